@@ -1,0 +1,15 @@
+#include "main/form1.h"
+#include "store/formularios.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
+    Form1 *f = form1();
+    f->show();
+    const int r = app.exec();
+    DestruyeFormularios();
+    return r;
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include "platform/controles.h"
+#include "store/escalado.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+class Reproductor;
+
+// The main logging window: its loading starts the program and closing it ends it.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    Form1();
+    ~Form1() override;
+    void Form_Load();
+
+    // ---- menu -------------------------------------------------------------
+    QMenu *archivo;
+    QAction *salir;
+
+    // ---- entry fields -----------------------------------------------------
+    QGroupBox *FrameEntrada;
+    QLineEdit *Corresponsal, *Fecha, *Hora, *RSE, *RSR, *Text1, *Text2, *Obs;
+    QLineEdit *SOTA, *POTA, *IOTA, *MYSOTA;
+    QGroupBox *Frame8;
+    ListaDesplegable *Combo1, *mhz, *Combo2;
+    Etiqueta *Label7, *Label11, *Label18;
+    QCheckBox *Check1, *Check3;
+    QPushButton *Command2, *Command7, *Command13, *Command14, *Command9;
+    // Station data from the settings, last stored QSO, push-to-talk state.
+    Etiqueta *Label2, *Label3, *Label8, *Label4, *Label13;
+    Forma *sFondo, *sPorcentaje;
+
+    // ---- log list ---------------------------------------------------------
+    QGroupBox *Frame1;
+    QTreeWidget *ListView2;
+    Etiqueta *Label6, *Label9, *txt_pagina, *txt_total;
+    QProgressBar *ProgressBar1;
+    QPushButton *anterior, *menos, *mas, *ultima, *Command8;
+    QLineEdit *Text3;
+
+    // ---- timers -----------------------------------------------------------
+    QTimer *Timer1, *Timer2, *Timer3, *Timer4, *Timer5, *Timer6, *Timer7, *Timer8, *Timer9, *Timer10;
+
+    Ubicaciones Ubicacion;
+
+    // The log shown and its QSO count, as Label6 states them.
+    QString LogMostrado;
+    long long QSOsMostrados = 0;
+
+    // Start-up and shutdown.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer7_Timer();
+    void Command9_Click() {}
+    void salir_Click();
+    void HabilitaMenuArchivo(const QString &valor);
+
+    // Paged log list.
+    void anterior_Click();
+    void menos_Click();
+    void mas_Click();
+    void ultima_Click();
+    void Command8_Click();
+    void ListView2_ColumnClick(int columna);
+
+    // Entry state kept between runs (memory files).
+    void RestauraMemIni();
+    void RestauraMemoriasCfg();
+    // Satellite list at start-up.
+    void PreparaSatelites();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void CreaControles();
+    void CreaListaLog();
+    void AplicaBotonesPagina();
+    void CambiaPagina();
+    int columnaOrden_ = -1;
+    Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
+    bool cargaHecha_ = false;
+    friend void CargaLog(QString &, long long);
+    friend void ReaplicaOrden(Form1 *);
+};
+
+// Page state of the log list (1 = newest page).
+extern long long TotalPaginas;
+extern long long PaginaActual;
+extern long long PrimerRegistro;
+constexpr int kQSOsPorPagina = 20;
+
+// Loads one 20-QSO page of the log in use into the main list, newest first,
+// from the given position (1 = newest). The caller empties the list first.
+void CargaLog(QString &NombreLog, long long Desde);
+// "Log: X, con N QSOs"
+QString TextoLabel6(const QString &log, long long cuenta);

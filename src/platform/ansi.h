@@ -1,0 +1,21 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Text files of the program are Windows-1252 with CR LF line ends.
+QByteArray AAnsi(const QString &texto);      // characters it cannot hold become '?'
+QString DesdeAnsi(const QByteArray &bytes);
+int CodigoAnsi(QChar c);                      // 0..255, or -1 when not representable
+QChar CaracterAnsi(int codigo);
+
+// Reads a text file line by line; accepts CR LF, LF or CR. False when it cannot be opened.
+bool LeeLineasAnsi(const QString &ruta, QStringList *lineas);
+// Replaces a file whole: writes a new file beside it, then renames it over the old one.
+// `permisosPropietario` leaves the file readable and writable by its owner only.
+bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido,
+                          bool permisosPropietario = false, QString *error = nullptr);
+// Each line followed by CR LF.
+bool EscribeLineasAnsi(const QString &ruta, const QStringList &lineas, QString *error = nullptr);
+// A whole number as the program always wrote it into text files: " 1 ", "-3 ".
+QString NumeroComoTexto(long long n);

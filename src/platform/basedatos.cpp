@@ -1,0 +1,473 @@
+#include "platform/basedatos.h"
+
+#include "platform/carpeta.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+const char *const kColacion = "QVNOCASE";
+
+QString plegado(const char *p, int n)
+{
+    return QString::fromUtf8(p, n).toCaseFolded();
+}
+
+bool esAscii(const void *p, int n)
+{
+    const unsigned char *c = static_cast<const unsigned char *>(p);
+    for (int i = 0; i < n; ++i)
+        if (c[i] >= 0x80)
+            return false;
+    return true;
+}
+
+int comparaSinCaso(void *, int na, const void *a, int nb, const void *b)
+{
+    if (esAscii(a, na) && esAscii(b, nb)) {
+        const unsigned char *x = static_cast<const unsigned char *>(a);
+        const unsigned char *y = static_cast<const unsigned char *>(b);
+        const int n = na < nb ? na : nb;
+        for (int i = 0; i < n; ++i) {
+            int cx = x[i], cy = y[i];
+            if (cx >= 'A' && cx <= 'Z')
+                cx += 32;
+            if (cy >= 'A' && cy <= 'Z')
+                cy += 32;
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
+        }
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
+    const QString x = plegado(static_cast<const char *>(a), na);
+    const QString y = plegado(static_cast<const char *>(b), nb);
+    return x.compare(y);
+}
+
+// LIKE with '%' and '_' over case-folded text, with an optional escape character.
+bool coincide(const QString &pat, int pi, const QString &txt, int ti, QChar esc)
+{
+    while (pi < pat.size()) {
+        QChar p = pat.at(pi);
+        if (p == esc && !esc.isNull() && pi + 1 < pat.size()) {
+            if (ti >= txt.size() || txt.at(ti) != pat.at(pi + 1))
+                return false;
+            pi += 2;
+            ++ti;
+            continue;
+        }
+        if (p == QLatin1Char('%')) {
+            while (pi < pat.size() && pat.at(pi) == QLatin1Char('%'))
+                ++pi;
+            if (pi == pat.size())
+                return true;
+            for (int k = ti; k <= txt.size(); ++k)
+                if (coincide(pat, pi, txt, k, esc))
+                    return true;
+            return false;
+        }
+        if (ti >= txt.size())
+            return false;
+        if (p != QLatin1Char('_') && p != txt.at(ti))
+            return false;
+        ++pi;
+        ++ti;
+    }
+    return ti == txt.size();
+}
+
+void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pat = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))).toCaseFolded();
+    const QString txt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))).toCaseFolded();
+    QChar esc;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e.at(0);
+    }
+    sqlite3_result_int(ctx, coincide(pat, 0, txt, 0, esc) ? 1 : 0);
+}
+
+QString textoSqlite(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+bool enlaza(sqlite3_stmt *st, const QVariantList &valores)
+{
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant &v = valores.at(i);
+        int rc;
+        if (v.isNull())
+            rc = sqlite3_bind_null(st, i + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
+                 || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Bool)
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        else {
+            const QByteArray b = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+bool esTablaDeFechas(const QString &tabla)
+{
+    return tabla.compare(QLatin1String("Tabla1"), Qt::CaseInsensitive) == 0
+           || tabla.compare(QLatin1String("Tabla3"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString FechaParaBase(const QString &ddmmyyyy)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const auto m = re.match(ddmmyyyy);
+    if (!m.hasMatch())
+        return ddmmyyyy;
+    return m.captured(3) + QLatin1Char('-') + m.captured(2) + QLatin1Char('-') + m.captured(1);
+}
+
+QString FechaDesdeBase(const QString &guardada)
+{
+    if (guardada.size() == 10 && guardada.at(4) == QLatin1Char('-') && guardada.at(7) == QLatin1Char('-'))
+        return guardada.mid(8, 2) + QLatin1Char('/') + guardada.mid(5, 2) + QLatin1Char('/') + guardada.left(4);
+    return guardada;
+}
+
+QString HoraParaBase(const QString &hhmm)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const auto m = re.match(hhmm);
+    if (!m.hasMatch())
+        return hhmm;
+    const QString s = m.captured(3).isEmpty() ? QStringLiteral("00") : m.captured(3);
+    return m.captured(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':') + m.captured(2) + QLatin1Char(':') + s;
+}
+
+QString PatronLikeDeJet(const QString &jet)
+{
+    QString r;
+    for (QChar c : jet) {
+        if (c == QLatin1Char('*'))
+            r += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            r += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
+            r += QLatin1Char('\\');
+            r += c;
+        } else
+            r += c;
+    }
+    return r;
+}
+
+Base::~Base() { cierra(); }
+
+void Base::fijaError(int numero, const QString &texto)
+{
+    error_.numero = numero;
+    error_.descripcion = texto;
+}
+
+bool Base::preparaConexion()
+{
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, comparaSinCaso);
+    sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike, nullptr, nullptr);
+    sqlite3_create_function(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike, nullptr, nullptr);
+    return true;
+}
+
+bool Base::abre(const QString &ruta)
+{
+    cierra();
+    error_ = {};
+    const QString archivo = ruta.isEmpty() ? RutaPrograma(QStringLiteral("base0.mdb")) : ruta;
+    if (!QFileInfo::exists(archivo)) {
+        fijaError(ErrArchivoNoEncontrado, QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(archivo));
+        return false;
+    }
+    const QByteArray nombre = archivo.toUtf8();
+    const int rc = sqlite3_open_v2(nombre.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        fijaError(rc, db_ ? textoSqlite(db_) : QStringLiteral("No se pudo abrir la base de datos."));
+        cierra();
+        return false;
+    }
+    preparaConexion();
+    // A file that is not a database shows up at the first read, not at open.
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK
+        || sqlite3_step(st) != SQLITE_ROW) {
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        sqlite3_finalize(st);
+        cierra();
+        return false;
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+bool Base::crea(const QString &ruta)
+{
+    cierra();
+    error_ = {};
+    const QByteArray nombre = ruta.toUtf8();
+    const int rc = sqlite3_open_v2(nombre.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        fijaError(rc, db_ ? textoSqlite(db_) : QStringLiteral("No se pudo crear la base de datos."));
+        cierra();
+        return false;
+    }
+    return preparaConexion();
+}
+
+void Base::cierra()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool Base::ejecuta(const QString &sql, const QVariantList &valores)
+{
+    error_ = {};
+    if (!db_) {
+        fijaError(ErrArchivoNoEncontrado, QStringLiteral("La base de datos no está abierta."));
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) {
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        return false;
+    }
+    if (!enlaza(st, valores)) {
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(st);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+QStringList Base::columnas(const QString &tabla)
+{
+    QStringList r;
+    if (!db_)
+        return r;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray s = QStringLiteral("PRAGMA table_info([%1])").arg(tabla).toUtf8();
+    if (sqlite3_prepare_v2(db_, s.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return r;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdinal,
+                        const QMap<QString, QString> &porNombre)
+{
+    error_ = {};
+    const QStringList cols = columnas(tabla);
+    if (cols.isEmpty()) {
+        fijaError(ErrTablaNoEncontrada, QStringLiteral("No se encuentra la tabla '%1'.").arg(tabla));
+        return -1;
+    }
+    QMap<QString, QString> valores;  // column name -> value, in the column's own spelling
+    for (auto it = porOrdinal.begin(); it != porOrdinal.end(); ++it) {
+        if (it.key() <= 0 || it.key() >= cols.size()) {
+            fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (columna %1).").arg(it.key()));
+            return -1;
+        }
+        valores[cols.at(it.key())] = it.value();
+    }
+    for (auto it = porNombre.begin(); it != porNombre.end(); ++it) {
+        int k = -1;
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols.at(i).compare(it.key(), Qt::CaseInsensitive) == 0)
+                k = i;
+        if (k <= 0) {
+            fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (%1).").arg(it.key()));
+            return -1;
+        }
+        valores[cols.at(k)] = it.value();
+    }
+    const bool conFechas = esTablaDeFechas(tabla);
+    QStringList nombres, marcas;
+    QVariantList datos;
+    for (auto it = valores.begin(); it != valores.end(); ++it) {
+        QString v = it.value();
+        if (conFechas && it.key().compare(QLatin1String("Fecha"), Qt::CaseInsensitive) == 0)
+            v = FechaParaBase(v);
+        else if (conFechas && it.key().compare(QLatin1String("Hora"), Qt::CaseInsensitive) == 0)
+            v = HoraParaBase(v);
+        nombres << QLatin1Char('[') + it.key() + QLatin1Char(']');
+        marcas << QStringLiteral("?");
+        datos << v;
+    }
+    const QString sql = nombres.isEmpty()
+                            ? QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(tabla)
+                            : QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(tabla, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    if (!ejecuta(sql, datos))
+        return -1;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool Base::empiezaTransaccion() { return ejecuta(QStringLiteral("BEGIN IMMEDIATE")); }
+bool Base::confirmaTransaccion() { return ejecuta(QStringLiteral("COMMIT")); }
+void Base::deshaceTransaccion()
+{
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)
+{
+    if (!base.abierta()) {
+        error_ = {ErrArchivoNoEncontrado, QStringLiteral("La base de datos no está abierta.")};
+        return;
+    }
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(base.db(), s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(base.db()));
+        error_ = {msg.startsWith(QLatin1String("no such column")) ? int(ErrColumnaNoEncontrada)
+                                                                  : sqlite3_errcode(base.db()),
+                  msg};
+        st_ = nullptr;
+        return;
+    }
+    if (!enlaza(st_, valores)) {
+        error_ = {sqlite3_errcode(base.db()), QString::fromUtf8(sqlite3_errmsg(base.db()))};
+        return;
+    }
+    const int n = sqlite3_column_count(st_);
+    for (int i = 0; i < n; ++i)
+        nombres_ << QString::fromUtf8(sqlite3_column_name(st_, i));
+}
+
+Consulta::~Consulta()
+{
+    if (st_)
+        sqlite3_finalize(st_);
+}
+
+bool Consulta::siguiente()
+{
+    if (!st_ || error_.hay())
+        return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        sqlite3 *db = sqlite3_db_handle(st_);
+        error_ = {sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+    }
+    return false;
+}
+
+int Consulta::indiceDe(const QString &nombre) const
+{
+    for (int i = 0; i < nombres_.size(); ++i)
+        if (nombres_.at(i).compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Consulta::tieneColumna(const QString &nombre) const { return indiceDe(nombre) >= 0; }
+int Consulta::numeroColumnas() const { return int(nombres_.size()); }
+
+QString Consulta::campo(int i)
+{
+    if (!st_ || i < 0 || i >= nombres_.size())
+        return QString();
+    if (sqlite3_column_type(st_, i) == SQLITE_NULL)
+        return QString();
+    const unsigned char *t = sqlite3_column_text(st_, i);
+    QString v = QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_column_bytes(st_, i));
+    if (nombres_.at(i).compare(QLatin1String("Fecha"), Qt::CaseInsensitive) == 0)
+        v = FechaDesdeBase(v);
+    return v;
+}
+
+QString Consulta::campo(const QString &nombre)
+{
+    const int i = indiceDe(nombre);
+    if (i < 0) {
+        error_ = {ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (%1).").arg(nombre)};
+        return QString();
+    }
+    return campo(i);
+}
+
+qint64 Consulta::entero(const QString &nombre)
+{
+    const int i = indiceDe(nombre);
+    if (i < 0) {
+        error_ = {ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (%1).").arg(nombre)};
+        return 0;
+    }
+    return st_ ? sqlite3_column_int64(st_, i) : 0;
+}
+
+bool CreaBaseEntregada(const QString &ruta, QString *error)
+{
+    QFile::remove(ruta);
+    Base b;
+    if (!b.crea(ruta)) {
+        if (error)
+            *error = b.error().descripcion;
+        return false;
+    }
+    const QString t = QStringLiteral(" TEXT COLLATE QVNOCASE");
+    const QStringList comunes = {QStringLiteral("[Modo]"), QStringLiteral("[Banda]"), QStringLiteral("[MyCall]"),
+                                 QStringLiteral("[Estacion]")};
+    auto lista = [&](const QStringList &cols) {
+        QStringList r;
+        for (const QString &c : cols)
+            r << c + ((c == QLatin1String("[Fecha]") || c == QLatin1String("[Hora]")) ? QStringLiteral(" TEXT") : t);
+        return r.join(QStringLiteral(", "));
+    };
+    const QStringList t1 = comunes + QStringList{QStringLiteral("[Fecha]"), QStringLiteral("[Hora]"), QStringLiteral("[RSE]"),
+                                                 QStringLiteral("[RSR]"), QStringLiteral("[Obs]"), QStringLiteral("[Operador]"),
+                                                 QStringLiteral("[Nombre Log]"), QStringLiteral("[Frecuencia]"),
+                                                 QStringLiteral("[MiGrid]"), QStringLiteral("[SuGrid]"), QStringLiteral("[RnT]"),
+                                                 QStringLiteral("[Nombre_Sat]"), QStringLiteral("[Argento]")};
+    const QStringList t2 = comunes + QStringList{QStringLiteral("[Fecha]"), QStringLiteral("[Hora]"), QStringLiteral("[RSE]"),
+                                                 QStringLiteral("[RSR]"), QStringLiteral("[Obs]"), QStringLiteral("[Operador]"),
+                                                 QStringLiteral("[Nombre Log]"), QStringLiteral("[Frecuencia]"),
+                                                 QStringLiteral("[RnT]"), QStringLiteral("[Nombre_Sat]")};
+    const QStringList t3 = t1 + QStringList{QStringLiteral("[Dupe]")};
+    // Tabla2 keeps its own date and time texts ("yyyymmdd", "hhmm"): plain text.
+    const QString sql2 = lista(t2);
+    const bool ok = b.ejecuta(QStringLiteral("CREATE TABLE Tabla1 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t1)))
+                    && b.ejecuta(QStringLiteral("CREATE TABLE Tabla2 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(sql2))
+                    && b.ejecuta(QStringLiteral("CREATE TABLE Tabla3 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t3)));
+    if (!ok && error)
+        *error = b.error().descripcion;
+    return ok;
+}

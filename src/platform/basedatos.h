@@ -1,0 +1,104 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// What a failed database operation reports: a number and the engine's words.
+struct ErrorBase {
+    int numero = 0;
+    QString descripcion;
+    bool hay() const { return numero != 0; }
+};
+
+// Error numbers the program's code tests for.
+enum : int {
+    ErrArchivoNoEncontrado = 3024,  // the database file is missing
+    ErrColumnaNoEncontrada = 3265,  // a column asked for by name does not exist
+    ErrTablaNoEncontrada = 3078,
+};
+
+// One opening of base0.mdb (an SQLite file). Every operation opens it, does one
+// thing and lets it go. Text comparison ignores case over Unicode ("CÓRDOBA"
+// equals "Córdoba"), and LIKE does the same.
+class Base {
+public:
+    Base() = default;
+    ~Base();
+    Base(const Base &) = delete;
+    Base &operator=(const Base &) = delete;
+
+    // Opens base0.mdb in the program's folder, or the given file. The file must exist.
+    bool abre(const QString &ruta = QString());
+    // Creates a new file; only the tool that writes the delivered database uses it.
+    bool crea(const QString &ruta);
+    void cierra();
+    bool abierta() const { return db_ != nullptr; }
+    const ErrorBase &error() const { return error_; }
+    sqlite3 *db() const { return db_; }
+
+    // Runs one statement with bound values. False (and error()) when it fails.
+    bool ejecuta(const QString &sql, const QVariantList &valores = {});
+    // Adds one row: values by ordinal and/or by column name. Dates and times of
+    // Tabla1 and Tabla3 are converted to the stored form. Returns the new id, or -1.
+    qint64 agregaFila(const QString &tabla, const QMap<int, QString> &porOrdinal,
+                      const QMap<QString, QString> &porNombre = {});
+    // Column names of a table in order; empty when the table does not exist.
+    QStringList columnas(const QString &tabla);
+    // Several writes that must land together (or not at all).
+    bool empiezaTransaccion();
+    bool confirmaTransaccion();
+    void deshaceTransaccion();
+
+private:
+    void fijaError(int numero, const QString &texto);
+    bool preparaConexion();
+    sqlite3 *db_ = nullptr;
+    ErrorBase error_;
+};
+
+// A forward, read-only walk over a SELECT.
+class Consulta {
+public:
+    Consulta(Base &base, const QString &sql, const QVariantList &valores = {});
+    ~Consulta();
+    Consulta(const Consulta &) = delete;
+    Consulta &operator=(const Consulta &) = delete;
+
+    bool ok() const { return !error_.hay(); }
+    const ErrorBase &error() const { return error_; }
+    // Moves to the next row; false at the end or on an error (see error()).
+    bool siguiente();
+    // A column of the current row by name, ignoring case. NULL reads as "".
+    // A name that the result does not hold sets error 3265 and gives "".
+    QString campo(const QString &nombre);
+    QString campo(int indice);
+    qint64 entero(const QString &nombre);
+    bool tieneColumna(const QString &nombre) const;
+    int numeroColumnas() const;
+
+private:
+    int indiceDe(const QString &nombre) const;
+    sqlite3_stmt *st_ = nullptr;
+    ErrorBase error_;
+    QStringList nombres_;
+};
+
+// Stored forms of Fecha ("yyyy-mm-dd") and Hora ("hh:mm:ss") in Tabla1 and Tabla3,
+// so that ORDER BY is chronological. Texts that do not have the shown form are
+// kept as they are.
+QString FechaParaBase(const QString &ddmmyyyy);
+QString FechaDesdeBase(const QString &guardada);
+QString HoraParaBase(const QString &hhmm);
+
+// A Jet LIKE pattern ("*" any run, "?" one character) as an SQL LIKE pattern
+// to be used with ESCAPE '\'.
+QString PatronLikeDeJet(const QString &jet);
+
+// The layout of the database as delivered: Tabla1 with ordinals 0 to 17,
+// Tabla2 and Tabla3 without the five columns that the upgrade adds.
+bool CreaBaseEntregada(const QString &ruta, QString *error = nullptr);

@@ -1,0 +1,189 @@
+#include "platform/controles.h"
+
+#include <QPalette>
+
+void Ubica(QWidget *w, int izq, int arriba, int ancho, int alto)
+{
+    w->setGeometry(Tw(izq), Tw(arriba), Tw(ancho), Tw(alto));
+}
+
+void PintaFondo(QWidget *w, const QColor &fondo)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, fondo);
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Button, fondo);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void PintaTexto(QWidget *w, const QColor &texto)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, texto);
+    p.setColor(QPalette::Text, texto);
+    p.setColor(QPalette::ButtonText, texto);
+    w->setPalette(p);
+}
+
+QColor ColorFondo(const QWidget *w) { return w->palette().color(QPalette::Window); }
+QColor ColorTexto(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
+
+void Etiqueta::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit presionada();
+    QLabel::mousePressEvent(e);
+}
+
+void Etiqueta::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton) {
+        emit soltada();
+        if (rect().contains(e->position().toPoint()))
+            emit clicked();
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+ListaDesplegable::ListaDesplegable(QWidget *padre) : QComboBox(padre)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            emit seleccionCambiada();
+    });
+}
+
+void ListaDesplegable::agrega(const QString &texto)
+{
+    const int antes = currentIndex();
+    const bool b = blockSignals(true);
+    addItem(texto);
+    if (antes < 0)
+        setCurrentIndex(-1);
+    blockSignals(b);
+}
+
+void ListaDesplegable::vacia()
+{
+    const bool b = blockSignals(true);
+    clear();
+    blockSignals(b);
+}
+
+bool ListaDesplegable::selecciona(const QString &texto)
+{
+    const int i = findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0)
+        return false;
+    setCurrentIndex(i);
+    return true;
+}
+
+Forma::Forma(QWidget *padre) : QFrame(padre)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+}
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+class FiltroTeclasCaja : public QObject {
+public:
+    FiltroTeclasCaja(QLineEdit *caja, FiltroCaracter f) : QObject(caja), caja_(caja), f_(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        QChar c;
+        if (k->key() == Qt::Key_Backspace)
+            c = QChar(8);
+        else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            c = QChar(13);
+        else if (k->key() == Qt::Key_Escape)
+            c = QChar(27);
+        else if (k->text().size() == 1 && k->text().at(0).unicode() >= 32 && k->text().at(0).unicode() != 127)
+            c = k->text().at(0);
+        else
+            return false;
+        const QChar r = f_(c);
+        if (r.isNull())
+            return true;
+        if (r == c)
+            return false;
+        if (r.unicode() == 8) {
+            caja_->backspace();
+            return true;
+        }
+        if (r.unicode() >= 32)
+            caja_->insert(QString(r));
+        return true;
+    }
+
+private:
+    QLineEdit *caja_;
+    FiltroCaracter f_;
+};
+
+class VistaPrevia : public QObject {
+public:
+    VistaPrevia(QWidget *v, std::function<bool(QKeyEvent *)> m) : QObject(v), ventana_(v), m_(std::move(m))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || (w != ventana_ && !ventana_->isAncestorOf(w)))
+            return false;
+        // Propagation hands the same key to the parents: take it once, from the first receiver.
+        QWidget *foco = QApplication::focusWidget();
+        if (foco && w != foco && (foco == ventana_ || ventana_->isAncestorOf(foco)))
+            return false;
+        if (w->window() != ventana_)
+            return false;
+        if (e->type() == QEvent::ShortcutOverride)
+            return false;
+        return m_(static_cast<QKeyEvent *>(e));
+    }
+
+private:
+    QWidget *ventana_;
+    std::function<bool(QKeyEvent *)> m_;
+};
+
+class VigiaFoco : public QObject {
+public:
+    VigiaFoco(QWidget *w, std::function<void(bool)> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            f_(true);
+        else if (e->type() == QEvent::FocusOut)
+            f_(false);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> f_;
+};
+
+} // namespace
+
+void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f) { caja->installEventFilter(new FiltroTeclasCaja(caja, std::move(f))); }
+
+void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador)
+{
+    new VistaPrevia(ventana, std::move(manejador));
+}
+
+void AlCambiarFoco(QWidget *w, std::function<void(bool)> f) { new VigiaFoco(w, std::move(f)); }

@@ -1,0 +1,81 @@
+#pragma once
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWidget>
+
+// Window geometry is kept in twips, as the windows were designed: 15 twips a pixel.
+constexpr int kTwipsPorPixel = 15;
+inline int Tw(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPorPixel; }
+// A colour given as the 32-bit value with red in the lowest byte.
+inline QColor ColorVB(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+// Places a control in twips within its parent.
+void Ubica(QWidget *w, int izq, int arriba, int ancho, int alto);
+// Creates a child control with its objectName set to the given name.
+template <class T, class... A> T *Crea(QWidget *padre, const char *nombre, A &&...args)
+{
+    T *w = new T(std::forward<A>(args)..., padre);
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+}
+void PintaFondo(QWidget *w, const QColor &fondo);
+void PintaTexto(QWidget *w, const QColor &texto);
+QColor ColorFondo(const QWidget *w);
+QColor ColorTexto(const QWidget *w);
+
+// A label that reports clicks and presses.
+class Etiqueta : public QLabel {
+    Q_OBJECT
+public:
+    explicit Etiqueta(const QString &texto, QWidget *padre = nullptr) : QLabel(texto, padre) {}
+    explicit Etiqueta(QWidget *padre = nullptr) : QLabel(padre) {}
+signals:
+    void clicked();
+    void presionada();
+    void soltada();
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};
+
+// A drop-down list whose text is always one of its entries. Adding the first
+// entry does not select it, and emptying it does not report a selection.
+class ListaDesplegable : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ListaDesplegable(QWidget *padre = nullptr);
+    void agrega(const QString &texto);
+    void vacia();
+    // Selects the entry with exactly this text; false (nothing changes) when there is none.
+    bool selecciona(const QString &texto);
+    QString texto() const { return currentIndex() < 0 ? QString() : currentText(); }
+signals:
+    // The selection changed to an existing entry (by the operator or by code).
+    void seleccionCambiada();
+};
+
+// A filled rectangle (shape control).
+class Forma : public QFrame {
+public:
+    explicit Forma(QWidget *padre = nullptr);
+};
+
+#include <functional>
+class QKeyEvent;
+
+// A box's key filter: gets each typed character (Backspace as 8, Enter as 13)
+// and returns it, another character to type in its place, or a null QChar to
+// drop it. Keys that type nothing (arrows, Delete) are not filtered.
+using FiltroCaracter = std::function<QChar(QChar)>;
+void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
+// Key preview: the window sees every key before its focused control. The
+// handler returns true to swallow the key.
+void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador);
+// Runs `f` when the widget gets (true) or loses (false) the focus.
+void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);

@@ -1,0 +1,90 @@
+#include "platform/mensajes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+const char *const kTituloPrograma = "Quenarix Vantelo";
+
+namespace {
+Contestador &contestador()
+{
+    static Contestador c;
+    return c;
+}
+}
+
+void FijaContestador(Contestador c) { contestador() = std::move(c); }
+
+int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &titulo, int defecto)
+{
+    PeticionMensaje p;
+    p.texto = texto;
+    p.titulo = titulo.isEmpty() ? QString::fromUtf8(kTituloPrograma) : titulo;
+    p.icono = icono;
+    p.botones = botones;
+    p.defecto = defecto;
+    if (contestador())
+        return contestador()(p, nullptr);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(p.titulo);
+    box.setText(texto);
+    switch (icono) {
+    case Icono::Critico: box.setIcon(QMessageBox::Critical); break;
+    case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
+    case Icono::Exclamacion: box.setIcon(QMessageBox::Warning); break;
+    case Icono::Informacion: box.setIcon(QMessageBox::Information); break;
+    case Icono::Ninguno: break;
+    }
+    QMessageBox::StandardButtons b = QMessageBox::Ok;
+    if (botones == Botones::OkCancelar)
+        b = QMessageBox::Ok | QMessageBox::Cancel;
+    else if (botones == Botones::SiNo)
+        b = QMessageBox::Yes | QMessageBox::No;
+    else if (botones == Botones::SiNoCancelar)
+        b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    box.setStandardButtons(b);
+    if (box.button(QMessageBox::Yes))
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
+    if (box.button(QMessageBox::No))
+        box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    if (box.button(QMessageBox::Cancel))
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    if (defecto == RespNo)
+        box.setDefaultButton(QMessageBox::No);
+    else if (defecto == RespSi)
+        box.setDefaultButton(QMessageBox::Yes);
+    else if (defecto == RespCancelar)
+        box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return RespSi;
+    case QMessageBox::No: return RespNo;
+    case QMessageBox::Cancel: return RespCancelar;
+    default: return botones == Botones::SiNo ? RespNo : RespOk;
+    }
+}
+
+QString InputBox(const QString &texto, const QString &titulo, const QString &valorInicial, bool *cancelado)
+{
+    PeticionMensaje p;
+    p.texto = texto;
+    p.titulo = titulo.isEmpty() ? QString::fromUtf8(kTituloPrograma) : titulo;
+    p.esEntrada = true;
+    p.valorInicial = valorInicial;
+    p.botones = Botones::OkCancelar;
+    if (contestador()) {
+        QString r;
+        const int resp = contestador()(p, &r);
+        if (cancelado)
+            *cancelado = resp == RespCancelar;
+        return resp == RespCancelar ? QString() : r;
+    }
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), p.titulo, texto, QLineEdit::Normal,
+                                            valorInicial, &ok);
+    if (cancelado)
+        *cancelado = !ok;
+    return ok ? r : QString();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Every message box, question and input box of the program goes through here,
+// with the program's title unless another is given. Tests replace the answerer.
+enum class Icono { Ninguno, Critico, Pregunta, Exclamacion, Informacion };
+enum class Botones { Ok, OkCancelar, SiNoCancelar, SiNo };
+enum Respuesta : int { RespOk = 1, RespCancelar = 2, RespSi = 6, RespNo = 7 };
+
+extern const char *const kTituloPrograma;  // "Quenarix Vantelo"
+
+struct PeticionMensaje {
+    QString texto;
+    QString titulo;
+    Icono icono = Icono::Ninguno;
+    Botones botones = Botones::Ok;
+    int defecto = 0;  // the answer of the default button
+    bool esEntrada = false;
+    QString valorInicial;  // input boxes only
+};
+
+// Shows the box and returns the answer (Respuesta).
+int MsgBox(const QString &texto, Botones botones = Botones::Ok, Icono icono = Icono::Ninguno,
+           const QString &titulo = QString(), int defecto = 0);
+// Returns the typed text; an empty text when cancelled (as the platform did), with
+// *cancelado set when given.
+QString InputBox(const QString &texto, const QString &titulo = QString(), const QString &valorInicial = QString(),
+                 bool *cancelado = nullptr);
+
+// A replacement answerer: gets each box and returns its answer; for input boxes
+// `textoEntrada` receives the typed text (empty means cancelled).
+using Contestador = std::function<int(const PeticionMensaje &, QString *textoEntrada)>;
+void FijaContestador(Contestador c);  // an empty function restores the real boxes

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/basedatos.h"
+
+// The start-up probe: upgrades the columns when the file lacks them. Returns
+// false when the database cannot be opened or has no Tabla1; the caller then
+// shows the error and ends the program.
+bool VerificaColumnasNuevas(ErrorBase *error = nullptr);
+// Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
+void AgregaColumnasNuevas();
+// Indexes that the windows' queries rely on; created when missing.
+void AseguraIndices(Base &base);
+// Shows a database failure to the operator: what failed and the engine's words.
+void MuestraErrorBase(const QString &que, const ErrorBase &e);

@@ -1,0 +1,243 @@
+#include "store/configuracion.h"
+
+#include "main/form1.h"
+#include "platform/ajustes.h"
+#include "platform/ansi.h"
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/basededatos.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+namespace {
+bool vigente = false;
+
+const char *const kClaves[21] = {"Estacion=", "Operador=", "DiferUTC=", "LogenUso=", "GridLoca=", "UserRnT_=", "PassRnT_=",
+                                 "Pantalla=", "NoBorrar=", "RNTQ_web=", "HAMQuser=", "HAMQpass=", "RNTQuser=", "RNTQpass=",
+                                 "eQSLuser=", "eQSLpass=", "ArcAudio=", "Puerto  =", "PinPTT  =", "TAntes  =", "TDespues="};
+
+// A scrambled password is written as raw bytes; one whose bytes would end the
+// line cannot be read back.
+bool partiriaLinea(const QString &cifrada)
+{
+    for (QChar c : cifrada)
+        if (c.unicode() == '\r' || c.unicode() == '\n')
+            return true;
+    return false;
+}
+} // namespace
+
+bool ConfiguracionVigente() { return vigente; }
+void ReiniciaConfiguracion() { vigente = false; }
+
+QString Cifra(const QString &texto, const QString &clave, int modo)
+{
+    if (modo != 0 && modo != -1)
+        return QString();
+    QString r;
+    r.reserve(texto.size());
+    int j = 0;
+    const int largo = int(clave.size());
+    for (QChar ch : texto) {
+        int codigo = CodigoAnsi(ch);
+        if (codigo < 0)
+            codigo = '?';
+        int k = 0;
+        if (largo > 0) {
+            if (j == largo)
+                j = 0;
+            ++j;
+            k = CodigoAnsi(clave.at(j - 1));
+            if (k < 0)
+                k = '?';
+        }
+        int c;
+        if (modo == 0) {
+            c = codigo + k;
+            if (c > 255)
+                c -= 255;
+        } else {
+            c = codigo - k;
+            if (c < 0)
+                c += 255;
+        }
+        r += CaracterAnsi(c);
+    }
+    return r;
+}
+
+void AplicaPantalla(int) {}
+
+bool GuardaConfig()
+{
+    Form2 *f = form2();
+    Form1 *f1 = form1();
+    const QString clave = ClaveCifra();
+    const struct {
+        const char *servicio;
+        QLineEdit *caja;
+    } claves[3] = {{"QRZ", f->Text6}, {"Tornavia", f->Text7}, {"eQSL", f->Text10}};
+    QString cifradas[3];
+    for (int i = 0; i < 3; ++i) {
+        cifradas[i] = Cifra(claves[i].caja->text(), clave, 0);
+        if (partiriaLinea(cifradas[i])) {
+            MsgBox(QStringLiteral("La contraseña de %1 tiene caracteres que no se pueden guardar en config.ini.\n"
+                                  "Use otra contraseña.")
+                       .arg(QString::fromLatin1(claves[i].servicio)),
+                   Botones::Ok, Icono::Exclamacion);
+            return false;
+        }
+    }
+    if (LogEnUso.isEmpty()) {
+        LogEnUso = QStringLiteral("Log inicial");
+        Base base;
+        if (!base.abre() || base.agregaFila(QStringLiteral("Tabla1"), {{11, LogEnUso}}) < 0)
+            MuestraErrorBase(QStringLiteral("No se pudo crear el log \"Log inicial\"."), base.error());
+    }
+    const QStringList valores = {
+        f->Text1->text().toUpper(),
+        f->Text2->text().toUpper(),
+        f->Text3->text(),
+        LogEnUso,
+        f->Text4->text(),
+        f->user_rnt->text(),
+        f->pass_rnt->text(),
+        f1->Check3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        f->panta->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        f->Text5->text(),
+        cifradas[0],
+        WebRnT,
+        f->Text8->text(),
+        cifradas[1],
+        f->Text9->text(),
+        cifradas[2],
+        f->Label6->text(),
+        f->Puerto->texto(),
+        f->RTS->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        f->Combo1->texto(),
+        f->Combo2->texto(),
+    };
+    static const char *const orden[21] = {"Estacion=", "Operador=", "DiferUTC=", "LogenUso=", "GridLoca=", "UserRnT_=",
+                                          "PassRnT_=", "NoBorrar=", "Pantalla=", "HAMQuser=", "HAMQpass=", "RNTQ_web=",
+                                          "RNTQuser=", "RNTQpass=", "eQSLuser=", "eQSLpass=", "ArcAudio=", "Puerto  =",
+                                          "PinPTT  =", "TAntes  =", "TDespues="};
+    QByteArray contenido;
+    for (int i = 0; i < 21; ++i) {
+        contenido += orden[i];
+        contenido += AAnsi(valores.at(i));
+        contenido += "\r\n";
+    }
+    QString error;
+    if (!EscribeArchivoSeguro(RutaPrograma(QStringLiteral("config.ini")), contenido, true, &error)) {
+        MsgBox(QStringLiteral("No se pudo guardar config.ini:\n") + error, Botones::Ok, Icono::Critico);
+        return false;
+    }
+    vigente = true;
+    f1->Label8->setText(f->Text4->text());
+    f1->Label2->setText(f->Text1->text().toUpper());
+    f1->Label3->setText(f->Text2->text().toUpper());
+    f1->Frame1->setTitle(LogEnUso);
+    AplicaPantalla(f->panta->isChecked() ? 1 : 0);
+    return true;
+}
+
+void LeeConfig()
+{
+    Form2 *f = form2();
+    Form1 *f1 = form1();
+    f->Puerto->vacia();
+    f->Puerto->agrega(QStringLiteral("NINGUNO"));
+    for (int i = 1; i <= 20; ++i)
+        f->Puerto->agrega(QStringLiteral("COM%1").arg(i));
+    for (ListaDesplegable *c : {f->Combo1, f->Combo2}) {
+        c->vacia();
+        for (int v = 0; v <= 500; v += 100)
+            c->agrega(QString::number(v));
+    }
+    QString grid, hamq, rntq, eqsl;
+    bool pantallaLeida = false;
+    int pantalla = 0;
+    const QString clave = ClaveCifra();
+
+    QStringList lineas;
+    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("config.ini")), &lineas)) {
+        // The menu path reads without asking first: a missing file leaves the
+        // window showing the current values.
+        lineas.clear();
+    }
+    for (const QString &linea : lineas) {
+        const QString valor = linea.mid(9, 100);
+        for (const char *k : kClaves) {
+            const QString clv = QString::fromLatin1(k);
+            const bool hay = linea.contains(clv, Qt::CaseSensitive);
+            if (clv == QLatin1String("Estacion=") && hay)
+                f->Text1->setText(valor);
+            else if (clv == QLatin1String("Operador=") && hay)
+                f->Text2->setText(valor);
+            else if (clv == QLatin1String("DiferUTC=") && hay)
+                f->Text3->setText(valor);
+            else if (clv == QLatin1String("LogenUso=") && hay)
+                LogEnUso = valor;
+            else if (clv == QLatin1String("GridLoca=") && hay)
+                grid = valor;
+            else if (clv == QLatin1String("UserRnT_=") && hay)
+                f->user_rnt->setText(valor);
+            else if (clv == QLatin1String("PassRnT_=") && hay)
+                f->pass_rnt->setText(valor);
+            else if (clv == QLatin1String("Pantalla=") && hay) {
+                pantalla = int(Val(valor));
+                pantallaLeida = true;
+            } else if (clv == QLatin1String("NoBorrar=") && hay)
+                f1->Check3->setChecked(int(Val(valor)) == 1);
+            else if (clv == QLatin1String("RNTQ_web=") && hay)
+                WebRnT = valor;
+            else if (clv == QLatin1String("HAMQuser=") && hay)
+                f->Text5->setText(valor);
+            else if (clv == QLatin1String("HAMQpass=")) {
+                if (hay)
+                    hamq = valor;
+                f->Text6->setText(Cifra(hamq, clave, -1));
+            } else if (clv == QLatin1String("RNTQuser=") && hay)
+                f->Text8->setText(valor);
+            else if (clv == QLatin1String("RNTQpass=")) {
+                if (hay)
+                    rntq = valor;
+                f->Text7->setText(Cifra(rntq, clave, -1));
+            } else if (clv == QLatin1String("eQSLuser=") && hay)
+                f->Text9->setText(valor);
+            else if (clv == QLatin1String("eQSLpass=")) {
+                if (hay)
+                    eqsl = valor;
+                f->Text10->setText(Cifra(eqsl, clave, -1));
+            } else if (clv == QLatin1String("ArcAudio=") && hay)
+                f->Label6->setText(linea.mid(9, 1000));
+            else if (clv == QLatin1String("Puerto  =") && hay && !valor.isEmpty())
+                f->Puerto->selecciona(valor);
+            else if (clv == QLatin1String("PinPTT  =") && hay) {
+                if (valor == QLatin1String("1")) {
+                    f->RTS->setChecked(true);
+                    f->DTR->setChecked(false);
+                } else {
+                    f->RTS->setChecked(false);
+                    f->DTR->setChecked(true);
+                }
+            } else if (clv == QLatin1String("TAntes  =") && hay && !valor.isEmpty())
+                f->Combo1->selecciona(valor);
+            else if (clv == QLatin1String("TDespues=") && hay && !valor.isEmpty())
+                f->Combo2->selecciona(valor);
+        }
+    }
+    if (WebRnT.isEmpty())
+        WebRnT = QStringLiteral("http://") + HostRnT();
+    AplicaPantalla(pantalla);
+    f1->Label2->setText(f->Text1->text().toUpper());
+    f1->Label3->setText(f->Text2->text().toUpper());
+    f1->Frame1->setTitle(LogEnUso);
+    f->Text4->setText(grid);
+    f1->Label8->setText(grid);
+    if (pantallaLeida)
+        f->panta->setChecked(pantalla == 1);
+    vigente = true;
+}

@@ -1,0 +1,236 @@
+#include "entorno.h"
+
+#include "platform/carpeta.h"
+#include "platform/dialogos.h"
+#include "platform/programa.h"
+#include "platform/reloj.h"
+#include "store/configuracion.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QStringList GuionMensajes::textos() const
+{
+    QStringList r;
+    for (const auto &p : mostrados)
+        r << p.texto;
+    return r;
+}
+
+RegistroSerie &Serie()
+{
+    static RegistroSerie r;
+    return r;
+}
+
+namespace {
+class LineaFalsa : public LineaSerie {
+public:
+    bool abre(const QString &d, QString *error) override
+    {
+        if (!Serie().existentes.contains(d)) {
+            if (error)
+                *error = QStringLiteral("No existe el dispositivo %1").arg(d);
+            return false;
+        }
+        disp_ = d;
+        abierta_ = true;
+        Serie().abierto = d;
+        Serie().eventos.append({d, QStringLiteral("abre"), true});
+        // Opening a port on Linux raises both lines.
+        Serie().dtr[d] = true;
+        Serie().rts[d] = true;
+        return true;
+    }
+    void cierra() override
+    {
+        if (!abierta_)
+            return;
+        abierta_ = false;
+        Serie().abierto.clear();
+        Serie().eventos.append({disp_, QStringLiteral("cierra"), false});
+    }
+    bool abierta() const override { return abierta_; }
+    bool fijaDTR(bool e) override
+    {
+        if (!abierta_)
+            return false;
+        Serie().dtr[disp_] = e;
+        Serie().eventos.append({disp_, QStringLiteral("DTR"), e});
+        return true;
+    }
+    bool fijaRTS(bool e) override
+    {
+        if (!abierta_)
+            return false;
+        Serie().rts[disp_] = e;
+        Serie().eventos.append({disp_, QStringLiteral("RTS"), e});
+        return true;
+    }
+
+private:
+    QString disp_;
+    bool abierta_ = false;
+};
+} // namespace
+
+bool ReproductorFalso::abreFalla = false;
+
+QList<ReproductorFalso *> &Reproductores()
+{
+    static QList<ReproductorFalso *> l;
+    return l;
+}
+
+bool ReproductorFalso::abre(const QString &a)
+{
+    ordenes << QStringLiteral("abre");
+    archivo = a;
+    if (abreFalla || !QFileInfo::exists(a)) {
+        error_ = QStringLiteral("No se puede abrir %1").arg(a);
+        return false;
+    }
+    return true;
+}
+void ReproductorFalso::reproduce()
+{
+    ordenes << QStringLiteral("reproduce");
+    sonando = true;
+}
+void ReproductorFalso::detiene()
+{
+    ordenes << QStringLiteral("detiene");
+    sonando = false;
+}
+void ReproductorFalso::cierra()
+{
+    ordenes << QStringLiteral("cierra");
+    sonando = false;
+}
+void ReproductorFalso::termina()
+{
+    sonando = false;
+    posicion = longitud;
+    emit terminado();
+}
+void ReproductorFalso::falla(const QString &t)
+{
+    sonando = false;
+    error_ = t;
+    emit fallo(t);
+}
+
+QString DatosEntregados(const QString &nombre)
+{
+    return QDir(qEnvironmentVariable("QV_DATOS_ENTREGADOS")).filePath(nombre);
+}
+
+EntornoPrueba::EntornoPrueba(bool conBase)
+{
+    DestruyeFormularios();
+    ReiniciaGlobales();
+    ReiniciaConfiguracion();
+    FijaRelojPrueba(QDateTime());
+    FijaCarpetaPrograma(dir_.path());
+    if (conBase)
+        QFile::copy(DatosEntregados(QStringLiteral("base0.mdb")), ruta(QStringLiteral("base0.mdb")));
+    QFile::setPermissions(ruta(QStringLiteral("base0.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FijaContestador([this](const PeticionMensaje &p, QString *entrada) {
+        guion.mostrados << p;
+        if (p.esEntrada) {
+            if (guion.entradas.empty())
+                return int(RespCancelar);
+            *entrada = guion.entradas.front();
+            guion.entradas.pop_front();
+            return int(RespOk);
+        }
+        if (!guion.respuestas.empty()) {
+            const int r = guion.respuestas.front();
+            guion.respuestas.pop_front();
+            return r;
+        }
+        return (p.botones == Botones::SiNo || p.botones == Botones::SiNoCancelar) ? int(RespNo) : int(RespOk);
+    });
+    FijaContestadorDialogos([](bool, const QString &, const QString &) { return QString(); });
+    FijaFinalPrograma([this] {
+        terminado = true;
+        ++vecesTerminado;
+        // The real ending takes every window with it; modal loops must end too.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    });
+    Serie() = RegistroSerie();
+    Serie().existentes = {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1"), QStringLiteral("/dev/ttyS2")};
+    FijaFabricaLineas([] { return std::make_unique<LineaFalsa>(); });
+    Reproductores().clear();
+    ReproductorFalso::abreFalla = false;
+    FijaFabricaReproductores([](QObject *padre) {
+        auto *r = new ReproductorFalso(padre);
+        Reproductores() << r;
+        return r;
+    });
+}
+
+EntornoPrueba::~EntornoPrueba()
+{
+    DestruyeFormularios();
+    ReiniciaGlobales();
+    ReiniciaConfiguracion();
+    FijaContestador({});
+    FijaContestadorDialogos({});
+    FijaFinalPrograma({});
+    FijaFabricaLineas({});
+    FijaFabricaReproductores({});
+    FijaRelojPrueba(QDateTime());
+    FijaCarpetaPrograma(QString());
+    Reproductores().clear();
+}
+
+QString EntornoPrueba::ruta(const QString &nombre) const { return QDir(dir_.path()).filePath(nombre); }
+
+QByteArray EntornoPrueba::lee(const QString &nombre) const
+{
+    QFile f(ruta(nombre));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void EntornoPrueba::escribe(const QString &nombre, const QByteArray &contenido) const
+{
+    QFile f(ruta(nombre));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(contenido);
+}
+
+bool EntornoPrueba::existe(const QString &nombre) const { return QFileInfo::exists(ruta(nombre)); }
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax)
+{
+    auto *t = new QTimer();
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    QPointer<QWidget> v(ventana);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, v, accion, reloj, msMax] {
+        if (v && v->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            accion();
+        } else if (!v || reloj->elapsed() > msMax) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start();
+}

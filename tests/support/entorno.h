@@ -1,0 +1,91 @@
+#pragma once
+// Shared test fixtures: a fresh program folder, scripted message boxes, a fake
+// serial port and a fake audio player.
+#include "platform/mensajes.h"
+#include "platform/puertoserie.h"
+#include "platform/reproductor.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+// Every message box shown, and the answers to give, in order.
+struct GuionMensajes {
+    QList<PeticionMensaje> mostrados;
+    std::deque<int> respuestas;           // for boxes; when empty: Ok, or No for Yes/No questions
+    std::deque<QString> entradas;         // for input boxes; when empty: cancelled
+    QStringList textos() const;
+    QString ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
+    void limpia() { mostrados.clear(); }
+};
+
+// A serial line that records every change. Devices listed in `existentes` open;
+// any other device fails as a missing port does.
+struct EventoLinea {
+    QString dispositivo;
+    QString que;  // "abre", "cierra", "DTR", "RTS"
+    bool valor = false;
+};
+struct RegistroSerie {
+    QSet<QString> existentes;
+    QList<EventoLinea> eventos;
+    QMap<QString, bool> dtr, rts;  // current state per device
+    QString abierto;               // device open now, empty when none
+    void limpia() { eventos.clear(); }
+};
+RegistroSerie &Serie();
+
+// A player that plays nothing: tests drive its end and failures.
+class ReproductorFalso : public Reproductor {
+public:
+    using Reproductor::Reproductor;
+    bool abre(const QString &archivo) override;
+    void reproduce() override;
+    void detiene() override;
+    void cierra() override;
+    qint64 longitudMs() const override { return longitud; }
+    qint64 posicionMs() const override { return posicion; }
+    bool reproduciendo() const override { return sonando; }
+    void termina();  // playback reaches the end
+    void falla(const QString &texto);
+
+    QString archivo;
+    qint64 longitud = 10000, posicion = 0;
+    bool sonando = false;
+    QStringList ordenes;  // "abre", "reproduce", "detiene", "cierra"
+    static bool abreFalla;  // the next opens fail
+};
+// Every fake player created so far (the newest last).
+QList<ReproductorFalso *> &Reproductores();
+
+class EntornoPrueba {
+public:
+    // Copies the delivered database into a fresh program folder unless told not to.
+    explicit EntornoPrueba(bool conBase = true);
+    ~EntornoPrueba();
+    QString carpeta() const { return dir_.path(); }
+    QString ruta(const QString &nombre) const;
+    QByteArray lee(const QString &nombre) const;
+    void escribe(const QString &nombre, const QByteArray &contenido) const;
+    bool existe(const QString &nombre) const;
+    GuionMensajes guion;
+    bool terminado = false;  // TerminaPrograma was called
+    int vecesTerminado = 0;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The delivered files that the build writes beside the program.
+QString DatosEntregados(const QString &nombre);
+
+#include <functional>
+class QWidget;
+// Runs `accion` as soon as the window is shown (for modal windows whose exec()
+// blocks the test), polling for up to `msMax` milliseconds.
+void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax = 5000);
