@@ -231,6 +231,8 @@ void Form1::CreaControles()
     PintaFondo(sPorcentaje, QColor(0, 0, 255));
 
     CreaListaLog();
+    CreaControlesSatelite();
+    CreaMenu();
 
     Timer1 = temporizador(this, "Timer1", 1000, true);
     Timer2 = temporizador(this, "Timer2", 900, true);
@@ -254,6 +256,7 @@ void Form1::CreaControles()
     setTabOrder(Text2, Obs);
     for (QWidget *w : std::initializer_list<QWidget *>{Text1, SOTA, POTA, IOTA, MYSOTA, Combo1, mhz, Combo2, Check1, Check3})
         w->setFocusPolicy(Qt::ClickFocus);
+    ConectaEntrada();
 }
 
 void Form1::CreaListaLog()

@@ -18,7 +18,7 @@ public:
     ~Form1() override;
     void Form_Load();
 
-    // ---- menu -------------------------------------------------------------
+    // ---- menu (form1_menu.cpp) -------------------------------------------
     QMenu *archivo;
     QAction *salir;
 
@@ -68,10 +68,18 @@ public:
     void Command8_Click();
     void ListView2_ColumnClick(int columna);
 
-    // Entry state kept between runs (memory files).
+    // Entry state kept between runs (memory files, form1_memorias.cpp).
     void RestauraMemIni();
     void RestauraMemoriasCfg();
-    // Satellite list at start-up.
+
+    // ---- entry fields, storing, keys and voice CQ (form1_entrada.cpp, form1_teclado.cpp)
+    void ConectaEntrada();
+
+    // ---- menu (form1_menu.cpp) ---------------------------------------------
+    void CreaMenu();
+
+    // ---- satellite mode (form1_satelites.cpp) ------------------------------
+    void CreaControlesSatelite();
     void PreparaSatelites();
 
 protected:
