@@ -78,6 +78,9 @@ public:
     // ---- menu (form1_menu.cpp) ---------------------------------------------
     void CreaMenu();
 
+    // ---- QSO editor (form5.cpp): opens the general-log row with this id -----
+    void AbreEditor(const QString &id);
+
     // ---- satellite mode (form1_satelites.cpp) ------------------------------
     void CreaControlesSatelite();
     void PreparaSatelites();

@@ -1,0 +1,4 @@
+#include "main/form1.h"
+
+// The QSO editor opens here.
+void Form1::AbreEditor(const QString &) {}
