@@ -1,9 +1,62 @@
 #include "main/form1.h"
 
-// Start-up restores the entry state of the last run here.
+#include "platform/ansi.h"
+#include "platform/carpeta.h"
+#include "platform/reloj.h"
+#include "store/globales.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+// The lines of a memory file; false when the file is missing or cannot be read.
+bool leeMemoria(const char *nombre, QStringList *lineas)
+{
+    const QString ruta = RutaPrograma(QString::fromLatin1(nombre));
+    return QFileInfo::exists(ruta) && LeeLineasAnsi(ruta, lineas);
+}
+} // namespace
+
+// Frequency, band label and manual time of the last stored QSO.
 void Form1::RestauraMemIni()
 {
-    Text1->setText(QStringLiteral("650"));
+    QStringList l;
+    if (!leeMemoria("mem.ini", &l)) {
+        Text1->setText(QStringLiteral("650"));
+        return;
+    }
+    const QString frecuencia = l.value(0);
+    const qsizetype punto = frecuencia.indexOf(QLatin1Char('.'));
+    if (punto >= 0)
+        mhz->selecciona(frecuencia.left(punto));
+    // Without a point the kHz are the line's first three characters.
+    Text1->setText(frecuencia.mid(punto + 1, 3));
+    Label7->setText(l.value(1));
+    if (Val(l.value(2)) == 0) {
+        Check1->setChecked(false);
+    } else {
+        Check1->setChecked(true);
+        const QDateTime ahora = AhoraLocal();
+        Fecha->setText(ahora.toString(QStringLiteral("dd/MM/yyyy")));
+        Hora->setText(ahora.toString(QStringLiteral("HH:mm")));
+    }
 }
 
-void Form1::RestauraMemoriasCfg() {}
+// Mode, MHz, kHz and satellite mode as the program was left; they win over mem.ini.
+void Form1::RestauraMemoriasCfg()
+{
+    QStringList l;
+    if (leeMemoria("memModo.cfg", &l))
+        Combo1->selecciona(l.value(0));
+    if (leeMemoria("memMhz.cfg", &l))
+        mhz->selecciona(l.value(0));
+    if (leeMemoria("memKhz.cfg", &l))
+        Text1->setText(l.value(0));
+    if (leeMemoria("memqSat.cfg", &l)) {
+        auto *viaSatelite = findChild<QCheckBox *>(QStringLiteral("Check2"));
+        // Halves round to even, as the stored value was always read.
+        const double estado = std::nearbyint(Val(l.value(0)));
+        if (viaSatelite && (estado == 0 || estado == 1))
+            viaSatelite->setChecked(estado == 1);
+    }
+}

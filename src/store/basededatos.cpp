@@ -25,6 +25,8 @@ void AseguraIndices(Base &base)
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_fecha ON Tabla1 ([Nombre Log], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion ON Tabla1 ([Estacion], [Nombre Log])"));
+    // The duplicate check of every stored QSO: one station's QSOs of a day or two.
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log ON Tabla2 ([Nombre Log], [Estacion])"));
 }
 

@@ -1,0 +1,148 @@
+#include "store/busquedas.h"
+
+#include "store/basededatos.h"
+#include "store/globales.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+// A date read day first ("d/m/yyyy", "-" also accepted) and a time read as
+// hours, minutes and optional seconds, joined and cut to the whole minute.
+// Invalid when either cannot be read.
+QDateTime minutoDe(const QString &fecha, const QString &hora)
+{
+    static const QRegularExpression reFecha(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4})\\s*$"));
+    static const QRegularExpression reHora(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+    const auto f = reFecha.match(fecha);
+    const auto h = reHora.match(hora);
+    if (!f.hasMatch() || !h.hasMatch())
+        return QDateTime();
+    const QDate d(f.captured(3).toInt(), f.captured(2).toInt(), f.captured(1).toInt());
+    const QTime t(h.captured(1).toInt(), h.captured(2).toInt());
+    if (!d.isValid() || !t.isValid())
+        return QDateTime();
+    return QDateTime(d, t, Qt::UTC);
+}
+
+bool actualizaSuGrid(Base &base, const QString &Grilla, qint64 id, ErrorBase *error)
+{
+    if (base.ejecuta(QStringLiteral("UPDATE Tabla1 SET [SuGrid]=? WHERE [id]=?"), {Grilla, id}))
+        return true;
+    if (error)
+        *error = base.error();
+    return false;
+}
+
+} // namespace
+
+ResultadoDuplicado BuscaQSODuplicado(const QString &MyCall, const QString &Estacion, const QString &Fecha,
+                                     const QString &Hora, const QString &Banda, const QString &, const QString &Modo,
+                                     const QString &, const QString &, const QString &, const QString &,
+                                     const QString &, const QString &, const QString &)
+{
+    ResultadoDuplicado r;
+    if (Fecha.isEmpty())
+        return r;
+    const QDateTime candidato = minutoDe(Fecha, Hora);
+    if (!candidato.isValid())
+        return r;
+    Base base;
+    if (!base.abre()) {
+        r.error = base.error();
+        return r;
+    }
+    // Only the station's QSOs of the dates the 10-minute window touches are read,
+    // through the index on station, log, date and time.
+    const QDateTime desde = candidato.addSecs(-9 * 60);
+    const QDateTime hasta = candidato.addSecs(9 * 60);
+    Consulta q(base,
+               QStringLiteral("SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? "
+                              "AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? AND [MyCall]=? ORDER BY [id]"),
+               {Estacion, LogEnUso, desde.date().toString(QStringLiteral("yyyy-MM-dd")),
+                hasta.date().toString(QStringLiteral("yyyy-MM-dd")), Modo, Banda, MyCall});
+    while (q.siguiente()) {
+        const QDateTime fila = minutoDe(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora")));
+        if (!fila.isValid())
+            continue;
+        if (qAbs(fila.secsTo(candidato)) < 10 * 60) {
+            r.id = q.entero(QStringLiteral("id"));
+            return r;
+        }
+    }
+    if (!q.ok())
+        r.error = q.error();
+    return r;
+}
+
+QString GridDeEstacion(const QString &Estacion)
+{
+    Base base;
+    if (base.abre()) {
+        Consulta q(base,
+                   QStringLiteral("SELECT [SuGrid] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? AND [SuGrid]<>'' "
+                                  "ORDER BY [id] LIMIT 1"),
+                   {Estacion, LogEnUso});
+        if (q.siguiente())
+            return q.campo(0);
+        if (q.ok())
+            return QString();
+        MuestraErrorBase(QStringLiteral("No se pudo buscar la grilla de %1.").arg(Estacion), q.error());
+        return QString();
+    }
+    MuestraErrorBase(QStringLiteral("No se pudo buscar la grilla de %1.").arg(Estacion), base.error());
+    return QString();
+}
+
+bool CompletaGridAnteriores(Base &base, const QString &Estacion, const QString &Grid, ErrorBase *error)
+{
+    QList<qint64> ids;
+    {
+        Consulta q(base,
+                   QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? "
+                                  "AND ([SuGrid] IS NULL OR [SuGrid]='') ORDER BY [id]"),
+                   {Estacion, LogEnUso});
+        while (q.siguiente())
+            ids << q.entero(QStringLiteral("id"));
+        if (!q.ok()) {
+            if (error)
+                *error = q.error();
+            return false;
+        }
+    }
+    for (qint64 id : ids)
+        if (!actualizaSuGrid(base, Grid, id, error))
+            return false;
+    return true;
+}
+
+void CompletaGridAnteriores(const QString &Estacion, const QString &Grid)
+{
+    Base base;
+    ErrorBase error;
+    bool ok = base.abre() && base.empiezaTransaccion();
+    if (!ok)
+        error = base.error();
+    else if (!CompletaGridAnteriores(base, Estacion, Grid, &error) || !base.confirmaTransaccion()) {
+        if (!error.hay())
+            error = base.error();
+        base.deshaceTransaccion();
+        ok = false;
+    }
+    if (!ok)
+        MuestraErrorBase(QStringLiteral("No se pudo completar la grilla de los QSOs anteriores con %1.").arg(Estacion),
+                         error);
+}
+
+void ActualizaSuGrid(const QString &Grilla, const QString &Id)
+{
+    Base base;
+    ErrorBase error;
+    if (!base.abre())
+        error = base.error();
+    else
+        actualizaSuGrid(base, Grilla, qint64(Val(Id)), &error);
+    if (error.hay())
+        MuestraErrorBase(QStringLiteral("No se pudo guardar la grilla del QSO %1.").arg(Id), error);
+}
