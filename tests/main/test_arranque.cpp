@@ -2,6 +2,8 @@
 
 #include "contest/form4.h"
 #include "main/form1.h"
+#include "platform/ansi.h"
+#include "platform/basedatos.h"
 #include "platform/reloj.h"
 #include "store/configuracion.h"
 #include "store/form2.h"
@@ -13,24 +15,254 @@
 class PruebaArranque : public QObject {
     Q_OBJECT
 private slots:
-    void primerArranqueEscribeTrazaYAbreConfiguracion();
+    void primerArranqueCancelarTermina();
+    void primerArranqueGuardarEscribeConfiguracion();
+    void cerrarAntesDeLeerConfigNoLaPisa();
+    void arranqueConConfiguracionListaElLog();
+    void relojMuestraUtc_data();
+    void relojMuestraUtc();
+    void horaManualDejaLosCamposEditables();
+    void listasMasterYDxcc();
+    void sinMasterNoCargaLaVentanaDeConcursos();
+    void cerrarPreguntaYGuarda();
+    void salirNoGuardaConfiguracion();
+    void baseFaltanteTerminaConMensaje();
 };
 
-void PruebaArranque::primerArranqueEscribeTrazaYAbreConfiguracion()
+namespace {
+const QByteArray kConfig = "Estacion=LU1ABC\r\nOperador=LU2XYZ\r\nDiferUTC=-3\r\nLogenUso=Mi Log\r\nGridLoca=GF05TJ\r\n";
+
+void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.empiezaTransaccion());
+    for (int i = 0; i < n; ++i) {
+        const QDateTime t = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(qint64(desdeMinuto + i) * 60);
+        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                             {{1, QStringLiteral("SSB")},
+                              {2, QStringLiteral("40m")},
+                              {4, QStringLiteral("LU%1AA").arg(i)},
+                              {5, t.toString(QStringLiteral("dd/MM/yyyy"))},
+                              {6, t.toString(QStringLiteral("hh:mm:ss"))},
+                              {11, log},
+                              {12, QStringLiteral("7.100")}})
+                > 0);
+    }
+    QVERIFY(b.confirmaTransaccion());
+}
+} // namespace
+
+void PruebaArranque::primerArranqueCancelarTermina()
 {
     EntornoPrueba e;
     Form1 *f = form1();
-    QCOMPARE(e.lee("debug.txt"), QByteArray(" 1 \r\n 2 \r\n 3 \r\n 4 \r\n"));
-    QVERIFY(!e.terminado);
+    QCOMPARE(e.lee(QStringLiteral("debug.txt")), QByteArray(" 1 \r\n 2 \r\n 3 \r\n 4 \r\n"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Quenarix Vantelo V2.1.27"));
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+    QCOMPARE(f->mhz->texto(), QStringLiteral("3"));
+    QCOMPARE(f->Label7->text(), QStringLiteral("80m"));
+    QCOMPARE(f->ListView2->columnCount(), 22);
+    QVERIFY(!f->archivo->isEnabled());
+    QVERIFY(f->Timer2->isActive());
+    QCOMPARE(f->Timer2->interval(), 900);
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QCOMPARE(b.columnas(QStringLiteral("Tabla1")).size(), 23);
+    }
     bool vista = false;
     AlMostrarse(form2(), [&] {
         vista = true;
-        form2()->Command2->click();  // Cancelar at the first run ends the program
+        QCOMPARE(form2()->Puerto->count(), 0);  // lists stay empty at the first run
+        form2()->Command2->click();
     });
     QTRY_VERIFY_WITH_TIMEOUT(vista, 3000);
     QVERIFY(e.terminado);
-    QVERIFY(!e.existe("config.ini"));
-    Q_UNUSED(f);
+    QVERIFY(!e.existe(QStringLiteral("config.ini")));
+}
+
+void PruebaArranque::primerArranqueGuardarEscribeConfiguracion()
+{
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    AlMostrarse(form2(), [] {
+        form2()->Text1->setText(QStringLiteral("LU1ABC"));
+        form2()->Command1->click();
+    });
+    f->Timer2_Timer();
+    QVERIFY(!e.terminado);
+    QVERIFY(!PrimeraVez);
+    QVERIFY(f->archivo->isEnabled());
+    QStringList l;
+    QVERIFY(LeeLineasAnsi(e.ruta(QStringLiteral("config.ini")), &l));
+    QCOMPARE(l.size(), 21);
+    QCOMPARE(l.at(3), QStringLiteral("LogenUso=Log inicial"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+}
+
+void PruebaArranque::cerrarAntesDeLeerConfigNoLaPisa()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    e.guion.respuestas = {RespSi};
+    f->close();
+    QVERIFY(e.terminado);
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
+}
+
+void PruebaArranque::arranqueConConfiguracionListaElLog()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    agregaQsos(QStringLiteral("Mi Log"), 25);
+    agregaQsos(QStringLiteral("Otro"), 3);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    QCOMPARE(f->Label2->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Label3->text(), QStringLiteral("LU2XYZ"));
+    QCOMPARE(f->Label8->text(), QStringLiteral("GF05TJ"));
+    QCOMPARE(f->Frame1->title(), QStringLiteral("Mi Log"));
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: Mi Log, con 25 QSOs"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 20);
+    QCOMPARE(f->ListView2->topLevelItem(0)->text(2), QStringLiteral("LU24AA"));  // newest first
+    QCOMPARE(f->ListView2->topLevelItem(19)->text(2), QStringLiteral("LU5AA"));
+    QCOMPARE(f->ListView2->topLevelItem(0)->text(0), QStringLiteral("nombre1"));
+    QCOMPARE(f->ListView2->topLevelItem(0)->text(8), QStringLiteral("01/01/2024"));
+    QCOMPARE(f->ListView2->topLevelItem(0)->text(9), QStringLiteral("00:24"));
+    QCOMPARE(f->txt_pagina->text(), QStringLiteral("1"));
+    QCOMPARE(f->txt_total->text(), QStringLiteral("2"));
+    QVERIFY(!f->anterior->isEnabled());
+    QVERIFY(f->ultima->isEnabled());
+    QVERIFY(f->archivo->isEnabled());
+    QVERIFY(!f->ListView2->isHidden());
+}
+
+void PruebaArranque::relojMuestraUtc_data()
+{
+    QTest::addColumn<QDateTime>("local");
+    QTest::addColumn<QString>("diferencia");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    QTest::newRow("fin de año") << QDateTime(QDate(2024, 12, 31), QTime(22, 30, 41)) << "-3" << "01/01/2025" << "01:30";
+    QTest::newRow("sin diferencia") << QDateTime(QDate(2024, 7, 14), QTime(18, 5)) << "0" << "14/07/2024" << "18:05";
+    QTest::newRow("positiva") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "2" << "29/02/2024" << "23:00";
+    QTest::newRow("vacia es cero") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "" << "01/03/2024" << "01:00";
+}
+
+void PruebaArranque::relojMuestraUtc()
+{
+    QFETCH(QDateTime, local);
+    QFETCH(QString, diferencia);
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    form2()->Text3->setText(diferencia);
+    FijaRelojPrueba(local);
+    f->Timer1_Timer();
+    QVERIFY(ProgramaListo);
+    QCOMPARE(f->Fecha->text(), fecha);
+    QCOMPARE(f->Hora->text(), hora);
+    QVERIFY(!f->Fecha->isEnabled());
+    QVERIFY(!f->Hora->isEnabled());
+}
+
+void PruebaArranque::horaManualDejaLosCamposEditables()
+{
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Check1->setChecked(true);
+    f->Fecha->setText(QStringLiteral("31/12/2024"));
+    f->Hora->setText(QStringLiteral("22:30"));
+    FijaRelojPrueba(QDateTime(QDate(2025, 5, 5), QTime(10, 0)));
+    f->Timer1_Timer();
+    QVERIFY(f->Fecha->isEnabled());
+    QVERIFY(f->Hora->isEnabled());
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+}
+
+void PruebaArranque::listasMasterYDxcc()
+{
+    EntornoPrueba e;
+    QByteArray master = "  lu1aa \r\n#15/03/2024\r\n\r\nPY2XX\r\n";
+    for (int i = 0; i < 3000; ++i)
+        master += "K" + QByteArray::number(i) + "Z\r\n";
+    e.escribe(QStringLiteral("master.txt"), master);
+    e.escribe(QStringLiteral("dxcc.txt"), "  LU;Argentina  \r\nPY;Brazil\r\n");
+    form1()->Timer2->stop();
+    // Every call is kept: a cut would make MasterCheck silently wrong.
+    QCOMPARE(CuentaMaster, 3003L);
+    QCOMPARE(ListaMaster.size(), 3003);
+    QCOMPARE(ListaMaster.at(0), QStringLiteral("LU1AA"));
+    QCOMPARE(ListaMaster.at(1), QString());
+    QCOMPARE(ListaMaster.last(), QStringLiteral("K2999Z"));
+    QCOMPARE(FechaMaster, QDate(2024, 3, 15));
+    QVERIFY(Form4Cargado());
+    QCOMPARE(form4()->Frame2->title(), QStringLiteral("MasterCheck (3003)"));
+    QCOMPARE(TablaDXCC, (QStringList{"LU;Argentina", "PY;Brazil"}));
+}
+
+void PruebaArranque::sinMasterNoCargaLaVentanaDeConcursos()
+{
+    EntornoPrueba e;
+    form1()->Timer2->stop();
+    QVERIFY(!Form4Cargado());
+    QCOMPARE(CuentaMaster, 0L);
+}
+
+void PruebaArranque::cerrarPreguntaYGuarda()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    e.guion.respuestas = {RespNo};
+    f->close();
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Sale de Quen Arix Vantelo?"));
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Pregunta);
+    QCOMPARE(e.guion.mostrados.last().defecto, int(RespNo));
+    QVERIFY(!e.terminado);
+    f->Check3->setChecked(true);  // "No Borrar" is kept when the window is closed
+    e.guion.respuestas = {RespSi};
+    f->close();
+    QVERIFY(e.terminado);
+    QStringList l;
+    QVERIFY(LeeLineasAnsi(e.ruta(QStringLiteral("config.ini")), &l));
+    QCOMPARE(l.size(), 21);
+    QCOMPARE(l.at(7), QStringLiteral("NoBorrar=1"));
+}
+
+void PruebaArranque::salirNoGuardaConfiguracion()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    f->Check3->setChecked(true);
+    e.guion.respuestas = {RespSi};
+    f->salir->trigger();
+    QVERIFY(e.terminado);
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
+}
+
+void PruebaArranque::baseFaltanteTerminaConMensaje()
+{
+    EntornoPrueba e(false);
+    form1()->Timer2->stop();
+    QVERIFY(e.terminado);
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY(e.guion.ultimo().contains(QStringLiteral("3024")));
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
 }
 
 QTEST_MAIN(PruebaArranque)

@@ -234,3 +234,17 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax)
     });
     t->start();
 }
+
+#include <QTest>
+
+void Teclea(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        const char16_t u = c.toUpper().unicode();
+        Qt::Key k = Qt::Key_unknown;
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+            k = Qt::Key(u);
+        QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
+    }
+}

@@ -1,0 +1,213 @@
+#include "support/entorno.h"
+
+#include "platform/basedatos.h"
+#include "store/basededatos.h"
+
+#include <QtTest>
+
+class PruebaBaseDatos : public QObject {
+    Q_OBJECT
+private slots:
+    void comparaSinDistinguirMayusculas_data();
+    void comparaSinDistinguirMayusculas();
+    void likeConComodinesDeJet_data();
+    void likeConComodinesDeJet();
+    void fechasSeOrdenanCronologicamente();
+    void agregaFilaPorOrdinalYDevuelveId();
+    void valoresConApostrofeSeGuardanTalCual();
+    void columnaDesconocidaEsError3265();
+    void archivoFaltanteEsError3024();
+    void sondaAgregaColumnasEnOrdenAunConTablaVacia();
+    void sondaSobreBaseActualizadaNoCambiaNada();
+    void tablaFaltanteImpideAbrir();
+};
+
+namespace {
+qint64 agrega(Base &b, const QString &log, const QString &estacion, const QString &fecha = QStringLiteral("01/01/2024"),
+              const QString &hora = QStringLiteral("10:00:00"))
+{
+    return b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")}, {4, estacion}, {5, fecha}, {6, hora}, {11, log}});
+}
+int cuenta(Base &b, const QString &sql, const QVariantList &v)
+{
+    Consulta q(b, sql, v);
+    return q.siguiente() ? int(q.entero(QStringLiteral("n"))) : -1;
+}
+} // namespace
+
+void PruebaBaseDatos::comparaSinDistinguirMayusculas_data()
+{
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<QString>("buscado");
+    QTest::addColumn<bool>("iguales");
+    QTest::newRow("ascii") << "Log inicial" << "LOG INICIAL" << true;
+    QTest::newRow("acento") << "Córdoba" << "CÓRDOBA" << true;
+    QTest::newRow("eñe") << "año" << "AÑO" << true;
+    QTest::newRow("distinto") << "Log 1" << "Log 2" << false;
+    QTest::newRow("acento no es otra letra") << "Cordoba" << "Córdoba" << false;
+}
+
+void PruebaBaseDatos::comparaSinDistinguirMayusculas()
+{
+    QFETCH(QString, guardado);
+    QFETCH(QString, buscado);
+    QFETCH(bool, iguales);
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(agrega(b, guardado, QStringLiteral("LU1AA")) > 0);
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"), {buscado}), iguales ? 1 : 0);
+}
+
+void PruebaBaseDatos::likeConComodinesDeJet_data()
+{
+    QTest::addColumn<QString>("patron");
+    QTest::addColumn<int>("hallados");
+    QTest::newRow("signo ? es un caracter") << "LU?AA" << 2;
+    QTest::newRow("asterisco") << "LU*" << 3;
+    QTest::newRow("minusculas") << "lu1aa" << 1;
+    QTest::newRow("% es literal") << "LU%" << 0;
+    QTest::newRow("_ es literal") << "LU_AA" << 0;
+}
+
+void PruebaBaseDatos::likeConComodinesDeJet()
+{
+    QFETCH(QString, patron);
+    QFETCH(int, hallados);
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    for (const char *c : {"LU1AA", "LU2AA", "LU1ABC", "PY2XX"})
+        agrega(b, QStringLiteral("L"), QString::fromLatin1(c));
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Estacion] LIKE ? ESCAPE '\\'"),
+                    {PatronLikeDeJet(patron)}),
+             hallados);
+}
+
+void PruebaBaseDatos::fechasSeOrdenanCronologicamente()
+{
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    agrega(b, QStringLiteral("L"), QStringLiteral("A1"), QStringLiteral("02/01/2025"), QStringLiteral("00:10:00"));
+    agrega(b, QStringLiteral("L"), QStringLiteral("A2"), QStringLiteral("31/12/2024"), QStringLiteral("23:59:00"));
+    agrega(b, QStringLiteral("L"), QStringLiteral("A3"), QStringLiteral("01/02/2024"), QStringLiteral("12:00"));
+    agrega(b, QStringLiteral("L"), QStringLiteral("A4"), QStringLiteral("02/01/2025"), QStringLiteral("09:05:00"));
+    Consulta q(b, QStringLiteral("SELECT * FROM Tabla1 ORDER BY [Fecha] DESC, [Hora] DESC"));
+    QStringList orden, fechas, horas;
+    while (q.siguiente()) {
+        orden << q.campo(QStringLiteral("Estacion"));
+        fechas << q.campo(QStringLiteral("Fecha"));
+        horas << q.campo(QStringLiteral("Hora"));
+    }
+    QCOMPARE(orden, (QStringList{"A4", "A1", "A2", "A3"}));
+    QCOMPARE(fechas.last(), QStringLiteral("01/02/2024"));
+    QCOMPARE(horas.last(), QStringLiteral("12:00:00"));
+}
+
+void PruebaBaseDatos::agregaFilaPorOrdinalYDevuelveId()
+{
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    const qint64 a = agrega(b, QStringLiteral("L"), QStringLiteral("LU1AA"));
+    const qint64 c = agrega(b, QStringLiteral("L"), QStringLiteral("LU2BB"));
+    QVERIFY(a > 0);
+    QCOMPARE(c, a + 1);
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [id]=?"), {c}));
+    // Ids never repeat, not even the last one deleted.
+    QCOMPARE(agrega(b, QStringLiteral("L"), QStringLiteral("LU3CC")), c + 1);
+    Consulta q(b, QStringLiteral("SELECT * FROM Tabla1 WHERE [id]=?"), {a});
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(QStringLiteral("ESTACION")), QStringLiteral("LU1AA"));
+    QCOMPARE(q.campo(QStringLiteral("Obs")), QString());  // NULL reads as ""
+}
+
+void PruebaBaseDatos::valoresConApostrofeSeGuardanTalCual()
+{
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    const QString log = QStringLiteral("O'Higgins'); DROP TABLE Tabla1; --");
+    QVERIFY(agrega(b, log, QStringLiteral("LU1AA")) > 0);
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"), {log}), 1);
+}
+
+void PruebaBaseDatos::columnaDesconocidaEsError3265()
+{
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    agrega(b, QStringLiteral("L"), QStringLiteral("LU1AA"));
+    {
+        Consulta q(b, QStringLiteral("SELECT * FROM Tabla1"));
+        QVERIFY(q.siguiente());
+        q.campo(QStringLiteral("SOTA"));
+        QCOMPARE(q.error().numero, int(ErrColumnaNoEncontrada));
+    }
+    Consulta q2(b, QStringLiteral("SELECT [SOTA] FROM Tabla1"));
+    QCOMPARE(q2.error().numero, int(ErrColumnaNoEncontrada));
+}
+
+void PruebaBaseDatos::archivoFaltanteEsError3024()
+{
+    EntornoPrueba e(false);
+    Base b;
+    QVERIFY(!b.abre());
+    QCOMPARE(b.error().numero, int(ErrArchivoNoEncontrado));
+    QVERIFY(!e.existe(QStringLiteral("base0.mdb")));  // never created by opening
+}
+
+void PruebaBaseDatos::sondaAgregaColumnasEnOrdenAunConTablaVacia()
+{
+    EntornoPrueba e;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QCOMPARE(b.columnas(QStringLiteral("Tabla1")).size(), 18);
+    }
+    QVERIFY(VerificaColumnasNuevas());
+    Base b;
+    QVERIFY(b.abre());
+    const QStringList t1 = b.columnas(QStringLiteral("Tabla1"));
+    QCOMPARE(t1, (QStringList{"id", "Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
+                              "Nombre Log", "Frecuencia", "MiGrid", "SuGrid", "RnT", "Nombre_Sat", "Argento", "Perfil", "SOTA",
+                              "IOTA", "POTA", "MYSOTA"}));
+    const QStringList cinco = {"Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"};
+    QCOMPARE(b.columnas(QStringLiteral("Tabla2")).mid(15), cinco);
+    QCOMPARE(b.columnas(QStringLiteral("Tabla3")).mid(19), cinco);
+    QCOMPARE(b.columnas(QStringLiteral("Tabla3")).at(18), QStringLiteral("Dupe"));
+}
+
+void PruebaBaseDatos::sondaSobreBaseActualizadaNoCambiaNada()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    {
+        Base b;
+        QVERIFY(b.abre());
+        agrega(b, QStringLiteral("L"), QStringLiteral("LU1AA"));
+    }
+    AgregaColumnasNuevas();
+    QVERIFY(VerificaColumnasNuevas());
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(b.columnas(QStringLiteral("Tabla1")).size(), 23);
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Estacion]=?"), {QStringLiteral("lu1aa")}), 1);
+}
+
+void PruebaBaseDatos::tablaFaltanteImpideAbrir()
+{
+    EntornoPrueba e;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.ejecuta(QStringLiteral("DROP TABLE Tabla1")));
+    }
+    ErrorBase err;
+    QVERIFY(!VerificaColumnasNuevas(&err));
+    QVERIFY(err.hay());
+}
+
+QTEST_MAIN(PruebaBaseDatos)
+#include "test_basedatos.moc"
