@@ -8,6 +8,7 @@
 #include "store/globales.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 long long TotalPaginas = 0;
 long long PaginaActual = 0;
@@ -28,16 +29,9 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
         return ResultadoCarga::Error;
     }
     const QVariantList nombre = {LogEnUso};
-    long long n = 0;
-    {
-        Consulta c(base, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>''"), nombre);
-        if (c.siguiente())
-            n = c.entero(QStringLiteral("n"));
-        if (!c.ok()) {
-            *error = c.error();
-            return ResultadoCarga::Error;
-        }
-    }
+    const long long n = CuentaQSOsDeLog(base, LogEnUso, error);
+    if (n < 0)
+        return ResultadoCarga::Error;
     *cuenta = n;
     TotalPaginas = (n + kQSOsPorPagina - 1) / kQSOsPorPagina;
     if (Desde == 1)
@@ -46,13 +40,20 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
     f->txt_pagina->setText(QString::number(PaginaActual));
     f->txt_total->setText(TotalPaginas == 0 ? QStringLiteral("1") : QString::number(TotalPaginas));
 
+    // The page is read from whichever end of the log is nearer, so the last
+    // pages of a long log cost as little as the first ones.
     const long long salto = Desde > 1 ? Desde - 1 : 0;
+    const long long hasta = qMin(n, salto + kQSOsPorPagina);  // rows salto .. hasta-1, newest first
+    const bool desdeElFinal = salto > n / 2 && hasta > salto;
+    const QString orden = desdeElFinal ? QStringLiteral("ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC")
+                                       : QStringLiteral("ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC");
+    const long long limite = desdeElFinal ? hasta - salto : kQSOsPorPagina;
+    const long long desplazamiento = desdeElFinal ? n - hasta : salto;
     Consulta q(base,
-               QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
-                              "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT %2 OFFSET %3")
-                   .arg(QString::fromLatin1(kColumnasLista))
-                   .arg(kQSOsPorPagina)
-                   .arg(salto),
+               QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' %2 LIMIT %3 OFFSET %4")
+                   .arg(QString::fromLatin1(kColumnasLista), orden)
+                   .arg(limite)
+                   .arg(desplazamiento),
                nombre);
     if (!q.ok()) {
         *error = q.error();
@@ -84,6 +85,8 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
         *error = q.error();
         return ResultadoCarga::Error;
     }
+    if (desdeElFinal)
+        std::reverse(filas.begin(), filas.end());
     f->ListView2->addTopLevelItems(filas);
     return ResultadoCarga::Hecha;
 }

@@ -21,13 +21,16 @@ bool tiene(const QStringList &cols, const QString &c)
 
 void AseguraIndices(Base &base)
 {
-    // The list pages by log, newest first; counts by log; searches by call.
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_fecha ON Tabla1 ([Nombre Log], [Fecha], [Hora])"));
+    // The list pages a log's QSOs newest first; header rows never show, so
+    // they stay out of that index and a page is reached without table reads.
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_log_fecha"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_qsos ON Tabla1 ([Nombre Log], [Fecha], [Hora]) WHERE [Modo]<>''"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion ON Tabla1 ([Estacion], [Nombre Log])"));
-    // The duplicate check of every stored QSO: one station's QSOs of a day or two.
+    // A station's QSOs by date and time: duplicates and earlier locators.
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"));
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log ON Tabla2 ([Nombre Log], [Estacion])"));
+    AseguraCuentas(base);
 }
 
 void AgregaColumnasNuevas()
@@ -44,6 +47,57 @@ void AgregaColumnasNuevas()
             continue;
         base.ejecuta(QStringLiteral("ALTER TABLE %1 ADD [%2] char(25) COLLATE QVNOCASE").arg(tabla, col));
     }
+}
+
+void AseguraCuentas(Base &base)
+{
+    // Each log's QSO count, kept by the database itself on every insert, delete
+    // and change, so the list never counts a log row by row.
+    if (!base.columnas(QStringLiteral("QVCuentaLog")).isEmpty())
+        return;
+    if (!base.empiezaTransaccion())
+        return;
+    const bool ok =
+        base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaLog ([Nombre Log] TEXT COLLATE QVNOCASE PRIMARY KEY, [n] INTEGER NOT NULL)"))
+        && base.ejecuta(QStringLiteral("INSERT INTO QVCuentaLog ([Nombre Log], [n]) SELECT [Nombre Log], COUNT(*) FROM Tabla1 "
+                                       "WHERE [Modo]<>'' AND [Nombre Log] IS NOT NULL GROUP BY [Nombre Log]"))
+        && base.ejecuta(QStringLiteral(
+            "CREATE TRIGGER qv_t1_agrega AFTER INSERT ON Tabla1 WHEN NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT NULL BEGIN "
+            "INSERT INTO QVCuentaLog ([Nombre Log], [n]) VALUES (NEW.[Nombre Log], 1) "
+            "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"))
+        && base.ejecuta(QStringLiteral(
+            "CREATE TRIGGER qv_t1_borra AFTER DELETE ON Tabla1 WHEN OLD.[Modo]<>'' AND OLD.[Nombre Log] IS NOT NULL BEGIN "
+            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE [Nombre Log] = OLD.[Nombre Log]; END"))
+        && base.ejecuta(QStringLiteral(
+            "CREATE TRIGGER qv_t1_cambia AFTER UPDATE OF [Modo], [Nombre Log] ON Tabla1 BEGIN "
+            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE OLD.[Modo]<>'' AND [Nombre Log] = OLD.[Nombre Log]; "
+            "INSERT INTO QVCuentaLog ([Nombre Log], [n]) SELECT NEW.[Nombre Log], 1 "
+            "WHERE NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT NULL "
+            "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"));
+    if (ok)
+        base.confirmaTransaccion();
+    else
+        base.deshaceTransaccion();
+}
+
+long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error)
+{
+    {
+        Consulta c(base, QStringLiteral("SELECT [n] FROM QVCuentaLog WHERE [Nombre Log]=?"), {log});
+        if (c.ok()) {
+            const long long n = c.siguiente() ? c.entero(QStringLiteral("n")) : 0;
+            if (c.ok())
+                return n;
+        }
+    }
+    Consulta c(base, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>''"), {log});
+    const long long n = c.siguiente() ? c.entero(QStringLiteral("n")) : -1;
+    if (!c.ok()) {
+        if (error)
+            *error = c.error();
+        return -1;
+    }
+    return n;
 }
 
 bool VerificaColumnasNuevas(ErrorBase *error)

@@ -7,7 +7,11 @@
 bool VerificaColumnasNuevas(ErrorBase *error = nullptr);
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
 void AgregaColumnasNuevas();
-// Indexes that the windows' queries rely on; created when missing.
+// Indexes that the windows' queries rely on, and the kept QSO count of each
+// log; created when missing.
 void AseguraIndices(Base &base);
+void AseguraCuentas(Base &base);
+// The QSOs (header rows aside) of a log, name compared ignoring case; -1 on error.
+long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error = nullptr);
 // Shows a database failure to the operator: what failed and the engine's words.
 void MuestraErrorBase(const QString &que, const ErrorBase &e);
