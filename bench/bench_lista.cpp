@@ -67,7 +67,7 @@ double msDe(const std::function<void()> &f, int veces)
     return double(t.nsecsElapsed()) / 1e6 / veces;
 }
 
-void mide(int total)
+void mide(int total, bool imprime = true)
 {
     QTemporaryDir dir;
     FijaCarpetaPrograma(dir.path());
@@ -94,6 +94,11 @@ void mide(int total)
             50);
     };
     const double primera = pagina(1), media = pagina((paginas + 1) / 2), ultima = pagina(paginas);
+    if (!imprime) {
+        DestruyeFormularios();
+        FijaCarpetaPrograma(QString());
+        return;
+    }
     std::printf("%7d QSOs (%lld en el log en uso, %lld páginas; base llenada en %.0f ms)\n", total, f->QSOsMostrados,
                 paginas, llenado);
     std::printf("    arranque hasta la primera página: %8.2f ms\n", arranque);
@@ -114,6 +119,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "mensaje inesperado: %s\n", qPrintable(p.texto));
         return int(RespOk);
     });
+    // The first window of a process pays for fonts and styles: not the log's doing.
+    mide(100, false);
     mide(1000);
     mide(100000);
     return 0;
