@@ -20,6 +20,7 @@ private slots:
     void sondaAgregaColumnasEnOrdenAunConTablaVacia();
     void sondaSobreBaseActualizadaNoCambiaNada();
     void tablaFaltanteImpideAbrir();
+    void cuentaDeQsosSigueLosCambios();
 };
 
 namespace {
@@ -207,6 +208,37 @@ void PruebaBaseDatos::tablaFaltanteImpideAbrir()
     ErrorBase err;
     QVERIFY(!VerificaColumnasNuevas(&err));
     QVERIFY(err.hay());
+}
+
+void PruebaBaseDatos::cuentaDeQsosSigueLosCambios()
+{
+    EntornoPrueba e;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        agrega(b, QStringLiteral("Año"), QStringLiteral("LU1AA"));  // before the counts exist
+        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{11, QStringLiteral("Año")}}) > 0);  // header row
+    }
+    QVERIFY(VerificaColumnasNuevas());
+    Base b;
+    QVERIFY(b.abre());
+    auto cuenta = [&](const char *log) { return CuentaQSOsDeLog(b, QString::fromUtf8(log)); };
+    QCOMPARE(cuenta("AÑO"), 1LL);
+    const qint64 id = agrega(b, QStringLiteral("año"), QStringLiteral("LU2BB"));
+    agrega(b, QStringLiteral("Otro"), QStringLiteral("LU3CC"));
+    QCOMPARE(cuenta("Año"), 2LL);
+    QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla1 SET [Nombre Log]=? WHERE [id]=?"), {QStringLiteral("Otro"), id}));
+    QCOMPARE(cuenta("año"), 1LL);
+    QCOMPARE(cuenta("OTRO"), 2LL);
+    QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla1 SET [Modo]='' WHERE [id]=?"), {id}));
+    QCOMPARE(cuenta("Otro"), 1LL);
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Nombre Log]=?"), {QStringLiteral("AÑO")}));
+    QCOMPARE(cuenta("Año"), 0LL);
+    QCOMPARE(cuenta("Nunca existió"), 0LL);
+    // The kept counts agree with counting row by row.
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]='Otro' AND [Modo]<>''"));
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.entero(QStringLiteral("n")), 1);
 }
 
 QTEST_MAIN(PruebaBaseDatos)
