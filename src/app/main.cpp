@@ -1,11 +1,11 @@
 #include "main/form1.h"
 #include "store/formularios.h"
 
-#include <QApplication>
+#include "platform/aplicacion.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
     Form1 *f = form1();
     f->show();
