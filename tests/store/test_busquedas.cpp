@@ -1,7 +1,7 @@
+#include "base_actualizada.h"
 #include "support/entorno.h"
 
 #include "platform/basedatos.h"
-#include "store/basededatos.h"
 #include "store/busquedas.h"
 #include "store/globales.h"
 
@@ -16,17 +16,7 @@ struct Log {
     EntornoPrueba e;
     Log()
     {
-        // Upgrading costs many disk syncs: done once, then copied.
-        static QByteArray plantilla;
-        if (plantilla.isEmpty()) {
-            AgregaColumnasNuevas();
-            Base b;
-            b.abre();
-            AseguraIndices(b);
-            b.cierra();
-            plantilla = e.lee(QStringLiteral("base0.mdb"));
-        } else
-            e.escribe(QStringLiteral("base0.mdb"), plantilla);
+        PreparaBaseActualizada(e);
         LogEnUso = kLog;
     }
 };

@@ -1,8 +1,8 @@
+#include "base_actualizada.h"
 #include "support/entorno.h"
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
-#include "store/basededatos.h"
 #include "store/busquedas.h"
 #include "store/escrituras.h"
 #include "store/formularios.h"
@@ -58,17 +58,7 @@ struct Ventana {
     Form1 *f;
     Ventana()
     {
-        // The start-up upgrade costs many disk syncs: done once, then copied.
-        static QByteArray plantilla;
-        if (plantilla.isEmpty()) {
-            AgregaColumnasNuevas();
-            Base b;
-            b.abre();
-            AseguraIndices(b);
-            b.cierra();
-            plantilla = e.lee(QStringLiteral("base0.mdb"));
-        } else
-            e.escribe(QStringLiteral("base0.mdb"), plantilla);
+        PreparaBaseActualizada(e);
         f = form1();
         LogEnUso = QStringLiteral("General");
         llena(f);

@@ -1,0 +1,168 @@
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "platform/reloj.h"
+#include "store/formularios.h"
+#include "store/memorias.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+namespace {
+QCheckBox *viaSatelite(Form1 *f) { return f->findChild<QCheckBox *>(QStringLiteral("Check2")); }
+} // namespace
+
+class PruebaMemorias : public QObject {
+    Q_OBJECT
+private slots:
+    void guardaMemIniByteAByte_data();
+    void guardaMemIniByteAByte();
+    void guardaMemoriasCfgEscribeLasCuatro();
+    void sateliteIdaYVueltaEnWindows1252();
+    void leeSateliteSinArchivoOVacio();
+    void arranqueRestauraLaEntrada_data();
+    void arranqueRestauraLaEntrada();
+    void arranqueConHoraManualTomaElRelojLocal();
+    void arranqueConModoSateliteLoEnciende();
+};
+
+void PruebaMemorias::guardaMemIniByteAByte_data()
+{
+    QTest::addColumn<QString>("mhz");
+    QTest::addColumn<QString>("khz");
+    QTest::addColumn<QString>("banda");
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QByteArray>("esperado");
+    QTest::newRow("40m sin hora manual") << "7" << "100" << "40m" << false << QByteArray("7.100\r\n40m\r\n 0 \r\n\r\n");
+    QTest::newRow("20m con hora manual") << "14" << "250" << "20m" << true << QByteArray("14.250\r\n20m\r\n 1 \r\n\r\n");
+}
+
+void PruebaMemorias::guardaMemIniByteAByte()
+{
+    QFETCH(QString, mhz);
+    QFETCH(QString, khz);
+    QFETCH(QString, banda);
+    QFETCH(bool, manual);
+    QFETCH(QByteArray, esperado);
+    EntornoPrueba e;
+    Form1 *f = form1();
+    QVERIFY(f->mhz->selecciona(mhz));
+    f->Text1->setText(khz);
+    f->Label7->setText(banda);
+    f->Check1->setChecked(manual);
+    GuardaMemIni();
+    QCOMPARE(e.lee(QStringLiteral("mem.ini")), esperado);
+}
+
+void PruebaMemorias::guardaMemoriasCfgEscribeLasCuatro()
+{
+    EntornoPrueba e;
+    Form1 *f = form1();
+    QVERIFY(f->Combo1->selecciona(QStringLiteral("CW")));
+    QVERIFY(f->mhz->selecciona(QStringLiteral("14")));
+    f->Text1->setText(QStringLiteral("025"));
+    GuardaMemoriasCfg();
+    QCOMPARE(e.lee(QStringLiteral("memModo.cfg")), QByteArray("CW\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("memMhz.cfg")), QByteArray("14\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("memKhz.cfg")), QByteArray("025\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 0 \r\n"));
+    if (QCheckBox *c = viaSatelite(f)) {
+        c->setChecked(true);
+        GuardaMemoriasCfg();
+        QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
+    }
+}
+
+void PruebaMemorias::sateliteIdaYVueltaEnWindows1252()
+{
+    EntornoPrueba e;
+    GuardaSatelite(QStringLiteral("Satélite Ñ"));
+    QCOMPARE(e.lee(QStringLiteral("memsat.ini")), QByteArray("Sat\xe9lite \xd1\r\n"));
+    QCOMPARE(LeeSatelite(), QStringLiteral("Satélite Ñ"));
+    e.escribe(QStringLiteral("memsat.ini"), "AO-91\rISS\r");
+    QCOMPARE(LeeSatelite(), QStringLiteral("AO-91"));
+}
+
+void PruebaMemorias::leeSateliteSinArchivoOVacio()
+{
+    EntornoPrueba e;
+    QCOMPARE(LeeSatelite(), QString());
+    e.escribe(QStringLiteral("memsat.ini"), QByteArray());
+    QCOMPARE(LeeSatelite(), QString());
+}
+
+void PruebaMemorias::arranqueRestauraLaEntrada_data()
+{
+    QTest::addColumn<QByteArray>("memIni");
+    QTest::addColumn<QByteArray>("modo");
+    QTest::addColumn<QByteArray>("mhz");
+    QTest::addColumn<QByteArray>("khz");
+    QTest::addColumn<QString>("modoVisto");
+    QTest::addColumn<QString>("mhzVisto");
+    QTest::addColumn<QString>("khzVisto");
+    QTest::addColumn<QString>("bandaVista");  // empty: not compared (a later MHz recomputes it)
+    const QByteArray no;  // a null array: the file is not written
+    QTest::newRow("sin archivos") << no << no << no << no << "SSB" << "3" << "650" << "80m";
+    QTest::newRow("mem.ini 14.250") << QByteArray("14.250\r\n20m\r\n 0 \r\n\r\n") << no << no << no << "SSB" << "14"
+                                    << "250" << "20m";
+    QTest::newRow("mem.ini sin punto") << QByteArray("7100\r\n40m\r\n 0 \r\n") << no << no << no << "SSB" << "3"
+                                       << "710" << "40m";
+    QTest::newRow("MHz que la lista no ofrece") << QByteArray("9.100\r\n30m\r\n") << no << no << no << "SSB" << "3"
+                                                << "100" << "30m";
+    QTest::newRow("los .cfg ganan") << QByteArray("7.100\r\n40m\r\n 0 \r\n\r\n") << QByteArray("CW\r\n")
+                                    << QByteArray("21\r\n") << QByteArray("030\r\n") << "CW" << "21" << "030" << "";
+    QTest::newRow("modo desconocido") << no << QByteArray("PSK31\r\n") << no << no << "SSB" << "3" << "650" << "80m";
+}
+
+void PruebaMemorias::arranqueRestauraLaEntrada()
+{
+    QFETCH(QByteArray, memIni);
+    QFETCH(QByteArray, modo);
+    QFETCH(QByteArray, mhz);
+    QFETCH(QByteArray, khz);
+    QFETCH(QString, modoVisto);
+    QFETCH(QString, mhzVisto);
+    QFETCH(QString, khzVisto);
+    QFETCH(QString, bandaVista);
+    EntornoPrueba e;
+    const std::pair<const char *, QByteArray> archivos[] = {
+        {"mem.ini", memIni}, {"memModo.cfg", modo}, {"memMhz.cfg", mhz}, {"memKhz.cfg", khz}};
+    for (const auto &[nombre, contenido] : archivos)
+        if (!contenido.isNull())
+            e.escribe(QString::fromLatin1(nombre), contenido);
+    Form1 *f = form1();
+    QCOMPARE(f->Combo1->texto(), modoVisto);
+    QCOMPARE(f->mhz->texto(), mhzVisto);
+    QCOMPARE(f->Text1->text(), khzVisto);
+    if (!bandaVista.isEmpty())
+        QCOMPARE(f->Label7->text(), bandaVista);
+    QVERIFY(!f->Check1->isChecked());
+}
+
+void PruebaMemorias::arranqueConHoraManualTomaElRelojLocal()
+{
+    EntornoPrueba e;
+    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(22, 30, 15)));
+    e.escribe(QStringLiteral("mem.ini"), "7.100\r\n40m\r\n 1 \r\n\r\n");
+    Form1 *f = form1();
+    QVERIFY(f->Check1->isChecked());
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+}
+
+void PruebaMemorias::arranqueConModoSateliteLoEnciende()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("memqSat.cfg"), " 1 \r\n");
+    Form1 *f = form1();
+    QCheckBox *c = viaSatelite(f);
+    if (!c)
+        QSKIP("the main window has no satellite controls in this build");
+    QVERIFY(c->isChecked());
+    // Saving at the end writes the state back as it was read.
+    GuardaMemoriasCfg();
+    QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
+}
+
+QTEST_MAIN(PruebaMemorias)
+#include "test_memorias.moc"
