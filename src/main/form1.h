@@ -2,6 +2,7 @@
 #include "platform/controles.h"
 #include "store/escalado.h"
 
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -84,6 +85,35 @@ public:
     // ---- satellite mode (form1_satelites.cpp) ------------------------------
     void CreaControlesSatelite();
     void PreparaSatelites();
+    QCheckBox *Check2;          // "Vía Satélite"
+    QGroupBox *Frame2;          // "Satélite"
+    ListaDesplegable *Combo3;   // satellite names
+    QPushButton *Command1;      // "Editar"
+    Etiqueta *Subida, *Bajada, *Modo, *Subtono;
+    QPushButton *Command15;     // passes page
+    QLabel *Image2;
+    QString ModoAntesSatelite, MhzAntesSatelite, KhzAntesSatelite;
+    void CargaSatelites();
+    void Check2_Click();
+    void Combo3_Click();
+    void Command1_Click();
+    void Command15_Click();
+    void Timer9_Timer();
+    // Menu entry "Acerca de ..." and the satellite editor.
+    void AbreAcercaDe();
+    void AbreEditorSatelites() { Command1_Click(); }
+    void AbrePerfiles();
+    // Maintenance commands no operator reaches (store/mantenimiento.cpp).
+    QGroupBox *Frame6;
+    QListWidget *List1, *List2, *List3, *List4;
+    QLabel *Label14, *Label15, *Label16, *Label17;
+    QPushButton *Command3, *Command4, *Command5, *Command6, *Command17;
+    void CreaControlesMantenimiento();
+    void Command17_Click();
+    void Command3_Click();
+    int Command4_Click();
+    void Command5_Click();
+    int Command6_Click();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

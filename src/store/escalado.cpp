@@ -1,6 +1,194 @@
 #include "store/escalado.h"
 
-// Filled in with window scaling.
-Ubicaciones LeeUbicaciones(QWidget *) { return {}; }
-void AjustaFormAPantalla(QWidget *, int, int, int, int, bool) {}
-void RedimensionaControles(QWidget *, const Ubicaciones &, bool) {}
+#include "platform/controles.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+
+double RazonAlto = 1.0;
+double RazonAncho = 1.0;
+
+namespace {
+QSize pantallaFija;
+
+constexpr double kPantallaAncho = 1366.0;
+constexpr double kPantallaAlto = 768.0;
+
+// Stored as whole numbers, halves to the even neighbour; a value beyond the
+// 16-bit range cannot be recorded and stays 0.
+int redondeo16(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
+        return 0;
+    return int(r);
+}
+
+int pixeles(double twips) { return int(std::lround(twips / kTwipsPorPixel)); }
+
+QWidget *centralDe(QWidget *ventana)
+{
+    auto *mw = qobject_cast<QMainWindow *>(ventana);
+    return mw ? mw->centralWidget() : nullptr;
+}
+
+// Containers whose children are controls of the window; the parts that make up
+// a list, a combo box or a text box are not.
+bool esContenedor(const QWidget *w)
+{
+    const QMetaObject *m = w->metaObject();
+    return qobject_cast<const QGroupBox *>(w) || m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject;
+}
+
+int indiceDe(const QObject *o)
+{
+    const QVariant v = o->property("indice");
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void recorre(QWidget *contenedor, QWidget *central, std::vector<QWidget *> &controles)
+{
+    for (QObject *o : contenedor->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (w == central) {
+            recorre(w, central, controles);
+            continue;
+        }
+        if (qobject_cast<QMenuBar *>(w))
+            continue;
+        controles.push_back(w);
+        if (esContenedor(w))
+            recorre(w, central, controles);
+    }
+}
+} // namespace
+
+void FijaTamanoPantalla(const QSize &pixeles) { pantallaFija = pixeles; }
+
+QSize TamanoPantalla(const QWidget *ventana)
+{
+    if (pantallaFija.isValid() && !pantallaFija.isEmpty())
+        return pantallaFija;
+    QScreen *s = ventana ? ventana->screen() : nullptr;
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(int(kPantallaAncho), int(kPantallaAlto));
+}
+
+Ubicaciones LeeUbicaciones(QWidget *ventana)
+{
+    Ubicaciones u;
+    PosicionControl forma;
+    forma.Name = QStringLiteral("TheForm");
+    forma.Index = 0;
+    forma.Height = redondeo16(double(ventana->height()) * kTwipsPorPixel);
+    forma.Width = redondeo16(double(ventana->width()) * kTwipsPorPixel);
+    u.push_back(forma);
+
+    std::vector<QWidget *> controles;
+    recorre(ventana, centralDe(ventana), controles);
+    for (QWidget *w : controles) {
+        PosicionControl p;
+        p.Name = w->objectName();
+        p.Index = indiceDe(w);
+        p.Control = w;
+        const double puntos = w->font().pointSizeF();
+        p.FontSize = puntos > 0 ? redondeo16(puntos) : 0;
+        p.Left = redondeo16(double(w->x()) * kTwipsPorPixel);
+        p.Top = redondeo16(double(w->y()) * kTwipsPorPixel);
+        p.Width = redondeo16(double(w->width()) * kTwipsPorPixel);
+        p.Height = redondeo16(double(w->height()) * kTwipsPorPixel);
+        u.push_back(p);
+    }
+    // Timers and menu items have neither place nor type: recorded by name only.
+    for (QObject *o : ventana->findChildren<QObject *>()) {
+        if (o->objectName().isEmpty() || !(qobject_cast<QTimer *>(o) || qobject_cast<QAction *>(o) || qobject_cast<QMenu *>(o)))
+            continue;
+        PosicionControl p;
+        p.Name = o->objectName();
+        p.Index = indiceDe(o);
+        p.Control = o;
+        u.push_back(p);
+    }
+    return u;
+}
+
+void AjustaFormAPantalla(QWidget *ventana, int alto, int ancho, int izq, int arriba, bool mantieneProporcion)
+{
+    const QSize pantalla = TamanoPantalla(ventana);
+    float vertical = float(pantalla.height() / kPantallaAlto);
+    double horizontal = pantalla.width() / kPantallaAncho;
+    if (mantieneProporcion) {
+        const double menor = std::min(double(vertical), horizontal);
+        vertical = float(menor);
+        horizontal = menor;
+    }
+    ventana->resize(pixeles(float(ancho * horizontal)), pixeles(float(alto * vertical)));
+    ventana->move(pixeles(float(izq * horizontal)), pixeles(float(arriba * vertical)));
+}
+
+void RedimensionaControles(QWidget *ventana, const Ubicaciones &ubicaciones, bool mantieneProporcion)
+{
+    if (ubicaciones.empty() || ubicaciones[0].Height <= 0 || ubicaciones[0].Width <= 0)
+        return;
+    const double altoActual = double(ventana->height()) * kTwipsPorPixel;
+    const double anchoActual = double(ventana->width()) * kTwipsPorPixel;
+    const PosicionControl &forma = ubicaciones[0];
+    RazonAlto = altoActual / forma.Height;
+    RazonAncho = anchoActual / forma.Width;
+    const double r = RazonAncho < RazonAlto ? RazonAncho : RazonAlto;
+    QWidget *central = centralDe(ventana);
+
+    for (size_t i = 1; i < ubicaciones.size(); ++i) {
+        const PosicionControl &e = ubicaciones[i];
+        QList<QWidget *> destinos;
+        if (e.Control) {
+            if (auto *w = qobject_cast<QWidget *>(e.Control.data()); w && !w->isWindow())
+                destinos << w;
+        } else if (!e.Name.isEmpty()) {
+            for (QWidget *w : ventana->findChildren<QWidget *>(e.Name))
+                if (!w->isWindow() && (e.Index == -1 || indiceDe(w) == e.Index))
+                    destinos << w;
+        }
+        for (QWidget *w : destinos) {
+            double izq, arriba, ancho, alto, puntos;
+            if (!mantieneProporcion) {
+                puntos = e.FontSize * RazonAlto;
+                izq = e.Left * RazonAncho;
+                ancho = e.Width * RazonAncho;
+                alto = e.Height * RazonAlto;
+                arriba = e.Top * RazonAlto;
+            } else {
+                puntos = e.FontSize * r;
+                QWidget *padre = w->parentWidget();
+                if (padre == ventana || (central && padre == central)) {
+                    izq = e.Left * r + ((anchoActual - forma.Width) / 2) * (RazonAncho - r) / RazonAncho;
+                    arriba = e.Top * r + ((altoActual - forma.Height) / 2) * (RazonAlto - r) / RazonAlto;
+                } else {
+                    izq = e.Left * r;
+                    arriba = e.Top * r;
+                }
+                ancho = e.Width * r;
+                alto = e.Height * r;
+            }
+            if (puntos > 0) {
+                QFont f = w->font();
+                f.setPointSizeF(puntos);
+                w->setFont(f);
+            }
+            w->setGeometry(pixeles(izq), pixeles(arriba), pixeles(ancho), pixeles(alto));
+        }
+    }
+}

@@ -1,0 +1,317 @@
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "main/form11.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+namespace {
+const QByteArray kTres = "SO-50;2m;70cm;FM;67.0\r\nAO-7;70cm;2m;SSB;100.4\r\nRS-44;2m;70cm;SSB; ;145.850\r\n";
+
+// The editor loaded over the given list, shown as the main window's "Editar" shows it.
+Form11 *editor(EntornoPrueba &e, const QByteArray &lista = kTres)
+{
+    e.escribe("satelites.txt", lista);
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
+    f->CargaSatelites();
+    Form11 *ed = form11();
+    ed->show();
+    return ed;
+}
+QStringList items(const Form11 *ed)
+{
+    QStringList r;
+    for (int i = 0; i < ed->List1->count(); ++i)
+        r << ed->List1->item(i)->text();
+    return r;
+}
+QStringList nombresPrincipal()
+{
+    QStringList r;
+    for (int i = 0; i < form1()->Combo3->count(); ++i)
+        r << form1()->Combo3->itemText(i);
+    return r;
+}
+void editaFila(Form11 *ed, const QString &nombre)
+{
+    for (int i = 0; i < ed->List1->count(); ++i)
+        if (ed->List1->item(i)->text().startsWith(nombre + QLatin1Char(';'))) {
+            ed->List1_DblClick(ed->List1->item(i));
+            return;
+        }
+    QFAIL("no such item");
+}
+} // namespace
+
+class PruebaEditorSatelites : public QObject {
+    Q_OBJECT
+private slots:
+    void cargaListaOrdenadaYAgregadoVacio();
+    void agregaLineaAlFinal();
+    void agregaTrasUltimaLineaSinFin();
+    void rechazosDeAgregar_data();
+    void rechazosDeAgregar();
+    void verificacionAlSalirDeFrecuencia_data();
+    void verificacionAlSalirDeFrecuencia();
+    void separadoresNoEntran();
+    void editaLineaDeCincoCampos();
+    void aceptarVerificaComoAgregar_data();
+    void aceptarVerificaComoAgregar();
+    void eliminaYRecargaDelArchivo();
+    void cancelarNoCambiaNada();
+};
+
+void PruebaEditorSatelites::cargaListaOrdenadaYAgregadoVacio()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    QCOMPARE(items(ed), QStringList({"AO-7;70cm;2m;SSB;100.4;", "RS-44;2m;70cm;SSB; ;145.850", "SO-50;2m;70cm;FM;67.0;"}));
+    QCOMPARE(ed->Combo1->texto(), QStringLiteral("2m"));
+    QCOMPARE(ed->Combo2->texto(), QStringLiteral("70cm"));
+    QCOMPARE(ed->Combo3->texto(), QStringLiteral("FM"));
+    QCOMPARE(ed->Frec_new->maxLength(), 7);
+    ed->Combo1->selecciona(QStringLiteral("23cm"));
+    QCOMPARE(ed->Frec_new->maxLength(), 8);
+    QVERIFY(ed->Frame3->isHidden());
+    QCOMPARE(ed->windowTitle(), QStringLiteral("Editar Satélites ..."));
+}
+
+void PruebaEditorSatelites::agregaLineaAlFinal()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    ed->Text1->setText(QStringLiteral("ao-27"));
+    ed->Combo3->selecciona(QStringLiteral("FM"));
+    ed->Text4->setText(QStringLiteral("67.0"));
+    ed->Command1->click();
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(e.lee("satelites.txt"), kTres + "AO-27;2m;70cm;FM;67.0; \r\n");
+    QVERIFY(nombresPrincipal().contains(QStringLiteral("AO-27")));
+    // Reloaded in the form of the file's lines; the name and frequency are emptied.
+    QCOMPARE(items(ed), QStringList({"AO-27;2m;70cm;FM;67.0; ", "AO-7;70cm;2m;SSB;100.4", "RS-44;2m;70cm;SSB; ;145.850",
+                                     "SO-50;2m;70cm;FM;67.0"}));
+    QCOMPARE(ed->Text1->text(), QString());
+    QCOMPARE(ed->Text4->text(), QStringLiteral("67.0"));
+    QVERIFY(ed->isVisible());
+
+    // The same name again, typed in small letters.
+    ed->Text1->setText(QStringLiteral("ao-27"));
+    ed->Command1->click();
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("el satélite AO-27 ya está en la lista!"));
+    QCOMPARE(e.lee("satelites.txt"), kTres + "AO-27;2m;70cm;FM;67.0; \r\n");
+
+    // A 23 cm uplink with its eight-character frequency.
+    ed->Text1->setText(QStringLiteral("ls-1"));
+    ed->Combo1->selecciona(QStringLiteral("23cm"));
+    ed->Combo3->selecciona(QStringLiteral("SSB"));
+    ed->Text4->clear();
+    ed->Frec_new->setText(QStringLiteral("1267.500"));
+    ed->Command1->click();
+    QVERIFY(e.lee("satelites.txt").endsWith("AO-27;2m;70cm;FM;67.0; \r\nLS-1;23cm;70cm;SSB; ;1267.500\r\n"));
+}
+
+void PruebaEditorSatelites::agregaTrasUltimaLineaSinFin()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e, "SO-50;2m;70cm;FM;67.0");
+    ed->Text1->setText(QStringLiteral("AO-27"));
+    ed->Command1->click();
+    QCOMPARE(e.lee("satelites.txt"), QByteArray("SO-50;2m;70cm;FM;67.0\r\nAO-27;2m;70cm;FM; ; \r\n"));
+    QCOMPARE(nombresPrincipal(), QStringList({"AO-27", "SO-50"}));
+}
+
+void PruebaEditorSatelites::rechazosDeAgregar_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("subida");
+    QTest::addColumn<QString>("bajada");
+    QTest::addColumn<QString>("frecuencia");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("sin nombre") << "" << "2m" << "70cm" << "" << "Falta el nombre del Satélite!" << "Text1";
+    QTest::newRow("bandas iguales") << "X-1" << "2m" << "2m" << "145" << "Banda de Subida igual a la de Bajada ?" << "Combo2";
+    QTest::newRow("sin punto") << "X-1" << "2m" << "70cm" << "145850" << "El formato de la frecuencia es:\n\nMMM.KKK"
+                               << "Frec_new";
+    QTest::newRow("23cm corta") << "X-1" << "23cm" << "70cm" << "1267.5"
+                                << "En 23 cm, el formato de la frecuencia es:\n\nMMMM.KKK" << "Frec_new";
+    QTest::newRow("repetido") << "so-50" << "2m" << "70cm" << "" << "el satélite SO-50 ya está en la lista!" << "Text1";
+}
+
+void PruebaEditorSatelites::rechazosDeAgregar()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, subida);
+    QFETCH(QString, bajada);
+    QFETCH(QString, frecuencia);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, foco);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    QApplication::setActiveWindow(ed);
+    ed->Text1->setText(nombre);
+    ed->Combo1->selecciona(subida);
+    ed->Combo2->selecciona(bajada);
+    ed->Frec_new->setText(frecuencia);
+    ed->Command1->click();
+    QCOMPARE(e.guion.textos(), QStringList{mensaje});
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+    QCOMPARE(ed->focusWidget() ? ed->focusWidget()->objectName() : QString(), foco);
+}
+
+void PruebaEditorSatelites::verificacionAlSalirDeFrecuencia_data()
+{
+    QTest::addColumn<QString>("subida");
+    QTest::addColumn<QString>("frecuencia");
+    QTest::addColumn<QString>("mensaje");
+    const QString formato = QStringLiteral("El formato de la frecuencia es:\n\nMMM.KKK");
+    QTest::newRow("2m seis") << "2m" << "145.85" << formato;
+    QTest::newRow("2m 149") << "2m" << "149.000" << "La frecuencia es 149.000\nNo es de la banda de 2m!";
+    QTest::newRow("2m 148") << "2m" << "148.000" << "";
+    QTest::newRow("2m 144") << "2m" << "144.000" << "";
+    QTest::newRow("70cm 440") << "70cm" << "440.000" << "";
+    QTest::newRow("70cm 441") << "70cm" << "441.000" << "La frecuencia es 441.000\nNo es de la banda de 70m!";
+    QTest::newRow("23cm 1267.500") << "23cm" << "1267.500" << "";
+    QTest::newRow("23cm 1269") << "23cm" << "1269.000"
+                               << "La frecuencia es 1269.000\nNo es de la banda de satélites en 23cm!\ndebe estar en 1267MHz";
+    QTest::newRow("23cm siete") << "23cm" << "1267.50" << "En 23 cm, el formato de la frecuencia es:\n\nMMMM.KKK";
+    QTest::newRow("vacia") << "2m" << "" << "";
+}
+
+void PruebaEditorSatelites::verificacionAlSalirDeFrecuencia()
+{
+    QFETCH(QString, subida);
+    QFETCH(QString, frecuencia);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    // Both boxes: the add frame's and the edit frame's.
+    ed->Combo1->selecciona(subida);
+    ed->Frec_new->setText(frecuencia);
+    QCOMPARE(ed->Frec_new->text(), frecuencia);
+    ed->Frec_new_LostFocus();
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    QCOMPARE(ed->Frec_new->text(), frecuencia);
+    e.guion.limpia();
+    editaFila(ed, QStringLiteral("AO-7"));
+    ed->Combo8->selecciona(subida);
+    ed->Text5->setText(frecuencia);
+    ed->Text5_LostFocus();
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+}
+
+void PruebaEditorSatelites::separadoresNoEntran()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    ed->Text1->setText(QStringLiteral("A;B\r\nC"));
+    QCOMPARE(ed->Text1->text(), QStringLiteral("ABC"));
+    ed->Text4->setText(QStringLiteral("67;0"));
+    QCOMPARE(ed->Text4->text(), QStringLiteral("670"));
+    ed->Frec_new->setFocus();
+    QTest::keyClicks(ed->Frec_new, QStringLiteral("14a5;.8 50"));
+    QCOMPARE(ed->Frec_new->text(), QStringLiteral("145.850"));
+    editaFila(ed, QStringLiteral("SO-50"));
+    ed->Text2->setText(QStringLiteral("SO;50"));
+    ed->Text3->setText(QStringLiteral("6;7"));
+    QCOMPARE(ed->Text2->text(), QStringLiteral("SO50"));
+    QCOMPARE(ed->Text3->text(), QStringLiteral("67"));
+}
+
+void PruebaEditorSatelites::editaLineaDeCincoCampos()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    editaFila(ed, QStringLiteral("AO-7"));
+    QVERIFY(!ed->Frame3->isHidden());
+    QCOMPARE(ed->Text2->text(), QStringLiteral("AO-7"));
+    QCOMPARE(ed->Combo8->texto(), QStringLiteral("70cm"));
+    QCOMPARE(ed->Combo7->texto(), QStringLiteral("2m"));
+    QCOMPARE(ed->Combo6->texto(), QStringLiteral("SSB"));
+    QCOMPARE(ed->Text3->text(), QStringLiteral("100.4"));
+    QCOMPARE(ed->Text5->text(), QString());
+    QCOMPARE(ed->Text5->maxLength(), 7);
+    ed->Text2->setText(QStringLiteral("ao-7b"));
+    ed->Text5->setText(QStringLiteral("435.100"));
+    ed->Command2->click();
+    QVERIFY(e.guion.mostrados.isEmpty());
+    // Written in the list's order: the edited item keeps its place.
+    QCOMPARE(e.lee("satelites.txt"),
+             QByteArray("AO-7B;70cm;2m;SSB;100.4;435.100\r\nRS-44;2m;70cm;SSB; ;145.850\r\nSO-50;2m;70cm;FM;67.0;\r\n"));
+    QVERIFY(ed->isHidden());
+    QVERIFY(ed->Frame3->isHidden());
+    QCOMPARE(nombresPrincipal(), QStringList({"AO-7B", "RS-44", "SO-50"}));
+    // An edited item of 23 cm takes eight characters.
+    editaFila(ed, QStringLiteral("RS-44"));
+    ed->Combo8->selecciona(QStringLiteral("23cm"));
+    QCOMPARE(ed->Text5->maxLength(), 8);
+}
+
+void PruebaEditorSatelites::aceptarVerificaComoAgregar_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("bajada");
+    QTest::addColumn<QString>("frecuencia");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("sin nombre") << "" << "2m" << "" << "Falta el nombre del Satélite!";
+    QTest::newRow("bandas iguales") << "AO-7" << "70cm" << "" << "Banda de Subida igual a la de Bajada ?";
+    QTest::newRow("formato") << "AO-7" << "2m" << "435100" << "El formato de la frecuencia es:\n\nMMM.KKK";
+    QTest::newRow("nombre de otro") << "so-50" << "2m" << "" << "el satélite SO-50 ya está en la lista!";
+}
+
+void PruebaEditorSatelites::aceptarVerificaComoAgregar()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, bajada);
+    QFETCH(QString, frecuencia);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    editaFila(ed, QStringLiteral("AO-7"));
+    ed->Text2->setText(nombre);
+    ed->Combo7->selecciona(bajada);
+    ed->Text5->setText(frecuencia);
+    ed->Command2->click();
+    QCOMPARE(e.guion.textos(), QStringList{mensaje});
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+    QVERIFY(!ed->Frame3->isHidden());
+    QVERIFY(ed->isVisible());
+}
+
+void PruebaEditorSatelites::eliminaYRecargaDelArchivo()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    editaFila(ed, QStringLiteral("RS-44"));
+    e.guion.respuestas = {RespNo};
+    ed->Command4->click();
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Elimina Satélite RS-44?"));
+    QCOMPARE(e.guion.mostrados.last().defecto, int(RespNo));
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+    e.guion.respuestas = {RespSi};
+    ed->Command4->click();
+    QCOMPARE(e.lee("satelites.txt"), QByteArray("AO-7;70cm;2m;SSB;100.4;\r\nSO-50;2m;70cm;FM;67.0;\r\n"));
+    QVERIFY(ed->isVisible());
+    QVERIFY(ed->Frame3->isHidden());
+    QCOMPARE(items(ed), QStringList({"AO-7;70cm;2m;SSB;100.4;", "SO-50;2m;70cm;FM;67.0;"}));
+    QCOMPARE(nombresPrincipal(), QStringList({"AO-7", "SO-50"}));
+}
+
+void PruebaEditorSatelites::cancelarNoCambiaNada()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    editaFila(ed, QStringLiteral("SO-50"));
+    ed->Text2->setText(QStringLiteral("OTRO"));
+    ed->Command3->click();
+    QVERIFY(ed->isHidden());
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+    QCOMPARE(items(ed).last(), QStringLiteral("SO-50;2m;70cm;FM;67.0;"));
+}
+
+QTEST_MAIN(PruebaEditorSatelites)
+#include "test_form11.moc"
