@@ -53,10 +53,9 @@ void Form1::RestauraMemoriasCfg()
     if (leeMemoria("memKhz.cfg", &l))
         Text1->setText(l.value(0));
     if (leeMemoria("memqSat.cfg", &l)) {
-        auto *viaSatelite = findChild<QCheckBox *>(QStringLiteral("Check2"));
         // Halves round to even, as the stored value was always read.
         const double estado = std::nearbyint(Val(l.value(0)));
-        if (viaSatelite && (estado == 0 || estado == 1))
-            viaSatelite->setChecked(estado == 1);
+        if (estado == 0 || estado == 1)
+            Check2->setChecked(estado == 1);
     }
 }

@@ -17,7 +17,7 @@ void escribe(const QString &nombre, const QStringList &lineas)
         MsgBox(QStringLiteral("No se pudo escribir %1.\n\n%2").arg(nombre, error), Botones::Ok, Icono::Critico);
 }
 
-QString valorCasilla(const QCheckBox *c) { return NumeroComoTexto(c && c->isChecked() ? 1 : 0); }
+QString valorCasilla(const QCheckBox *c) { return NumeroComoTexto(c->isChecked() ? 1 : 0); }
 
 } // namespace
 
@@ -34,8 +34,7 @@ void GuardaMemoriasCfg()
     escribe(QStringLiteral("memModo.cfg"), {f->Combo1->texto()});
     escribe(QStringLiteral("memMhz.cfg"), {f->mhz->texto()});
     escribe(QStringLiteral("memKhz.cfg"), {f->Text1->text()});
-    // Satellite mode lives in the satellite controls; without them it is off.
-    escribe(QStringLiteral("memqSat.cfg"), {valorCasilla(f->findChild<QCheckBox *>(QStringLiteral("Check2")))});
+    escribe(QStringLiteral("memqSat.cfg"), {valorCasilla(f->Check2)});
 }
 
 void GuardaSatelite(const QString &nombre) { escribe(QStringLiteral("memsat.ini"), {nombre}); }

@@ -5,12 +5,7 @@
 #include "store/formularios.h"
 #include "store/memorias.h"
 
-#include <QCheckBox>
 #include <QtTest>
-
-namespace {
-QCheckBox *viaSatelite(Form1 *f) { return f->findChild<QCheckBox *>(QStringLiteral("Check2")); }
-} // namespace
 
 class PruebaMemorias : public QObject {
     Q_OBJECT
@@ -66,11 +61,9 @@ void PruebaMemorias::guardaMemoriasCfgEscribeLasCuatro()
     QCOMPARE(e.lee(QStringLiteral("memMhz.cfg")), QByteArray("14\r\n"));
     QCOMPARE(e.lee(QStringLiteral("memKhz.cfg")), QByteArray("025\r\n"));
     QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 0 \r\n"));
-    if (QCheckBox *c = viaSatelite(f)) {
-        c->setChecked(true);
-        GuardaMemoriasCfg();
-        QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
-    }
+    f->Check2->setChecked(true);
+    GuardaMemoriasCfg();
+    QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
 }
 
 void PruebaMemorias::sateliteIdaYVueltaEnWindows1252()
@@ -155,10 +148,7 @@ void PruebaMemorias::arranqueConModoSateliteLoEnciende()
     EntornoPrueba e;
     e.escribe(QStringLiteral("memqSat.cfg"), " 1 \r\n");
     Form1 *f = form1();
-    QCheckBox *c = viaSatelite(f);
-    if (!c)
-        QSKIP("the main window has no satellite controls in this build");
-    QVERIFY(c->isChecked());
+    QVERIFY(f->Check2->isChecked());
     // Saving at the end writes the state back as it was read.
     GuardaMemoriasCfg();
     QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
