@@ -5,6 +5,7 @@
 #include "store/formularios.h"
 #include "store/memorias.h"
 
+#include <QDir>
 #include <QtTest>
 
 class PruebaMemorias : public QObject {
@@ -13,6 +14,7 @@ private slots:
     void guardaMemIniByteAByte_data();
     void guardaMemIniByteAByte();
     void guardaMemoriasCfgEscribeLasCuatro();
+    void archivoQueNoSePuedeEscribirAvisaYSigue();
     void sateliteIdaYVueltaEnWindows1252();
     void leeSateliteSinArchivoOVacio();
     void arranqueRestauraLaEntrada_data();
@@ -64,6 +66,22 @@ void PruebaMemorias::guardaMemoriasCfgEscribeLasCuatro()
     f->Check2->setChecked(true);
     GuardaMemoriasCfg();
     QCOMPARE(e.lee(QStringLiteral("memqSat.cfg")), QByteArray(" 1 \r\n"));
+}
+
+void PruebaMemorias::archivoQueNoSePuedeEscribirAvisaYSigue()
+{
+    EntornoPrueba e;
+    form1();
+    // A folder in the way of the file: it cannot be replaced.
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("mem.ini")));
+    GuardaMemIni();
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY(e.guion.ultimo().contains(QStringLiteral("mem.ini")));
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+    QVERIFY(!e.terminado);
+    // The other files are still written.
+    GuardaMemoriasCfg();
+    QCOMPARE(e.lee(QStringLiteral("memModo.cfg")), QByteArray("SSB\r\n"));
 }
 
 void PruebaMemorias::sateliteIdaYVueltaEnWindows1252()
