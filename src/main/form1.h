@@ -22,6 +22,10 @@ public:
     // ---- menu (form1_menu.cpp) -------------------------------------------
     QMenu *archivo;
     QAction *salir;
+    QAction *ppeerr, *conf, *alog, *nuevo, *borralog, *aaa, *eadif, *rnt2, *suych, *ssub, *parg, *div2, *iadif,
+        *ttt, *cabro, *anacal, *div, *badeda, *badif, *lll, *aywebo, *ac, *aaa888, *acerca;
+    QMenu *lados, *hbdd, *ayuy;  // submenus "Tornavia", "Hacer BackUp", "Ayuda"
+    Etiqueta *Image1;            // the logo; a double click opens the maker's home page
 
     // ---- entry fields -----------------------------------------------------
     QGroupBox *FrameEntrada;
@@ -78,9 +82,28 @@ public:
 
     // ---- menu (form1_menu.cpp) ---------------------------------------------
     void CreaMenu();
+    void conf_Click();
+    void alog_Click();      // form3.cpp
+    void nuevo_Click();     // form3.cpp
+    void borralog_Click();  // form3.cpp
+    void eadif_Click();
+    void parg_Click();
+    void iadif_Click() {}
+    void cabro_Click() {}
+    void anacal_Click() {}
+    void badeda_Click() {}
+    void badif_Click() {}
+    void ac_Click() {}
+    void acerca_Click();
+    void ppeerr_Click();
+    void aywebo_Click();
+    void Image1_DblClick();
+    void AbreManual();
 
     // ---- QSO editor (form5.cpp): opens the general-log row with this id -----
+    // of the log in use; an empty id opens the newest QSO of the log.
     void AbreEditor(const QString &id);
+    void ListView2_DblClick();
 
     // ---- satellite mode (form1_satelites.cpp) ------------------------------
     void CreaControlesSatelite();

@@ -1,0 +1,155 @@
+#include "main/form3.h"
+
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/controles.h"
+#include "platform/mensajes.h"
+#include "platform/programa.h"
+#include "store/basededatos.h"
+#include "store/configuracion.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+namespace {
+Form3 *instancia = nullptr;
+
+void MuestraPrimeraPagina()
+{
+    Form1 *f = form1();
+    f->ListView2->clear();
+    CargaLog(LogEnUso, 1);
+}
+} // namespace
+
+Form3 *form3() { return FormularioUnico(instancia); }
+
+Form3::Form3() : QDialog(nullptr)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Abrir Log ..."));
+    setFixedSize(Tw(4800), Tw(4200));
+    List1 = Crea<QListWidget>(this, "List1");
+    Ubica(List1, 120, 120, 4560, 3960);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+}
+
+void Form3::List1_DblClick()
+{
+    QListWidgetItem *it = List1->currentItem();
+    if (!it)
+        return;
+    const QString t = it->text();
+    const auto corte = t.indexOf(QStringLiteral(" ("));
+    LogEnUso = corte >= 0 ? t.left(corte) : t;
+    MuestraPrimeraPagina();
+    GuardaConfig();
+    hide();
+}
+
+QStringList NombresDeLogs(bool *ok)
+{
+    QStringList nombres;
+    Base base;
+    bool bien = base.abre();
+    if (bien) {
+        Consulta c(base, QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla1 ORDER BY [Nombre Log] ASC"));
+        while (c.siguiente()) {
+            nombres << c.campo(0);
+            EventosPendientes();
+        }
+        bien = c.ok();
+        if (!bien)
+            MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
+    } else {
+        MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), base.error());
+    }
+    if (ok)
+        *ok = bien;
+    return nombres;
+}
+
+void Form1::alog_Click()
+{
+    Form3 *f = form3();
+    f->List1->clear();
+    Base base;
+    if (!base.abre()) {
+        MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), base.error());
+        return;
+    }
+    // Every log with its QSO count in one pass; a log with only its header row
+    // counts 0.
+    Consulta c(base, QStringLiteral("SELECT [Nombre Log] AS nombre, SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n "
+                                    "FROM Tabla1 GROUP BY [Nombre Log] ORDER BY [Nombre Log] ASC"));
+    while (c.siguiente()) {
+        f->List1->addItem(c.campo(QStringLiteral("nombre")) + QStringLiteral(" (")
+                          + QString::number(c.entero(QStringLiteral("n"))) + QStringLiteral(" QSOs)"));
+        EventosPendientes();
+    }
+    if (!c.ok()) {
+        MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
+        return;
+    }
+    base.cierra();
+    CuentaFilas = 0;
+    f->exec();
+}
+
+void Form1::nuevo_Click()
+{
+    for (;;) {
+        QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo Log"));
+        if (nombre.isEmpty())
+            return;
+        nombre.remove(QLatin1Char('\''));
+        // A name of apostrophes and blanks alone would name nothing visible.
+        if (nombre.trimmed().isEmpty()) {
+            MsgBox(QStringLiteral("El nombre del log no puede quedar vacío!"), Botones::Ok, Icono::Exclamacion);
+            continue;
+        }
+        bool ok = false;
+        const QStringList existentes = NombresDeLogs(&ok);
+        if (!ok)
+            return;
+        bool repetido = false;
+        for (const QString &e : existentes)
+            if (e.toUpper() == nombre.toUpper())
+                repetido = true;
+        if (repetido) {
+            MsgBox(QStringLiteral("El log ") + nombre + QStringLiteral(" ya existe!"), Botones::Ok, Icono::Exclamacion);
+            continue;
+        }
+        Base base;
+        if (!base.abre() || base.agregaFila(QStringLiteral("Tabla1"), {{11, nombre}}) < 0) {
+            MuestraErrorBase(QStringLiteral("No se pudo crear el log ") + nombre + QLatin1Char('.'), base.error());
+            return;
+        }
+        base.cierra();
+        LogEnUso = nombre;
+        GuardaConfig();
+        MuestraPrimeraPagina();
+        return;
+    }
+}
+
+void Form1::borralog_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro de borrar ") + Label6->text() + QStringLiteral("\n\nlos QSOs no podrán recuperarse!"),
+               Botones::SiNo, Icono::Pregunta, QString(), RespNo)
+        != RespSi)
+        return;
+    {
+        Base base;
+        if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Nombre Log]=?"), {LogEnUso})) {
+            MuestraErrorBase(QStringLiteral("No se pudo borrar el log ") + LogEnUso + QLatin1Char('.'), base.error());
+            return;
+        }
+    }
+    Form3 *f = form3();
+    f->List1->clear();
+    const QStringList quedan = NombresDeLogs();
+    f->List1->addItems(quedan);
+    LogEnUso = quedan.isEmpty() ? QStringLiteral("Base 1") : quedan.first();
+    MuestraPrimeraPagina();
+    GuardaConfig();
+}

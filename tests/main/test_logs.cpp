@@ -1,0 +1,232 @@
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "main/form3.h"
+#include "platform/basedatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+namespace {
+void agrega(const QString &log, const QString &modo = QStringLiteral("SSB"))
+{
+    Base b;
+    b.abre();
+    QMap<QString, QString> v = {{QStringLiteral("Nombre Log"), log}};
+    if (!modo.isEmpty()) {
+        v[QStringLiteral("Modo")] = modo;
+        v[QStringLiteral("Estacion")] = QStringLiteral("LU2BBB");
+        v[QStringLiteral("Fecha")] = QStringLiteral("05/03/2024");
+        v[QStringLiteral("Hora")] = QStringLiteral("10:00:00");
+    }
+    b.agregaFila(QStringLiteral("Tabla1"), {}, v);
+}
+
+QStringList filasDe(const QString &log)
+{
+    QStringList r;
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT [Nombre Log] AS n, [Modo] AS m FROM Tabla1 WHERE [Nombre Log]=? ORDER BY [id]"), {log});
+    while (q.siguiente())
+        r << q.campo(QStringLiteral("n")) + QLatin1Char('|') + q.campo(QStringLiteral("m"));
+    return r;
+}
+
+QString logEnConfig(const EntornoPrueba &e)
+{
+    for (const QByteArray &l : e.lee(QStringLiteral("config.ini")).split('\n'))
+        if (l.startsWith("LogenUso="))
+            return QString::fromLatin1(l.mid(9)).trimmed();
+    return QStringLiteral("(sin config.ini)");
+}
+
+struct Ventana {
+    EntornoPrueba e;
+    Form1 *f;
+    Ventana()
+    {
+        f = form1();
+        for (QTimer *t : {f->Timer1, f->Timer2, f->Timer7})
+            t->stop();
+    }
+    void usa(const QString &log)
+    {
+        LogEnUso = log;
+        f->ListView2->clear();
+        CargaLog(LogEnUso, 1);
+    }
+};
+} // namespace
+
+class PruebaLogs : public QObject {
+    Q_OBJECT
+private slots:
+    void abrirListaCadaLogConSuCuenta();
+    void abrirSinLogs();
+    void nuevoLog_data();
+    void nuevoLog();
+    void borrarLog();
+    void borrarUnicoLogPasaABase1();
+    void borrarRespondiendoNoNoCambiaNada();
+};
+
+void PruebaLogs::abrirListaCadaLogConSuCuenta()
+{
+    Ventana v;
+    for (int i = 0; i < 3; ++i)
+        agrega(QStringLiteral("Alfa"));
+    agrega(QStringLiteral("beta"), QString());
+    agrega(QStringLiteral("beta"));
+    agrega(QStringLiteral("Vacío"), QString());
+    v.usa(QStringLiteral("Alfa"));
+    v.f->mas->setEnabled(false);
+    PaginaActual = 3;
+    QStringList vistas;
+    AlMostrarse(form3(), [&] {
+        Form3 *f3 = form3();
+        for (int i = 0; i < f3->List1->count(); ++i)
+            vistas << f3->List1->item(i)->text();
+        f3->List1->setCurrentRow(1);
+        emit f3->List1->itemDoubleClicked(f3->List1->item(1));
+    });
+    v.f->alog_Click();
+    QCOMPARE(vistas, (QStringList{"Alfa (3 QSOs)", "beta (1 QSOs)", "Vacío (0 QSOs)"}));
+    QVERIFY(!form3()->isVisible());
+    QCOMPARE(LogEnUso, QStringLiteral("beta"));
+    QCOMPARE(CuentaFilas, 0);
+    QCOMPARE(PaginaActual, 1LL);
+    QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: beta, con 1 QSOs"));
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 1);
+    QCOMPARE(v.f->Frame1->title(), QStringLiteral("beta"));
+    QCOMPARE(logEnConfig(v.e), QStringLiteral("beta"));
+
+    // An empty log opens as an empty list.
+    AlMostrarse(form3(), [&] {
+        form3()->List1->setCurrentRow(2);
+        form3()->List1_DblClick();
+    });
+    v.f->alog_Click();
+    QCOMPARE(LogEnUso, QStringLiteral("Vacío"));
+    QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: Vacío, con 0 QSOs"));
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 0);
+    QVERIFY(v.e.guion.mostrados.isEmpty());
+}
+
+void PruebaLogs::abrirSinLogs()
+{
+    Ventana v;
+    int entradas = -1;
+    AlMostrarse(form3(), [&] {
+        entradas = form3()->List1->count();
+        form3()->hide();
+    });
+    v.f->alog_Click();
+    QCOMPARE(entradas, 0);
+}
+
+void PruebaLogs::nuevoLog_data()
+{
+    QTest::addColumn<QStringList>("respuestas");
+    QTest::addColumn<QStringList>("mensajes");
+    QTest::addColumn<QString>("creado");  // empty: none
+    QTest::newRow("nombre nuevo") << QStringList{"Portable 2024"} << QStringList{} << "Portable 2024";
+    QTest::newRow("existe en otras letras") << QStringList{"ALFA", "Otro"}
+                                            << QStringList{"El log ALFA ya existe!"} << "Otro";
+    QTest::newRow("sin apóstrofos") << QStringList{"O'Higgins'"} << QStringList{} << "OHiggins";
+    QTest::newRow("quitado el apóstrofo ya existe") << QStringList{"al'fa"} << QStringList{"El log alfa ya existe!"}
+                                                    << "";
+    QTest::newRow("sólo apóstrofos y blancos")
+        << QStringList{"' '"} << QStringList{"El nombre del log no puede quedar vacío!"} << "";
+    QTest::newRow("cancelado") << QStringList{} << QStringList{} << "";
+}
+
+void PruebaLogs::nuevoLog()
+{
+    QFETCH(QStringList, respuestas);
+    QFETCH(QStringList, mensajes);
+    QFETCH(QString, creado);
+    Ventana v;
+    agrega(QStringLiteral("Alfa"));
+    v.usa(QStringLiteral("Alfa"));
+    for (const QString &r : respuestas)
+        v.e.guion.entradas.push_back(r);
+    v.f->nuevo_Click();
+    QStringList vistos;
+    for (const auto &m : v.e.guion.mostrados)
+        if (!m.esEntrada)
+            vistos << m.texto;
+    QCOMPARE(vistos, mensajes);
+    QCOMPARE(v.e.guion.mostrados.first().texto, QStringLiteral("Ingrese el nombre del nuevo Log"));
+    if (creado.isEmpty()) {
+        QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
+        QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
+        QCOMPARE(filasDe(QStringLiteral("Alfa")).size(), 1);
+    } else {
+        QCOMPARE(LogEnUso, creado);
+        QCOMPARE(filasDe(creado), QStringList{creado + QLatin1Char('|')});
+        QCOMPARE(logEnConfig(v.e), creado);
+        QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: %1, con 0 QSOs").arg(creado));
+        QCOMPARE(v.f->ListView2->topLevelItemCount(), 0);
+    }
+}
+
+void PruebaLogs::borrarLog()
+{
+    Ventana v;
+    agrega(QStringLiteral("Zeta"));
+    agrega(QStringLiteral("Medio"), QString());
+    agrega(QStringLiteral("Medio"));
+    agrega(QStringLiteral("Medio"));
+    agrega(QStringLiteral("Beta"));
+    v.usa(QStringLiteral("medio"));  // the log in use in other letters still names it
+    v.e.guion.respuestas = {RespSi};
+    v.f->borralog_Click();
+    QCOMPARE(v.e.guion.textos(),
+             QStringList{QStringLiteral("Esta seguro de borrar Log: medio, con 2 QSOs\n\nlos QSOs no podrán recuperarse!")});
+    QCOMPARE(v.e.guion.mostrados.first().icono, Icono::Pregunta);
+    QCOMPARE(v.e.guion.mostrados.first().defecto, int(RespNo));
+    QVERIFY(filasDe(QStringLiteral("Medio")).isEmpty());
+    QCOMPARE(filasDe(QStringLiteral("Zeta")).size(), 1);
+    QCOMPARE(LogEnUso, QStringLiteral("Beta"));
+    QCOMPARE(logEnConfig(v.e), QStringLiteral("Beta"));
+    QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: Beta, con 1 QSOs"));
+
+    // A log in use without rows: nothing deleted, the first log takes over.
+    v.usa(QStringLiteral("Base 1"));
+    v.e.guion.respuestas = {RespSi};
+    v.f->borralog_Click();
+    QCOMPARE(LogEnUso, QStringLiteral("Beta"));
+    QCOMPARE(filasDe(QStringLiteral("Zeta")).size(), 1);
+}
+
+void PruebaLogs::borrarUnicoLogPasaABase1()
+{
+    Ventana v;
+    agrega(QStringLiteral("Solo"));
+    v.usa(QStringLiteral("Solo"));
+    v.e.guion.respuestas = {RespSi};
+    v.f->borralog_Click();
+    QCOMPARE(LogEnUso, QStringLiteral("Base 1"));
+    QVERIFY(filasDe(QStringLiteral("Solo")).isEmpty());
+    QVERIFY(filasDe(QStringLiteral("Base 1")).isEmpty());
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: Base 1, con 0 QSOs"));
+    QCOMPARE(logEnConfig(v.e), QStringLiteral("Base 1"));
+}
+
+void PruebaLogs::borrarRespondiendoNoNoCambiaNada()
+{
+    Ventana v;
+    agrega(QStringLiteral("Solo"));
+    v.usa(QStringLiteral("Solo"));
+    v.f->borralog_Click();  // the script answers No
+    QCOMPARE(v.e.guion.mostrados.size(), 1);
+    QCOMPARE(filasDe(QStringLiteral("Solo")).size(), 1);
+    QCOMPARE(LogEnUso, QStringLiteral("Solo"));
+    QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
+}
+
+QTEST_MAIN(PruebaLogs)
+#include "test_logs.moc"
