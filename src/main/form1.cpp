@@ -263,7 +263,7 @@ void Form1::CreaListaLog()
 {
     QWidget *central = centralWidget();
     ListView2 = Crea<QTreeWidget>(central, "ListView2");
-    Ubica(ListView2, 120, 3900, 19980, 5700);
+    Ubica(ListView2, 120, 3900, 19980, 5280);
     ListView2->setRootIsDecorated(false);
     ListView2->setUniformRowHeights(true);
     ListView2->setAllColumnsShowFocus(true);
@@ -273,7 +273,7 @@ void Form1::CreaListaLog()
     connect(ListView2->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView2_ColumnClick(c + 1); });
 
     Frame1 = Crea<QGroupBox>(central, "Frame1");
-    Ubica(Frame1, 120, 9660, 6500, 855);
+    Ubica(Frame1, 120, 9240, 6500, 855);
     Label6 = rotulo(Frame1, QString(), 120, 300, 6200, 255, "Label6");
     Label9 = rotulo(central, QString(), 7800, 6000, 3000, 300, "Label9");
     Label9->hide();
@@ -282,21 +282,21 @@ void Form1::CreaListaLog()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    anterior = boton(central, "anterior", QStringLiteral("Primera"), 6840, 9780, 1095, 375);
-    menos = boton(central, "menos", QStringLiteral("Anterior"), 8040, 9780, 1095, 375);
-    mas = boton(central, "mas", QStringLiteral("Siguiente"), 9240, 9780, 1095, 375);
-    ultima = boton(central, "ultima", QStringLiteral("Ultima"), 10440, 9780, 1095, 375);
+    anterior = boton(central, "anterior", QStringLiteral("Primera"), 6840, 9420, 1095, 375);
+    menos = boton(central, "menos", QStringLiteral("Anterior"), 8040, 9420, 1095, 375);
+    mas = boton(central, "mas", QStringLiteral("Siguiente"), 9240, 9420, 1095, 375);
+    ultima = boton(central, "ultima", QStringLiteral("Ultima"), 10440, 9420, 1095, 375);
     for (QPushButton *b : {anterior, menos, mas, ultima})
         b->setEnabled(false);
-    rotulo(central, QStringLiteral("Página:"), 11760, 9840, 900, 255);
-    txt_pagina = rotulo(central, QStringLiteral("0"), 12660, 9840, 700, 255, "txt_pagina");
-    rotulo(central, QStringLiteral("Total:"), 13440, 9840, 800, 255);
-    txt_total = rotulo(central, QStringLiteral("0"), 14240, 9840, 700, 255, "txt_total");
+    rotulo(central, QStringLiteral("Página:"), 11760, 9480, 900, 255);
+    txt_pagina = rotulo(central, QStringLiteral("0"), 12660, 9480, 700, 255, "txt_pagina");
+    rotulo(central, QStringLiteral("Total:"), 13440, 9480, 800, 255);
+    txt_total = rotulo(central, QStringLiteral("0"), 14240, 9480, 700, 255, "txt_total");
     for (QLabel *l : {static_cast<QLabel *>(txt_pagina), static_cast<QLabel *>(txt_total)})
         PintaTexto(l, QColor(0, 64, 0));
-    Text3 = caja(central, "Text3", 15120, 9780, 735, 375, 4, true);
+    Text3 = caja(central, "Text3", 15120, 9420, 735, 375, 4, true);
     Text3->setText(QStringLiteral("1"));
-    Command8 = boton(central, "Command8", QStringLiteral("Ir"), 15960, 9780, 615, 375);
+    Command8 = boton(central, "Command8", QStringLiteral("Ir"), 15960, 9420, 615, 375);
     InstalaFiltroTeclas(Text3, [](QChar c) -> QChar {
         if ((c.unicode() >= '0' && c.unicode() <= '9') || c.unicode() == 8 || c == QLatin1Char('?'))
             return c;
