@@ -209,6 +209,8 @@ Form11::Form11() : QDialog(nullptr)
     Ubica(Command4, 3480, 1260, 975, 420);
     Command3 = Crea<QPushButton>(Frame3, "Command3", QStringLiteral("Cancelar"));
     Ubica(Command3, 3480, 2220, 975, 420);
+    // The edit frame covers the list while it is shown.
+    Frame3->setAutoFillBackground(true);
     Frame3->hide();
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setAutoDefault(false);
@@ -237,9 +239,14 @@ Form11::Form11() : QDialog(nullptr)
 
 void Form11::AgregaOrdenado(const QString &item)
 {
-    // Sorted as a sorted list box keeps it, letter case aside; equal texts keep their order.
+    // Sorted by name as the main window's list is ("AO-7" before "AO-73"), letter
+    // case aside; equal texts keep their order.
+    auto despues = [&item](const QString &otro) {
+        const int c = nombreDeItem(otro).compare(nombreDeItem(item), Qt::CaseInsensitive);
+        return c > 0 || (c == 0 && otro.compare(item, Qt::CaseInsensitive) > 0);
+    };
     int i = List1->count();
-    while (i > 0 && List1->item(i - 1)->text().compare(item, Qt::CaseInsensitive) > 0)
+    while (i > 0 && despues(List1->item(i - 1)->text()))
         --i;
     List1->insertItem(i, item);
 }

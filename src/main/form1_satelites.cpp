@@ -36,22 +36,23 @@ void Form1::CreaControlesSatelite()
     Ubica(Check2, 240, 2220, 1800, 300);
     Check2->setFocusPolicy(Qt::ClickFocus);
 
-    Frame2 = Crea<QGroupBox>(centralWidget(), "Frame2", QStringLiteral("Satélite"));
-    Ubica(Frame2, 15240, 60, 2175, 2175);
+    // The frame takes the free right-hand corner of the entry frame.
+    Frame2 = Crea<QGroupBox>(FrameEntrada, "Frame2", QStringLiteral("Satélite"));
+    Ubica(Frame2, 9060, 120, 2175, 2175);
     Combo3 = Crea<ListaDesplegable>(Frame2, "Combo3");
     Ubica(Combo3, 120, 240, 1935, 375);
     Combo3->setFocusPolicy(Qt::ClickFocus);
-    Subida = rotuloSatelite(Frame2, "Subida", QStringLiteral("Subida:"), 720);
-    Bajada = rotuloSatelite(Frame2, "Bajada", QStringLiteral("Bajada:"), 960);
-    Modo = rotuloSatelite(Frame2, "Modo", QStringLiteral("Modo:"), 1200);
-    Subtono = rotuloSatelite(Frame2, "Subtono", QStringLiteral("SubTono:"), 1440);
+    Subida = rotuloSatelite(Frame2, "Subida", QStringLiteral("Subida:"), 660);
+    Bajada = rotuloSatelite(Frame2, "Bajada", QStringLiteral("Bajada:"), 900);
+    Modo = rotuloSatelite(Frame2, "Modo", QStringLiteral("Modo:"), 1140);
+    Subtono = rotuloSatelite(Frame2, "Subtono", QStringLiteral("SubTono:"), 1380);
     Command1 = Crea<QPushButton>(Frame2, "Command1", QStringLiteral("Editar"));
-    Ubica(Command1, 120, 1680, 1935, 375);
+    Ubica(Command1, 120, 1710, 1935, 360);
     Command1->setFocusPolicy(Qt::NoFocus);
     Frame2->hide();
 
-    Command15 = Crea<QPushButton>(centralWidget(), "Command15", QStringLiteral("AMSAT\nLU"));
-    Ubica(Command15, 17520, 180, 1095, 735);
+    Command15 = Crea<QPushButton>(FrameEntrada, "Command15", QStringLiteral("AMSAT\nLU"));
+    Ubica(Command15, 8100, 240, 855, 735);
     Command15->setToolTip(QStringLiteral("Pasos en AMSAT LU"));
     Command15->setFocusPolicy(Qt::NoFocus);
     Command15->hide();

@@ -5,6 +5,7 @@
 #include "store/formularios.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPalette>
 
 QColor ColorDeValor(quint32 valor)
@@ -31,6 +32,9 @@ void fondo(QWidget *w, const QColor &c)
         return;
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
+    // A check box fills its area with its own role (the button colour).
+    if (qobject_cast<QCheckBox *>(w))
+        w->setBackgroundRole(QPalette::Window);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -66,6 +70,10 @@ void ColorFondoPrincipal(quint32 color)
     Form1 *f = form1();
     const QColor c = ColorDeValor(color);
     fondo(f, c);
+    // The menu bar is no part of the window's background.
+    QPalette menu = f->menuBar()->palette();
+    menu.setColor(QPalette::Window, QApplication::palette(f->menuBar()).color(QPalette::Window));
+    f->menuBar()->setPalette(menu);
     if (QWidget *central = f->centralWidget())
         fondo(central, c);
     for (const char *marco : {"FrameEntrada", "Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "FrameEstacion"})

@@ -51,6 +51,7 @@ class PruebaEditorSatelites : public QObject {
     Q_OBJECT
 private slots:
     void cargaListaOrdenadaYAgregadoVacio();
+    void ordenPorNombre();
     void agregaLineaAlFinal();
     void agregaTrasUltimaLineaSinFin();
     void rechazosDeAgregar_data();
@@ -78,6 +79,13 @@ void PruebaEditorSatelites::cargaListaOrdenadaYAgregadoVacio()
     QCOMPARE(ed->Frec_new->maxLength(), 8);
     QVERIFY(ed->Frame3->isHidden());
     QCOMPARE(ed->windowTitle(), QStringLiteral("Editar Satélites ..."));
+}
+
+void PruebaEditorSatelites::ordenPorNombre()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e, "AO-73;70cm;2m;SSB; \r\nao-8;2m;70cm;FM;67.0\r\nAO-7;70cm;2m;SSB;100.4\r\n");
+    QCOMPARE(items(ed), QStringList({"AO-7;70cm;2m;SSB;100.4;", "AO-73;70cm;2m;SSB; ;", "ao-8;2m;70cm;FM;67.0;"}));
 }
 
 void PruebaEditorSatelites::agregaLineaAlFinal()
