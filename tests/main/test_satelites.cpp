@@ -179,20 +179,37 @@ void PruebaSatelites::entrarTomaLaSubidaDelUltimoSatelite()
 
 void PruebaSatelites::alArrancarElRecordadoSoloFijaRotulos()
 {
+    {
+        EntornoPrueba e;
+        e.escribe("memsat.ini", "IO-86\r\n");
+        Form1 *f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        QCOMPARE(f->Combo3->texto(), QStringLiteral("IO-86"));
+        QCOMPARE(f->Subtono->text(), QStringLiteral("SubTono: 88.5"));
+        // Not ready yet: the entry keeps the start-up values.
+        QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+        QCOMPARE(f->mhz->texto(), QStringLiteral("3"));
+        QCOMPARE(f->Text1->text(), QStringLiteral("650"));
+        QVERIFY(f->Frame2->isHidden());
+    }
+    // Satellite mode restored afterwards takes the remembered satellite's uplink.
     EntornoPrueba e;
     e.escribe("memsat.ini", "IO-86\r\n");
+    e.escribe("memqSat.cfg", " 1 \r\n");
     Form1 *f = form1();
     f->Timer1->stop();
     f->Timer2->stop();
-    QCOMPARE(f->Combo3->texto(), QStringLiteral("IO-86"));
-    QCOMPARE(f->Subtono->text(), QStringLiteral("SubTono: 88.5"));
-    // Not ready yet: the entry keeps the start-up values.
-    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
-    QCOMPARE(f->mhz->texto(), QStringLiteral("3"));
-    // Satellite mode restored afterwards takes the remembered satellite's uplink.
-    f->Check2->setChecked(true);
+    QVERIFY(f->Check2->isChecked());
+    QVERIFY(!f->Frame2->isHidden());
+    QVERIFY(!f->mhz->isEnabled());
     QCOMPARE(f->mhz->texto(), QStringLiteral("145"));
     QCOMPARE(f->Text1->text(), QStringLiteral("550"));
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+    // Leaving gives back what start-up had before.
+    f->Check2->setChecked(false);
+    QCOMPARE(f->mhz->texto(), QStringLiteral("3"));
+    QCOMPARE(f->Text1->text(), QStringLiteral("650"));
 }
 
 void PruebaSatelites::editorSinCambiosDejaSinSatelite()
