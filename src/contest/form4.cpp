@@ -2,6 +2,7 @@
 
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/temas.h"
 
 #include <QKeyEvent>
 
@@ -95,6 +96,7 @@ Form4::Form4() : QWidget(nullptr, Qt::Window)
     Ubica(Frame2, 14700, 2880, 5300, 7600);
 
     connect(Combo3, &ListaDesplegable::seleccionCambiada, this, &Form4::Combo3_Click);
+    connect(Check7, &QCheckBox::stateChanged, this, &Form4::Check7_Click);
     // The Ctrl flag is shared with the main window.
     InstalaVistaPreviaTeclas(this, [](QKeyEvent *k) {
         if (k->key() == Qt::Key_Control)
@@ -106,6 +108,23 @@ Form4::Form4() : QWidget(nullptr, Qt::Window)
 void Form4::Form_Load()
 {
     Ubicacion = LeeUbicaciones(this);
+    AjustaFormAPantalla(this, height() * kTwipsPorPixel, width() * kTwipsPorPixel, x() * kTwipsPorPixel,
+                        y() * kTwipsPorPixel, true);
+}
+
+void Form4::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    RedimensionaControles(this, Ubicacion, true);
+}
+
+void Form4::Check7_Click()
+{
+    if (Check7->checkState() == Qt::Checked)
+        FondoOscuroConcurso();
+    else
+        FondoClaroConcurso();
+    Corresponsal->setFocus();
 }
 
 void Form4::Combo3_Click()

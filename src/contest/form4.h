@@ -25,4 +25,8 @@ public:
     Ubicaciones Ubicacion;
 
     void Combo3_Click();
+    void Check7_Click();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 };

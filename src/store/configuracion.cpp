@@ -105,7 +105,7 @@ bool GuardaConfig()
         f->user_rnt->text(),
         f->pass_rnt->text(),
         f1->Check3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-        f->panta->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        QString::number(int(f->panta->checkState() == Qt::PartiallyChecked ? 2 : f->panta->isChecked() ? 1 : 0)),
         f->Text5->text(),
         cifradas[0],
         WebRnT,
@@ -139,7 +139,7 @@ bool GuardaConfig()
     f1->Label2->setText(f->Text1->text().toUpper());
     f1->Label3->setText(f->Text2->text().toUpper());
     f1->Frame1->setTitle(LogEnUso);
-    AplicaPantalla(f->panta->isChecked() ? 1 : 0);
+    AplicaPantalla(f->panta->checkState() == Qt::Unchecked ? 0 : 1);
     return true;
 }
 
@@ -237,7 +237,10 @@ void LeeConfig()
     f1->Frame1->setTitle(LogEnUso);
     f->Text4->setText(grid);
     f1->Label8->setText(grid);
-    if (pantallaLeida)
-        f->panta->setChecked(pantalla == 1);
+    if (pantallaLeida) {
+        // A check box holds 0, 1 or 2 (grey); any other number leaves it clear.
+        f->panta->setTristate(pantalla == 2);
+        f->panta->setCheckState(pantalla == 1 ? Qt::Checked : pantalla == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
     vigente = true;
 }

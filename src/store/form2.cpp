@@ -225,7 +225,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     connect(Puerto, &ListaDesplegable::seleccionCambiada, this, &Form2::Puerto_Click);
     connect(DTR, &QCheckBox::toggled, this, &Form2::DTR_Click);
     connect(RTS, &QCheckBox::toggled, this, &Form2::RTS_Click);
-    connect(panta, &QCheckBox::toggled, this, &Form2::panta_Click);
+    connect(panta, &QCheckBox::stateChanged, this, &Form2::panta_Click);
     connect(Text4, &QLineEdit::textChanged, this, &Form2::Text4_Change);
     AlCambiarFoco(Text4, [this](bool entra) {
         if (!entra)
@@ -418,4 +418,5 @@ void Form2::Puerto_Click()
     }
 }
 
-void Form2::panta_Click() { ColorFondoPrincipal(panta->isChecked() ? 0x404040u : 0x8000000Fu); }
+// A grey box (a stored value of 2) counts as ticked.
+void Form2::panta_Click() { ColorFondoPrincipal(panta->checkState() != Qt::Unchecked ? 0x404040u : 0x8000000Fu); }

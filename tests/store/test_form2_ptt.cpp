@@ -25,6 +25,8 @@ private slots:
     void filtrosDeTeclas();
     void grillaBorraElUltimoCaracterQueNoEncaja();
     void reproducirYDetenerElCq();
+    void pantallaGrisCuentaComoOscura();
+    void fondoOscuroDelConcurso();
 };
 
 namespace {
@@ -212,6 +214,30 @@ void PruebaForm2Ptt::reproducirYDetenerElCq()
     r->termina();
     QVERIFY(f->Command6->isEnabled());
     QVERIFY(!f->Command7->isEnabled());
+}
+
+void PruebaForm2Ptt::pantallaGrisCuentaComoOscura()
+{
+    EntornoPrueba e;
+    const QColor claro = ColorFondo(form1());
+    e.escribe(QStringLiteral("config.ini"), QByteArray("Estacion=LU1AA\r\nPantalla=2\r\n"));
+    LeeConfig();
+    QCOMPARE(form2()->panta->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(ColorFondo(form1()), QColor(0x40, 0x40, 0x40));
+    QVERIFY(GuardaConfig());
+    QVERIFY(e.lee(QStringLiteral("config.ini")).contains("Pantalla=2\r\n"));
+    form2()->panta->setCheckState(Qt::Unchecked);
+    QCOMPARE(ColorFondo(form1()), claro);
+}
+
+void PruebaForm2Ptt::fondoOscuroDelConcurso()
+{
+    EntornoPrueba e;
+    Form4 *f = form4();
+    f->Check7->setChecked(true);
+    QCOMPARE(ColorFondo(f), QColor(0x80, 0x80, 0x80));
+    f->Check7->setChecked(false);
+    QVERIFY(ColorFondo(f) != QColor(0x80, 0x80, 0x80));
 }
 
 QTEST_MAIN(PruebaForm2Ptt)

@@ -5,6 +5,7 @@
 #include "platform/programa.h"
 #include "platform/reloj.h"
 #include "store/configuracion.h"
+#include "store/escalado.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -137,6 +138,8 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     ReiniciaConfiguracion();
     FijaRelojPrueba(QDateTime());
     FijaCarpetaPrograma(dir_.path());
+    // The offscreen screen is small; windows are laid out for the design screen.
+    FijaTamanoPantalla(QSize(1366, 768));
     if (conBase)
         QFile::copy(DatosEntregados(QStringLiteral("base0.mdb")), ruta(QStringLiteral("base0.mdb")));
     QFile::setPermissions(ruta(QStringLiteral("base0.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -188,6 +191,7 @@ EntornoPrueba::~EntornoPrueba()
     FijaFabricaReproductores({});
     FijaRelojPrueba(QDateTime());
     FijaCarpetaPrograma(QString());
+    FijaTamanoPantalla(QSize());
     Reproductores().clear();
 }
 
