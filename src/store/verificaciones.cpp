@@ -91,7 +91,10 @@ int FechaInvalida(const QString &fecha)
     const int anio = fecha.mid(6, 4).toInt();
     if (dia > 31 || mes > 12)
         return 1;
-    // Proleptic Gregorian calendar; it has no year 0000.
+    // Years before 0100 were never storable dates (the log's date range starts
+    // there) and are typing slips; the rest is the Gregorian calendar.
+    if (anio < 100)
+        return 1;
     return QDate(anio, mes, dia).isValid() ? 0 : 1;
 }
 

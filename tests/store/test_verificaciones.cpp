@@ -92,7 +92,9 @@ void PruebaVerificaciones::fechaInvalida_data()
     QTest::newRow("letra") << "0a/01/2024" << 1;
     QTest::newRow("vacia") << "" << 1;
     QTest::newRow("anio 0000") << "01/01/0000" << 1;
-    QTest::newRow("anio 0001") << "01/01/0001" << 0;
+    QTest::newRow("anio 0099") << "01/01/0099" << 1;
+    QTest::newRow("anio 0100") << "01/01/0100" << 0;
+    QTest::newRow("anio 9999") << "31/12/9999" << 0;
 }
 
 void PruebaVerificaciones::fechaInvalida()
