@@ -101,8 +101,8 @@ void PruebaEscalado::pantallaDeDisenoNoCambiaNada()
 
 void PruebaEscalado::pantalla1920AgrandaLaVentanaPrincipal()
 {
-    FijaTamanoPantalla(QSize(1920, 1080));
     EntornoPrueba e;
+    FijaTamanoPantalla(QSize(1920, 1080));
     Form1 *f = form1();
     f->Timer2->stop();
     const double factor = 1920.0 / 1366.0;
