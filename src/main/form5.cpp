@@ -12,7 +12,9 @@
 #include "store/indicativos.h"
 #include "store/verificaciones.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
@@ -417,8 +419,16 @@ void Form5::Abre(const QStringList &filaDada, Origen origen)
     mhzMostrado_ = mhz->texto();
     bandaMostrada_ = Label11->text();
 
+    // The control that had the focus gets it back when the editor closes, as
+    // the opener expects to go on where it was.
+    QPointer<QWidget> activa = QApplication::activeWindow();
+    QPointer<QWidget> previo = QApplication::focusWidget();
     Text1->setFocus(Qt::OtherFocusReason);
     exec();
+    if (activa && activa->isVisible() && activa != this)
+        QApplication::setActiveWindow(activa);
+    if (previo && previo->isVisible())
+        previo->setFocus(Qt::OtherFocusReason);
 }
 
 void AbreEditorDesdeLista()
