@@ -46,25 +46,21 @@ void Form3::List1_DblClick()
     hide();
 }
 
-QStringList NombresDeLogs(bool *ok)
+QStringList NombresDeLogs()
 {
     QStringList nombres;
     Base base;
-    bool bien = base.abre();
-    if (bien) {
-        Consulta c(base, QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla1 ORDER BY [Nombre Log] ASC"));
-        while (c.siguiente()) {
-            nombres << c.campo(0);
-            EventosPendientes();
-        }
-        bien = c.ok();
-        if (!bien)
-            MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
-    } else {
+    if (!base.abre()) {
         MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), base.error());
+        return nombres;
     }
-    if (ok)
-        *ok = bien;
+    Consulta c(base, QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla1 ORDER BY [Nombre Log] ASC"));
+    while (c.siguiente()) {
+        nombres << c.campo(0);
+        EventosPendientes();
+    }
+    if (!c.ok())
+        MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
     return nombres;
 }
 
@@ -107,20 +103,26 @@ void Form1::nuevo_Click()
             MsgBox(QStringLiteral("El nombre del log no puede quedar vacío!"), Botones::Ok, Icono::Exclamacion);
             continue;
         }
-        bool ok = false;
-        const QStringList existentes = NombresDeLogs(&ok);
-        if (!ok)
+        Base base;
+        if (!base.abre()) {
+            MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), base.error());
             return;
+        }
+        // The database's own comparison: other capitals name the same log.
         bool repetido = false;
-        for (const QString &e : existentes)
-            if (e.toUpper() == nombre.toUpper())
-                repetido = true;
+        {
+            Consulta c(base, QStringLiteral("SELECT 1 FROM Tabla1 WHERE [Nombre Log]=? LIMIT 1"), {nombre});
+            repetido = c.siguiente();
+            if (!c.ok()) {
+                MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
+                return;
+            }
+        }
         if (repetido) {
             MsgBox(QStringLiteral("El log ") + nombre + QStringLiteral(" ya existe!"), Botones::Ok, Icono::Exclamacion);
             continue;
         }
-        Base base;
-        if (!base.abre() || base.agregaFila(QStringLiteral("Tabla1"), {{11, nombre}}) < 0) {
+        if (base.agregaFila(QStringLiteral("Tabla1"), {{11, nombre}}) < 0) {
             MuestraErrorBase(QStringLiteral("No se pudo crear el log ") + nombre + QLatin1Char('.'), base.error());
             return;
         }

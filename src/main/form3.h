@@ -16,5 +16,5 @@ public:
 Form3 *form3();
 
 // The names of every general log, header rows included, in the database's
-// text order; *ok false when they could not be read (after telling the operator).
-QStringList NombresDeLogs(bool *ok = nullptr);
+// text order; a failure to read them is told to the operator.
+QStringList NombresDeLogs();

@@ -134,6 +134,8 @@ void PruebaLogs::nuevoLog_data()
     QTest::newRow("nombre nuevo") << QStringList{"Portable 2024"} << QStringList{} << "Portable 2024";
     QTest::newRow("existe en otras letras") << QStringList{"ALFA", "Otro"}
                                             << QStringList{"El log ALFA ya existe!"} << "Otro";
+    QTest::newRow("existe con acentos en otras letras") << QStringList{"CÓRDOBA"}
+                                                        << QStringList{"El log CÓRDOBA ya existe!"} << "";
     QTest::newRow("sin apóstrofos") << QStringList{"O'Higgins'"} << QStringList{} << "OHiggins";
     QTest::newRow("quitado el apóstrofo ya existe") << QStringList{"al'fa"} << QStringList{"El log alfa ya existe!"}
                                                     << "";
@@ -149,6 +151,7 @@ void PruebaLogs::nuevoLog()
     QFETCH(QString, creado);
     Ventana v;
     agrega(QStringLiteral("Alfa"));
+    agrega(QStringLiteral("Córdoba"));
     v.usa(QStringLiteral("Alfa"));
     for (const QString &r : respuestas)
         v.e.guion.entradas.push_back(r);
