@@ -89,6 +89,7 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -140,25 +141,37 @@ public:
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride)
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || (w != ventana_ && !ventana_->isAncestorOf(w)))
+        if (!w || w->window() != ventana_)
             return false;
-        // Propagation hands the same key to the parents: take it once, from the first receiver.
+        auto *k = static_cast<QKeyEvent *>(e);
+        // Propagation hands the same key to each parent of its first receiver:
+        // take it once. The focus may have moved while the key was handled (a
+        // modal window opened and closed), so the first receiver is remembered.
+        if (e == ultimo_ && k->key() == tecla_ && k->timestamp() == instante_ && e->type() == tipo_ && receptor_
+            && w != receptor_ && w->isAncestorOf(receptor_))
+            return false;
         QWidget *foco = QApplication::focusWidget();
         if (foco && w != foco && (foco == ventana_ || ventana_->isAncestorOf(foco)))
             return false;
-        if (w->window() != ventana_)
-            return false;
-        if (e->type() == QEvent::ShortcutOverride)
-            return false;
-        return m_(static_cast<QKeyEvent *>(e));
+        ultimo_ = e;
+        tecla_ = k->key();
+        instante_ = k->timestamp();
+        tipo_ = e->type();
+        receptor_ = w;
+        return m_(k);
     }
 
 private:
     QWidget *ventana_;
     std::function<bool(QKeyEvent *)> m_;
+    const QEvent *ultimo_ = nullptr;
+    int tecla_ = 0;
+    quint64 instante_ = 0;
+    QEvent::Type tipo_ = QEvent::None;
+    QPointer<QWidget> receptor_;
 };
 
 class VigiaFoco : public QObject {

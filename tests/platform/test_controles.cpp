@@ -1,0 +1,75 @@
+#include "support/entorno.h"
+
+#include "platform/controles.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class PruebaControles : public QObject {
+    Q_OBJECT
+private slots:
+    void vistaPreviaVeCadaTeclaUnaVez();
+    void listaDesplegableNoEligeSola();
+    void filtroCambiaOTiraCaracteres();
+};
+
+void PruebaControles::vistaPreviaVeCadaTeclaUnaVez()
+{
+    QWidget ventana;
+    auto *marco = new QWidget(&ventana);
+    auto *caja = new QLineEdit(marco);
+    int vistas = 0;
+    InstalaVistaPreviaTeclas(&ventana, [&](QKeyEvent *k) {
+        if (k->type() == QEvent::KeyPress && k->key() == Qt::Key_F5) {
+            ++vistas;
+            caja->clearFocus();  // as when a modal window took the focus and gave it back elsewhere
+        }
+        return false;
+    });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_F5);
+    QCOMPARE(vistas, 1);
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_F5);
+    QCOMPARE(vistas, 2);
+}
+
+void PruebaControles::listaDesplegableNoEligeSola()
+{
+    ListaDesplegable l;
+    int avisos = 0;
+    connect(&l, &ListaDesplegable::seleccionCambiada, [&] { ++avisos; });
+    l.agrega(QStringLiteral("SSB"));
+    l.agrega(QStringLiteral("CW"));
+    QCOMPARE(l.currentIndex(), -1);
+    QCOMPARE(l.texto(), QString());
+    QVERIFY(!l.selecciona(QStringLiteral("ssb")));
+    QVERIFY(l.selecciona(QStringLiteral("CW")));
+    QCOMPARE(avisos, 1);
+    QVERIFY(l.selecciona(QStringLiteral("CW")));
+    QCOMPARE(avisos, 1);  // no change, no notice
+    l.vacia();
+    QCOMPARE(avisos, 1);
+    QCOMPARE(l.texto(), QString());
+}
+
+void PruebaControles::filtroCambiaOTiraCaracteres()
+{
+    QLineEdit caja;
+    InstalaFiltroTeclas(&caja, [](QChar c) -> QChar {
+        if (c == QLatin1Char('x'))
+            return QChar();
+        return c.toUpper();
+    });
+    Teclea(&caja, QStringLiteral("axbñ"));
+    QCOMPARE(caja.text(), QStringLiteral("ABÑ"));
+    QTest::keyClick(&caja, Qt::Key_Backspace);
+    QCOMPARE(caja.text(), QStringLiteral("AB"));
+}
+
+QTEST_MAIN(PruebaControles)
+#include "test_controles.moc"
