@@ -79,6 +79,51 @@ public:
 
     // ---- entry fields, storing, keys and voice CQ (form1_entrada.cpp, form1_teclado.cpp)
     void ConectaEntrada();
+    // "599" for exactly "CW" or "Sat CW", else "59".
+    static QString ReporteInicialPorModo(const QString &modo);
+    // Entry boxes. A leaving check returns false when it refused the text and
+    // sent the focus back to its box.
+    void Corresponsal_Change();
+    bool Corresponsal_LostFocus();
+    bool Fecha_LostFocus();
+    bool Hora_LostFocus();
+    bool RSE_LostFocus();
+    bool RSR_LostFocus();
+    void Text1_Change();
+    bool Text1_LostFocus();
+    void Text2_Change();
+    bool Text2_LostFocus();
+    void Combo1_Click();
+    void Combo2_Click();
+    void mhz_Click();
+    void Check1_Click();
+    void Check3_Click();
+    void Label11_Click();
+    // The checks Enter makes before it walks on; false after a message.
+    bool EntradaAceptable();
+    // Storing (form1_guarda.cpp): "Ingresar QSO" checks like Enter, then stores.
+    void Command2_Click();
+    bool GuardaQSO();
+    // Earlier QSOs with the station (form17.cpp).
+    void Command7_Click();
+    // Key map (form1_teclado.cpp); true swallows the key.
+    bool Form_KeyDown(QKeyEvent *e);
+    void Form_KeyUp(QKeyEvent *e);
+    void CaminoEnter();
+    void EditaUltimoQSO();
+    // Voice CQ: F1 plays the settings' audio file with push-to-talk keyed, Esc stops it.
+    Reproductor *MMControl1 = nullptr;
+    void LlamadorCQ();
+    void DetieneCQ();
+    void MMControl1_StatusUpdate();
+    void MMControl1_Done();
+    void SueltaPTTCQ();
+    bool PTTCQActivo() const { return !lineaCQ_.isEmpty(); }
+    QString lineaCQ_;                  // line keyed by the voice CQ, empty when none
+    QLineEdit *cajaConFoco_ = nullptr; // entry box holding the focus, as its handlers saw it
+    bool enVerificacion_ = false;      // a leaving check is showing its message
+    void EntradaFoco(QLineEdit *caja, bool entra);
+    bool SalidaDe(QLineEdit *caja);
 
     // ---- menu (form1_menu.cpp) ---------------------------------------------
     void CreaMenu();

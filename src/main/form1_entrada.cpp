@@ -1,4 +1,352 @@
 #include "main/form1.h"
 
-// Handlers of the entry fields.
-void Form1::ConectaEntrada() {}
+#include "platform/mensajes.h"
+#include "platform/reloj.h"
+#include "store/bandas.h"
+#include "store/busquedas.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+#include "store/indicativos.h"
+#include "store/memorias.h"
+#include "store/verificaciones.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+namespace {
+
+bool EsLetra(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
+bool EsDigito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool EsBorrado(QChar c) { return c.unicode() == 8; }
+
+// A box's filter sees the typed character in upper case and types it so.
+FiltroCaracter Filtro(std::function<bool(QChar)> pasa)
+{
+    return [pasa](QChar c) -> QChar {
+        const QChar m = c.toUpper();
+        return pasa(m) ? m : QChar();
+    };
+}
+
+void Aviso(const QString &texto) { MsgBox(texto, Botones::Ok, Icono::Exclamacion); }
+
+// Moves the focus, quietly doing nothing where the window cannot take it.
+void Enfoca(QWidget *w)
+{
+    if (w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// The present date and time for manual entry: local, or UTC when asked.
+void PonAhora(Form1 *f, bool utc)
+{
+    const QDateTime local = AhoraLocal();
+    // Wall-clock arithmetic: no daylight-saving rule of this machine applies.
+    QDateTime t(local.date(), local.time(), Qt::UTC);
+    if (utc)
+        t = t.addSecs(-qint64(int(Val(form2()->Text3->text()))) * 3600);
+    f->Fecha->setText(t.toString(QStringLiteral("dd/MM/yyyy")));
+    f->Hora->setText(t.toString(QStringLiteral("hh:mm")));
+}
+
+const QColor kFondoConFoco(192, 192, 255);
+
+} // namespace
+
+QString Form1::ReporteInicialPorModo(const QString &modo)
+{
+    return (modo == QLatin1String("CW") || modo == QLatin1String("Sat CW")) ? QStringLiteral("599")
+                                                                            : QStringLiteral("59");
+}
+
+void Form1::ConectaEntrada()
+{
+    const auto alfanumerico = [](QChar c) { return EsLetra(c) || EsDigito(c) || EsBorrado(c) || c == QLatin1Char('?'); };
+    InstalaFiltroTeclas(Corresponsal, Filtro([=](QChar c) { return alfanumerico(c) || c == QLatin1Char('/'); }));
+    InstalaFiltroTeclas(Text2, Filtro(alfanumerico));
+    InstalaFiltroTeclas(Fecha, Filtro([](QChar c) {
+                            return EsDigito(c) || c == QLatin1Char('/') || EsBorrado(c) || c == QLatin1Char('?');
+                        }));
+    InstalaFiltroTeclas(Hora, Filtro([](QChar c) {
+                            return EsDigito(c) || c == QLatin1Char(':') || EsBorrado(c) || c == QLatin1Char('?');
+                        }));
+    InstalaFiltroTeclas(Text1, Filtro([](QChar c) { return EsDigito(c) || EsBorrado(c) || c == QLatin1Char('?'); }));
+    for (QLineEdit *t : {SOTA, POTA, IOTA, MYSOTA})
+        InstalaFiltroTeclas(t, Filtro([](QChar) { return true; }));
+
+    for (QLineEdit *t : {Corresponsal, Fecha, Hora, RSE, RSR, Text1, Text2, Obs}) {
+        PintaFondo(t, Qt::white);
+        AlCambiarFoco(t, [this, t](bool entra) { EntradaFoco(t, entra); });
+    }
+
+    connect(Corresponsal, &QLineEdit::textChanged, this, &Form1::Corresponsal_Change);
+    connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
+    connect(Combo1, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo1_Click);
+    connect(Combo2, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo2_Click);
+    connect(mhz, &ListaDesplegable::seleccionCambiada, this, &Form1::mhz_Click);
+    connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(Check3, &QCheckBox::toggled, this, &Form1::Check3_Click);
+    connect(Label11, &Etiqueta::clicked, this, &Form1::Label11_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+
+    InstalaVistaPreviaTeclas(this, [this](QKeyEvent *e) {
+        if (e->type() == QEvent::KeyRelease) {
+            Form_KeyUp(e);
+            return false;
+        }
+        return Form_KeyDown(e);
+    });
+}
+
+// Focus colour, focus code and selection on getting the focus; the leaving
+// checks on losing it. The window losing its activation (a message box, another
+// window) is neither: the box still holds the window's focus.
+void Form1::EntradaFoco(QLineEdit *caja, bool entra)
+{
+    if (entra) {
+        if (cajaConFoco_ == caja)
+            return;
+        if (cajaConFoco_) {
+            // The box before never saw itself left (the window was inactive when
+            // the focus moved): its checks still run first.
+            QLineEdit *antes = cajaConFoco_;
+            cajaConFoco_ = nullptr;
+            PintaFondo(antes, Qt::white);
+            if (!SalidaDe(antes))
+                return;
+        }
+        if (caja->window()->focusWidget() != caja)
+            return;
+        cajaConFoco_ = caja;
+        PintaFondo(caja, kFondoConFoco);
+        static const QList<QLineEdit *Form1::*> orden = {&Form1::Corresponsal, &Form1::Fecha, &Form1::Hora, &Form1::RSE,
+                                                         &Form1::RSR, &Form1::Text1, &Form1::Text2, &Form1::Obs};
+        for (int i = 0; i < orden.size(); ++i)
+            if (this->*orden.at(i) == caja)
+                CampoConFoco = i + 1;
+        if (caja == Fecha)
+            caja->setSelection(0, 2);
+        else if (caja == Hora)
+            caja->setSelection(3, 2);
+        else if (caja == RSE || caja == RSR || caja == Text1)
+            caja->selectAll();
+        return;
+    }
+    if (cajaConFoco_ != caja)
+        return;
+    if (caja->window()->focusWidget() == caja)
+        return;
+    cajaConFoco_ = nullptr;
+    PintaFondo(caja, Qt::white);
+    SalidaDe(caja);
+}
+
+// Runs the leaving check of one box. While one check shows its message and
+// sends the focus back, no other check runs: two boxes that both refuse their
+// text must not throw the focus back and forth.
+bool Form1::SalidaDe(QLineEdit *caja)
+{
+    if (enVerificacion_)
+        return true;
+    enVerificacion_ = true;
+    bool ok = true;
+    if (caja == Corresponsal)
+        ok = Corresponsal_LostFocus();
+    else if (caja == Fecha)
+        ok = Fecha_LostFocus();
+    else if (caja == Hora)
+        ok = Hora_LostFocus();
+    else if (caja == RSE)
+        ok = RSE_LostFocus();
+    else if (caja == RSR)
+        ok = RSR_LostFocus();
+    else if (caja == Text1)
+        ok = Text1_LostFocus();
+    else if (caja == Text2)
+        ok = Text2_LostFocus();
+    enVerificacion_ = false;
+    return ok;
+}
+
+void Form1::Corresponsal_Change()
+{
+    const QString t = Corresponsal->text();
+    const bool hay = !t.isEmpty();
+    for (QPushButton *b : {Command7, Command13, Command14})
+        b->setEnabled(hay);
+    if (!hay) {
+        Label18->clear();
+        return;
+    }
+    if (t.size() >= 3) {
+        const QString pais = PaisDeIndicativo(t);
+        Label18->setText(pais.isEmpty() ? QStringLiteral("Argentina") : pais);
+    }
+}
+
+bool Form1::Corresponsal_LostFocus()
+{
+    const QString t = Corresponsal->text();
+    if (t.isEmpty())
+        return true;
+    int letras = 0, digitos = 0;
+    for (QChar c : t) {
+        letras += EsLetra(c);
+        digitos += EsDigito(c);
+    }
+    if (letras == 0 || digitos == 0) {
+        Aviso(t + QStringLiteral(" NO Parece ser una Señal distintiva Válida!"));
+        Enfoca(Corresponsal);
+        return false;
+    }
+    if (!t.contains(QLatin1Char('/')) && Text2->text().isEmpty())
+        Text2->setText(GridDeEstacion(t));
+    return true;
+}
+
+bool Form1::Fecha_LostFocus()
+{
+    QString t = Fecha->text();
+    if (t.isEmpty()) {
+        Aviso(QStringLiteral("la Fecha  no es válida!\n\nFormato: dd/mm/aaaa"));
+        Enfoca(Fecha);
+        return false;
+    }
+    if (Val(t.mid(6, 4)) == 0) {
+        t = t.left(6) + QStringLiteral("2000");
+        Fecha->setText(t);
+    }
+    const bool invalida = FechaInvalida(t) != 0;
+    if (t.contains(QLatin1Char('-'))) {
+        t.replace(QLatin1Char('-'), QLatin1Char('/'));
+        Fecha->setText(t);
+    }
+    if (invalida) {
+        Aviso(QStringLiteral("la Fecha ") + t + QStringLiteral(" no es válida!\n\nFormato: dd/mm/aaaa"));
+        Enfoca(Fecha);
+        return false;
+    }
+    return true;
+}
+
+bool Form1::Hora_LostFocus()
+{
+    static const QRegularExpression hora(QStringLiteral("^(\\d{1,2}):(\\d{1,2})$"));
+    const QRegularExpressionMatch m = hora.match(Hora->text());
+    if (m.hasMatch()) {
+        const int h = m.captured(1).toInt(), min = m.captured(2).toInt();
+        if (h <= 23 && min <= 59)
+            Hora->setText(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(min, 2, 10, QLatin1Char('0')));
+    }
+    if (HoraInvalida(Hora->text()) != 0) {
+        Aviso(QStringLiteral("la Hora ") + Hora->text() + QStringLiteral(" no es válida!\n\nFormato: hh:mm"));
+        Enfoca(Hora);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// A refused report goes back to the initial report of the mode, so that a CW
+// report is not replaced by one that the same check refuses again.
+bool VerificaReporte(Form1 *f, QLineEdit *caja)
+{
+    if (ReporteInvalido(caja->text()) == 0)
+        return true;
+    Aviso(QStringLiteral("el Reporte ") + caja->text() + QStringLiteral(" no es válido!"));
+    caja->setText(Form1::ReporteInicialPorModo(f->Combo1->texto()));
+    Enfoca(caja);
+    return false;
+}
+} // namespace
+
+bool Form1::RSE_LostFocus() { return VerificaReporte(this, RSE); }
+bool Form1::RSR_LostFocus() { return VerificaReporte(this, RSR); }
+
+void Form1::Text1_Change()
+{
+    if (Text1->text().size() == 3 && ProgramaListo)
+        Enfoca(Obs);
+}
+
+bool Form1::Text1_LostFocus()
+{
+    const QString t = Text1->text();
+    if (t.size() != 3)
+        Text1->setText(t.leftJustified(3, QLatin1Char('0'), true));
+    BandaDeFrecuencia(mhz->texto(), Text1->text());
+    return true;
+}
+
+void Form1::Text2_Change()
+{
+    const QString t = Text2->text();
+    if (t.isEmpty())
+        return;
+    const int pos = t.size();
+    const QChar c = t.back();
+    const bool letra = pos == 1 || pos == 2 || pos == 5 || pos == 6;
+    if (letra ? EsLetra(c) : EsDigito(c))
+        return;
+    Text2->setText(t.left(pos - 1));
+    Text2->setCursorPosition(Text2->text().size());
+}
+
+bool Form1::Text2_LostFocus()
+{
+    const int n = Text2->text().size();
+    if (n == 0 || n == 4 || n == 6)
+        return true;
+    Aviso(QStringLiteral("Grilla incorrecta!"));
+    Enfoca(Text2);
+    return false;
+}
+
+void Form1::Combo1_Click()
+{
+    const QString r = ReporteInicialPorModo(Combo1->texto());
+    RSE->setText(r);
+    RSR->setText(r);
+    Enfoca(Corresponsal);
+}
+
+void Form1::Combo2_Click() { Enfoca(Corresponsal); }
+
+void Form1::mhz_Click()
+{
+    if (Text1->text().isEmpty())
+        return;
+    BandaDeFrecuencia(mhz->texto(), Text1->text());
+    Enfoca(Corresponsal);
+}
+
+void Form1::Check1_Click()
+{
+    const bool manual = Check1->isChecked();
+    Label11->setVisible(manual);
+    // The clock does the same at its next tick; doing it now lets Enter reach
+    // the date at once.
+    Fecha->setEnabled(manual);
+    Hora->setEnabled(manual);
+    if (manual) {
+        PonAhora(this, Label11->text() != QLatin1String("LU"));
+        Timer3->start();
+    } else {
+        Timer3->stop();
+    }
+    if (ProgramaListo) {
+        Enfoca(Corresponsal);
+        GuardaMemIni();
+    }
+}
+
+void Form1::Check3_Click() { Enfoca(Corresponsal); }
+
+void Form1::Label11_Click()
+{
+    Label11->setText(Label11->text() == QLatin1String("UTC") ? QStringLiteral("LU") : QStringLiteral("UTC"));
+    PonAhora(this, Label11->text() != QLatin1String("LU"));
+}

@@ -1,0 +1,351 @@
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/reloj.h"
+#include "store/escrituras.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+// The main window with its timers stopped (the clock is driven by hand), the
+// log "Prueba" in use and the clock at a fixed local time.
+static Form1 *Ventana(bool mostrar, const QDateTime &local = QDateTime(QDate(2024, 7, 14), QTime(14, 30)))
+{
+    FijaRelojPrueba(local);
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
+    LogEnUso = QStringLiteral("Prueba");
+    form2()->Text3->setText(QStringLiteral("-3"));
+    f->Timer1_Timer();
+    if (mostrar) {
+        f->show();
+        QApplication::setActiveWindow(f);
+        if (!QTest::qWaitForWindowActive(f))
+            return nullptr;
+    }
+    return f;
+}
+
+// Types text into a box as key presses (so that the box's key filter sees
+// them); "\b" is Backspace.
+static void Teclea(QLineEdit *caja, const QString &texto)
+{
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\b')) {
+            QTest::keyClick(caja, Qt::Key_Backspace);
+            continue;
+        }
+        const int tecla = c.isLetter() && c.unicode() < 128 ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(caja, &press);
+        QApplication::sendEvent(caja, &release);
+    }
+}
+
+class PruebaEntrada : public QObject {
+    Q_OBJECT
+private slots:
+    void filtrosDeTeclas_data();
+    void filtrosDeTeclas();
+    void senalMuestraPaisYHabilitaBotones();
+    void controlesAlSalir_data();
+    void controlesAlSalir();
+    void senalCompletaGrillaDeQSOAnterior();
+    void modoFijaReportesIniciales();
+    void khzCompletaCerosYPasaAObservaciones();
+    void terceraCifraDeKhzPasaAObservaciones();
+    void horaManualYCambioLUUTC();
+    void dosCajasRechazadasNoRebotan();
+    void focoMarcaCampoYSeleccion();
+};
+
+void PruebaEntrada::filtrosDeTeclas_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("señal en mayúsculas") << "Corresponsal" << "lu1abc/p" << "LU1ABC/P";
+    QTest::newRow("señal sin Ñ, guión ni blanco") << "Corresponsal" << "lu-1 ñz" << "LU1Z";
+    QTest::newRow("señal con comodín y borrado") << "Corresponsal" << "lu?x\b1" << "LU?1";
+    QTest::newRow("grilla") << "Text2" << "gf05te" << "GF05TE";
+    QTest::newRow("grilla sin barra") << "Text2" << "g/f" << "GF";
+    QTest::newRow("fecha") << "Fecha" << "12/03-2024a" << "12/032024";
+    QTest::newRow("hora") << "Hora" << "12:3a0" << "12:30";
+    QTest::newRow("hora sin punto") << "Hora" << "12.3" << "123";
+    QTest::newRow("kHz solo cifras") << "Text1" << "1a2" << "12";
+    QTest::newRow("SOTA en mayúsculas") << "SOTA" << "lu/ba-001" << "LU/BA-001";
+    QTest::newRow("MY SOTA en mayúsculas") << "MYSOTA" << "ce/ñu-1" << "CE/ÑU-1";
+    QTest::newRow("reporte tal cual") << "RSE" << "5x" << "5x";
+    QTest::newRow("observaciones tal cual") << "Obs" << "Hola ñ" << "Hola ñ";
+}
+
+void PruebaEntrada::filtrosDeTeclas()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, esperado);
+    EntornoPrueba e;
+    Form1 *f = Ventana(false);
+    auto *t = f->findChild<QLineEdit *>(caja);
+    QVERIFY(t);
+    t->setEnabled(true);
+    t->clear();
+    Teclea(t, tecleado);
+    QCOMPARE(t->text(), esperado);
+}
+
+void PruebaEntrada::senalMuestraPaisYHabilitaBotones()
+{
+    EntornoPrueba e;
+    QFile::copy(DatosEntregados(QStringLiteral("dxcc.txt")), e.ruta(QStringLiteral("dxcc.txt")));
+    Form1 *f = Ventana(false);
+    Teclea(f->Corresponsal, QStringLiteral("ea"));
+    QVERIFY(f->Command7->isEnabled() && f->Command13->isEnabled() && f->Command14->isEnabled());
+    QCOMPARE(f->Label18->text(), QString());
+    Teclea(f->Corresponsal, QStringLiteral("1"));
+    QCOMPARE(f->Label18->text(), QStringLiteral("Spain"));
+    Teclea(f->Corresponsal, QStringLiteral("\b"));
+    QCOMPARE(f->Label18->text(), QStringLiteral("Spain"));
+    f->Corresponsal->clear();
+    QCOMPARE(f->Label18->text(), QString());
+    QVERIFY(!f->Command7->isEnabled() && !f->Command13->isEnabled() && !f->Command14->isEnabled());
+    // A call no prefix names is taken as Argentine.
+    f->Corresponsal->setText(QStringLiteral("QQ1"));
+    QCOMPARE(f->Label18->text(), QStringLiteral("Argentina"));
+}
+
+void PruebaEntrada::controlesAlSalir_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("acepta");
+    QTest::addColumn<QString>("queda");
+    QTest::addColumn<QString>("mensaje");
+    const QString fmtFecha = QStringLiteral(" no es válida!\n\nFormato: dd/mm/aaaa");
+    QTest::newRow("señal vacía") << "Corresponsal" << "SSB" << "" << true << "" << "";
+    QTest::newRow("señal sin letras") << "Corresponsal" << "SSB" << "1234" << false << "1234"
+                                      << "1234 NO Parece ser una Señal distintiva Válida!";
+    QTest::newRow("señal sin cifras") << "Corresponsal" << "SSB" << "ABC" << false << "ABC"
+                                      << "ABC NO Parece ser una Señal distintiva Válida!";
+    QTest::newRow("señal válida") << "Corresponsal" << "SSB" << "LU1AA" << true << "LU1AA" << "";
+    QTest::newRow("año 00") << "Fecha" << "SSB" << "12/03/00" << true << "12/03/2000" << "";
+    QTest::newRow("sin año") << "Fecha" << "SSB" << "12/03/" << true << "12/03/2000" << "";
+    QTest::newRow("31 de febrero") << "Fecha" << "SSB" << "31/02/2024" << false << "31/02/2024"
+                                   << QStringLiteral("la Fecha 31/02/2024") + fmtFecha;
+    QTest::newRow("fecha vacía") << "Fecha" << "SSB" << "" << false << "" << QStringLiteral("la Fecha ") + fmtFecha;
+    QTest::newRow("guiones") << "Fecha" << "SSB" << "01-02-2024" << false << "01/02/2024"
+                             << QStringLiteral("la Fecha 01/02/2024") + fmtFecha;
+    QTest::newRow("hora corta") << "Hora" << "SSB" << "9:5" << true << "09:05" << "";
+    QTest::newRow("hora 24") << "Hora" << "SSB" << "24:00" << false << "24:00"
+                             << "la Hora 24:00 no es válida!\n\nFormato: hh:mm";
+    QTest::newRow("minuto 60") << "Hora" << "SSB" << "12:60" << false << "12:60"
+                               << "la Hora 12:60 no es válida!\n\nFormato: hh:mm";
+    QTest::newRow("reporte SSB") << "RSE" << "SSB" << "57" << true << "57" << "";
+    QTest::newRow("reporte SSB rechazado") << "RSR" << "SSB" << "69" << false << "59" << "el Reporte 69 no es válido!";
+    // A refused CW report becomes the CW report, which the check accepts.
+    QTest::newRow("reporte CW corto") << "RSE" << "CW" << "59" << false << "599" << "el Reporte 59 no es válido!";
+    QTest::newRow("grilla de 3") << "Text2" << "SSB" << "GF0" << false << "GF0" << "Grilla incorrecta!";
+    QTest::newRow("grilla de 4") << "Text2" << "SSB" << "GF05" << true << "GF05" << "";
+    QTest::newRow("grilla vacía") << "Text2" << "SSB" << "" << true << "" << "";
+    QTest::newRow("kHz de una cifra") << "Text1" << "SSB" << "1" << true << "100" << "";
+    QTest::newRow("kHz vacío") << "Text1" << "SSB" << "" << true << "000" << "";
+}
+
+void PruebaEntrada::controlesAlSalir()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, modo);
+    QFETCH(QString, texto);
+    QFETCH(bool, acepta);
+    QFETCH(QString, queda);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    Form1 *f = Ventana(false);
+    f->mhz->selecciona(QStringLiteral("7"));
+    f->Combo1->selecciona(modo);
+    auto *t = f->findChild<QLineEdit *>(caja);
+    t->setText(texto);
+    e.guion.limpia();
+    const QMap<QString, std::function<bool()>> salidas = {
+        {QStringLiteral("Corresponsal"), [f] { return f->Corresponsal_LostFocus(); }},
+        {QStringLiteral("Fecha"), [f] { return f->Fecha_LostFocus(); }},
+        {QStringLiteral("Hora"), [f] { return f->Hora_LostFocus(); }},
+        {QStringLiteral("RSE"), [f] { return f->RSE_LostFocus(); }},
+        {QStringLiteral("RSR"), [f] { return f->RSR_LostFocus(); }},
+        {QStringLiteral("Text1"), [f] { return f->Text1_LostFocus(); }},
+        {QStringLiteral("Text2"), [f] { return f->Text2_LostFocus(); }}};
+    QCOMPARE(salidas.value(caja)(), acepta);
+    QCOMPARE(t->text(), queda);
+    if (mensaje.isEmpty()) {
+        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    } else {
+        QCOMPARE(e.guion.textos(), QStringList{mensaje});
+        QCOMPARE(e.guion.mostrados.first().icono, Icono::Exclamacion);
+    }
+}
+
+void PruebaEntrada::senalCompletaGrillaDeQSOAnterior()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(false);
+    QVERIFY(AgregaQSO(QStringLiteral("LU5XYZ"), QStringLiteral("40m"), QStringLiteral("SSB"), QStringLiteral("59"),
+                      QStringLiteral("59"), QStringLiteral("01/01/2024"), QStringLiteral("10:00:00"),
+                      QStringLiteral("LU1AAA"), QString(), QString(), QStringLiteral("7.100"), QString(),
+                      QStringLiteral("GF05TE"), QString(), QString(), QString(), QString(), QString()));
+    f->Corresponsal->setText(QStringLiteral("LU5XYZ"));
+    QVERIFY(f->Corresponsal_LostFocus());
+    QCOMPARE(f->Text2->text(), QStringLiteral("GF05TE"));
+    // A locator already typed stays; a call with "/" never takes one.
+    f->Text2->setText(QStringLiteral("FF78"));
+    QVERIFY(f->Corresponsal_LostFocus());
+    QCOMPARE(f->Text2->text(), QStringLiteral("FF78"));
+    f->Text2->clear();
+    f->Corresponsal->setText(QStringLiteral("LU5XYZ/P"));
+    QVERIFY(f->Corresponsal_LostFocus());
+    QCOMPARE(f->Text2->text(), QString());
+}
+
+void PruebaEntrada::modoFijaReportesIniciales()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(false);
+    f->RSE->setText(QStringLiteral("57"));
+    QVERIFY(f->Combo1->selecciona(QStringLiteral("CW")));
+    QCOMPARE(f->RSE->text(), QStringLiteral("599"));
+    QCOMPARE(f->RSR->text(), QStringLiteral("599"));
+    QVERIFY(f->Combo1->selecciona(QStringLiteral("FM")));
+    QCOMPARE(f->RSE->text(), QStringLiteral("59"));
+    QCOMPARE(f->RSR->text(), QStringLiteral("59"));
+    QCOMPARE(Form1::ReporteInicialPorModo(QStringLiteral("Sat CW")), QStringLiteral("599"));
+    QCOMPARE(Form1::ReporteInicialPorModo(QStringLiteral("cw")), QStringLiteral("59"));
+}
+
+void PruebaEntrada::khzCompletaCerosYPasaAObservaciones()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    QVERIFY(f->mhz->selecciona(QStringLiteral("7")));
+    f->Text1->setFocus();
+    QTRY_VERIFY(f->Text1->hasFocus());
+    f->Text1->setText(QStringLiteral("1"));
+    f->Corresponsal->setFocus();  // leaving fills the zeros, which sends the focus on to the remarks
+    QCOMPARE(f->Text1->text(), QStringLiteral("100"));
+    QCOMPARE(f->Label7->text(), QStringLiteral("40m"));
+    QVERIFY(f->Obs->hasFocus());
+    QCOMPARE(CampoConFoco, 8);
+    // With an empty kHz box another MHz value changes nothing.
+    f->Text1->blockSignals(true);
+    f->Text1->clear();
+    f->Text1->blockSignals(false);
+    QVERIFY(f->mhz->selecciona(QStringLiteral("14")));
+    QCOMPARE(f->Label7->text(), QStringLiteral("40m"));
+    QVERIFY(f->Obs->hasFocus());
+}
+
+void PruebaEntrada::terceraCifraDeKhzPasaAObservaciones()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    QVERIFY(f->mhz->selecciona(QStringLiteral("7")));
+    f->Text1->setFocus();
+    QTRY_VERIFY(f->Text1->hasFocus());
+    f->Text1->clear();
+    QTest::keyClicks(f->Text1, QStringLiteral("12"));
+    QVERIFY(f->Text1->hasFocus());
+    QTest::keyClicks(f->Text1, QStringLiteral("5"));
+    QCOMPARE(f->Text1->text(), QStringLiteral("125"));
+    QVERIFY(f->Obs->hasFocus());
+}
+
+void PruebaEntrada::horaManualYCambioLUUTC()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(false, QDateTime(QDate(2024, 12, 31), QTime(22, 30)));
+    QVERIFY(!f->Fecha->isEnabled());
+    QCOMPARE(f->Fecha->text(), QStringLiteral("01/01/2025"));  // the clock shows UTC
+    QCOMPARE(f->Hora->text(), QStringLiteral("01:30"));
+    f->Check1->setChecked(true);
+    QVERIFY(!f->Label11->isHidden());
+    QCOMPARE(f->Label11->text(), QStringLiteral("LU"));
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+    QVERIFY(f->Fecha->isEnabled() && f->Hora->isEnabled());
+    QVERIFY(f->Timer3->isActive());
+    QVERIFY(e.existe(QStringLiteral("mem.ini")));  // the ready program remembers the choice
+    f->Label11_Click();
+    QCOMPARE(f->Label11->text(), QStringLiteral("UTC"));
+    QCOMPARE(f->Fecha->text(), QStringLiteral("01/01/2025"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("01:30"));
+    f->Timer1_Timer();  // manual time: the clock leaves the texts alone
+    QCOMPARE(f->Hora->text(), QStringLiteral("01:30"));
+    f->Label11_Click();
+    QCOMPARE(f->Label11->text(), QStringLiteral("LU"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+    f->Check1->setChecked(false);
+    QVERIFY(f->Label11->isHidden());
+    QVERIFY(!f->Timer3->isActive());
+    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(22, 31)));
+    f->Timer1_Timer();
+    QCOMPARE(f->Hora->text(), QStringLiteral("01:31"));
+    QVERIFY(!f->Hora->isEnabled());
+}
+
+void PruebaEntrada::dosCajasRechazadasNoRebotan()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Check1->setChecked(true);
+    f->Fecha->setText(QStringLiteral("31/02/2024"));
+    f->Hora->setText(QStringLiteral("77:77"));
+    f->Fecha->setFocus();
+    QTRY_VERIFY(f->Fecha->hasFocus());
+    e.guion.limpia();
+    f->Hora->setFocus();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Fecha 31/02/2024 no es válida!\n\nFormato: dd/mm/aaaa")});
+    QVERIFY(f->Fecha->hasFocus());
+    QCOMPARE(CampoConFoco, 2);
+    // The operator corrects the date; the time's own check then speaks once.
+    f->Fecha->setText(QStringLiteral("28/02/2024"));
+    f->Hora->setFocus();
+    QVERIFY(f->Hora->hasFocus());
+    e.guion.limpia();
+    f->Fecha->setFocus();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Hora 77:77 no es válida!\n\nFormato: hh:mm")});
+    QVERIFY(f->Hora->hasFocus());
+}
+
+void PruebaEntrada::focoMarcaCampoYSeleccion()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Check1->setChecked(true);
+    f->Fecha->setFocus();
+    QTRY_VERIFY(f->Fecha->hasFocus());
+    QCOMPARE(CampoConFoco, 2);
+    QCOMPARE(f->Fecha->selectedText(), QStringLiteral("14"));
+    QCOMPARE(ColorFondo(f->Fecha), QColor(192, 192, 255));
+    f->Hora->setFocus();
+    QCOMPARE(CampoConFoco, 3);
+    QCOMPARE(f->Hora->selectedText(), QStringLiteral("30"));
+    QCOMPARE(ColorFondo(f->Fecha), QColor(Qt::white));
+    f->RSR->setFocus();
+    QCOMPARE(CampoConFoco, 5);
+    QCOMPARE(f->RSR->selectedText(), QStringLiteral("59"));
+    // A control without a code leaves the code as it was.
+    f->ListView2->setFocus();
+    QCOMPARE(CampoConFoco, 5);
+    QCOMPARE(ColorFondo(f->RSR), QColor(Qt::white));
+}
+
+QTEST_MAIN(PruebaEntrada)
+#include "test_entrada.moc"

@@ -1,0 +1,271 @@
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/reloj.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+#include "store/indicativos.h"
+
+#include <QtTest>
+
+namespace {
+
+Form1 *VentanaLista(const QDateTime &local)
+{
+    FijaRelojPrueba(local);
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
+    LogEnUso = QStringLiteral("Prueba");
+    form2()->Text3->setText(QStringLiteral("-3"));
+    f->Label2->setText(QStringLiteral("LU1AAA"));
+    f->Label3->setText(QStringLiteral("LU2BBB"));
+    f->Label8->setText(QStringLiteral("GF05TA"));
+    f->Timer1_Timer();
+    return f;
+}
+
+// One QSO typed into the entry fields.
+void Llena(Form1 *f, const QString &senal = QStringLiteral("LU5ABC"))
+{
+    f->Corresponsal->setText(senal);
+    f->RSE->setText(QStringLiteral("57"));
+    f->RSR->setText(QStringLiteral("58"));
+    f->mhz->selecciona(QStringLiteral("7"));
+    f->Text1->setText(QStringLiteral("100"));
+    f->Text2->setText(QStringLiteral("FF78"));
+    f->Obs->setText(QStringLiteral("Hola"));
+    f->SOTA->setText(QStringLiteral("LU/BA-001"));
+    f->MYSOTA->setText(QStringLiteral("LU/CB-002"));
+}
+
+QMap<QString, QString> UltimaFila()
+{
+    QMap<QString, QString> r;
+    Base b;
+    if (!b.abre())
+        return r;
+    Consulta q(b, QStringLiteral("SELECT * FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id] DESC LIMIT 1"));
+    if (!q.siguiente())
+        return r;
+    for (const char *c : {"id", "Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs",
+                          "Operador", "Nombre Log", "Frecuencia", "MiGrid", "SuGrid", "RnT", "Nombre_Sat", "Argento",
+                          "SOTA", "IOTA", "POTA", "MYSOTA"})
+        r.insert(QString::fromLatin1(c), q.campo(QString::fromLatin1(c)));
+    return r;
+}
+
+qint64 CuentaQSOs()
+{
+    Base b;
+    if (!b.abre())
+        return -1;
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Modo]<>''"));
+    return q.siguiente() ? q.entero(QStringLiteral("n")) : -1;
+}
+
+} // namespace
+
+class PruebaGuardar : public QObject {
+    Q_OBJECT
+private slots:
+    void guardaConHoraDelReloj();
+    void horaManual_data();
+    void horaManual();
+    void noBorrarConservaObservaciones();
+    void botonRechazaLoQueEnterRechaza_data();
+    void botonRechazaLoQueEnterRechaza();
+    void fechaManualInvalidaNoSeGuarda();
+    void escrituraFallidaConservaLoTecleado();
+    void guardaEnModoSatelite();
+};
+
+void PruebaGuardar::guardaConHoraDelReloj()
+{
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    Llena(f);
+    f->Obs->setFocus();
+    f->Command2->click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    const auto fila = UltimaFila();
+    QCOMPARE(fila.value("Estacion"), QStringLiteral("LU5ABC"));
+    QCOMPARE(fila.value("Fecha"), QStringLiteral("14/07/2024"));
+    QCOMPARE(fila.value("Hora"), QStringLiteral("18:05:00"));
+    QCOMPARE(fila.value("Modo"), QStringLiteral("SSB"));
+    QCOMPARE(fila.value("Banda"), QStringLiteral("40m"));
+    QCOMPARE(fila.value("Frecuencia"), QStringLiteral("7.100"));
+    QCOMPARE(fila.value("RSE"), QStringLiteral("57"));
+    QCOMPARE(fila.value("RSR"), QStringLiteral("58"));
+    QCOMPARE(fila.value("MyCall"), QStringLiteral("LU1AAA"));
+    QCOMPARE(fila.value("Operador"), QStringLiteral("LU2BBB"));
+    QCOMPARE(fila.value("MiGrid"), QStringLiteral("GF05TA"));
+    QCOMPARE(fila.value("SuGrid"), QStringLiteral("FF78"));
+    QCOMPARE(fila.value("Obs"), QStringLiteral("Hola"));
+    QCOMPARE(fila.value("Nombre Log"), QStringLiteral("Prueba"));
+    QCOMPARE(fila.value("RnT"), QStringLiteral("1"));
+    QCOMPARE(fila.value("Nombre_Sat"), QString());
+    QVERIFY(!ProvinciaDeSenal(QStringLiteral("LU5ABC")).isEmpty());
+    QCOMPARE(fila.value("Argento"), ProvinciaDeSenal(QStringLiteral("LU5ABC")));
+    QCOMPARE(fila.value("SOTA"), QStringLiteral("LU/BA-001"));
+    QCOMPARE(fila.value("MYSOTA"), QStringLiteral("LU/CB-002"));
+    QCOMPARE(f->Label4->text(), fila.value("id"));
+    QVERIFY(f->ListView2->topLevelItemCount() >= 1);
+    QCOMPARE(f->ListView2->topLevelItem(0)->text(1), fila.value("id"));
+    // Emptied for the next QSO; the rest stays.
+    QCOMPARE(f->Corresponsal->text(), QString());
+    QCOMPARE(f->Text2->text(), QString());
+    QCOMPARE(f->Obs->text(), QString());
+    QCOMPARE(f->SOTA->text(), QString());
+    QCOMPARE(f->MYSOTA->text(), QStringLiteral("LU/CB-002"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("57"));
+    QCOMPARE(f->Text1->text(), QStringLiteral("100"));
+    QVERIFY(f->Corresponsal->hasFocus());
+    QCOMPARE(CampoConFoco, 1);
+    QVERIFY(e.existe(QStringLiteral("mem.ini")));
+}
+
+void PruebaGuardar::horaManual_data()
+{
+    QTest::addColumn<QString>("rotulo");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    QTest::newRow("hora local") << "LU" << "01/01/2025" << "01:30:00";
+    QTest::newRow("hora UTC") << "UTC" << "31/12/2024" << "22:30:00";
+}
+
+void PruebaGuardar::horaManual()
+{
+    QFETCH(QString, rotulo);
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->Check1->setChecked(true);
+    if (rotulo != f->Label11->text())
+        f->Label11_Click();
+    QCOMPARE(f->Label11->text(), rotulo);
+    Llena(f);
+    f->Fecha->setText(QStringLiteral("31/12/2024"));
+    f->Hora->setText(QStringLiteral("22:30"));
+    f->Command2_Click();
+    const auto fila = UltimaFila();
+    QCOMPARE(fila.value("Fecha"), fecha);
+    QCOMPARE(fila.value("Hora"), hora);
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+}
+
+void PruebaGuardar::noBorrarConservaObservaciones()
+{
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->Check3->setChecked(true);
+    Llena(f);
+    f->Command2_Click();
+    QCOMPARE(UltimaFila().value("Obs"), QStringLiteral("Hola"));
+    QCOMPARE(f->Obs->text(), QStringLiteral("Hola"));
+    QCOMPARE(f->Corresponsal->text(), QString());
+}
+
+void PruebaGuardar::botonRechazaLoQueEnterRechaza_data()
+{
+    QTest::addColumn<QString>("senal");
+    QTest::addColumn<QString>("rsr");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("sin señal") << "" << "59" << "Falta el Corresponsal!" << "Corresponsal";
+    QTest::newRow("reporte") << "LU5ABC" << "69" << "Reporte Recibido no válido!" << "RSR";
+    QTest::newRow("propia estación") << "LU1AAA" << "59" << "QSO con la propia estación???" << "Corresponsal";
+    QTest::newRow("operador") << "LU2BBB" << "59" << "QSO con el Operador???" << "Corresponsal";
+}
+
+void PruebaGuardar::botonRechazaLoQueEnterRechaza()
+{
+    QFETCH(QString, senal);
+    QFETCH(QString, rsr);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, foco);
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    Llena(f, senal);
+    f->RSR->setText(rsr);
+    f->Obs->setFocus();
+    const qint64 antes = CuentaQSOs();
+    f->Command2->click();
+    QCOMPARE(CuentaQSOs(), antes);
+    QCOMPARE(e.guion.textos(), QStringList{mensaje});
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    QCOMPARE(f->Corresponsal->text(), senal);
+}
+
+void PruebaGuardar::fechaManualInvalidaNoSeGuarda()
+{
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->Check1->setChecked(true);
+    Llena(f);
+    f->Fecha->setText(QStringLiteral("31/02/2024"));
+    const qint64 antes = CuentaQSOs();
+    f->Command2_Click();
+    QCOMPARE(CuentaQSOs(), antes);
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Fecha 31/02/2024 no es válida!\n\nFormato: dd/mm/aaaa")});
+    f->Fecha->setText(QStringLiteral("28/02/2024"));
+    f->Hora->setText(QStringLiteral("25:00"));
+    e.guion.limpia();
+    f->Command2_Click();
+    QCOMPARE(CuentaQSOs(), antes);
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Hora 25:00 no es válida!\n\nFormato: hh:mm")});
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU5ABC"));
+}
+
+void PruebaGuardar::escrituraFallidaConservaLoTecleado()
+{
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    Llena(f);
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.ejecuta(QStringLiteral("ALTER TABLE Tabla1 RENAME TO Tabla1x")));
+    }
+    f->Command2_Click();
+    QVERIFY(!e.guion.mostrados.isEmpty());  // the failure is told
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU5ABC"));
+    QCOMPARE(f->Text2->text(), QStringLiteral("FF78"));
+    QCOMPARE(f->Obs->text(), QStringLiteral("Hola"));
+    QCOMPARE(f->SOTA->text(), QStringLiteral("LU/BA-001"));
+    QCOMPARE(f->Label4->text(), QString());
+    QVERIFY(!e.terminado);
+}
+
+void PruebaGuardar::guardaEnModoSatelite()
+{
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    Llena(f);
+    f->Check2->setChecked(true);
+    QVERIFY(f->Combo3->selecciona(QStringLiteral("SO-50")));
+    f->Corresponsal->setText(QStringLiteral("LU5ABC"));
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("FM"));
+    QVERIFY(f->Combo1->selecciona(QStringLiteral("SSB")));  // whatever the list shows
+    f->RSE->setText(QStringLiteral("59"));
+    f->RSR->setText(QStringLiteral("59"));
+    f->Command2_Click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    const auto fila = UltimaFila();
+    QCOMPARE(fila.value("Modo"), QStringLiteral("FM"));
+    QCOMPARE(fila.value("Nombre_Sat"), QStringLiteral("SO-50"));
+    QCOMPARE(fila.value("Frecuencia"), QStringLiteral("145.550"));
+}
+
+QTEST_MAIN(PruebaGuardar)
+#include "test_guardar.moc"
