@@ -61,6 +61,7 @@ private slots:
     void terceraCifraDeKhzPasaAObservaciones();
     void horaManualYCambioLUUTC();
     void dosCajasRechazadasNoRebotan();
+    void otraVentanaActivaNoEsSalida();
     void focoMarcaCampoYSeleccion();
 };
 
@@ -321,6 +322,37 @@ void PruebaEntrada::dosCajasRechazadasNoRebotan()
     f->Fecha->setFocus();
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Hora 77:77 no es válida!\n\nFormato: hh:mm")});
     QVERIFY(f->Hora->hasFocus());
+}
+
+// Another window taking the activation (a message box, a dialog) is no
+// leaving; a move made while the window was inactive still runs the check.
+void PruebaEntrada::otraVentanaActivaNoEsSalida()
+{
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Check1->setChecked(true);
+    f->Fecha->setText(QStringLiteral("31/02/2024"));
+    f->Fecha->setFocus();
+    QTRY_VERIFY(f->Fecha->hasFocus());
+    e.guion.limpia();
+    QWidget otra;
+    otra.show();
+    QApplication::setActiveWindow(&otra);
+    QCOMPARE(QApplication::activeWindow(), &otra);
+    QApplication::setActiveWindow(f);
+    QCOMPARE(QApplication::activeWindow(), f);
+    QVERIFY(f->Fecha->hasFocus());
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QApplication::setActiveWindow(&otra);
+    QCOMPARE(QApplication::activeWindow(), &otra);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    f->RSR->setFocus();  // the window is inactive: no focus event yet
+    QApplication::setActiveWindow(f);
+    QCOMPARE(QApplication::activeWindow(), f);
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("la Fecha 31/02/2024 no es válida!\n\nFormato: dd/mm/aaaa")});
+    QVERIFY(f->Fecha->hasFocus());
+    QCOMPARE(CampoConFoco, 2);
 }
 
 void PruebaEntrada::focoMarcaCampoYSeleccion()
