@@ -447,7 +447,9 @@ void Form1::Timer1_Timer()
         Fecha->setEnabled(false);
         Hora->setEnabled(false);
         QDateTime t = AhoraLocal();
-        t = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+        // Wall-clock arithmetic: the UTC difference is whole hours, whatever
+        // daylight saving this machine's time zone has.
+        t = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC);
         const int diferencia = int(Val(form2()->Text3->text()));
         const QDateTime u = t.addSecs(-qint64(diferencia) * 3600);
         Fecha->setText(u.toString(QStringLiteral("dd/MM/yyyy")));
@@ -475,6 +477,7 @@ void Form1::closeEvent(QCloseEvent *e)
         GuardaConfig();
     EventosPendientes();
     GuardaMemoriasCfg();
+    DetieneCQ();
     TerminaPrograma();
 }
 
@@ -484,6 +487,7 @@ void Form1::salir_Click()
         return;
     EventosPendientes();
     GuardaMemoriasCfg();
+    DetieneCQ();
     TerminaPrograma();
 }
 

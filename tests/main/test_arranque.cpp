@@ -9,6 +9,7 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/ptt.h"
 
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private slots:
     void sinMasterNoCargaLaVentanaDeConcursos();
     void cerrarPreguntaYGuarda();
     void salirNoGuardaConfiguracion();
+    void cerrarSueltaElPtt();
+    void relojIgnoraElHorarioDeVerano();
     void baseFaltanteTerminaConMensaje();
 };
 
@@ -263,6 +266,36 @@ void PruebaArranque::baseFaltanteTerminaConMensaje()
     QCOMPARE(e.guion.mostrados.size(), 1);
     QVERIFY(e.guion.ultimo().contains(QStringLiteral("3024")));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+}
+
+void PruebaArranque::cerrarSueltaElPtt()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig + "Puerto  =COM1\r\n");
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    PTTActivo(QStringLiteral("DTR"));
+    QVERIFY(Serie().dtr[QStringLiteral("/dev/ttyS0")]);
+    e.guion.respuestas = {RespSi};
+    f->salir->trigger();
+    QVERIFY(e.terminado);
+    QVERIFY(!Serie().dtr[QStringLiteral("/dev/ttyS0")]);
+}
+
+void PruebaArranque::relojIgnoraElHorarioDeVerano()
+{
+    // A time zone with daylight saving: the difference stays whole wall-clock hours.
+    qputenv("TZ", "Europe/Madrid");
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    form2()->Text3->setText(QStringLiteral("2"));
+    FijaRelojPrueba(QDateTime(QDate(2024, 3, 31), QTime(4, 30)));  // two hours after the change
+    f->Timer1_Timer();
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/03/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("02:30"));
+    qunsetenv("TZ");
 }
 
 QTEST_MAIN(PruebaArranque)
