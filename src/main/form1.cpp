@@ -24,20 +24,16 @@ Form1 *instancia = nullptr;
 
 QLineEdit *caja(QWidget *padre, const char *nombre, int x, int y, int w, int h, int max, bool centrada = false)
 {
-    auto *t = Crea<QLineEdit>(padre, nombre);
-    Ubica(t, x, y, w, h);
-    if (max > 0)
-        t->setMaxLength(max);
+    auto *t = CreaCaja(padre, nombre, x, y, w, h, max);
     if (centrada)
         t->setAlignment(Qt::AlignCenter);
     return t;
 }
 Etiqueta *rotulo(QWidget *padre, const QString &texto, int x, int y, int w, int h, const char *nombre = nullptr)
 {
-    auto *l = new Etiqueta(texto, padre);
+    auto *l = CreaRotulo(padre, texto, x, y, w, h);
     if (nombre)
         l->setObjectName(QString::fromLatin1(nombre));
-    Ubica(l, x, y, w, h);
     return l;
 }
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto, int x, int y, int w, int h)

@@ -115,12 +115,7 @@ void rotulos(QWidget *marco)
         Ubica(l, 120, tops[i] + 40, 900, 255);
     }
 }
-QLineEdit *caja(QWidget *padre, const char *nombre, int x, int y, int w)
-{
-    auto *t = Crea<QLineEdit>(padre, nombre);
-    Ubica(t, x, y, w, 330);
-    return t;
-}
+QLineEdit *caja(QWidget *padre, const char *nombre, int x, int y, int w) { return CreaCaja(padre, nombre, x, y, w, 330); }
 ListaDesplegable *lista(QWidget *padre, const char *nombre, int x, int y)
 {
     auto *c = Crea<ListaDesplegable>(padre, nombre);

@@ -42,8 +42,7 @@ FiltroCaracter FiltroEdicion(std::function<bool(QChar)> pasa)
 
 Etiqueta *rotulo(QWidget *padre, const QString &texto, int x, int y, int w, int h, double puntos = 9.75)
 {
-    auto *l = new Etiqueta(texto, padre);
-    Ubica(l, x, y, w, h);
+    auto *l = CreaRotulo(padre, texto, x, y, w, h);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(puntos);
     f.setBold(true);
@@ -53,10 +52,7 @@ Etiqueta *rotulo(QWidget *padre, const QString &texto, int x, int y, int w, int 
 
 QLineEdit *caja(QWidget *padre, const char *nombre, int x, int y, int w, int h, int max, double puntos = 12)
 {
-    auto *t = Crea<QLineEdit>(padre, nombre);
-    Ubica(t, x, y, w, h);
-    if (max > 0)
-        t->setMaxLength(max);
+    auto *t = CreaCaja(padre, nombre, x, y, w, h, max);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(puntos);
     f.setBold(true);

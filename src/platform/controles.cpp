@@ -7,6 +7,22 @@ void Ubica(QWidget *w, int izq, int arriba, int ancho, int alto)
     w->setGeometry(Tw(izq), Tw(arriba), Tw(ancho), Tw(alto));
 }
 
+QLineEdit *CreaCaja(QWidget *padre, const char *nombre, int izq, int arriba, int ancho, int alto, int largoMax)
+{
+    auto *t = Crea<QLineEdit>(padre, nombre);
+    Ubica(t, izq, arriba, ancho, alto);
+    if (largoMax > 0)
+        t->setMaxLength(largoMax);
+    return t;
+}
+
+Etiqueta *CreaRotulo(QWidget *padre, const QString &texto, int izq, int arriba, int ancho, int alto)
+{
+    auto *l = new Etiqueta(texto, padre);
+    Ubica(l, izq, arriba, ancho, alto);
+    return l;
+}
+
 void PintaFondo(QWidget *w, const QColor &fondo)
 {
     QPalette p = w->palette();

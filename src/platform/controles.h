@@ -24,6 +24,11 @@ template <class T, class... A> T *Crea(QWidget *padre, const char *nombre, A &&.
     w->setObjectName(QString::fromLatin1(nombre));
     return w;
 }
+class Etiqueta;
+// A text box placed in twips; `largoMax` above 0 limits what it holds.
+QLineEdit *CreaCaja(QWidget *padre, const char *nombre, int izq, int arriba, int ancho, int alto, int largoMax = 0);
+// A caption label placed in twips.
+Etiqueta *CreaRotulo(QWidget *padre, const QString &texto, int izq, int arriba, int ancho, int alto);
 void PintaFondo(QWidget *w, const QColor &fondo);
 void PintaTexto(QWidget *w, const QColor &texto);
 QColor ColorFondo(const QWidget *w);

@@ -22,20 +22,6 @@ Form2 *instancia = nullptr;
 bool esLetraAZ(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
 bool esDigito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-QLineEdit *caja(QWidget *padre, const char *nombre, int x, int y, int w, int h, int max)
-{
-    auto *t = Crea<QLineEdit>(padre, nombre);
-    Ubica(t, x, y, w, h);
-    if (max > 0)
-        t->setMaxLength(max);
-    return t;
-}
-Etiqueta *rotulo(QWidget *padre, const QString &texto, int x, int y, int w, int h)
-{
-    auto *l = new Etiqueta(texto, padre);
-    Ubica(l, x, y, w, h);
-    return l;
-}
 } // namespace
 
 Form2 *form2() { return FormularioUnico(instancia); }
@@ -49,14 +35,14 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
 
     Frame2 = Crea<QGroupBox>(this, "Frame2");
     Ubica(Frame2, 120, 0, 4335, 2295);
-    rotulo(Frame2, QStringLiteral("Estación"), 120, 240, 1500, 255);
-    Text1 = caja(Frame2, "Text1", 120, 480, 2055, 495, 15);
-    rotulo(Frame2, QStringLiteral("Operador"), 2280, 240, 1500, 255);
-    Text2 = caja(Frame2, "Text2", 2280, 480, 1935, 495, 15);
-    rotulo(Frame2, QStringLiteral("Grid Locator"), 120, 1200, 1500, 255);
-    Text4 = caja(Frame2, "Text4", 120, 1440, 2055, 495, 6);
-    rotulo(Frame2, QStringLiteral("Diferencia UTC"), 2280, 1200, 1700, 255);
-    Text3 = caja(Frame2, "Text3", 2280, 1440, 1095, 495, 3);
+    CreaRotulo(Frame2, QStringLiteral("Estación"), 120, 240, 1500, 255);
+    Text1 = CreaCaja(Frame2, "Text1", 120, 480, 2055, 495, 15);
+    CreaRotulo(Frame2, QStringLiteral("Operador"), 2280, 240, 1500, 255);
+    Text2 = CreaCaja(Frame2, "Text2", 2280, 480, 1935, 495, 15);
+    CreaRotulo(Frame2, QStringLiteral("Grid Locator"), 120, 1200, 1500, 255);
+    Text4 = CreaCaja(Frame2, "Text4", 120, 1440, 2055, 495, 6);
+    CreaRotulo(Frame2, QStringLiteral("Diferencia UTC"), 2280, 1200, 1700, 255);
+    Text3 = CreaCaja(Frame2, "Text3", 2280, 1440, 1095, 495, 3);
     Text3->setText(QStringLiteral("-3"));
     Text3->setAlignment(Qt::AlignCenter);
     for (QLineEdit *t : {Text1, Text2, Text4}) {
@@ -84,10 +70,10 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
                          QLineEdit *&u, QLineEdit *&p, Etiqueta *&img) {
         auto *f = Crea<QGroupBox>(this, nf, titulo);
         Ubica(f, 120, y, 5895, 1215);
-        rotulo(f, QStringLiteral("Usuario"), 120, 300, 1000, 255);
-        u = caja(f, nu, 1200, 240, 2400, 375, 0);
-        rotulo(f, QStringLiteral("Contraseña"), 120, 720, 1000, 255);
-        p = caja(f, np, 1200, 660, 2400, 375, 0);
+        CreaRotulo(f, QStringLiteral("Usuario"), 120, 300, 1000, 255);
+        u = CreaCaja(f, nu, 1200, 240, 2400, 375, 0);
+        CreaRotulo(f, QStringLiteral("Contraseña"), 120, 720, 1000, 255);
+        p = CreaCaja(f, np, 1200, 660, 2400, 375, 0);
         p->setEchoMode(QLineEdit::Password);
         img = Crea<Etiqueta>(f, ni, QStringLiteral("👁"));
         Ubica(img, 3700, 660, 375, 375);
@@ -126,7 +112,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Label7->setWordWrap(true);
     PintaTexto(Label7, Qt::white);
     PintaFondo(Label7, QColor(192, 0, 0));
-    rotulo(Frame5, QStringLiteral("Puerto"), 120, 1440, 700, 255);
+    CreaRotulo(Frame5, QStringLiteral("Puerto"), 120, 1440, 700, 255);
     Puerto = Crea<ListaDesplegable>(Frame5, "Puerto");
     Ubica(Puerto, 840, 1380, 1455, 375);
     DTR = Crea<QCheckBox>(Frame5, "DTR", QStringLiteral("DTR (4)"));
@@ -140,10 +126,10 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     // takes no focus: kept in config.ini, out of the operator's reach.
     Frame1 = Crea<QGroupBox>(this, "Frame1", QStringLiteral("RnT"));
     Ubica(Frame1, 960, 8760, 4935, 2055);
-    rotulo(Frame1, QStringLiteral("Usuario (email):"), 120, 300, 1500, 255);
-    user_rnt = caja(Frame1, "user_rnt", 1680, 240, 3000, 375, 0);
-    rotulo(Frame1, QStringLiteral("Contraseña:"), 120, 720, 1500, 255);
-    pass_rnt = caja(Frame1, "pass_rnt", 1680, 660, 2400, 375, 0);
+    CreaRotulo(Frame1, QStringLiteral("Usuario (email):"), 120, 300, 1500, 255);
+    user_rnt = CreaCaja(Frame1, "user_rnt", 1680, 240, 3000, 375, 0);
+    CreaRotulo(Frame1, QStringLiteral("Contraseña:"), 120, 720, 1500, 255);
+    pass_rnt = CreaCaja(Frame1, "pass_rnt", 1680, 660, 2400, 375, 0);
     pass_rnt->setEchoMode(QLineEdit::Password);
     Command3 = Crea<QPushButton>(Frame1, "Command3", QStringLiteral("?"));
     Ubica(Command3, 4200, 660, 375, 375);
