@@ -22,7 +22,7 @@ QString datosEntregados(const QString &nombre)
 {
     QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
     if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
     return QDir(d).filePath(nombre);
 }
 
