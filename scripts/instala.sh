@@ -3,7 +3,7 @@
 set -euo pipefail
 PAQUETES=(cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
-  libsqlite3-dev hamradio-files xvfb xauth)
+  libsqlite3-dev hamradio-files xvfb xauth fonts-dejavu-core)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
