@@ -94,6 +94,8 @@ QDate leeFecha(const QString &t)
 
 Form1 *form1() { return FormularioUnico(instancia); }
 
+bool Form1::ArranqueAutomatico = true;
+
 Form1::Form1() : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -231,7 +233,7 @@ void Form1::CreaControles()
     CreaMenu();
 
     Timer1 = temporizador(this, "Timer1", 1000, true);
-    Timer2 = temporizador(this, "Timer2", 900, true);
+    Timer2 = temporizador(this, "Timer2", 900, ArranqueAutomatico);
     Timer3 = temporizador(this, "Timer3", 250, false);
     Timer4 = temporizador(this, "Timer4", 5000, false);
     Timer5 = temporizador(this, "Timer5", 5000, false);

@@ -53,6 +53,9 @@ public:
 
     Ubicaciones Ubicacion;
 
+    // Whether a new main window starts its start-up timer (tests drive it by hand).
+    static bool ArranqueAutomatico;
+
     // The log shown and its QSO count, as Label6 states them.
     QString LogMostrado;
     long long QSOsMostrados = 0;

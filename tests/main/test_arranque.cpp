@@ -59,6 +59,7 @@ void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
 void PruebaArranque::primerArranqueCancelarTermina()
 {
     EntornoPrueba e;
+    Form1::ArranqueAutomatico = true;
     Form1 *f = form1();
     QCOMPARE(e.lee(QStringLiteral("debug.txt")), QByteArray(" 1 \r\n 2 \r\n 3 \r\n 4 \r\n"));
     QCOMPARE(f->windowTitle(), QStringLiteral("Quenarix Vantelo V2.1.27"));

@@ -1,5 +1,6 @@
 #include "entorno.h"
 
+#include "main/form1.h"
 #include "platform/carpeta.h"
 #include "platform/dialogos.h"
 #include "platform/programa.h"
@@ -140,6 +141,9 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     FijaCarpetaPrograma(dir_.path());
     // The offscreen screen is small; windows are laid out for the design screen.
     FijaTamanoPantalla(QSize(1366, 768));
+    // The start-up timer would open the settings window modal in the middle of
+    // a test; tests call Timer2_Timer themselves.
+    Form1::ArranqueAutomatico = false;
     if (conBase)
         QFile::copy(DatosEntregados(QStringLiteral("base0.mdb")), ruta(QStringLiteral("base0.mdb")));
     QFile::setPermissions(ruta(QStringLiteral("base0.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -192,6 +196,7 @@ EntornoPrueba::~EntornoPrueba()
     FijaRelojPrueba(QDateTime());
     FijaCarpetaPrograma(QString());
     FijaTamanoPantalla(QSize());
+    Form1::ArranqueAutomatico = true;
     Reproductores().clear();
 }
 
