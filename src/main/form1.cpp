@@ -221,8 +221,12 @@ void Form1::CreaControles()
     Label13->setAlignment(Qt::AlignCenter);
     PintaFondo(Label13, QColor(128, 0, 0));
     PintaTexto(Label13, Qt::white);
+    Label12 = rotulo(estacion, QStringLiteral("Llamador CQ (F1)"), 120, 2880, 3220, 300, "Label12");
+    Label12->setAlignment(Qt::AlignCenter);
+    PintaFondo(Label12, QColor(0, 128, 0));
+    PintaTexto(Label12, Qt::white);
     sFondo = Crea<Forma>(estacion, "sFondo");
-    Ubica(sFondo, 960, 2520, 2380, 135);
+    Ubica(sFondo, 960, 2520, 2415, 135);
     PintaFondo(sFondo, QColor(192, 192, 192));
     sPorcentaje = Crea<Forma>(estacion, "sPorcentaje");
     Ubica(sPorcentaje, 960, 2520, 15, 135);

@@ -38,6 +38,7 @@ public:
     QPushButton *Command2, *Command7, *Command13, *Command14, *Command9;
     // Station data from the settings, last stored QSO, push-to-talk state.
     Etiqueta *Label2, *Label3, *Label8, *Label4, *Label13;
+    Etiqueta *Label12;  // "Llamador CQ (F1)"
     Forma *sFondo, *sPorcentaje;
 
     // ---- log list ---------------------------------------------------------
