@@ -72,7 +72,7 @@ int HoraInvalida(const QString &hora)
 {
     if (hora.size() != 5 || hora.at(2) != QLatin1Char(':'))
         return 1;
-    // A piece that is not two digits ("1?", " 7") would otherwise count as a
+    // A half that is not two digits ("1?", " 7") would otherwise count as a
     // number and let an unreadable time be stored.
     if (!SoloDigitos(hora, {0, 1, 3, 4}))
         return 1;
