@@ -177,8 +177,10 @@ bool Form1::Form_KeyDown(QKeyEvent *e)
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter)
         CaminoEnter();
-    if (k == Qt::Key_F5)
+    if (k == Qt::Key_F5) {
         EditaUltimoQSO();
+        return true;
+    }
     return false;
 }
 
@@ -255,10 +257,9 @@ void Form1::DetieneCQ()
 
 void Form1::EditaUltimoQSO()
 {
-    const QString caption = Label6->text();
-    const int con = caption.indexOf(QStringLiteral(", con"));
-    const QString cuenta = caption.mid(con >= 0 ? con + 6 : 5, 100);
-    if (Val(cuenta) == 0) {
+    // The count the list states, from the program's own state: a log name may
+    // itself hold ", con".
+    if (QSOsMostrados == 0) {
         MsgBox(QStringLiteral("No hay QSOs para Editar!"), Botones::Ok, Icono::Exclamacion);
         return;
     }

@@ -108,13 +108,9 @@ Form5 *form5() { return FormularioUnico(instancia); }
 
 long long CuentaDeLabel6()
 {
-    const QString t = form1()->Label6->text();
-    const int p = int(t.indexOf(QStringLiteral(", con")));
-    const QString resto = p >= 0 ? t.mid(p + 6, 100) : t.mid(5, 100);
-    int n = 0;
-    while (n < resto.size() && EsDigito(resto.at(n)))
-        ++n;
-    return resto.left(n).toLongLong();
+    // Kept by the list itself: the label's text cannot be read back reliably
+    // when a log name holds ", con".
+    return form1()->QSOsMostrados;
 }
 
 Form5::Form5() : QDialog(nullptr)

@@ -567,6 +567,7 @@ void PruebaEditor::filasRarasNoFallan()
     }));
     // With no QSO in the log the main list opens nothing and says nothing.
     v.f->Label6->setText(QStringLiteral("Log: General, con 0 QSOs"));
+    v.f->QSOsMostrados = 0;
     v.selecciona(mhzRaro);
     QVERIFY(!v.conEditor([&] { v.f->ListView2_DblClick(); }, [](Form5 *) {}));
     QVERIFY(v.e.guion.mostrados.isEmpty());
@@ -627,6 +628,7 @@ void PruebaEditor::desdeLaBusquedaActualizaSuLinea()
     // With no QSO in the main label the search list only says so.
     v.e.guion.limpia();
     v.f->Label6->setText(QStringLiteral("Log: General, con 0 QSOs"));
+    v.f->QSOsMostrados = 0;
     b->ListView2->setCurrentItem(b->ListView2->topLevelItem(0));
     QVERIFY(!v.conEditor([&] { b->ListView2_DblClick(); }, [](Form5 *) {}));
     QCOMPARE(v.e.guion.textos(), QStringList{QStringLiteral("No hay QSOs para exportar!")});

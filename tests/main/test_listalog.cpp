@@ -1,6 +1,7 @@
 #include "support/entorno.h"
 
 #include "main/form1.h"
+#include "main/form5.h"
 #include "platform/basedatos.h"
 #include "store/formularios.h"
 #include "store/basededatos.h"
@@ -22,6 +23,7 @@ private slots:
     void baseSinColumnasNuevasSeActualizaAlListar();
     void ordenPorColumna();
     void filtroDeLaCajaDePagina();
+    void nombreConComaNoConfundeLaCuenta();
 };
 
 namespace {
@@ -252,6 +254,24 @@ void PruebaListaLog::filtroDeLaCajaDePagina()
     f->Text3->clear();
     Teclea(f->Text3, QStringLiteral("1a?2\r34"));
     QCOMPARE(f->Text3->text(), QStringLiteral("1?23"));  // at most 4 characters
+}
+
+void PruebaListaLog::nombreConComaNoConfundeLaCuenta()
+{
+    EntornoPrueba e;
+    Form1 *f = ventana();
+    agregaQsos(QStringLiteral("Prueba, con 0 amigos"), 2);
+    carga(QStringLiteral("Prueba, con 0 amigos"));
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: Prueba, con 0 amigos, con 2 QSOs"));
+    QCOMPARE(CuentaDeLabel6(), 2LL);
+    bool abierto = false;
+    AlMostrarse(form5(), [&] {
+        abierto = true;
+        form5()->hide();
+    });
+    f->EditaUltimoQSO();  // F5
+    QVERIFY(abierto);
+    QVERIFY(e.guion.mostrados.isEmpty());
 }
 
 QTEST_MAIN(PruebaListaLog)
