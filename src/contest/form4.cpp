@@ -36,20 +36,12 @@ Form4::Form4() : QWidget(nullptr, Qt::Window)
     Ubica(Label1[6], 240, 1320, 900, 255);
     Ubica(Label1[8], 1320, 1320, 900, 255);
 
-    Corresponsal = Crea<QLineEdit>(this, "Corresponsal");
-    Ubica(Corresponsal, 240, 600, 2400, 420);
-    RSE = Crea<QLineEdit>(this, "RSE");
-    Ubica(RSE, 2760, 600, 1400, 420);
-    RSR = Crea<QLineEdit>(this, "RSR");
-    Ubica(RSR, 4280, 600, 1400, 420);
-    Fecha = Crea<QLineEdit>(this, "Fecha");
-    Ubica(Fecha, 6000, 600, 1500, 420);
-    Fecha->setMaxLength(10);
-    Hora = Crea<QLineEdit>(this, "Hora");
-    Ubica(Hora, 7600, 600, 900, 420);
-    Hora->setMaxLength(5);
-    Text2 = Crea<QLineEdit>(this, "Text2");
-    Ubica(Text2, 12000, 600, 2400, 420);
+    Corresponsal = CreaCaja(this, "Corresponsal", 240, 600, 2400, 420);
+    RSE = CreaCaja(this, "RSE", 2760, 600, 1400, 420);
+    RSR = CreaCaja(this, "RSR", 4280, 600, 1400, 420);
+    Fecha = CreaCaja(this, "Fecha", 6000, 600, 1500, 420, 10);
+    Hora = CreaCaja(this, "Hora", 7600, 600, 900, 420, 5);
+    Text2 = CreaCaja(this, "Text2", 12000, 600, 2400, 420);
     Label11 = Crea<QLabel>(this, "Label11");
     Ubica(Label11, 240, 1080, 5000, 255);
 

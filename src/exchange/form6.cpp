@@ -40,10 +40,8 @@ Form6::Form6() : QDialog(nullptr)
     Ubica(Label13, 6000, 4800, 3000, 300);
     Label13->hide();
 
-    Text1 = Crea<QLineEdit>(this, "Text1");
-    Ubica(Text1, 120, 360, 1400, 315);
-    Text2 = Crea<QLineEdit>(this, "Text2");
-    Ubica(Text2, 1620, 360, 1400, 315);
+    Text1 = CreaCaja(this, "Text1", 120, 360, 1400, 315);
+    Text2 = CreaCaja(this, "Text2", 1620, 360, 1400, 315);
     Combo1 = Crea<ListaDesplegable>(this, "Combo1");
     Ubica(Combo1, 3120, 360, 1400, 315);
     Combo2 = Crea<ListaDesplegable>(this, "Combo2");

@@ -133,10 +133,8 @@ void CargaLog(QString &NombreLog, long long Desde)
         f->mas->setEnabled(variasPaginas && !ultimaPag);
         f->ultima->setEnabled(variasPaginas && !ultimaPag);
         ReaplicaOrden(f);
-        f->LogMostrado = LogEnUso;
         f->QSOsMostrados = n;
         f->Label6->setText(TextoLabel6(LogEnUso, n));
-        f->cargaHecha_ = true;
     } else {
         MsgBox(QStringLiteral("No se pudo cargar el log ") + LogEnUso + QStringLiteral(".\n\nError ")
                    + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,

@@ -57,8 +57,7 @@ public:
     // Whether a new main window starts its start-up timer (tests drive it by hand).
     static bool ArranqueAutomatico;
 
-    // The log shown and its QSO count, as Label6 states them.
-    QString LogMostrado;
+    // The QSO count of the log shown, as Label6 states it.
     long long QSOsMostrados = 0;
 
     // Start-up and shutdown.
@@ -198,7 +197,6 @@ private:
     void CambiaPagina();
     int columnaOrden_ = -1;
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
-    bool cargaHecha_ = false;
     friend void CargaLog(QString &, long long);
     friend void ReaplicaOrden(Form1 *);
 };

@@ -399,7 +399,6 @@ int Consulta::indiceDe(const QString &nombre) const
 }
 
 bool Consulta::tieneColumna(const QString &nombre) const { return indiceDe(nombre) >= 0; }
-int Consulta::numeroColumnas() const { return int(nombres_.size()); }
 
 QString Consulta::campo(int i)
 {

@@ -79,7 +79,6 @@ public:
     QString campo(int indice);
     qint64 entero(const QString &nombre);
     bool tieneColumna(const QString &nombre) const;
-    int numeroColumnas() const;
 
 private:
     int indiceDe(const QString &nombre) const;

@@ -191,7 +191,6 @@ void PruebaListaLog::nombreConApostrofesYMayusculas()
     QCOMPARE(LogEnUso, QStringLiteral("DX DE AÑO"));
     QCOMPARE(f->ListView2->topLevelItemCount(), 2);
     QCOMPARE(f->Label6->text(), QStringLiteral("Log: DX DE AÑO, con 2 QSOs"));
-    QCOMPARE(f->LogMostrado, QStringLiteral("DX DE AÑO"));
     QCOMPARE(f->QSOsMostrados, 2LL);
 }
 
