@@ -1,5 +1,6 @@
 #include "main/form1.h"
 
+#include "contest/form8.h"
 #include "main/form5.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
@@ -182,6 +183,8 @@ void Form1::parg_Click()
         return;
     }
 }
+
+void Form1::cabro_Click() { AbreConcursos(); }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }
