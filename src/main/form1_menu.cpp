@@ -167,14 +167,6 @@ void Form1::conf_Click()
     form2()->exec();
 }
 
-void Form1::eadif_Click()
-{
-    if (CuentaDeLabel6() == 0) {
-        MsgBox(QStringLiteral("No hay QSOs para exportar!"), Botones::Ok, Icono::Exclamacion);
-        return;
-    }
-}
-
 void Form1::parg_Click()
 {
     if (CuentaDeLabel6() == 0) {
