@@ -139,8 +139,8 @@ public:
     void iadif_Click() {}
     void cabro_Click() {}
     void anacal_Click();
-    void badeda_Click() {}
-    void badif_Click() {}
+    void badeda_Click();
+    void badif_Click();
     void ac_Click() {}
     void acerca_Click();
     void ppeerr_Click();

@@ -1,5 +1,7 @@
 #include "main/form1.h"
 
+#include "exchange/copia_base.h"
+#include "exchange/form15.h"
 #include "main/form5.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
@@ -174,6 +176,9 @@ void Form1::parg_Click()
         return;
     }
 }
+
+void Form1::badeda_Click() { CopiaDiariaBase(); }
+void Form1::badif_Click() { form15()->Prepara(); }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }
