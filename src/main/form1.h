@@ -137,7 +137,7 @@ public:
     void eadif_Click();
     void parg_Click();
     void iadif_Click() {}
-    void cabro_Click() {}
+    void cabro_Click();
     void anacal_Click();
     void badeda_Click();
     void badif_Click();

@@ -2,6 +2,7 @@
 
 #include "exchange/copia_base.h"
 #include "exchange/form15.h"
+#include "contest/form8.h"
 #include "main/form5.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
@@ -179,6 +180,7 @@ void Form1::parg_Click()
 
 void Form1::badeda_Click() { CopiaDiariaBase(); }
 void Form1::badif_Click() { form15()->Prepara(); }
+void Form1::cabro_Click() { AbreConcursos(); }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }
