@@ -138,7 +138,7 @@ public:
     void parg_Click();
     void iadif_Click() {}
     void cabro_Click() {}
-    void anacal_Click() {}
+    void anacal_Click();
     void badeda_Click() {}
     void badif_Click() {}
     void ac_Click() {}
