@@ -140,7 +140,7 @@ public:
     void borralog_Click();  // form3.cpp
     void eadif_Click();
     void parg_Click();
-    void iadif_Click() {}
+    void iadif_Click();
     void cabro_Click();
     void anacal_Click();
     void badeda_Click();
