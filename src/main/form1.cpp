@@ -254,6 +254,7 @@ void Form1::CreaControles()
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     connect(Timer7, &QTimer::timeout, this, &Form1::Timer7_Timer);
+    CreaControlesWeb();
 
     setTabOrder(Corresponsal, Fecha);
     setTabOrder(Fecha, Hora);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,7 +146,7 @@ public:
     void anacal_Click();
     void badeda_Click();
     void badif_Click();
-    void ac_Click() {}
+    void ac_Click();
     void acerca_Click();
     void ppeerr_Click();
     void aywebo_Click();
@@ -189,6 +190,20 @@ public:
     int Command4_Click();
     void Command5_Click();
     int Command6_Click();
+
+    // ---- web look-ups, version check, presence (form1_consultas.cpp) -----
+    void CreaControlesWeb();
+    QPlainTextEdit *Text4 = nullptr;  // trace of the look-ups, never shown
+    QPushButton *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;  // never shown
+    void Command13_Click();  // "Q"
+    void Command14_Click();  // "L"
+    void Command12_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    void Timer6_Timer();
+    void Timer10_Timer();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -231,6 +231,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     connect(Command3, &QPushButton::pressed, pass_rnt, [this] { pass_rnt->setEchoMode(QLineEdit::Normal); });
     connect(Command3, &QPushButton::released, pass_rnt, [this] { pass_rnt->setEchoMode(QLineEdit::Password); });
     connect(Timer1, &QTimer::timeout, this, [this] { TicsEspera = qint16(TicsEspera + 1); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
     MMControl1 = CreaReproductor(this);
     connect(MMControl1, &Reproductor::terminado, this, &Form2::MMControl1_Done);
