@@ -1,6 +1,7 @@
 #include "main/form1.h"
 
 #include "main/form5.h"
+#include "online/form14.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
@@ -181,6 +182,7 @@ void Form1::parg_Click()
         MsgBox(QStringLiteral("No hay QSOs para mostrar!"), Botones::Ok, Icono::Exclamacion);
         return;
     }
+    CargaProvincias();
 }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
