@@ -3,6 +3,7 @@
 #include "main/form1.h"
 #include "platform/ajustes.h"
 #include "platform/ansi.h"
+#include "platform/web.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
@@ -230,7 +231,7 @@ void LeeConfig()
         }
     }
     if (WebRnT.isEmpty())
-        WebRnT = QStringLiteral("http://") + HostRnT();
+        WebRnT = BaseServicio(HostRnT(), QStringLiteral("http"));
     AplicaPantalla(pantalla);
     f1->Label2->setText(f->Text1->text().toUpper());
     f1->Label3->setText(f->Text2->text().toUpper());

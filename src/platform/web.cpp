@@ -1,0 +1,279 @@
+#include "platform/web.h"
+
+#include "platform/ajustes.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstring>
+
+QString HostQRZ() { return AjustePlataforma(QStringLiteral("Servicios/HostQRZ"), QStringLiteral("xmldata.qrz.com")); }
+QString HostHamQTH() { return AjustePlataforma(QStringLiteral("Servicios/HostHamQTH"), QStringLiteral("www.hamqth.com")); }
+QString HostFabricante()
+{
+    return AjustePlataforma(QStringLiteral("Servicios/HostFabricante"), QStringLiteral("www.quenarix.com.ar"));
+}
+QString UsuarioHamQTH() { return AjustePlataforma(QStringLiteral("Cuentas/UsuarioHamQTH"), QStringLiteral("lu9qvx")); }
+QString ClaveHamQTH() { return AjustePlataforma(QStringLiteral("Cuentas/ClaveHamQTH"), QStringLiteral("51936048")); }
+QString IndicativoHamQTH() { return AjustePlataforma(QStringLiteral("Cuentas/IndicativoHamQTH"), QStringLiteral("LU1QV")); }
+
+QString BaseServicio(const QString &host, const QString &esquema)
+{
+    QString h = host.trimmed();
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    if (h.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || h.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return h;
+    return esquema + QStringLiteral("://") + h;
+}
+
+QString CodificaValorURL(const QString &valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
+
+QString CodificaClaveURL(const QString &clave)
+{
+    static const char reservados[] = "%!*'();:@&=+$,/?#[]";
+    QString r;
+    r.reserve(clave.size() * 3);
+    for (QChar c : clave) {
+        if (c.unicode() < 128 && std::strchr(reservados, char(c.unicode())))
+            r += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            r += c;
+    }
+    return r;
+}
+
+QString ValorEtiquetaXML(const QString &texto, const QString &etiqueta)
+{
+    const QString abre = QLatin1Char('<') + etiqueta + QLatin1Char('>');
+    const QString cierra = QStringLiteral("</") + etiqueta + QLatin1Char('>');
+    const qsizetype p = texto.indexOf(abre);
+    const qsizetype q = texto.indexOf(cierra);
+    if (p < 0 || q < 0)
+        return QString();
+    const qsizetype desde = p + abre.size();
+    if (q < desde)
+        return QString();
+    QString v = texto.mid(desde, q - desde);
+    if (v.isNull())
+        v = QStringLiteral("");  // present and empty is not absent
+    return v;
+}
+
+bool EtiquetaPresente(const QString &texto, const QString &etiqueta)
+{
+    return !ValorEtiquetaXML(texto, etiqueta).isNull();
+}
+
+QString TextoDeHtml(const QString &html)
+{
+    static const QRegularExpression marca(QStringLiteral("<\\s*(html|body|head|p|br|div|table|span|b|i|h[1-6]|pre|font|center)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(marca))
+        return html;
+    QString limpio = html;
+    // Scripts and styles are no part of what the page shows.
+    static const QRegularExpression oculto(QStringLiteral("<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    limpio.remove(oculto);
+    QString t = QTextDocumentFragment::fromHtml(limpio).toPlainText();
+    t.replace(QChar::Nbsp, QLatin1Char(' '));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return t.trimmed();
+}
+
+namespace {
+
+QNetworkAccessManager *Gestor()
+{
+    static QPointer<QNetworkAccessManager> g;
+    if (!g) {
+        g = new QNetworkAccessManager(QCoreApplication::instance());
+        g->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
+    return g;
+}
+
+// The body's character set: the header's, else the XML declaration's or the
+// page's meta tag, else UTF-8, and Windows-1252 when the bytes are no UTF-8.
+QString Decodifica(const QByteArray &cuerpo, const QByteArray &tipo)
+{
+    QByteArray nombre;
+    static const QRegularExpression enTipo(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9_.:-]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    auto m = enTipo.match(QString::fromLatin1(tipo));
+    if (m.hasMatch())
+        nombre = m.captured(1).toLatin1();
+    if (nombre.isEmpty()) {
+        const QString cabeza = QString::fromLatin1(cuerpo.left(1024));
+        static const QRegularExpression enXml(QStringLiteral("<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.:-]+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        auto x = enXml.match(cabeza);
+        if (!x.hasMatch())
+            x = enTipo.match(cabeza);
+        if (x.hasMatch())
+            nombre = x.captured(1).toLatin1();
+    }
+    if (!nombre.isEmpty()) {
+        if (nombre.compare("iso-8859-1", Qt::CaseInsensitive) == 0 || nombre.compare("latin1", Qt::CaseInsensitive) == 0)
+            nombre = "windows-1252";  // as browsers read it
+        QStringDecoder d(nombre.constData());
+        if (d.isValid()) {
+            QString t = d.decode(cuerpo);
+            if (!d.hasError())
+                return t;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8.decode(cuerpo);
+    if (!utf8.hasError())
+        return t;
+    QStringDecoder w("windows-1252");
+    return w.isValid() ? QString(w.decode(cuerpo)) : QString::fromLatin1(cuerpo);
+}
+
+}  // namespace
+
+Web::Web(QObject *padre) : QObject(padre), tiempo_(new QTimer(this))
+{
+    tiempo_->setSingleShot(true);
+    connect(tiempo_, &QTimer::timeout, this, [this] {
+        RespuestaWeb r;
+        r.fin = RespuestaWeb::TiempoAgotado;
+        r.error = QStringLiteral("Tiempo agotado");
+        acaba(r);
+    });
+}
+
+Web::~Web()
+{
+    if (respuesta_) {
+        respuesta_->disconnect(this);
+        respuesta_->abort();
+        respuesta_->deleteLater();
+    }
+}
+
+void Web::navega(const QString &direccion, int msTiempo)
+{
+    if (ocupado()) {
+        RespuestaWeb r;
+        r.fin = RespuestaWeb::Abortada;
+        acaba(r);
+    }
+    const quint64 este = ++numero_;
+    direccion_ = direccion;
+    const QUrl url = QUrl::fromEncoded(direccion.toUtf8(), QUrl::TolerantMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
+        // No request goes anywhere but a web address; the end still comes
+        // asynchronously, as every other end does.
+        pendiente_ = true;
+        QTimer::singleShot(0, this, [this, este] {
+            if (este != numero_ || !pendiente_)
+                return;
+            pendiente_ = false;
+            RespuestaWeb r;
+            r.fin = RespuestaWeb::SinConexion;
+            r.error = QStringLiteral("Dirección no válida");
+            acaba(r);
+        });
+        return;
+    }
+    QNetworkRequest pedido(url);
+    pedido.setRawHeader("User-Agent", "Quenarix Vantelo");
+    QNetworkReply *rep = Gestor()->get(pedido);
+    respuesta_ = rep;
+    // A redirect is followed only on the same host and never from https down to http.
+    connect(rep, &QNetworkReply::redirected, rep, [rep, url](const QUrl &destino) {
+        const bool mismoHost = destino.host().compare(url.host(), Qt::CaseInsensitive) == 0;
+        const bool baja = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                          && destino.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        if (mismoHost && !baja)
+            emit rep->redirectAllowed();
+        else
+            rep->abort();
+    });
+    connect(rep, &QNetworkReply::finished, this, [this, rep] {
+        if (rep == respuesta_)
+            alTerminarRespuesta();
+    });
+    if (msTiempo > 0)
+        tiempo_->start(msTiempo);
+}
+
+void Web::alTerminarRespuesta()
+{
+    QNetworkReply *rep = respuesta_;
+    RespuestaWeb r;
+    r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (rep->error() != QNetworkReply::NoError && r.estadoHttp == 0) {
+        r.fin = RespuestaWeb::SinConexion;
+        r.error = rep->errorString();
+    } else {
+        // Whatever page came back, an error page included, is the answer.
+        r.fin = RespuestaWeb::Completa;
+        r.cuerpo = rep->readAll();
+        r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        r.textoPagina = TextoDeHtml(r.textoDocumento);
+    }
+    acaba(r);
+}
+
+void Web::acaba(RespuestaWeb r)
+{
+    tiempo_->stop();
+    pendiente_ = false;
+    if (respuesta_) {
+        QNetworkReply *rep = respuesta_;
+        respuesta_ = nullptr;
+        rep->disconnect(this);
+        if (rep->isRunning())
+            rep->abort();
+        rep->deleteLater();
+    }
+    ultima_ = r;
+    emit termino(r);
+}
+
+void Web::aborta()
+{
+    ++numero_;
+    if (ocupado()) {
+        RespuestaWeb r;
+        r.fin = RespuestaWeb::Abortada;
+        acaba(r);
+    }
+    ultima_ = RespuestaWeb();
+}
+
+RespuestaWeb Web::espera()
+{
+    if (!ocupado())
+        return ultima_;
+    QEventLoop bucle;
+    RespuestaWeb fin;
+    const auto c = connect(this, &Web::termino, &bucle, [&](const RespuestaWeb &r) {
+        fin = r;
+        bucle.quit();
+    });
+    bucle.exec();
+    disconnect(c);
+    return fin;
+}
+
+RespuestaWeb Web::obtiene(const QString &direccion, int msTiempo)
+{
+    navega(direccion, msTiempo);
+    return espera();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// HTTP for the online services: one GET per request, the page's text back,
+// one completion per request, a time-out and an abort. Every service host is a
+// setting of plataforma.ini, so tests point them at a local server.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QNetworkReply>
+class QTimer;
+
+// Service hosts (plataforma.ini, section Servicios). A value is a host name
+// ("www.tornavia.com.ar") or a base address with its own scheme
+// ("http://127.0.0.1:8080"); see BaseServicio.
+QString HostQRZ();         // QRZ XML call book
+QString HostHamQTH();      // HamQTH call book
+QString HostFabricante();  // the maker's web host (version file, presence script, home page)
+// The HamQTH account that the program always carried.
+QString UsuarioHamQTH();
+QString ClaveHamQTH();
+QString IndicativoHamQTH();  // the call its stored login looks up
+
+// "scheme://host" for a request to `host` over `esquema` ("http" or "https").
+// A host setting that already names a scheme keeps it, so a deployment (or a
+// test) can point a service at another address; no trailing "/".
+QString BaseServicio(const QString &host, const QString &esquema);
+
+// Percent-encodes a value for a query: everything but letters, digits and
+// "-._~" (UTF-8 bytes for other characters).
+QString CodificaValorURL(const QString &valor);
+// The password encoding: "%" and the 18 reserved characters of RFC 3986, in
+// that order, and nothing else. A password goes into an address as
+// CodificaValorURL(password), which gives the same for those characters and also
+// encodes what an address cannot carry as it stands (blanks, accented letters).
+QString CodificaClaveURL(const QString &clave);
+
+// The text between the first "<name>" and the first "</name>" (both exact and
+// case-sensitive); absent (null) when either is missing or the closing tag comes first.
+// `etiqueta` is the bare name ("call").
+QString ValorEtiquetaXML(const QString &texto, const QString &etiqueta);
+bool EtiquetaPresente(const QString &texto, const QString &etiqueta);
+
+// The text content of an HTML page's body (the page as a browser shows it); a
+// text without markup is returned unchanged.
+QString TextoDeHtml(const QString &html);
+
+struct RespuestaWeb {
+    enum Fin { Completa, TiempoAgotado, SinConexion, Abortada };
+    Fin fin = Abortada;
+    int estadoHttp = 0;       // whatever it is, the page is the answer
+    QString error;            // why there is no page (SinConexion)
+    QByteArray cuerpo;        // the raw body
+    QString textoDocumento;   // the whole document as text (an XML answer with its tags)
+    QString textoPagina;      // the body's text of an HTML page
+    bool completa() const { return fin == Completa; }
+};
+
+// One browser-like control: navigating it again drops the request under way, as
+// a browser does. Every request started ends in exactly one `termino` (a
+// dropped or aborted one with Abortada).
+class Web : public QObject {
+    Q_OBJECT
+public:
+    explicit Web(QObject *padre = nullptr);
+    ~Web() override;
+
+    // Starts a GET of `direccion` (already encoded: build values with
+    // CodificaValorURL). `msTiempo` > 0 ends the request with TiempoAgotado
+    // after that many milliseconds. An address that is not http(s) makes no
+    // request and ends at once with SinConexion.
+    void navega(const QString &direccion, int msTiempo = 0);
+    // Drops the request under way (it ends with Abortada) and forgets the
+    // last page, sending nothing: what a navigation to a page that never loads did.
+    void aborta();
+    bool ocupado() const { return respuesta_ != nullptr || pendiente_; }
+    // Runs the event loop (the windows stay responsive) until the request under
+    // way ends; returns its answer at once when none is running.
+    RespuestaWeb espera();
+    // navega + espera.
+    RespuestaWeb obtiene(const QString &direccion, int msTiempo);
+    // The last request's answer (Abortada before the first).
+    const RespuestaWeb &ultima() const { return ultima_; }
+    // The address of the last request, for a trace; never show one that carries a secret.
+    QString direccion() const { return direccion_; }
+
+signals:
+    void termino(const RespuestaWeb &respuesta);
+
+private:
+    void acaba(RespuestaWeb r);
+    void alTerminarRespuesta();
+
+    QPointer<QNetworkReply> respuesta_;
+    QTimer *tiempo_;
+    RespuestaWeb ultima_;
+    QString direccion_;
+    bool pendiente_ = false;  // an address without a request ends on the next event-loop turn
+    quint64 numero_ = 0;      // which request a late signal belongs to
+};

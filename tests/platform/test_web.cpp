@@ -1,0 +1,265 @@
+#include "support/entorno.h"
+#include "support/servidor_http.h"
+
+#include "platform/ajustes.h"
+#include "platform/web.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+class PruebaWeb : public QObject {
+    Q_OBJECT
+private slots:
+    void codificaClave_data();
+    void codificaClave();
+    void codificaValor();
+    void etiquetaXML_data();
+    void etiquetaXML();
+    void textoDeHtml();
+    void baseServicio();
+    void hostsDesdePlataforma();
+
+    void peticionExactaYUnaSolaRespuesta();
+    void paginaDeErrorEsRespuesta();
+    void tiempoAgotado();
+    void navegarDeNuevoDejaLaAnterior();
+    void abortaNoEnviaNada();
+    void direccionNoWebNoEnvia();
+    void sinServidor();
+    void juegoDeCaracteres();
+    void redireccionAOtroHostNoSeSigue();
+};
+
+void PruebaWeb::codificaClave_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("codificada");
+    QTest::newRow("porcentaje y &") << "a%b&c" << "a%25b%26c";
+    QTest::newRow("%26 escrito") << "%26" << "%2526";
+    QTest::newRow("los 19") << "%!*'();:@&=+$,/?#[]" << "%25%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%23%5B%5D";
+    QTest::newRow("sin cambio") << "a b-c_d.e~fñ" << "a b-c_d.e~fñ";
+    QTest::newRow("vacía") << "" << "";
+}
+
+void PruebaWeb::codificaClave()
+{
+    QFETCH(QString, clave);
+    QFETCH(QString, codificada);
+    QCOMPARE(CodificaClaveURL(clave), codificada);
+    // What goes into an address agrees with it on every character it covers.
+    const QString reservados = QStringLiteral("%!*'();:@&=+$,/?#[]");
+    if (std::all_of(clave.begin(), clave.end(), [&](QChar c) { return reservados.contains(c) || c.isLetterOrNumber(); })
+        && std::all_of(clave.begin(), clave.end(), [](QChar c) { return c.unicode() < 128; }))
+        QCOMPARE(CodificaValorURL(clave), codificada);
+}
+
+void PruebaWeb::codificaValor()
+{
+    QCOMPARE(CodificaValorURL(QStringLiteral("LU1ABC/P")), QStringLiteral("LU1ABC%2FP"));
+    QCOMPARE(CodificaValorURL(QStringLiteral("a b")), QStringLiteral("a%20b"));
+    QCOMPARE(CodificaValorURL(QStringLiteral("ñ")), QStringLiteral("%C3%B1"));
+    QCOMPARE(CodificaValorURL(QStringLiteral("x@y.com")), QStringLiteral("x%40y.com"));
+    QCOMPARE(CodificaValorURL(QStringLiteral("-._~")), QStringLiteral("-._~"));
+}
+
+void PruebaWeb::etiquetaXML_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("presente");
+    QTest::newRow("valor") << "<a><call>LU1X</call></a>" << "LU1X" << true;
+    QTest::newRow("vacío presente") << "<call></call>" << "" << true;
+    QTest::newRow("sin cierre") << "<call>LU1X" << "" << false;
+    QTest::newRow("otra caja") << "<Call>LU1X</Call>" << "" << false;
+    QTest::newRow("dos veces") << "<call>A</call><call>B</call>" << "A" << true;
+    QTest::newRow("cierre antes") << "</call>x<call>" << "" << false;
+    QTest::newRow("sólo cierre") << "x</call>" << "" << false;
+}
+
+void PruebaWeb::etiquetaXML()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    QFETCH(bool, presente);
+    const QString v = ValorEtiquetaXML(texto, QStringLiteral("call"));
+    QCOMPARE(!v.isNull(), presente);
+    QCOMPARE(EtiquetaPresente(texto, QStringLiteral("call")), presente);
+    if (presente)
+        QCOMPARE(v, valor);
+}
+
+void PruebaWeb::textoDeHtml()
+{
+    QCOMPARE(TextoDeHtml(QStringLiteral("Guardado ok")), QStringLiteral("Guardado ok"));
+    QCOMPARE(TextoDeHtml(QStringLiteral("<html><head><title>T</title><script>var x=1;</script></head>"
+                                        "<body><b>Usuario</b> correcto</body></html>")),
+             QStringLiteral("Usuario correcto"));
+    QCOMPARE(TextoDeHtml(QStringLiteral("<p>uno</p><p>dos &amp; tres</p>")), QStringLiteral("uno\ndos & tres"));
+}
+
+void PruebaWeb::baseServicio()
+{
+    QCOMPARE(BaseServicio(QStringLiteral("www.x.com"), QStringLiteral("https")), QStringLiteral("https://www.x.com"));
+    QCOMPARE(BaseServicio(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("https")), QStringLiteral("http://127.0.0.1:9"));
+}
+
+void PruebaWeb::hostsDesdePlataforma()
+{
+    EntornoPrueba e;
+    QCOMPARE(HostQRZ(), QStringLiteral("xmldata.qrz.com"));
+    QCOMPARE(ClaveHamQTH(), QStringLiteral("51936048"));
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    for (const QString &h : {HostRnT(), HostQRZ(), HostHamQTH(), HostFabricante()})
+        QCOMPARE(h, s.base());
+}
+
+void PruebaWeb::peticionExactaYUnaSolaRespuesta()
+{
+    ServidorHttp s;
+    s.guion(QStringLiteral("/php/a.php"), Pagina("<html><body>Hola <i>mundo</i></body></html>"));
+    Web w;
+    QSignalSpy fin(&w, &Web::termino);
+    const QString dir = s.base() + QStringLiteral("/php/a.php?user=") + CodificaValorURL(QStringLiteral("a@b.com"))
+                        + QStringLiteral("&pass=") + CodificaValorURL(QStringLiteral("p&%ñ"));
+    w.navega(dir, 5000);
+    QVERIFY(w.ocupado());
+    const RespuestaWeb r = w.espera();
+    QVERIFY(r.completa());
+    QCOMPARE(r.estadoHttp, 200);
+    QCOMPARE(r.textoPagina, QStringLiteral("Hola mundo"));
+    QCOMPARE(r.textoDocumento, QStringLiteral("<html><body>Hola <i>mundo</i></body></html>"));
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].metodo, QStringLiteral("GET"));
+    QCOMPARE(s.peticiones[0].ruta, QStringLiteral("/php/a.php"));
+    QCOMPARE(s.peticiones[0].consulta, QStringLiteral("user=a%40b.com&pass=p%26%25%C3%B1"));
+    const auto v = s.peticiones[0].valores();
+    QCOMPARE(v.value(1).second, QStringLiteral("p&%ñ"));
+    QTest::qWait(50);
+    QCOMPARE(fin.size(), 1);
+    QVERIFY(!w.ocupado());
+}
+
+void PruebaWeb::paginaDeErrorEsRespuesta()
+{
+    ServidorHttp s;
+    RespuestaGuion r = Pagina("<body>No existe</body>");
+    r.estado = 500;
+    s.guion(QStringLiteral("/x"), r);
+    Web w;
+    const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+    QVERIFY(a.completa());
+    QCOMPARE(a.estadoHttp, 500);
+    QCOMPARE(a.textoPagina, QStringLiteral("No existe"));
+}
+
+void PruebaWeb::tiempoAgotado()
+{
+    ServidorHttp s;
+    s.guion(QStringLiteral("/lento"), SinRespuesta());
+    Web w;
+    QSignalSpy fin(&w, &Web::termino);
+    const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/lento"), 300);
+    QCOMPARE(a.fin, RespuestaWeb::TiempoAgotado);
+    QVERIFY(!w.ocupado());
+    QTest::qWait(100);
+    QCOMPARE(fin.size(), 1);
+}
+
+void PruebaWeb::navegarDeNuevoDejaLaAnterior()
+{
+    ServidorHttp s;
+    RespuestaGuion tarde = Pagina("primera");
+    tarde.demoraMs = 300;
+    s.guion(QStringLiteral("/1"), tarde);
+    s.guion(QStringLiteral("/2"), Pagina("segunda"));
+    Web w;
+    QList<RespuestaWeb> fines;
+    connect(&w, &Web::termino, [&](const RespuestaWeb &r) { fines.append(r); });
+    w.navega(s.base() + QStringLiteral("/1"), 5000);
+    QVERIFY(s.esperaPeticiones(1));
+    w.navega(s.base() + QStringLiteral("/2"), 5000);
+    QVERIFY(QTest::qWaitFor([&] { return fines.size() == 2; }, 5000));
+    QTest::qWait(500);  // the first page's late answer changes nothing
+    QCOMPARE(fines.size(), 2);
+    QCOMPARE(fines[0].fin, RespuestaWeb::Abortada);
+    QVERIFY(fines[1].completa());
+    QCOMPARE(fines[1].textoPagina, QStringLiteral("segunda"));
+    QCOMPARE(w.ultima().textoPagina, QStringLiteral("segunda"));
+}
+
+void PruebaWeb::abortaNoEnviaNada()
+{
+    ServidorHttp s;
+    s.guion(QStringLiteral("/a"), Pagina("a"));
+    Web w;
+    QVERIFY(w.obtiene(s.base() + QStringLiteral("/a"), 5000).completa());
+    w.aborta();  // nothing under way: only the last page is forgotten
+    QCOMPARE(w.ultima().fin, RespuestaWeb::Abortada);
+    QTest::qWait(50);
+    QCOMPARE(s.peticiones.size(), 1);
+}
+
+void PruebaWeb::direccionNoWebNoEnvia()
+{
+    Web w;
+    QSignalSpy fin(&w, &Web::termino);
+    w.navega(QStringLiteral("file:///etc/passwd"), 1000);
+    QCOMPARE(fin.size(), 0);  // ends asynchronously, as any request does
+    const RespuestaWeb r = w.espera();
+    QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+    QCOMPARE(fin.size(), 1);
+}
+
+void PruebaWeb::sinServidor()
+{
+    quint16 libre;
+    {
+        QTcpServer t;
+        QVERIFY(t.listen(QHostAddress::LocalHost, 0));
+        libre = t.serverPort();
+    }
+    Web w;
+    const RespuestaWeb r = w.obtiene(QStringLiteral("http://127.0.0.1:%1/x").arg(libre), 5000);
+    QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+    QVERIFY(!r.error.isEmpty());
+}
+
+void PruebaWeb::juegoDeCaracteres()
+{
+    ServidorHttp s;
+    s.guion(QStringLiteral("/l1"), Pagina("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><name>Jos\xe9</name>", "text/xml"));
+    s.guion(QStringLiteral("/u8"), Pagina("<name>Jos\xc3\xa9</name>", "text/xml"));
+    s.guion(QStringLiteral("/mal"), Pagina("<name>Mu\xf1oz</name>", "text/xml"));  // says nothing, is no UTF-8
+    Web w;
+    for (const char *ruta : {"/l1", "/u8"})
+        QCOMPARE(ValorEtiquetaXML(w.obtiene(s.base() + QLatin1String(ruta), 5000).textoDocumento, QStringLiteral("name")),
+                 QStringLiteral("José"));
+    QCOMPARE(ValorEtiquetaXML(w.obtiene(s.base() + QStringLiteral("/mal"), 5000).textoDocumento, QStringLiteral("name")),
+             QStringLiteral("Muñoz"));
+}
+
+void PruebaWeb::redireccionAOtroHostNoSeSigue()
+{
+    ServidorHttp s;
+    // Another host name for the same server: a redirect there must not be followed.
+    RespuestaGuion r;
+    r.estado = 302;
+    r.cabeceras.append(qMakePair(QByteArray("Location"), QStringLiteral("http://localhost:%1/destino").arg(s.puerto()).toUtf8()));
+    s.guion(QStringLiteral("/r"), r);
+    RespuestaGuion mismo;
+    mismo.estado = 302;
+    mismo.cabeceras.append(qMakePair(QByteArray("Location"), (s.base() + QStringLiteral("/destino")).toUtf8()));
+    s.guion(QStringLiteral("/m"), mismo);
+    s.guion(QStringLiteral("/destino"), Pagina("llegó"));
+    Web w;
+    const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/r"), 5000);
+    QVERIFY(a.textoPagina != QStringLiteral("llegó"));
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(w.obtiene(s.base() + QStringLiteral("/m"), 5000).textoPagina, QStringLiteral("llegó"));
+    QCOMPARE(s.peticiones.size(), 3);
+}
+
+QTEST_MAIN(PruebaWeb)
+#include "test_web.moc"

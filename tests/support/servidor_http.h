@@ -1,0 +1,73 @@
+#pragma once
+// A scripted HTTP server on 127.0.0.1 (a free port) for the online services'
+// tests: it records every request and answers from a script.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <deque>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+struct PeticionHttp {
+    QString metodo;                                  // "GET"
+    QByteArray objetivo;                             // the request target as sent: "/php/x.php?user=a%40b"
+    QString ruta;                                    // the path part, as sent
+    QString consulta;                                // the query part, as sent (still encoded), without "?"
+    QList<QPair<QByteArray, QByteArray>> cabeceras;  // in order, names as sent
+    QByteArray cuerpo;
+    QByteArray cabecera(const QByteArray &nombre) const;  // first one, name ignoring case
+    // The query's values, decoded, in the order sent ("&" separates, or `separador`).
+    QList<QPair<QString, QString>> valores(QChar separador = QLatin1Char('&')) const;
+};
+
+struct RespuestaGuion {
+    int estado = 200;
+    QByteArray tipo = "text/html; charset=utf-8";
+    QByteArray cuerpo;
+    QList<QPair<QByteArray, QByteArray>> cabeceras;  // extra ones
+    int demoraMs = 0;       // answer after this long
+    bool nunca = false;     // keep the connection open and never answer
+    bool corta = false;     // close the connection without answering
+};
+RespuestaGuion Pagina(const QByteArray &cuerpo, const QByteArray &tipo = "text/html; charset=utf-8");
+RespuestaGuion Xml(const QByteArray &cuerpo);
+RespuestaGuion SinRespuesta();
+
+class ServidorHttp : public QObject {
+    Q_OBJECT
+public:
+    ServidorHttp();
+    ~ServidorHttp() override;
+    quint16 puerto() const;
+    QString base() const;  // "http://127.0.0.1:<port>"
+
+    // Answers for a path, used in order; the last one stays for every later request.
+    void guion(const QString &ruta, RespuestaGuion r);
+    // Decides every answer itself (overrides the per-path script).
+    void responde(std::function<RespuestaGuion(const PeticionHttp &)> f) { funcion_ = std::move(f); }
+    // Unscripted paths get this (by default 404 with an empty body).
+    RespuestaGuion porDefecto;
+
+    QList<PeticionHttp> peticiones;
+    // Waits (running the event loop) until at least `n` requests have come.
+    bool esperaPeticiones(int n, int msMax = 5000);
+    // Writes plataforma.ini in `carpeta` pointing every service host here.
+    void apuntaServicios(const QString &carpeta) const;
+
+signals:
+    void llego(const PeticionHttp &p);
+
+private:
+    void lee(QTcpSocket *s);
+    void contesta(QTcpSocket *s, const PeticionHttp &p);
+
+    QTcpServer *servidor_;
+    QHash<QTcpSocket *, QByteArray> bufer_;
+    QHash<QString, std::deque<RespuestaGuion>> guiones_;
+    std::function<RespuestaGuion(const PeticionHttp &)> funcion_;
+};
