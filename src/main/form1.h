@@ -137,10 +137,10 @@ public:
     void eadif_Click();
     void parg_Click();
     void iadif_Click() {}
-    void cabro_Click() {}
+    void cabro_Click();
     void anacal_Click();
-    void badeda_Click() {}
-    void badif_Click() {}
+    void badeda_Click();
+    void badif_Click();
     void ac_Click() {}
     void acerca_Click();
     void ppeerr_Click();
