@@ -15,10 +15,8 @@
 #include <QPointer>
 
 bool IgnorarCambioModo = false;
-bool VuelveDeMacros = false;
 bool DetenerCW = false;
 QString BufferCW;
-QString MacrosConcurso[7];
 bool ErrorPuertoMostrado = false;
 
 void ReiniciaGlobalesConcurso()
@@ -27,8 +25,6 @@ void ReiniciaGlobalesConcurso()
     VuelveDeMacros = false;
     DetenerCW = false;
     BufferCW.clear();
-    for (QString &m : MacrosConcurso)
-        m.clear();
     ErrorPuertoMostrado = false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "contest/macros.h"
 #include "platform/controles.h"
 #include "platform/puertoserie.h"
 #include "store/escalado.h"
@@ -15,10 +16,8 @@ class Reproductor;
 
 // State of the contest window shared with its helpers (macro editor, keyer, editor).
 extern bool IgnorarCambioModo;  // the mode list's handler stays quiet until the next set-up
-extern bool VuelveDeMacros;     // the macro editor closed through one of its buttons
 extern bool DetenerCW;          // stop request to the keyer (Esc)
 extern QString BufferCW;        // what the keyer has still to send
-extern QString MacrosConcurso[7];  // Macro1 .. Macro7, the texts of F1 .. F7
 extern bool ErrorPuertoMostrado;   // the keying port failed once in this run
 // Puts the contest window's shared state back to how a fresh program starts (tests).
 void ReiniciaGlobalesConcurso();

@@ -1,17 +1,23 @@
-// The keyer, the CW macros and MasterCheck of the contest window are not built
-// yet: these bodies keep the window working without them (nothing is sent, the
-// macros and the MasterCheck pane stay empty). The keying lines are still
-// switched, so a port opened here never keeps a line up.
+// The contest window's hooks into the keyer, the CW macros and MasterCheck.
+// The keyer is not wired in yet: the macro keys and the manual key send
+// nothing. The keying lines are still switched, so a port opened here never
+// keeps a line up.
 #include "contest/form4.h"
+#include "contest/macros.h"
+#include "contest/mastercheck.h"
+#include "store/globales.h"
 
 void Form4::macros_Click(int) {}
 void Form4::ManipulaAbajo() {}
 void Form4::ManipulaArriba() {}
 void Form4::HScroll1_Change() { LabelVel->setText(QStringLiteral("Vel %1 ppm").arg(HScroll1->value())); }
-void Form4::CargaMacrosConcurso() {}
-void Form4::GuardaVarCW(const QString &, int) {}
-void Form4::GuardaVarOsc(int) {}
-void Form4::MasterCheck(const QString &) {}
+void Form4::CargaMacrosConcurso() { ::CargaMacrosConcurso(); }
+void Form4::GuardaVarCW(const QString &puerto, int dtr) { ::GuardaVarCW(puerto, dtr); }
+void Form4::GuardaVarOsc(int oscuro) { ::GuardaVarOsc(oscuro); }
+void Form4::MasterCheck(const QString &parcial)
+{
+    MuestraMasterCheck(BuscaMasterCheck(parcial, ListaMaster), MCheck, List1, List2);
+}
 void Form4::MCheck_DblClick() {}
 void Form4::Command5_Click() {}
 void Form4::amc_Click() {}
