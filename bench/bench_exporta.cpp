@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -140,10 +141,23 @@ void mide(int total)
     EscribeRespaldoADIF(dir.filePath(QStringLiteral("respaldo.adi")), [](long long) {}, &error, &escritos);
     const double respaldo = t.nsecsElapsed() / 1e6;
 
-    std::printf("%7d QSOs  export %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
-                filasBusqueda, exporta, planoBusqueda, exporta / planoBusqueda);
-    std::printf("%7d QSOs  backup %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
-                escritos, respaldo, planoTodas, respaldo / planoTodas);
+    // A file is put in place whole: one disk sync per file, whatever its size.
+    t.restart();
+    {
+        QSaveFile f(dir.filePath(QStringLiteral("sync.adi")));
+        f.open(QIODevice::WriteOnly);
+        f.write("<EOF>\r\n");
+        f.commit();
+    }
+    const double sync = t.nsecsElapsed() / 1e6;
+
+    std::printf("%7d QSOs  export %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f"
+                "   (without the file's one disk sync, %.1f ms: ratio %.2f)\n",
+                total, filasBusqueda, exporta, planoBusqueda, exporta / planoBusqueda, sync,
+                (exporta - sync) / planoBusqueda);
+    std::printf("%7d QSOs  backup %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f"
+                "   (without the file's one disk sync, %.1f ms: ratio %.2f)\n",
+                total, escritos, respaldo, planoTodas, respaldo / planoTodas, sync, (respaldo - sync) / planoTodas);
     std::fflush(stdout);
     FijaCarpetaPrograma(QString());
 }
