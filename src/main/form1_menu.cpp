@@ -2,7 +2,9 @@
 
 #include "exchange/copia_base.h"
 #include "exchange/form15.h"
+#include "contest/form8.h"
 #include "main/form5.h"
+#include "online/form14.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
@@ -169,24 +171,18 @@ void Form1::conf_Click()
     form2()->exec();
 }
 
-void Form1::eadif_Click()
-{
-    if (CuentaDeLabel6() == 0) {
-        MsgBox(QStringLiteral("No hay QSOs para exportar!"), Botones::Ok, Icono::Exclamacion);
-        return;
-    }
-}
-
 void Form1::parg_Click()
 {
     if (CuentaDeLabel6() == 0) {
         MsgBox(QStringLiteral("No hay QSOs para mostrar!"), Botones::Ok, Icono::Exclamacion);
         return;
     }
+    CargaProvincias();
 }
 
 void Form1::badeda_Click() { CopiaDiariaBase(); }
 void Form1::badif_Click() { form15()->Prepara(); }
+void Form1::cabro_Click() { AbreConcursos(); }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }
