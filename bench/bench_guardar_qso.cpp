@@ -2,6 +2,7 @@
 // the row with its province and the locator given to the station's earlier QSOs,
 // in a log of 100,000 QSOs next to one of 1,000. Every station has 5
 // earlier QSOs in both, so a difference comes from the size of the log alone.
+#include "entregados.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr int kQSOsPorEstacion = 5;
 constexpr int kGuardados = 200;
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
-
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
 
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 

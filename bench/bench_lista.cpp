@@ -1,6 +1,7 @@
 // Prints what the operator waits for with the log list: start-up to the first
 // page shown, and loading the first, a middle and the last page, for a database
 // of 100,000 QSOs and for one of 1,000.
+#include "entregados.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
@@ -17,14 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
 
 // `total` QSOs: the log in use holds 80 %, four other logs share the rest.
 void llenaBase(const QString &carpeta, int total)

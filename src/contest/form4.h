@@ -1,32 +1,206 @@
 #pragma once
 #include "platform/controles.h"
+#include "platform/puertoserie.h"
 #include "store/escalado.h"
 
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QWidget>
 
-// The contest window. Created hidden the first time one of its controls is touched.
-class Form4 : public QWidget {
+class Reproductor;
+
+// State of the contest window shared with its helpers (macro editor, keyer, editor).
+extern bool IgnorarCambioModo;  // the mode list's handler stays quiet until the next set-up
+extern bool VuelveDeMacros;     // the macro editor closed through one of its buttons
+extern bool DetenerCW;          // stop request to the keyer (Esc)
+extern QString BufferCW;        // what the keyer has still to send
+extern QString MacrosConcurso[7];  // Macro1 .. Macro7, the texts of F1 .. F7
+extern bool ErrorPuertoMostrado;   // the keying port failed once in this run
+// Puts the contest window's shared state back to how a fresh program starts (tests).
+void ReiniciaGlobalesConcurso();
+
+// The contest window. Created hidden the first time one of its controls is
+// touched; closing it unloads it, so the next contest starts from a fresh one.
+class Form4 : public QMainWindow {
     Q_OBJECT
 public:
     Form4();
+    ~Form4() override;
     void Form_Load();
 
-    QLineEdit *Corresponsal, *RSE, *RSR, *Fecha, *Hora, *Text2;
-    QTreeWidget *ListView2;
-    QLabel *Label1[11] = {};
-    QLabel *Label5[2] = {};
-    QLabel *Label2, *Label3, *Label11;
-    Etiqueta *Label8;  // "Tx"
-    QCheckBox *Check2, *Check3, *Check4, *Check7, *Check8;
-    ListaDesplegable *Combo3;
-    QGroupBox *Frame2, *Frame3, *Frame5;
+    // ---- menu "Operaciones" ----------------------------------------------------
+    QMenu *opera;
+    QAction *eca, *ead, *IMP_C_FT8, *elo, *tbp, *amc, *div, *sdc;
+
+    // ---- own call, contest labels, options -------------------------------------
+    QLineEdit *Text2;           // own call
+    QLabel *Label1[11] = {};    // captions over the entry fields (7 and 9 unused)
+    QLabel *Label5[2] = {};     // "Concurso:", "Serie Tipo:"
+    QLabel *Label2;             // contest name ("Label2" until a contest is put in)
+    QLabel *Label3;             // serial type, "Incremental" or "Fija"
+    QLabel *Label4;             // hidden: the fixed exchange of a "Fija" contest
+    QLabel *Label6;             // hidden band name of the MHz list
+    QCheckBox *Check7;          // "&Fondo Oscuro"
+    QCheckBox *Check8;          // "MasterCheck", hidden
+
+    // ---- entry row ---------------------------------------------------------------
+    ListaDesplegable *Combo1;   // mode
+    ListaDesplegable *Combo2;   // band
+    ListaDesplegable *mhz;      // hidden MHz list
+    QLineEdit *Text1;           // hidden kHz box
+    QLineEdit *Fecha, *Hora, *Corresponsal, *RSE, *RSR;
+    QCheckBox *Check2;          // "QTR Manual"
+    QLabel *Label7;             // "DUPLICADO"
+    QLabel *Label9;             // QSO count "n QSOs "
+
+    // ---- contest log and duplicate panel -----------------------------------------
+    QGroupBox *Frame3;          // "Log ..."
+    QTreeWidget *ListView2;     // the contest's QSOs, newest first
+    QGroupBox *Frame4;          // duplicate panel
+    QTreeWidget *ListView1;     // earlier QSOs with the typed station
+
+    // ---- right-hand column ---------------------------------------------------------
+    QGroupBox *Frame5;          // "Multiplicador CAHF"
+    QLabel *Label11;            // country or province of the call
+    QGroupBox *Frame2;          // "MasterCheck (n)"
+    QTextEdit *MCheck;          // MasterCheck pane
+    QListWidget *List1, *List2; // hidden lists of the calls shown in MCheck
+    QPushButton *Command5;      // "Editar Macros"
+
+    // ---- CW panel ("Macros CW") ------------------------------------------------------
+    QGroupBox *Frame1;
+    Etiqueta *macros[7] = {};   // "F1-CQ" .. "F7- NR?"
+    QLabel *Label10;            // text being sent
+    QCheckBox *Check6;          // "Peso"
+    QCheckBox *Check5;          // "0T-9N"
+    QScrollBar *HScroll1;       // keyer speed, 10 to 40 wpm
+    QLabel *LabelVel;           // "Vel 20 ppm"
+    ListaDesplegable *Combo3;   // keying port "COM1" .. "COM20"
+    QCheckBox *Check3, *Check4; // "DTR", "RTS"
+    Etiqueta *Picture1;         // manual key (Down arrow)
+    QLabel *Image1, *Image2;    // key indicator: Image1 shown while the line is down
+
+    // ---- phone panel -----------------------------------------------------------------
+    Etiqueta *Label13;          // "Llamador CQ (F1)"; visible means a phone mode
+    Forma *sFondo, *sPorcentaje;  // playback bar
+    Etiqueta *Label8;           // "Tx"
+
+    // ---- hidden output buttons (their handlers are the menu's) ---------------------------
+    QPushButton *Command1, *Command2, *Command3, *Command4;
+
+    // ---- timers, port, player ------------------------------------------------------------
+    QTimer *Timer1;  // clock, 1 s
+    QTimer *Timer2;  // one-shot panel switch, 500 ms
+    QTimer *Timer3;  // "QTR Manual" blink, 250 ms
+    QTimer *Timer4;  // master-list check, 5 s, never enabled
+    PuertoSerie MSComm1;              // the keying port
+    Reproductor *MMControl1 = nullptr;  // voice CQ player, made on first use
 
     Ubicaciones Ubicacion;
 
+    // ---- set-up on activation (form4_preparacion.cpp) -------------------------------------
+    void Form_Activate();
+
+    // ---- entry and storing (form4_entrada.cpp) ---------------------------------------------
+    // Enter: checks the fields and stores the QSO; false when nothing was stored.
+    bool Form_KeyPress_Enter();
+    void Corresponsal_Change();
+    bool Corresponsal_LostFocus();
+    bool Fecha_LostFocus();
+    bool Hora_LostFocus();
+    void Text2_Change();
+    bool Text2_LostFocus();
+    bool Text1_LostFocus();
+    void Picture1_Click();
+
+    // ---- keys, clock, panels, options (form4_teclas.cpp) -----------------------------------
+    // True swallows the key.
+    bool Form_KeyDown(QKeyEvent *e);
+    void Form_KeyUp(QKeyEvent *e);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void Check2_Click();
+    void Combo1_Click();
+    void Combo2_Click() {}
+    void mhz_Click();
+    void CambiaPaneles();
+    void LlamadorCQ();
+    void DetieneCQ();
+    void MMControl1_Done();
+    void MMControl1_StatusUpdate();
     void Combo3_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void Check6_Click();
     void Check7_Click();
+    void Check8_Click();
+    void sdc_Click();
+    // Drops both keying lines and closes the port.
+    void CierraPuertoConcurso();
+
+    // ---- contest QSO editor openers (form7.cpp) ----------------------------------------------
+    void ListView2_DblClick();
+
+    // ---- keyer, macros and MasterCheck: bodies in form4_cw.cpp ---------------------------------
+    void macros_Click(int Index);       // F1..F7 in CW and a click on a macro label
+    void ManipulaAbajo();               // Down arrow pressed in CW
+    void ManipulaArriba();              // Down arrow released in CW
+    void HScroll1_Change();             // speed bar moved
+    void CargaMacrosConcurso();         // set-up step: macros_concurso.cfg or the defaults
+    void GuardaVarCW(const QString &puerto, int dtr);  // writes varCW.cfg
+    void GuardaVarOsc(int oscuro);      // writes varOsc.cfg
+    void MasterCheck(const QString &parcial);  // fills MCheck, List1, List2
+    void MCheck_DblClick();
+    void Command5_Click();              // "Editar Macros"
+    void amc_Click();                   // "Actualización MasterCheck"
+    void Timer4_Timer();
+    void LineaEncendida(const QString &linea);  // keying line on (and Image1 shown)
+    void LineaApagada(const QString &linea);    // keying line off (and Image1 hidden)
+    void LineaKeyerOn();
+    void LineaKeyerOff();
+
+    // ---- contest output: bodies in src/contest_output ------------------------------------------
+    void Command1_Click();  // Cabrillo
+    void Command2_Click();  // ADIF
+    void Command3_Click();  // delete the contest
+    void Command4_Click();  // transfer into the general log
+    void IMP_C_FT8_Click(); // FT4/FT8 Cabrillo import
+
+    // Whether the window is running modal (shown by the chooser).
+    bool EnModal() const { return enModal_; }
+    // Shows the window modal; returns when it is closed or hidden.
+    void MuestraModal();
+
+signals:
+    void ocultado();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void CreaControles();
+    void CreaMenu();
+    void CreaPanelCW();
+    void ConectaEntrada();
+    void EntradaFoco(QLineEdit *caja, bool entra);
+    bool SalidaDe(QLineEdit *caja);
+    bool Form_QueryUnload();
+    QString lineaCQ_;  // push-to-talk line keyed by the voice CQ, empty when none
+    void SueltaPTTCQ();
+    QLineEdit *cajaConFoco_ = nullptr;
+    bool enVerificacion_ = false;
+    bool enModal_ = false;
+    bool cerrandoPorMenu_ = false;
+    bool cierreAceptado_ = false;
 };
+
+// Unloads the contest window: its port is released and the next reference makes a fresh one.
+void DescargaForm4();

@@ -138,10 +138,10 @@ public:
     void eadif_Click();
     void parg_Click();
     void iadif_Click() {}
-    void cabro_Click() {}
-    void anacal_Click() {}
-    void badeda_Click() {}
-    void badif_Click() {}
+    void cabro_Click();
+    void anacal_Click();
+    void badeda_Click();
+    void badif_Click();
     void ac_Click();
     void acerca_Click();
     void ppeerr_Click();
@@ -200,6 +200,7 @@ public:
     void Timer5_Timer();
     void Timer6_Timer();
     void Timer10_Timer();
+    void suych_Click();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -1,5 +1,8 @@
 #include "main/form1.h"
 
+#include "exchange/copia_base.h"
+#include "exchange/form15.h"
+#include "contest/form8.h"
 #include "main/form5.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
@@ -113,7 +116,7 @@ void Form1::CreaMenu()
     eadif = item(archivo, "eadif", QStringLiteral("Buscar/Exportar"), Qt::Key_B, &Form1::eadif_Click);
     rnt2 = item(archivo, "rnt2", QStringLiteral("Tornavia"), 0, nullptr);
     lados = submenu(archivo, "lados", QStringLiteral("Tornavia"));
-    suych = item(lados, "suych", QStringLiteral("Subir y Chequear Confirmaciones"), Qt::Key_Q, nullptr);
+    suych = item(lados, "suych", QStringLiteral("Subir y Chequear Confirmaciones"), Qt::Key_Q, &Form1::suych_Click);
     ssub = item(lados, "ssub", QStringLiteral("Sólo Subir"), Qt::Key_U, nullptr);
     parg = item(archivo, "parg", QStringLiteral("Provincias Argentinas"), Qt::Key_P, &Form1::parg_Click);
     div2 = separador(archivo, "div2");
@@ -167,14 +170,6 @@ void Form1::conf_Click()
     form2()->exec();
 }
 
-void Form1::eadif_Click()
-{
-    if (CuentaDeLabel6() == 0) {
-        MsgBox(QStringLiteral("No hay QSOs para exportar!"), Botones::Ok, Icono::Exclamacion);
-        return;
-    }
-}
-
 void Form1::parg_Click()
 {
     if (CuentaDeLabel6() == 0) {
@@ -182,6 +177,10 @@ void Form1::parg_Click()
         return;
     }
 }
+
+void Form1::badeda_Click() { CopiaDiariaBase(); }
+void Form1::badif_Click() { form15()->Prepara(); }
+void Form1::cabro_Click() { AbreConcursos(); }
 
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }

@@ -445,10 +445,10 @@ void AbreEditorDesdeBusqueda()
         MsgBox(QStringLiteral("No hay QSOs para exportar!"), Botones::Ok, Icono::Exclamacion);
         return;
     }
-    QTreeWidgetItem *it = form6()->ListView2->currentItem();
-    if (!it || !it->isSelected())
+    const QStringList fila = form6()->FilaSeleccionada();
+    if (fila.isEmpty())
         return;
-    form5()->Abre(filaDeItem(it), Form5::Origen::Busqueda);
+    form5()->Abre(fila, Form5::Origen::Busqueda);
 }
 
 void Form1::AbreEditor(const QString &id)
@@ -756,66 +756,4 @@ void Form5::Refresca(qint64 id)
     }
     if (FormularioOrigen == QLatin1String("Form6"))
         ActualizaFilaExportar(id);
-}
-
-void ActualizaFilaExportar(qint64 id)
-{
-    Form6 *f = form6();
-    f->Label13->setText(QStringLiteral("Actualizando ..."));
-    f->Label13->show();
-    f->ListView2->hide();
-    EventosPendientes();
-    f->Combo1->vacia();
-    f->Combo2->vacia();
-    f->Text1->clear();
-    f->Text2->clear();
-
-    const QString consulta = QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [id]=?");
-    QStringList fila(22);
-    bool leida = false, cabecera = false;
-    Base base;
-    if (base.abre()) {
-        Consulta c(base, consulta, {LogEnUso, id});
-        if (c.siguiente()) {
-            EventosPendientes();
-            leida = true;
-            const char *const nombres[] = {"id",       "Estacion", "Banda",  "Frecuencia", "Modo",    "RSE",
-                                           "RSR",      "Fecha",    "Hora",   "MyCall",     "Operador", "Obs",
-                                           "MiGrid",   "SuGrid",   "RnT",    "Nombre_Sat", "Argento", "SOTA",
-                                           "IOTA",     "POTA",     "MYSOTA"};
-            for (int i = 0; i < 21; ++i)
-                fila[i + 1] = c.campo(QString::fromLatin1(nombres[i]));
-            fila[kBusHora] = fila.at(kBusHora).left(5);
-            for (int i : {int(kBusRnT), int(kBusNombreSat), int(kBusArgento)})
-                fila[i] = fila.at(i).trimmed();
-            fila[kBusFecha].replace(QLatin1Char('-'), QLatin1Char('/'));
-            cabecera = fila.at(kBusModo).isEmpty();
-        }
-    } else {
-        MuestraErrorBase(QStringLiteral("No se pudo releer el QSO #") + QString::number(id) + QLatin1Char('.'),
-                         base.error());
-    }
-    // A header row leaves the list as it is; no row (deleted) removes the line.
-    if (!cabecera && base.abierta()) {
-        QTreeWidgetItem *encontrado = nullptr;
-        const int n = std::min(f->ListView2->topLevelItemCount(), 10000);
-        for (int i = 0; i < n && !encontrado; ++i) {
-            QTreeWidgetItem *it = f->ListView2->topLevelItem(i);
-            if (qint64(Val(it->text(kBusId))) == id)
-                encontrado = it;
-        }
-        if (encontrado) {
-            if (!leida || fila.at(kBusEstacion).isEmpty())
-                delete encontrado;
-            else
-                for (int i = kBusEstacion; i <= kBusMYSOTA; ++i)
-                    encontrado->setText(i, fila.at(i));
-        }
-    }
-    f->Label13->hide();
-    EventosPendientes();
-    f->ListView2->show();
-    f->Label6->setText(QString::number(f->ListView2->topLevelItemCount()));
-    f->Label7->setText(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='") + LogEnUso
-                       + QStringLiteral("' AND [id]=") + QString::number(id));
 }

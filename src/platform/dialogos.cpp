@@ -37,6 +37,7 @@ QString DialogoGuardarArchivo(const QString &titulo, const QString &filtro, cons
 {
     if (contestador())
         return contestador()(true, titulo, filtro);
+    // The program asks about an existing file itself, in its own words.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, QDir(carpeta).filePath(nombre),
-                                        filtroQt(filtro));
+                                        filtroQt(filtro), nullptr, QFileDialog::DontConfirmOverwrite);
 }

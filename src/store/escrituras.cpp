@@ -60,19 +60,32 @@ qint64 guardaFila(const QString &Estacion, const QMap<int, QString> &porOrdinal,
     return id;
 }
 
-// A QSO of the main window or of a contest: upload state "1", the station's province,
-// and its locator given to the station's earlier QSOs that have none.
-qint64 guardaQSO(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,
-                 const QString &RSR, const QString &Fecha, const QString &Hora, const QString &MyCall,
-                 const QString &Operador, const QString &Obs, const QString &Frecuencia, const QString &MiGrid,
-                 const QString &SuGrid, const QString &NombreSat, const QString &SOTA, const QString &IOTA,
-                 const QString &POTA, const QString &MYSOTA)
+// The row of a QSO of the main window or of a contest: upload state "1" and the
+// station's province.
+QMap<int, QString> columnasQSO(const QString &Estacion, const QString &Banda, const QString &Modo,
+                               const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                               const QString &MyCall, const QString &Operador, const QString &Obs,
+                               const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
+                               const QString &NombreSat)
 {
     QMap<int, QString> porOrdinal =
         columnasComunes(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia, MiGrid, SuGrid);
     porOrdinal.insert(15, QStringLiteral("1"));
     porOrdinal.insert(16, NombreSat.trimmed());
     porOrdinal.insert(17, ProvinciaDeSenal(Estacion));
+    return porOrdinal;
+}
+
+// A QSO of the main window or of a contest, with its locator given to the
+// station's earlier QSOs that have none.
+qint64 guardaQSO(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,
+                 const QString &RSR, const QString &Fecha, const QString &Hora, const QString &MyCall,
+                 const QString &Operador, const QString &Obs, const QString &Frecuencia, const QString &MiGrid,
+                 const QString &SuGrid, const QString &NombreSat, const QString &SOTA, const QString &IOTA,
+                 const QString &POTA, const QString &MYSOTA)
+{
+    const QMap<int, QString> porOrdinal = columnasQSO(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador,
+                                                      Obs, Frecuencia, MiGrid, SuGrid, NombreSat);
     const QMap<QString, QString> porNombre = {{QStringLiteral("SOTA"), SOTA},
                                               {QStringLiteral("IOTA"), IOTA},
                                               {QStringLiteral("POTA"), POTA},
@@ -161,4 +174,16 @@ bool PasaQSOConcursoALogPrincipal(const QString &, const QString &Estacion, cons
     return guardaQSO(Estacion, Banda, Modo, Reporte, Reporte, Fecha, Hora, MyCall, QString(), Obs, Frecuencia,
                      QString(), QString(), QString(), SOTA, QString(), POTA, QString())
            >= 0;
+}
+
+qint64 PasaQSOConcursoALogPrincipal(Base &base, const QString &Estacion, const QString &MyCall, const QString &Reporte,
+                                    const QString &Fecha, const QString &Hora, const QString &Frecuencia,
+                                    const QString &Banda, const QString &Modo, const QString &Obs, ErrorBase *error)
+{
+    const qint64 id = base.agregaFila(QStringLiteral("Tabla1"),
+                                      columnasQSO(Estacion, Banda, Modo, Reporte, Reporte, Fecha, Hora, MyCall,
+                                                  QString(), Obs, Frecuencia, QString(), QString(), QString()));
+    if (id < 0 && error)
+        *error = base.error();
+    return id;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/basedatos.h"
+
 #include <QString>
 
 // The writes of the general log (Tabla1). New rows always go to the log in use
@@ -40,3 +42,8 @@ bool PasaQSOConcursoALogPrincipal(const QString &NoUsado1, const QString &Estaci
                                   const QString &Hora, const QString &Frecuencia, const QString &Banda,
                                   const QString &Modo, const QString &Obs, const QString &SOTA,
                                   const QString &POTA);
+// The same for a whole contest moved at once: the row goes through the caller's
+// opening (and transaction). Returns the new id, or -1 and *error.
+qint64 PasaQSOConcursoALogPrincipal(Base &base, const QString &Estacion, const QString &MyCall, const QString &Reporte,
+                                    const QString &Fecha, const QString &Hora, const QString &Frecuencia,
+                                    const QString &Banda, const QString &Modo, const QString &Obs, ErrorBase *error);

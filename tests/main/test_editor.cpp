@@ -582,19 +582,11 @@ void PruebaEditor::desdeLaBusquedaActualizaSuLinea()
     const qint64 otro = agrega({{QStringLiteral("Estacion"), QStringLiteral("LU4DDD")}});
     v.carga();
     Form6 *b = form6();
-    // The search list as its own search fills it: one line per QSO.
-    for (qint64 cual : {id, otro}) {
-        auto *it = new QTreeWidgetItem(b->ListView2);
-        it->setText(0, QStringLiteral("nombre1"));
-        for (int i = 0; i < v.f->ListView2->topLevelItemCount(); ++i)
-            if (v.f->ListView2->topLevelItem(i)->text(1) == QString::number(cual))
-                for (int c = 1; c <= 21; ++c)
-                    it->setText(c, v.f->ListView2->topLevelItem(i)->text(c));
-    }
-    b->ListView2->topLevelItem(0)->setText(kBusMYSOTA, QStringLiteral("lu/cb-002"));
-    b->Label6->setText(QStringLiteral("2"));
+    // The search list as the window's opening fills it.
+    QVERIFY(b->LlenaApertura());
+    QCOMPARE(b->Label6->text(), QStringLiteral("2"));
     b->Text1->setText(QStringLiteral("01/01/2024"));
-    b->ListView2->setCurrentItem(b->ListView2->topLevelItem(0));
+    b->SeleccionaFila(b->Modelo->filaDeId(id));
     QVERIFY(v.conEditor([&] { b->ListView2_DblClick(); }, [&](Form5 *ed) {
         QStringList modos;
         for (int i = 0; i < ed->Combo2->count(); ++i)
@@ -607,21 +599,22 @@ void PruebaEditor::desdeLaBusquedaActualizaSuLinea()
         ed->Command1->click();
     }));
     QCOMPARE(FormularioOrigen, QStringLiteral("Form6"));
-    QTreeWidgetItem *linea = b->ListView2->topLevelItem(0);
-    QCOMPARE(linea->text(kBusEstacion), QStringLiteral("LU7EEE"));
-    QCOMPARE(linea->text(kBusRnT), QString());
-    QCOMPARE(linea->text(kBusArgento), ProvinciaDeSenal(QStringLiteral("LU7EEE")));
-    QCOMPARE(linea->text(kBusHora), QStringLiteral("09:05"));
+    const QStringList linea = b->Modelo->fila(b->Modelo->filaDeId(id));
+    QCOMPARE(linea.value(kBusEstacion), QStringLiteral("LU7EEE"));
+    QCOMPARE(linea.value(kBusRnT), QString());
+    QCOMPARE(linea.value(kBusArgento), ProvinciaDeSenal(QStringLiteral("LU7EEE")));
+    QCOMPARE(linea.value(kBusHora), QStringLiteral("09:05"));
     QCOMPARE(b->Text1->text(), QString());
     QCOMPARE(b->Label6->text(), QStringLiteral("2"));
     QVERIFY(b->Label13->isHidden());
     QCOMPARE(b->Label7->text(), QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='General' AND [id]=%1").arg(id));
 
     // Deleting from the search list removes its line.
-    b->ListView2->setCurrentItem(b->ListView2->topLevelItem(0));
+    b->SeleccionaFila(b->Modelo->filaDeId(id));
     v.e.guion.respuestas = {RespSi};
     QVERIFY(v.conEditor([&] { b->ListView2_DblClick(); }, [&](Form5 *ed) { ed->Command2->click(); }));
-    QCOMPARE(b->ListView2->topLevelItemCount(), 1);
+    QCOMPARE(b->Filas(), 1);
+    QCOMPARE(b->Modelo->filaDeId(id), -1);
     QCOMPARE(b->Label6->text(), QStringLiteral("1"));
     QVERIFY(lee(id).isEmpty());
 
@@ -629,7 +622,7 @@ void PruebaEditor::desdeLaBusquedaActualizaSuLinea()
     v.e.guion.limpia();
     v.f->Label6->setText(QStringLiteral("Log: General, con 0 QSOs"));
     v.f->QSOsMostrados = 0;
-    b->ListView2->setCurrentItem(b->ListView2->topLevelItem(0));
+    b->SeleccionaFila(0);
     QVERIFY(!v.conEditor([&] { b->ListView2_DblClick(); }, [](Form5 *) {}));
     QCOMPARE(v.e.guion.textos(), QStringList{QStringLiteral("No hay QSOs para exportar!")});
     QCOMPARE(v.e.guion.mostrados.first().icono, Icono::Exclamacion);

@@ -218,6 +218,8 @@ void PruebaVerificaciones::faltanDatosConcurso()
     QFETCH(QString, foco);
     EntornoPrueba e;
     Form4 *f = form4();
+    // Manual time: the date and time boxes take the focus and the clock leaves them alone.
+    f->Check2->setChecked(true);
     f->show();
     QApplication::setActiveWindow(f);
     QVERIFY(QTest::qWaitForWindowActive(f));

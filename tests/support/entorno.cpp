@@ -43,7 +43,7 @@ public:
         disp_ = d;
         abierta_ = true;
         Serie().abierto = d;
-        Serie().eventos.append({d, QStringLiteral("abre"), true});
+        Serie().eventos.append({d, QStringLiteral("abre"), true, ContadorNs()});
         // Opening a port on Linux raises both lines.
         Serie().dtr[d] = true;
         Serie().rts[d] = true;
@@ -55,7 +55,7 @@ public:
             return;
         abierta_ = false;
         Serie().abierto.clear();
-        Serie().eventos.append({disp_, QStringLiteral("cierra"), false});
+        Serie().eventos.append({disp_, QStringLiteral("cierra"), false, ContadorNs()});
     }
     bool abierta() const override { return abierta_; }
     bool fijaDTR(bool e) override
@@ -63,7 +63,7 @@ public:
         if (!abierta_)
             return false;
         Serie().dtr[disp_] = e;
-        Serie().eventos.append({disp_, QStringLiteral("DTR"), e});
+        Serie().eventos.append({disp_, QStringLiteral("DTR"), e, ContadorNs()});
         return true;
     }
     bool fijaRTS(bool e) override
@@ -71,7 +71,7 @@ public:
         if (!abierta_)
             return false;
         Serie().rts[disp_] = e;
-        Serie().eventos.append({disp_, QStringLiteral("RTS"), e});
+        Serie().eventos.append({disp_, QStringLiteral("RTS"), e, ContadorNs()});
         return true;
     }
 
@@ -194,6 +194,7 @@ EntornoPrueba::~EntornoPrueba()
     FijaFabricaLineas({});
     FijaFabricaReproductores({});
     FijaRelojPrueba(QDateTime());
+    FijaContadorPrueba({});
     FijaCarpetaPrograma(QString());
     FijaTamanoPantalla(QSize());
     Form1::ArranqueAutomatico = true;

@@ -30,6 +30,7 @@ struct EventoLinea {
     QString dispositivo;
     QString que;  // "abre", "cierra", "DTR", "RTS"
     bool valor = false;
+    qint64 ns = 0;  // ContadorNs() when it happened
 };
 struct RegistroSerie {
     QSet<QString> existentes;

@@ -1,0 +1,160 @@
+// Prints what the operator waits for when writing ADIF files: the export of a
+// whole search result and the backup of all logs, each beside one plain SELECT
+// of the same rows written to a file without formatting, for 1,000 and for
+// 100,000 QSOs, with the ratio of the two.
+#include "exchange/adif_escritura.h"
+#include "exchange/form15.h"
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/basededatos.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+QString datosEntregados(const QString &nombre)
+{
+    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
+    if (d.isEmpty())
+        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
+    return QDir(d).filePath(nombre);
+}
+
+// `total` QSOs: the log in use holds 80 %, four other logs share the rest.
+void llenaBase(const QString &carpeta, int total)
+{
+    QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), QDir(carpeta).filePath(QStringLiteral("base0.mdb")));
+    QFile::setPermissions(QDir(carpeta).filePath(QStringLiteral("base0.mdb")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    VerificaColumnasNuevas();
+    Base b;
+    b.abre();
+    b.empiezaTransaccion();
+    const QDateTime inicio(QDate(2015, 1, 1), QTime(0, 0));
+    for (int i = 0; i < total; ++i) {
+        const QString log = (i % 5 == 4) ? QStringLiteral("Otro %1").arg(i % 4) : QStringLiteral("Principal");
+        const QDateTime t = inicio.addSecs(qint64(i) * 377);
+        b.agregaFila(QStringLiteral("Tabla1"), {},
+                     {{QStringLiteral("Modo"), i % 7 ? QStringLiteral("SSB") : QStringLiteral("Echo IP")},
+                      {QStringLiteral("Banda"), QStringLiteral("40m")},
+                      {QStringLiteral("MyCall"), QStringLiteral("LU1ABC")},
+                      {QStringLiteral("Estacion"), QStringLiteral("LU%1XYZ").arg(i % 10)},
+                      {QStringLiteral("Fecha"), t.toString(QStringLiteral("dd/MM/yyyy"))},
+                      {QStringLiteral("Hora"), t.toString(QStringLiteral("hh:mm:ss"))},
+                      {QStringLiteral("RSE"), QStringLiteral("59")},
+                      {QStringLiteral("RSR"), QStringLiteral("59")},
+                      {QStringLiteral("Obs"), i % 3 ? QString() : QStringLiteral("Saludos de Córdoba")},
+                      {QStringLiteral("Operador"), QStringLiteral("LU1ABC")},
+                      {QStringLiteral("Nombre Log"), log},
+                      {QStringLiteral("Frecuencia"), QStringLiteral("7.100")},
+                      {QStringLiteral("MiGrid"), QStringLiteral("FF78")},
+                      {QStringLiteral("SuGrid"), i % 2 ? QStringLiteral("GF05") : QString()},
+                      {QStringLiteral("RnT"), QString::number(i % 3)},
+                      {QStringLiteral("Nombre_Sat"), i % 11 ? QString() : QStringLiteral("SO-50")}});
+    }
+    b.confirmaTransaccion();
+}
+
+// The plain loop: the same rows, every column joined by tabs, one line each.
+double selectPlano(const QString &sql, const QVariantList &valores, const QString &ruta, long long *filas)
+{
+    QElapsedTimer t;
+    t.start();
+    Base b;
+    b.abre();
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    Consulta c(b, sql, valores);
+    QByteArray linea;
+    long long n = 0;
+    while (c.siguiente()) {
+        linea.clear();
+        for (int i = 0; i < 20; ++i) {
+            linea += c.campo(i).toUtf8();
+            linea += '\t';
+        }
+        linea += '\n';
+        f.write(linea);
+        ++n;
+    }
+    f.close();
+    *filas = n;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The search result as the search window holds it: one row of texts per QSO.
+QList<QSOADIF> resultadoBusqueda()
+{
+    Base b;
+    b.abre();
+    Consulta c(b, QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
+                                 "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)));
+    QList<QSOADIF> r;
+    while (c.siguiente()) {
+        QSOADIF q;
+        QSODeFila(c, &q);
+        q.nombreSat = q.nombreSat.trimmed();
+        r << q;
+    }
+    return r;
+}
+
+void mide(int total)
+{
+    QTemporaryDir dir;
+    FijaCarpetaPrograma(dir.path());
+    llenaBase(dir.path(), total);
+    VersionPrograma = QStringLiteral("2.1.27");
+
+    long long filasBusqueda = 0, filasTodas = 0;
+    const double planoBusqueda = selectPlano(
+        QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
+                       "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)),
+        {}, dir.filePath(QStringLiteral("plano1.txt")), &filasBusqueda);
+    const QList<QSOADIF> filas = resultadoBusqueda();
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    EscribeExportacionADIF(
+        dir.filePath(QStringLiteral("exporta.adi")),
+        [&filas](const CadaQSOADIF &cada) {
+            for (const QSOADIF &q : filas)
+                if (!cada(q))
+                    break;
+            return true;
+        },
+        true, &error);
+    const double exporta = t.nsecsElapsed() / 1e6;
+
+    const double planoTodas = selectPlano(QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)), {},
+                                          dir.filePath(QStringLiteral("plano2.txt")), &filasTodas);
+    t.restart();
+    long long escritos = 0;
+    EscribeRespaldoADIF(dir.filePath(QStringLiteral("respaldo.adi")), [](long long) {}, &error, &escritos);
+    const double respaldo = t.nsecsElapsed() / 1e6;
+
+    std::printf("%7d QSOs  export %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
+                filasBusqueda, exporta, planoBusqueda, exporta / planoBusqueda);
+    std::printf("%7d QSOs  backup %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
+                escritos, respaldo, planoTodas, respaldo / planoTodas);
+    std::fflush(stdout);
+    FijaCarpetaPrograma(QString());
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FijaContestador([](const PeticionMensaje &, QString *) { return int(RespOk); });
+    for (int n : {1000, 100000})
+        mide(n);
+    return 0;
+}

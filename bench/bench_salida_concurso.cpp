@@ -1,0 +1,159 @@
+// Prints what the operator waits for on a contest of 5,000 QSOs: the Cabrillo
+// lines, the transfer into a general log of 100,000 QSOs, the FT4/FT8 import of
+// a 5,000-line file and the analysis; beside them, one plain read of the same
+// contest rows, so the figures can be compared on a noisy machine.
+#include "contest_output/analisis.h"
+#include "contest_output/cabrillo.h"
+#include "contest_output/form13.h"
+#include "contest_output/salida_concurso.h"
+#include "platform/ansi.h"
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/basededatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kConcurso = 5000;
+constexpr int kGeneral = 100000;
+const QString kNombre = QStringLiteral("Prueba");
+
+QString datosEntregados(const QString &nombre)
+{
+    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
+    if (d.isEmpty())
+        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
+    return QDir(d).filePath(nombre);
+}
+
+QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
+
+bool llenaBase(const QString &carpeta)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
+    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), ruta)) {
+        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+        return false;
+    }
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    VerificaColumnasNuevas();
+    Base b;
+    if (!b.abre() || !b.empiezaTransaccion())
+        return false;
+    const QDateTime inicio(QDate(2015, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kGeneral; ++i) {
+        const QDateTime t = inicio.addSecs(qint64(i) * 600);
+        if (b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")},
+                                                     {2, QStringLiteral("40m")},
+                                                     {3, QStringLiteral("LU1ABC")},
+                                                     {4, estacion(i % 20000)},
+                                                     {5, t.toString(QStringLiteral("dd/MM/yyyy"))},
+                                                     {6, t.toString(QStringLiteral("hh:mm:ss"))},
+                                                     {11, QStringLiteral("Principal")},
+                                                     {12, QStringLiteral("7.100")},
+                                                     {15, QStringLiteral("1")}}) < 0)
+            return false;
+    }
+    b.agregaFila(QStringLiteral("Tabla2"), {{11, kNombre}, {13, kNombre}, {14, QStringLiteral("Incremental")}});
+    const QDateTime concurso(QDate(2024, 6, 1), QTime(0, 0));
+    const QStringList bandas = {QStringLiteral("40m"), QStringLiteral("20m"), QStringLiteral("80m")};
+    for (int i = 0; i < kConcurso; ++i) {
+        const QDateTime t = concurso.addSecs(qint64(i) * 20);
+        if (b.agregaFila(QStringLiteral("Tabla2"),
+                         {{1, i % 3 ? QStringLiteral("SSB") : QStringLiteral("CW")},
+                          {2, bandas.at(i % 3)},
+                          {3, QStringLiteral("LU1ABC")},
+                          {4, estacion(i * 7 % 30000)},
+                          {5, t.toString(QStringLiteral("yyyyMMdd"))},
+                          {6, t.toString(QStringLiteral("hhmm"))},
+                          {7, QString::number(i + 1)},
+                          {8, QString::number(i % 500)},
+                          {11, kNombre},
+                          {13, kNombre},
+                          {14, QStringLiteral("Incremental")}}) < 0)
+            return false;
+    }
+    return b.confirmaTransaccion();
+}
+
+double ms(QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FijaContestador([](const PeticionMensaje &, QString *) { return int(RespSi); });
+    QTemporaryDir dir;
+    FijaCarpetaPrograma(dir.path());
+    if (!llenaBase(dir.path()))
+        return 1;
+    ReiniciaGlobales();
+    VersionPrograma = QStringLiteral("2.1.27");
+    LogEnUso = QStringLiteral("Principal");
+    std::printf("Concurso de %d QSOs en una base con %d QSOs generales:\n", kConcurso, kGeneral);
+
+    QElapsedTimer t;
+    t.start();
+    {
+        Base b;
+        b.abre();
+        Consulta c(b, QStringLiteral("SELECT * FROM Tabla2 WHERE [Nombre Log]=?"), {kNombre});
+        QByteArray plano;
+        while (c.siguiente())
+            for (int i = 1; i <= 8; ++i)
+                plano += c.campo(i).toUtf8() + ' ';
+        QFile f(dir.filePath(QStringLiteral("plano.txt")));
+        f.open(QIODevice::WriteOnly);
+        f.write(plano);
+    }
+    const double plano = ms(t);
+    std::printf("  %-44s %9.1f ms\n", "lectura simple de las filas a un archivo", plano);
+
+    t.start();
+    QStringList lineas;
+    LineasCabrilloDeConcurso(kNombre, QStringLiteral("LU1ABC"), &lineas);
+    EscribeArchivoSeguro(dir.filePath(QStringLiteral("c.log")),
+                         AAnsi(TextoCabrillo(DatosEncabezado{}, VersionPrograma, lineas)));
+    const double cabrillo = ms(t);
+    std::printf("  %-44s %9.1f ms  (%.1f x la lectura simple)\n", "exportación Cabrillo", cabrillo, cabrillo / plano);
+
+    t.start();
+    const QVector<FilaAnalisis> filas = FilasDeConcurso(kNombre);
+    const ResultadoAnalisis r = AnalizaConcurso(filas, {});
+    const double analisis = ms(t);
+    std::printf("  %-44s %9.1f ms  (%d QSOs CW, %d de fonía)\n", "análisis", analisis, r.cw.qsos, r.fonia.qsos);
+
+    t.start();
+    const ResultadoTransferencia tr = TransfiereConcurso(kNombre, QString::number(kConcurso) + QStringLiteral(" QSOs "));
+    const double transferencia = ms(t);
+    std::printf("  %-44s %9.1f ms  (%d copiados, %d duplicados)\n", "transferencia al log de 100.000", transferencia,
+                tr.copiados, tr.duplicados);
+
+    QByteArray ft;
+    for (int i = 0; i < kConcurso; ++i)
+        ft += QStringLiteral("QSO: 14074 DG 2024-06-02 %1 LU1ABC -10 GF05 %2 +03 GG66\r\n")
+                  .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                  .arg(estacion(i))
+                  .toLatin1();
+    QFile f(dir.filePath(QStringLiteral("ft8.log")));
+    f.open(QIODevice::WriteOnly);
+    f.write(ft);
+    f.close();
+    t.start();
+    const int agregados = ImportaCabrilloFT(f.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
+    const double ft8 = ms(t);
+    std::printf("  %-44s %9.1f ms  (%d agregados)\n", "importación FT4/FT8 de 5.000 líneas", ft8, agregados);
+    FijaCarpetaPrograma(QString());
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "contest/comun.h"
+
+#include "platform/mensajes.h"
+
+namespace concurso {
+
+void Fuente(QWidget *w, double puntos, bool negrita)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    w->setFont(f);
+}
+
+bool EsLetra(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
+bool EsDigito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+FiltroCaracter Filtro(std::function<bool(QChar)> pasa)
+{
+    return [pasa](QChar c) -> QChar {
+        const QChar m = c.toUpper();
+        if (m.unicode() == 8 || m == QLatin1Char('?') || pasa(m))
+            return m;
+        return QChar();
+    };
+}
+
+void Aviso(const QString &texto) { MsgBox(texto, Botones::Ok, Icono::Exclamacion); }
+
+void Enfoca(QWidget *w)
+{
+    if (w->isEnabled() && w->isVisible())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+bool PareceSenal(const QString &t)
+{
+    int letras = 0, digitos = 0;
+    for (QChar c : t) {
+        letras += EsLetra(c);
+        digitos += EsDigito(c);
+    }
+    return letras > 0 && digitos > 0;
+}
+
+} // namespace concurso

@@ -1,0 +1,222 @@
+#include "contest/concursos.h"
+
+#include "contest/form4.h"
+#include "platform/basedatos.h"
+#include "store/basededatos.h"
+#include "store/formularios.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSinConcurso = QStringLiteral("Label2");
+
+QString Normaliza(const QString &modo) { return modo == QLatin1String("PH") ? QStringLiteral("SSB") : modo; }
+
+// The contest window's list rows: "nombre1", the id, then what each column shows.
+QTreeWidgetItem *FilaLista(const QString &id, const QString &Modo, const QString &Banda, const QString &MyCall,
+                           const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
+                           const QString &RSR)
+{
+    const QString rep = ReporteConcursoPorModo(Modo);
+    auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre1"), id, Banda, Modo, Fecha, Hora, MyCall, rep,
+                                               RSE, Estacion, rep, RSR});
+    const QColor verde = ColorVB(0x4000);
+    for (int c = 1; c <= 11; ++c)
+        it->setForeground(c, verde);
+    return it;
+}
+
+bool Abre(Base &b)
+{
+    if (b.abre())
+        return true;
+    return false;
+}
+
+} // namespace
+
+QString ReporteConcursoPorModo(const QString &Modo)
+{
+    return Modo == QLatin1String("SSB") || Modo == QLatin1String("FM") ? QStringLiteral("59") : QStringLiteral("599");
+}
+
+void AseguraIndicesConcurso(Base &base)
+{
+    base.ejecuta(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_t2_log_modo_fecha ON Tabla2 ([Nombre Log], [Modo], [Fecha], [Hora])"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log_fecha ON Tabla2 ([Nombre Log], [Fecha], [Hora])"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log ON Tabla2 ([Nombre Log], [Estacion])"));
+}
+
+qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,
+                         const QString &RSR, const QString &Fecha, const QString &Hora, const QString &MyCall,
+                         const QString &NombreLog, const QString &Obs, const QString &Frecuencia, const QString &RnT,
+                         const QString &Nombre_Sat)
+{
+    QMap<int, QString> fila;
+    const std::pair<int, const QString *> valores[] = {{1, &Modo},  {2, &Banda},  {3, &MyCall},     {4, &Estacion},
+                                                       {5, &Fecha}, {6, &Hora},   {7, &RSE},        {8, &RSR},
+                                                       {9, &Obs},   {11, &NombreLog}, {12, &Frecuencia}, {13, &RnT},
+                                                       {14, &Nombre_Sat}};
+    for (const auto &[ordinal, v] : valores)
+        if (!v->isNull())
+            fila.insert(ordinal, *v);
+    Base b;
+    if (!Abre(b)) {
+        MuestraErrorBase(QStringLiteral("No se pudo abrir la base de datos para guardar el QSO"), b.error());
+        return -1;
+    }
+    const qint64 id = b.agregaFila(QStringLiteral("Tabla2"), fila);
+    if (id < 0) {
+        MuestraErrorBase(QStringLiteral("No se pudo guardar el QSO del concurso"), b.error());
+        return -1;
+    }
+    b.cierra();
+    const QString concurso = Form4Cargado() ? form4()->Label2->text() : kSinConcurso;
+    AgregaFilaConcurso(concurso, Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, id);
+    return id;
+}
+
+void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QString &Banda, const QString &MyCall,
+                        const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
+                        const QString &RSR, qint64 id)
+{
+    // A header row is no QSO of the list.
+    if (Concurso == kSinConcurso || Modo.isEmpty())
+        return;
+    QTreeWidget *lista = form4()->ListView2;
+    lista->insertTopLevelItem(0, FilaLista(QString::number(id), Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR));
+}
+
+bool ConcursoTieneQSOs(const QString &NombreLog)
+{
+    Base b;
+    if (!Abre(b))
+        return false;
+    Consulta q(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? LIMIT 1"), {NombreLog});
+    return q.siguiente();
+}
+
+bool ExisteEnConcurso(const QString &MyCall, const QString &Estacion, const QString &Fecha, const QString &,
+                      const QString &NombreLog, const QString &Banda, const QString &Modo)
+{
+    if (Fecha.isEmpty())
+        return false;
+    Base b;
+    if (!Abre(b))
+        return false;
+    Consulta q(b,
+               QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? AND [Banda]=? AND [MyCall]=? "
+                              "AND [Estacion]=? LIMIT 1"),
+               {NombreLog, Modo, Banda, MyCall, Estacion});
+    return q.siguiente();
+}
+
+void CargaListaConcurso(const QString &Concurso)
+{
+    Form4 *f = form4();
+    QTreeWidget *lista = f->ListView2;
+    const bool visible = lista->isVisible();
+    lista->hide();
+    QList<QTreeWidgetItem *> filas;
+    QString primeraSerie;
+    Base b;
+    if (Abre(b)) {
+        Consulta q(b,
+                   QStringLiteral("SELECT [id], [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
+                                  "FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id] DESC"),
+                   {Concurso});
+        while (q.siguiente()) {
+            const QString rse = q.campo(7);
+            filas << FilaLista(q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4), q.campo(5), q.campo(6), rse,
+                               q.campo(8));
+            primeraSerie = rse;
+        }
+        if (!q.ok())
+            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso"), q.error());
+    } else {
+        MuestraErrorBase(QStringLiteral("No se pudo abrir la base de datos"), b.error());
+    }
+    lista->addTopLevelItems(filas);
+    if (visible)
+        lista->show();
+    f->Label9->setText(QString::number(filas.size()) + QStringLiteral(" QSOs "));
+    f->Label4->setText(primeraSerie);
+}
+
+QString UltimoModoOBandaConcurso(const QString &Que)
+{
+    const QString columna = Que == QLatin1String("M") ? QStringLiteral("[Modo]") : QStringLiteral("[Banda]");
+    Base b;
+    if (!Abre(b))
+        return QString();
+    Consulta q(b,
+               QStringLiteral("SELECT %1 FROM Tabla2 WHERE [Nombre Log]=? AND %1<>'' "
+                              "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1")
+                   .arg(columna),
+               {form4()->Label2->text()});
+    return q.siguiente() ? q.campo(0) : QString();
+}
+
+std::optional<QString> UltimaSerieEnviada(const QString &, const QString &Modo, const QString &)
+{
+    Base b;
+    if (!Abre(b))
+        return std::nullopt;
+    const QVariantList valores{form4()->Label2->text(), Normaliza(Modo)};
+    // The latest QSO of the mode that carries a sent exchange; an empty one leaves the one before in force.
+    Consulta q(b,
+               QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? AND [RSE]<>'' "
+                              "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1"),
+               valores);
+    if (q.siguiente())
+        return q.campo(0);
+    Consulta hay(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? LIMIT 1"), valores);
+    if (hay.siguiente())
+        return QString();
+    return std::nullopt;
+}
+
+bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, const QString &Banda)
+{
+    Form4 *f = form4();
+    QTreeWidget *lista = f->ListView1;
+    lista->clear();
+    static const char *const encabezados[10] = {"Indice", "ID",      "Frec",         "Modo",  "Fecha",
+                                                "Hora",   "Estación", "SerieE", "Corresponsal", "SerieR"};
+    static const int anchos[10] = {0, 0, 750, 750, 1500, 750, 1000, 750, 2000, 750};
+    if (lista->columnCount() != 10) {
+        QStringList h;
+        for (const char *e : encabezados)
+            h << QString::fromUtf8(e);
+        lista->setColumnCount(10);
+        lista->setHeaderLabels(h);
+    }
+    for (int i = 0; i < 10; ++i) {
+        lista->setColumnWidth(i, Tw(anchos[i]));
+        lista->setColumnHidden(i, anchos[i] == 0);
+    }
+    Base b;
+    if (!Abre(b))
+        return false;
+    Consulta q(b,
+               QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR] "
+                              "FROM Tabla2 WHERE [Nombre Log]=? AND [Estacion]=? AND [Modo]=? AND [Banda]=? "
+                              "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC"),
+               {f->Label2->text(), Estacion, Normaliza(Modo), Banda});
+    QList<QTreeWidgetItem *> filas;
+    while (q.siguiente()) {
+        auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2),
+                                                   q.campo(3), q.campo(4), q.campo(5), q.campo(6), q.campo(7),
+                                                   q.campo(8)});
+        it->setForeground(1, ColorVB(0x4000));
+        filas << it;
+    }
+    if (filas.isEmpty())
+        return false;
+    lista->addTopLevelItems(filas);
+    f->Frame4->show();
+    return true;
+}

@@ -1,0 +1,82 @@
+// The contest window completes its state every time it becomes active.
+#include "contest/concursos.h"
+#include "contest/form4.h"
+
+#include "platform/ansi.h"
+#include "platform/carpeta.h"
+#include "store/globales.h"
+
+#include <QFileInfo>
+
+namespace {
+const char *const kBandas[8] = {"160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m"};
+}
+
+void Form4::Form_Activate()
+{
+    if (VuelveDeMacros) {
+        VuelveDeMacros = false;
+        return;
+    }
+    macros[3]->setText(QStringLiteral("F4-") + Text2->text());
+
+    // Keying port and line as the window was last left.
+    Combo3->vacia();
+    for (int n = 1; n <= 20; ++n)
+        Combo3->agrega(QStringLiteral("COM%1").arg(n));
+    QStringList lineas;
+    if (LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas)) {
+        // A file cut short, or naming a port the list lacks, keeps the defaults.
+        if (lineas.isEmpty() || !Combo3->selecciona(lineas.at(0).trimmed()))
+            Combo3->selecciona(QStringLiteral("COM1"));
+        if (lineas.size() > 1 && Val(lineas.at(1)) == 1)
+            Check3->setChecked(true);
+        else if (lineas.size() > 1)
+            Check4->setChecked(true);
+        else
+            Check3->setChecked(true);
+    } else {
+        Combo3->selecciona(QStringLiteral("COM1"));
+        Check3->setChecked(true);
+    }
+    if (LeeLineasAnsi(RutaPrograma(QStringLiteral("varOsc.cfg")), &lineas) && !lineas.isEmpty()
+        && Val(lineas.at(0)) == 1)
+        Check7->setChecked(true);
+
+    CargaMacrosConcurso();
+
+    if (HScroll1->value() == 20)
+        HScroll1_Change();
+    else
+        HScroll1->setValue(20);
+
+    const QString banda = Combo2->texto();
+    Combo2->vacia();
+    for (const char *b : kBandas)
+        Combo2->agrega(QString::fromLatin1(b));
+    Combo2->selecciona(banda.isEmpty() ? QStringLiteral("80m") : banda);
+
+    sPorcentaje->resize(0, sPorcentaje->height());
+
+    const bool fija = Label3->text() == QLatin1String("Fija");
+    if (fija)
+        RSE->setText(Label4->text());
+    const QString ultimaBanda = UltimoModoOBandaConcurso(QStringLiteral("B"));
+    if (!ultimaBanda.isEmpty())
+        Combo2->selecciona(ultimaBanda);
+    const QString ultimoModo = UltimoModoOBandaConcurso(QStringLiteral("M"));
+    if (!ultimoModo.isEmpty())
+        Combo1->selecciona(ultimoModo);
+    if (!fija) {
+        const auto serie = UltimaSerieEnviada(Corresponsal->text(), Combo1->texto(), Combo2->texto());
+        RSE->setText(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
+    }
+
+    IgnorarCambioModo = false;
+    Timer2->start();
+    if (ListView2->columnCount() >= 12) {
+        ListView2->setColumnWidth(5, Tw(1000));
+        ListView2->setColumnWidth(6, Tw(1500));
+        ListView2->setColumnWidth(11, Tw(1500));
+    }
+}

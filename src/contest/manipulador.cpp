@@ -1,0 +1,317 @@
+#include "contest/manipulador.h"
+
+#include "platform/reloj.h"
+#include "store/formularios.h"
+
+#include <QHash>
+#include <cstdlib>
+#include <algorithm>
+#include <pthread.h>
+#include <sched.h>
+
+QString PatronMorse(QChar c)
+{
+    static const QHash<QChar, QString> tabla = [] {
+        static const char *const filas[][2] = {
+            {"0", "-----0"}, {"1", ".----0"}, {"2", "..---0"}, {"3", "...--0"}, {"4", "....-0"},
+            {"5", ".....0"}, {"6", "-....0"}, {"7", "--...0"}, {"8", "---..0"}, {"9", "----.0"},
+            {"a", ".-0"},    {"b", "-...0"},  {"c", "-.-.0"},  {"d", "-..0"},   {"e", ".0"},
+            {"f", "..-.0"},  {"g", "--.0"},   {"h", "....0"},  {"i", "..0"},    {"j", ".---0"},
+            {"k", "-.-0"},   {"l", ".-..0"},  {"m", "--0"},    {"n", "-.0"},    {"o", "---0"},
+            {"p", ".--.0"},  {"q", "--.-0"},  {"r", ".-.0"},   {"s", "...0"},   {"t", "-0"},
+            {"u", "..-0"},   {"v", "...-0"},  {"w", ".--0"},   {"x", "-..-0"},  {"y", "-.--0"},
+            {"z", "--..0"},  {",", "--..--0"}, {".", ".-.-.-0"}, {"/", "-..-.0"}, {"\\", "-..-.0"},
+            {"=", "-...-0"}, {"?", "..--..0"}, {":", "---...0"}, {"(", "-.--.-0"}, {")", "-.--.-0"},
+            {"'", ".-..-.0"}, {"*", ".-...0"}, {"@", "-.--.0"}, {"&", ".-.-.0"}, {"%", "...-.0"},
+            {"~", "-...-.-0"}};
+        QHash<QChar, QString> t;
+        for (const auto &f : filas)
+            t.insert(QChar::fromLatin1(f[0][0]), QString::fromLatin1(f[1]));
+        return t;
+    }();
+    // Only ASCII letters fold: an accented letter keys nothing.
+    const QChar l = (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+    return tabla.value(l);
+}
+
+int CorreccionDeVelocidad(int ppm)
+{
+    static const int tabla[31] = {70, 60, 52, 44, 36, 30, 25, 21, 17, 13, 10, 6,   3,   1,   -1,  -2,
+                                  -4, -5, -6, -8, -10, -11, -12, -14, -15, -16, -17, -18, -19, -19, -20};
+    return tabla[std::clamp(ppm, kVelocidadMinima, kVelocidadMaxima) - kVelocidadMinima];
+}
+
+int PausaTrasElemento(int unidadMs)
+{
+    // 3u/4 has the fraction .0, .25, .5 or .75; only .5 needs the even rule.
+    const int entero = (3 * unidadMs) / 4, resto = (3 * unidadMs) % 4;
+    if (resto < 2)
+        return entero;
+    if (resto > 2)
+        return entero + 1;
+    return entero % 2 == 0 ? entero : entero + 1;
+}
+
+namespace {
+constexpr qint64 kNsPorMs = 1000000;
+}
+
+Manipulador::Manipulador(QObject *padre) : QObject(padre)
+{
+    hilo_ = std::thread([this] { hilo(); });
+}
+
+Manipulador::~Manipulador()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        terminar_ = true;
+    }
+    abortar_ = true;
+    cv_.notify_all();
+    hilo_.join();
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    puerto_.fijaDTR(false);
+    puerto_.fijaRTS(false);
+    puerto_.cierra();
+}
+
+void Manipulador::fijaVelocidad(int ppm)
+{
+    ppm = std::clamp(ppm, kVelocidadMinima, kVelocidadMaxima);
+    ppm_ = ppm;
+    correccion_ = CorreccionDeVelocidad(ppm);
+}
+
+bool Manipulador::TransmiteCW(const QString &texto, LineaCW linea)
+{
+    std::lock_guard<std::mutex> lk(m_);
+    buffer_ += texto;
+    if (enviando_)
+        return false;
+    enviando_ = true;
+    detener_ = false;
+    abortar_ = false;
+    lineaPasada_ = linea;
+    cv_.notify_all();
+    return true;
+}
+
+void Manipulador::Detiene()
+{
+    std::lock_guard<std::mutex> lk(m_);
+    if (enviando_)
+        detener_ = true;
+}
+
+bool Manipulador::enviando() const
+{
+    std::lock_guard<std::mutex> lk(m_);
+    return enviando_;
+}
+
+QString Manipulador::buffer() const
+{
+    std::lock_guard<std::mutex> lk(m_);
+    return buffer_;
+}
+
+bool Manipulador::esperaInactivo(int msMax) const
+{
+    std::unique_lock<std::mutex> lk(m_);
+    return cvInactivo_.wait_for(lk, std::chrono::milliseconds(msMax), [this] { return !enviando_; });
+}
+
+void Manipulador::cambiaLinea(LineaCW linea, bool encendida)
+{
+    if (linea != LineaCW::Ninguna) {
+        std::lock_guard<std::mutex> lp(mPuerto_);
+        // A port that is not open refuses the change; the keyer carries on.
+        if (linea == LineaCW::DTR)
+            puerto_.fijaDTR(encendida);
+        else
+            puerto_.fijaRTS(encendida);
+    }
+    emit indicador(encendida);
+}
+
+void Manipulador::ManipulaAbajo(LineaCW linea) { cambiaLinea(linea, true); }
+void Manipulador::ManipulaArriba(LineaCW linea) { cambiaLinea(linea, false); }
+
+void Manipulador::fijaLinea(const QString &linea, bool encendida)
+{
+    if (linea == QLatin1String("DTR"))
+        cambiaLinea(LineaCW::DTR, encendida);
+    else if (linea == QLatin1String("RTS"))
+        cambiaLinea(LineaCW::RTS, encendida);
+    else
+        emit indicador(encendida);
+}
+
+void Manipulador::SueltaTodo()
+{
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        if (enviando_)
+            abortar_ = true;
+    }
+    // Called from the keying thread itself there is nothing to wait for.
+    if (std::this_thread::get_id() != hilo_.get_id())
+        esperaInactivo();
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    puerto_.fijaDTR(false);
+    puerto_.fijaRTS(false);
+    emit indicador(false);
+}
+
+bool Manipulador::abrePuerto(int numero, QString *error)
+{
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    puerto_.cierra();
+    puerto_.setCommPort(numero);
+    return puerto_.abre(error);
+}
+
+void Manipulador::cierraPuerto()
+{
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    puerto_.fijaDTR(false);
+    puerto_.fijaRTS(false);
+    puerto_.cierra();
+}
+
+bool Manipulador::puertoAbierto() const
+{
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    return puerto_.abierto();
+}
+
+int Manipulador::numeroPuerto() const
+{
+    std::lock_guard<std::mutex> lp(mPuerto_);
+    return puerto_.commPort();
+}
+
+bool Manipulador::espera(qint64 t)
+{
+    return EsperaHastaNs(t, [this] { return abortar_.load(std::memory_order_relaxed); });
+}
+
+bool Manipulador::terminaPasadaSi(bool si)
+{
+    if (!si)
+        return false;
+    buffer_.clear();
+    detener_ = false;
+    enviando_ = false;
+    cvInactivo_.notify_all();
+    return true;
+}
+
+bool Manipulador::tocaPatron(const QString &patron, LineaCW linea, qint64 &t)
+{
+    const int unidad = correccionEnUso_ + 50;
+    const qint64 pausa = PausaTrasElemento(unidad) * kNsPorMs;
+    for (int i = 0; i < patron.size() && i < 20; ++i) {
+        const QChar s = patron.at(i);
+        if (s == u'0')
+            break;
+        if (s != u'.' && s != u'-')
+            continue;
+        cambiaLinea(linea, true);
+        t += (s == u'-' ? 3 : 1) * unidad * kNsPorMs;
+        const bool sigue = espera(t);
+        cambiaLinea(linea, false);
+        if (!sigue)
+            return false;
+        t += pausa;
+        if (!espera(t))
+            return false;
+    }
+    return true;
+}
+
+void Manipulador::hilo()
+{
+    // On a busy machine an ordinary thread may wake milliseconds late. Where the
+    // system allows it the keying thread runs at a real-time priority; its only
+    // busy stretch is the last fraction of a millisecond before each deadline.
+    sched_param prioridad{};
+    prioridad.sched_priority = 10;
+    tiempoReal_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &prioridad) == 0;
+    std::unique_lock<std::mutex> lk(m_);
+    for (;;) {
+        cv_.wait(lk, [this] { return terminar_ || enviando_; });
+        if (terminar_)
+            return;
+        const LineaCW linea = lineaPasada_;
+        // Every deadline of the pass is reckoned from here.
+        qint64 t = ContadorNs();
+        origen_ = t;
+        for (;;) {
+            // Taking a character and finding the buffer empty happen under one
+            // lock with the end of the pass, so text appended meanwhile is never lost.
+            if (terminaPasadaSi(buffer_.isEmpty() || terminar_ || abortar_))
+                break;
+            const QChar c = buffer_.at(0);
+            buffer_ = buffer_.mid(1, kLargoBufferCW);
+            lk.unlock();
+            emit caracterTomado(c.toUpper());
+
+            bool cuenta = true;  // followed by the stop check
+            if (c == kSubeVelocidad || c == kBajaVelocidad) {
+                const int v = velocidad() + (c == kSubeVelocidad ? kPasoComando : -kPasoComando);
+                fijaVelocidad(v);
+                emit velocidadCambiada(velocidad());
+                cuenta = false;
+            } else if (c != u'\n' && c != u'"') {
+                const QString patron = PatronMorse(c);
+                bool sigue = true;
+                if (!patron.isEmpty()) {
+                    correccionEnUso_ = correccion_;
+                    sigue = tocaPatron(patron, linea, t);
+                }
+                // The gap after the character, also for one that keys nothing.
+                if (sigue) {
+                    t += qint64(correccionEnUso_ + 50) * kNsPorMs;
+                    espera(t);
+                }
+            }
+            lk.lock();
+            if (cuenta && terminaPasadaSi(detener_))
+                break;
+        }
+        lk.unlock();
+        emit pasadaTerminada();
+        lk.lock();
+    }
+}
+
+namespace {
+Manipulador *instancia = nullptr;
+}
+
+Manipulador &manipulador()
+{
+    static const bool alSalir = [] {
+        // An ending that skips the windows' destruction still leaves the line up.
+        std::atexit([] {
+            if (instancia) {
+                // The windows may be half gone by now: nothing is told to them.
+                instancia->blockSignals(true);
+                instancia->SueltaTodo();
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(alSalir);
+    if (!instancia) {
+        instancia = new Manipulador();
+        RegistraDestruccion([] {
+            Manipulador *m = instancia;
+            instancia = nullptr;
+            delete m;
+        });
+    }
+    return *instancia;
+}

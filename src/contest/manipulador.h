@@ -1,0 +1,110 @@
+#pragma once
+#include "platform/puertoserie.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// TablaMorse: the pattern of a character ("." dot, "-" dash, ending in the end
+// mark "0"), looked up in lower case; empty for a character that keys nothing.
+QString PatronMorse(QChar c);
+// TablaVelocidadCW: the timing correction (ms) of a speed of 10 to 40 words per minute.
+int CorreccionDeVelocidad(int ppm);
+// The pause after a dot or dash: 0.75 unit in whole ms, halves going to the even number.
+int PausaTrasElemento(int unidadMs);
+// The speed commands of the send buffer and the bounds of the speed bar.
+constexpr QChar kSubeVelocidad = u'>';
+constexpr QChar kBajaVelocidad = u'<';
+constexpr int kVelocidadMinima = 10, kVelocidadMaxima = 40, kPasoComando = 4;
+// What the send buffer keeps behind the character being taken.
+constexpr int kLargoBufferCW = 500;
+
+// The line the key hangs on; `Ninguna` when the port box reads "Ninguno" (the
+// keyer then only shows its indicator).
+enum class LineaCW { Ninguna, DTR, RTS };
+
+// The Morse keyer of the contest window. It sends the send buffer (BufferCW)
+// from a thread of its own against the monotonic counter, every element to an
+// absolute deadline reckoned from the start of the pass, so nothing the windows
+// do can stretch an element or hold the line keyed. It owns the keying port
+// (Form4.MSComm1): whoever opens, closes or switches it goes through here, under
+// the same lock as the keying thread.
+//
+// Signals come from the keying thread; connect them queued to the window.
+class Manipulador : public QObject {
+    Q_OBJECT
+public:
+    explicit Manipulador(QObject *padre = nullptr);
+    ~Manipulador() override;  // ends any pass at once, drops both lines, closes the port
+
+    // The speed bar's value (10 to 40): sets CorreccionCW for the next keyed character.
+    void fijaVelocidad(int ppm);
+    int velocidad() const { return ppm_.load(); }
+
+    // Appends to the send buffer and starts a sending pass when none runs: text
+    // given while a pass sends joins that pass. True when a new pass started.
+    bool TransmiteCW(const QString &texto, LineaCW linea);
+    // Esc: a running pass ends after the character it is keying, dropping what
+    // is still queued. With no pass running it leaves nothing behind.
+    void Detiene();
+    bool enviando() const;
+    QString buffer() const;
+    // Waits (without running window events) until no pass runs; false on time-out.
+    bool esperaInactivo(int msMax = 10000) const;
+
+    // For measuring: where the schedule of the last pass began, and whether the
+    // keying thread got a real-time priority.
+    qint64 origenPasada() const { return origen_.load(); }
+    bool tiempoReal() const { return tiempoReal_.load(); }
+
+    // The manual key and the line switches (user-interface thread).
+    void ManipulaAbajo(LineaCW linea);
+    void ManipulaArriba(LineaCW linea);
+    // Both lines off, and a running pass ended at once (window closed, program ending).
+    void SueltaTodo();
+
+    // The keying port. Opening raises both lines on Linux: they are dropped at once.
+    bool abrePuerto(int numero, QString *error);
+    void cierraPuerto();
+    bool puertoAbierto() const;
+    int numeroPuerto() const;
+    // A line switched directly (LineaEncendida/LineaApagada): "DTR", "RTS", anything else nothing.
+    void fijaLinea(const QString &linea, bool encendida);
+
+signals:
+    void caracterTomado(QChar mayuscula);  // shown in Label10 as the pass takes it
+    void velocidadCambiada(int ppm);        // a speed command moved the speed
+    void indicador(bool encendido);         // key down / key up (Image1)
+    void pasadaTerminada();                 // the keyer is idle again
+
+private:
+    void hilo();
+    // Keys one pattern starting at deadline t (ns); false when the keyer is ending.
+    bool tocaPatron(const QString &patron, LineaCW linea, qint64 &t);
+    bool espera(qint64 t);
+    void cambiaLinea(LineaCW linea, bool encendida);
+    // Ends the pass, under the lock, when `si` holds; the buffer is dropped.
+    bool terminaPasadaSi(bool si);
+
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    mutable std::condition_variable cvInactivo_;
+    QString buffer_;
+    bool enviando_ = false, detener_ = false, terminar_ = false;
+    LineaCW lineaPasada_ = LineaCW::Ninguna;
+    std::atomic<bool> abortar_{false};
+    std::atomic<int> ppm_{20}, correccion_{10};
+    std::atomic<qint64> origen_{0};
+    std::atomic<bool> tiempoReal_{false};
+    int correccionEnUso_ = 0;  // keying thread only; kept between passes
+
+    mutable std::mutex mPuerto_;  // the port and its lines
+    PuertoSerie puerto_;
+    std::thread hilo_;
+};
+
+// The program's one keyer, created on first use and ended with the windows.
+Manipulador &manipulador();

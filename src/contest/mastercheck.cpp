@@ -1,0 +1,309 @@
+#include "contest/mastercheck.h"
+
+#include "contest/form4.h"
+#include "platform/ansi.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QHash>
+#include <QListWidget>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Both passes only look at calls that begin with the partial call's first two
+// characters, so the list is indexed by them once, in list order. The index
+// keeps a shallow copy of the list it was made from: any change to the list
+// detaches it, and the index is then made again.
+struct IndiceMaster {
+    QStringList lista;
+    int fin = 0;  // the first empty entry ends the list
+    QHash<quint32, std::vector<int>> porInicio;
+};
+
+quint32 claveInicio(QChar a, QChar b) { return (quint32(a.unicode()) << 16) | b.unicode(); }
+
+const IndiceMaster &indice(const QStringList &lista)
+{
+    static IndiceMaster ind;
+    if (ind.lista.constData() == lista.constData() && ind.lista.size() == lista.size())
+        return ind;
+    ind = IndiceMaster();
+    ind.lista = lista;
+    const QStringList &l = std::as_const(ind.lista);
+    while (ind.fin < l.size() && !l.at(ind.fin).isEmpty())
+        ++ind.fin;
+    for (int i = 0; i < ind.fin; ++i) {
+        const QString &e = l.at(i);
+        if (e.size() >= 2)
+            ind.porInicio[claveInicio(e.at(0), e.at(1))].push_back(i);
+    }
+    return ind;
+}
+
+// Pass 2's pattern: the first two characters, any one, characters 4 to 13, anything.
+struct Patron {
+    QString texto;
+    QList<bool> cualquiera;
+    bool encaja(const QString &e) const
+    {
+        if (e.size() < texto.size())
+            return false;
+        for (int j = 0; j < texto.size(); ++j)
+            if (!cualquiera.at(j) && e.at(j) != texto.at(j))
+                return false;
+        return true;
+    }
+};
+
+Patron patronDe(const QString &p)
+{
+    Patron r;
+    auto agrega = [&r](QChar c, bool libre) {
+        r.texto += c;
+        r.cualquiera << (libre || c == u'?');
+    };
+    for (int j = 0; j < 2 && j < p.size(); ++j)
+        agrega(p.at(j), false);
+    agrega(u'?', true);
+    for (QChar c : p.mid(3, 10))
+        agrega(c, false);
+    return r;
+}
+
+} // namespace
+
+ResultadoMasterCheck BuscaMasterCheck(const QString &parcial, const QStringList &lista)
+{
+    ResultadoMasterCheck r;
+    const IndiceMaster &ind = indice(lista);
+    const QStringList &l = std::as_const(ind.lista);
+
+    // The calls that can match at all, in list order.
+    const std::vector<int> *candidatos = nullptr;
+    std::vector<int> todos;
+    const bool porIndice = parcial.size() >= 2 && parcial.at(0) != u'?' && parcial.at(1) != u'?';
+    if (porIndice) {
+        static const std::vector<int> ninguno;
+        const auto it = ind.porInicio.constFind(claveInicio(parcial.at(0), parcial.at(1)));
+        candidatos = it == ind.porInicio.cend() ? &ninguno : &it.value();
+    } else {
+        todos.resize(ind.fin);
+        for (int i = 0; i < ind.fin; ++i)
+            todos[i] = i;
+        candidatos = &todos;
+    }
+
+    QSet<QString> mostrados;
+    for (int i : *candidatos) {
+        const QString &e = l.at(i);
+        if (e.startsWith(parcial)) {
+            r.lineas.append({e, {}});
+            mostrados.insert(e);
+            ++r.contador;
+        }
+    }
+
+    const Patron patron = patronDe(parcial);
+    auto segunda = [&](const QString &e) {
+        if (!patron.encaja(e))
+            return;
+        if (!mostrados.contains(e)) {
+            LineaMasterCheck linea{e, {}};
+            for (int j = 0; j < e.size(); ++j)
+                linea.diferente << (j >= parcial.size() || e.at(j) != parcial.at(j));
+            r.lineas.append(linea);
+            mostrados.insert(e);
+        }
+        ++r.contador;
+    };
+    if (r.contador > kLimiteMasterCheck) {
+        // The count is past the limit already: the pass looks at the list's first call only.
+        if (ind.fin > 0)
+            segunda(l.at(0));
+    } else {
+        for (int i : *candidatos) {
+            segunda(l.at(i));
+            if (r.contador > kLimiteMasterCheck)
+                break;
+        }
+    }
+    return r;
+}
+
+void MuestraMasterCheck(const ResultadoMasterCheck &r, QTextEdit *panel, QListWidget *lista1, QListWidget *lista2)
+{
+    static const QColor azul = QColor(0, 0, 255), rojo = QColor(255, 0, 0);
+    panel->clear();
+    lista1->clear();
+    lista2->clear();
+    QTextCursor cur(panel->document());
+    QTextCharFormat fmt;
+    cur.beginEditBlock();
+    for (int n = 0; n < r.lineas.size(); ++n) {
+        const LineaMasterCheck &l = r.lineas.at(n);
+        if (n > 0)
+            cur.insertBlock();
+        if (l.diferente.isEmpty()) {
+            fmt.setForeground(azul);
+            cur.insertText(l.indicativo, fmt);
+        } else {
+            // Runs of one colour go in as one piece.
+            int j = 0;
+            while (j < l.indicativo.size()) {
+                int k = j;
+                while (k < l.indicativo.size() && l.diferente.at(k) == l.diferente.at(j))
+                    ++k;
+                fmt.setForeground(l.diferente.at(j) ? rojo : azul);
+                cur.insertText(l.indicativo.mid(j, k - j), fmt);
+                j = k;
+            }
+        }
+        lista1->addItem(l.indicativo);
+        lista2->addItem(l.indicativo);
+    }
+    cur.endEditBlock();
+}
+
+QDate FechaDeLineaMaster(const QString &texto)
+{
+    const QString s = QString(texto).remove(QLatin1Char('#')).trimmed();
+    for (const char *fmt : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy.MM.dd", "dd-MM-yyyy"}) {
+        const QDate d = QDate::fromString(s, QString::fromLatin1(fmt));
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+ListaMasterLeida InterpretaListaMaster(const QStringList &lineas)
+{
+    ListaMasterLeida r;
+    r.entradas.reserve(lineas.size());
+    for (const QString &l : lineas) {
+        const QString t = l.trimmed().toUpper();
+        if (t.contains(QLatin1Char('#'))) {
+            const QDate d = FechaDeLineaMaster(t);
+            if (d.isValid())
+                r.fecha = d;
+        } else {
+            r.entradas << t;
+        }
+    }
+    return r;
+}
+
+bool CargaListaMaster()
+{
+    QStringList lineas;
+    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("master.txt")), &lineas))
+        return false;
+    ListaMasterLeida l = InterpretaListaMaster(lineas);
+    ListaMaster = std::move(l.entradas);
+    CuentaMaster = ListaMaster.size();
+    FechaMaster = l.fecha;
+    form4()->Frame2->setTitle(QStringLiteral("MasterCheck (") + QString::number(CuentaMaster) + QLatin1Char(')'));
+    return true;
+}
+
+namespace {
+// A download larger than this is no call list.
+constexpr qsizetype kMaximoDescarga = 16 * 1024 * 1024;
+
+bool pareceIndicativo(const QString &e)
+{
+    for (QChar c : e)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/'))
+            return false;
+    return true;
+}
+
+QString muestraFecha(const QDate &d)
+{
+    // The zero date of a program that has no list shows as the system showed it.
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("00:00:00");
+}
+} // namespace
+
+ListaDescargada RevisaListaDescargada(const QByteArray &cuerpo, long cuentaActual)
+{
+    ListaDescargada r;
+    if (cuerpo.trimmed().isEmpty()) {
+        r.motivo = QStringLiteral("la descarga llegó vacía.");
+        return r;
+    }
+    if (cuerpo.size() > kMaximoDescarga) {
+        r.motivo = QStringLiteral("la descarga es demasiado grande para ser una lista de indicativos.");
+        return r;
+    }
+    // The web list ends its lines with LF; CR LF is taken as well.
+    for (const QString &l : DesdeAnsi(cuerpo).split(QLatin1Char('\n')))
+        r.lineas << (l.endsWith(QLatin1Char('\r')) ? l.chopped(1) : l);
+    while (!r.lineas.isEmpty() && r.lineas.last().trimmed().isEmpty())
+        r.lineas.removeLast();
+    const QString primera = r.lineas.value(0);
+    if (primera.startsWith(QLatin1Char('#')))
+        r.fecha = FechaDeLineaMaster(primera.mid(1, 11));
+    if (!r.fecha.isValid()) {
+        r.motivo = QStringLiteral("la descarga no empieza con la fecha de la lista.");
+        return r;
+    }
+    long entradas = 0;
+    for (int i = 1; i < r.lineas.size(); ++i) {
+        const QString e = r.lineas.at(i).trimmed().toUpper();
+        if (e.contains(QLatin1Char('#')))
+            continue;
+        if (!pareceIndicativo(e)) {
+            r.motivo = QStringLiteral("la línea ") + QString::number(i + 1) +
+                       QStringLiteral(" de la descarga no es un indicativo.");
+            return r;
+        }
+        if (!e.isEmpty())
+            ++entradas;
+    }
+    // A list cut short in transit still looks like a list: it must keep at
+    // least half the calls of the list it would replace.
+    if (entradas == 0 || entradas < cuentaActual / 2) {
+        r.motivo = QStringLiteral("la descarga tiene ") + QString::number(entradas) +
+                   QStringLiteral(" indicativos, muy pocos frente a los ") + QString::number(cuentaActual) +
+                   QStringLiteral(" de la lista actual.");
+        return r;
+    }
+    r.valida = true;
+    return r;
+}
+
+void ActualizaListaMaster(const QByteArray &cuerpo)
+{
+    const ListaDescargada d = RevisaListaDescargada(cuerpo, CuentaMaster);
+    QByteArray texto;
+    for (const QString &l : d.lineas)
+        texto += AAnsi(l) + "\r\n";
+    QString error;
+    if (!d.lineas.isEmpty())
+        EscribeArchivoSeguro(RutaPrograma(QStringLiteral("webomc.txt")), texto, false, &error);
+    if (!d.valida) {
+        MsgBox(QStringLiteral("No se actualizó la lista MasterCheck: ") + d.motivo, Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+    const QDate anterior = FechaMaster;
+    if (anterior.isValid() && anterior >= d.fecha) {
+        MsgBox(QStringLiteral("Su archivo Master check con fecha ") + muestraFecha(anterior) +
+                   QStringLiteral(" está acualizado!"),
+               Botones::Ok, Icono::Exclamacion);
+    } else if (EscribeArchivoSeguro(RutaPrograma(QStringLiteral("master.txt")), texto, false, &error)) {
+        MsgBox(QStringLiteral("Su archivo Master check con fecha ") + muestraFecha(anterior) +
+                   QStringLiteral(" estaba desacualizado!\r\nen la web tiene fecha: ") + muestraFecha(d.fecha) +
+                   QStringLiteral("\r\nYa está actualizado!"),
+               Botones::Ok, Icono::Exclamacion);
+    } else {
+        MsgBox(QStringLiteral("No se pudo guardar master.txt\n") + error, Botones::Ok, Icono::Exclamacion);
+    }
+    CargaListaMaster();
+}

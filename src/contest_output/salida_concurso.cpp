@@ -1,0 +1,345 @@
+#include "contest_output/salida_concurso.h"
+
+#include "contest_output/cabrillo.h"
+#include "contest_output/form9.h"
+#include "main/form1.h"
+#include "platform/ansi.h"
+#include "platform/basedatos.h"
+#include "platform/mensajes.h"
+#include "platform/programa.h"
+#include "store/basededatos.h"
+#include "store/escrituras.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace {
+const QString kTituloInforma = QStringLiteral("Quenarix te informa");
+
+// Rows of contests are few thousand at most; the event pump runs every so many
+// rows so that a long loop keeps the windows painted without paying for it on
+// every row.
+constexpr int kFilasPorPausa = 200;
+
+QString ClaveQSO(const QString &modo, const QString &banda, const QString &propio, const QString &estacion)
+{
+    return (modo + QLatin1Char('\x1f') + banda + QLatin1Char('\x1f') + propio + QLatin1Char('\x1f') + estacion)
+        .toCaseFolded();
+}
+
+// Minutes since the epoch of a general-log date and time; -1 when unreadable.
+qint64 MinutoGeneral(const QString &ddmmyyyy, const QString &hora)
+{
+    const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+    const QTime t = QTime::fromString(hora.left(5), QStringLiteral("HH:mm"));
+    if (!d.isValid() || !t.isValid())
+        return -1;
+    return QDateTime(d, t, Qt::UTC).toSecsSinceEpoch() / 60;
+}
+
+QString TextoDeArchivo(const QByteArray &bytes)
+{
+    // Programs write these logs in UTF-8 or in the Windows code page; only a
+    // text that is valid UTF-8 is read as such.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString t = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
+    return DesdeAnsi(bytes);
+}
+} // namespace
+
+QString FrecuenciaConcurso(const QString &Banda)
+{
+    static const QHash<QString, QString> tabla = {
+        {QStringLiteral("160m"), QStringLiteral("1.820")}, {QStringLiteral("80m"), QStringLiteral("3.500")},
+        {QStringLiteral("40m"), QStringLiteral("7.000")},  {QStringLiteral("20m"), QStringLiteral("14.000")},
+        {QStringLiteral("15m"), QStringLiteral("21.000")}, {QStringLiteral("10m"), QStringLiteral("28.000")},
+        {QStringLiteral("6m"), QStringLiteral("52.000")},  {QStringLiteral("2m"), QStringLiteral("144.000")},
+    };
+    return tabla.value(Banda);
+}
+
+ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString &propio, QStringList *lineas)
+{
+    lineas->clear();
+    Base base;
+    if (!base.abre()) {
+        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+        return ResultadoLineas::FalloBase;
+    }
+    Consulta c(base,
+               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] FROM Tabla2 "
+                              "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
+               {concurso});
+    int n = 0;
+    while (c.siguiente()) {
+        const FilaCabrillo f{c.campo(0), c.campo(1), c.campo(2), c.campo(3),
+                             c.campo(4), c.campo(5), c.campo(6), c.campo(7)};
+        if (f.MyCall != propio) {
+            lineas->clear();
+            return ResultadoLineas::OtraSenal;
+        }
+        lineas->append(LineaQSOCabrillo(f));
+        if (++n % kFilasPorPausa == 0)
+            EventosPendientes();
+    }
+    if (!c.ok()) {
+        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+        lineas->clear();
+        return ResultadoLineas::FalloBase;
+    }
+    return lineas->isEmpty() ? ResultadoLineas::SinQSOs : ResultadoLineas::Bien;
+}
+
+void ExportaCabrillo(const QString &concurso, const QString &propio)
+{
+    Form9 *f = form9();
+    QStringList lineas;
+    switch (LineasCabrilloDeConcurso(concurso, propio, &lineas)) {
+    case ResultadoLineas::OtraSenal:
+        MsgBox(QStringLiteral("Error!\r\nEn el log distinta Señal Distintiva"), Botones::Ok, Icono::Critico);
+        return;
+    case ResultadoLineas::SinQSOs:
+        MsgBox(QStringLiteral("No hay ningún QSO para exportar a Cabrillo!"), Botones::Ok, Icono::Exclamacion);
+        return;
+    case ResultadoLineas::FalloBase:
+        return;
+    case ResultadoLineas::Bien:
+        break;
+    }
+    f->LineasQSO = lineas;
+    f->Text3->setText(concurso);
+    f->setWindowTitle(QStringLiteral("Encabezado de ") + concurso + QStringLiteral(" con ") +
+                      QString::number(lineas.size()) + QStringLiteral(" QSO(s)"));
+    f->exec();
+}
+
+ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString &cuentaTexto)
+{
+    ResultadoTransferencia r;
+    if (qint64(Val(cuentaTexto)) == 0) {
+        MsgBox(QStringLiteral("el log de concurso ") + concurso + QStringLiteral(" no tiene QSOs para pasar al log Base ") +
+                   LogEnUso,
+               Botones::Ok, Icono::Informacion);
+        return r;
+    }
+    if (MsgBox(QStringLiteral("Pasa el log de concurso ") + concurso + QStringLiteral(" con ") + cuentaTexto +
+                   QStringLiteral("\r\nal log base ") + LogEnUso + QLatin1Char('?'),
+               Botones::SiNo, Icono::Pregunta, QString(), RespNo) != RespSi)
+        return r;
+
+    const QString que = QStringLiteral("No se pudo pasar el concurso ") + concurso + QStringLiteral(" al log ") +
+                        LogEnUso + QStringLiteral(". El log quedó como estaba.");
+    Base base;
+    if (!base.abre() || !base.empiezaTransaccion()) {
+        MuestraErrorBase(que, base.error());
+        return r;
+    }
+    // The general log's QSOs with the contest's stations, read once: the
+    // duplicate test then runs in memory and also sees the QSOs this transfer adds.
+    QHash<QString, QList<qint64>> enLog;
+    {
+        Consulta c(base,
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla1 "
+                                  "WHERE [Nombre Log]=? AND [Modo]<>'' AND [Estacion] IN "
+                                  "(SELECT [Estacion] FROM Tabla2 WHERE [Nombre Log]=?)"),
+                   {LogEnUso, concurso});
+        while (c.siguiente())
+            enLog[ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3))].append(
+                MinutoGeneral(c.campo(4), c.campo(5)));
+        if (!c.ok()) {
+            base.deshaceTransaccion();
+            MuestraErrorBase(que, c.error());
+            return r;
+        }
+    }
+    Consulta c(base,
+               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla2 "
+                              "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+               {concurso});
+    const QString obs = QStringLiteral("Concurso ") + concurso;
+    int n = 0;
+    qint64 ultimoId = -1;
+    ErrorBase error;
+    while (c.siguiente()) {
+        const QString modo = c.campo(0), banda = c.campo(1), propio = c.campo(2), estacion = c.campo(3);
+        const QString f = c.campo(4), h = c.campo(5);
+        const QString fecha = f.mid(6, 2) + QLatin1Char('/') + f.mid(4, 2) + QLatin1Char('/') + f.left(4);
+        const QString hora = h.left(2) + QLatin1Char(':') + h.right(2) + QStringLiteral(":00");
+        const QString reporte =
+            (modo == QLatin1String("SSB") || modo == QLatin1String("FM")) ? QStringLiteral("59") : QStringLiteral("599");
+        const qint64 minuto = MinutoGeneral(fecha, hora);
+        QList<qint64> &vistos = enLog[ClaveQSO(modo, banda, propio, estacion)];
+        bool duplicado = false;
+        if (minuto >= 0)
+            for (qint64 m : vistos)
+                if (m >= 0 && qAbs(m - minuto) < 10) {
+                    duplicado = true;
+                    break;
+                }
+        if (duplicado)
+            ++r.duplicados;
+        else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora,
+                                                          FrecuenciaConcurso(banda), banda, modo, obs, &error)) >= 0) {
+            ++r.copiados;
+            vistos.append(minuto);
+        } else
+            break;
+        if (++n % kFilasPorPausa == 0)
+            EventosPendientes();
+    }
+    if (!error.hay() && !c.ok())
+        error = c.error();
+    if (!error.hay() && !base.confirmaTransaccion())
+        error = base.error();
+    if (error.hay()) {
+        base.deshaceTransaccion();
+        MuestraErrorBase(que, error);
+        return {};
+    }
+    r.hecho = true;
+    if (r.copiados > 0)
+        form1()->Label4->setText(QString::number(ultimoId));
+    MsgBox(QStringLiteral("Transferencia:\r\nCopiados: ") + QString::number(r.copiados) +
+               QStringLiteral("\r\nDuplicados: ") + QString::number(r.duplicados),
+           Botones::Ok, Icono::Informacion);
+    return r;
+}
+
+bool EliminaConcurso(const QString &concurso)
+{
+    if (MsgBox(QStringLiteral("Elimina log ") + concurso + QLatin1Char('?'), Botones::SiNo, Icono::Pregunta, QString(),
+               RespNo) != RespSi)
+        return false;
+    Base base;
+    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [Nombre Log]=?"), {concurso})) {
+        MuestraErrorBase(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
+        return false;
+    }
+    return true;
+}
+
+int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QString &tipoSerie,
+                      const QString &propio)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("No se pudo leer el archivo ") + archivo + QStringLiteral(":\r\n") + f.errorString(),
+               Botones::Ok, Icono::Critico, kTituloInforma);
+        return 0;
+    }
+    const QStringList lineas = LineasDeTexto(TextoDeArchivo(f.readAll()));
+    f.close();
+
+    const QString que = QStringLiteral("No se pudieron incluir los QSOs de ") + archivo + QStringLiteral(" en ") +
+                        concurso + QStringLiteral(". El concurso quedó como estaba.");
+    Base base;
+    if (!base.abre() || !base.empiezaTransaccion()) {
+        MuestraErrorBase(que, base.error());
+        return 0;
+    }
+    // What the contest holds already, read once; the test also sees the lines
+    // this import adds, so two equal lines store the first only.
+    QSet<QString> existentes;
+    bool hayFM = false, haySSB = false;
+    {
+        Consulta c(base,
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [Nombre Log]=? "
+                                  "AND [Modo]<>''"),
+                   {concurso});
+        while (c.siguiente()) {
+            existentes.insert(ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3)));
+            hayFM = hayFM || c.campo(0) == QLatin1String("FM");
+            haySSB = haySSB || c.campo(0) == QLatin1String("SSB");
+        }
+        if (!c.ok()) {
+            base.deshaceTransaccion();
+            MuestraErrorBase(que, c.error());
+            return 0;
+        }
+    }
+    const QString modoFonia = hayFM && !haySSB ? QStringLiteral("FM") : QStringLiteral("SSB");
+
+    int lineasQSO = 0, agregados = 0, duplicados = 0;
+    QStringList sinBanda;
+    QString parada;  // the message of a line that stops the import
+    Icono iconoParada = Icono::Critico;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (!EsLineaQSOCabrillo(lineas.at(i)))
+            continue;
+        ++lineasQSO;
+        const auto e = ParteLineaCabrillo(lineas.at(i));
+        if (e[5].isEmpty()) {
+            parada = QStringLiteral("Al archivo ") + archivo + QStringLiteral("\r\nle faltan demasiadas columnas!");
+            break;
+        }
+        if (e[5] != propio) {
+            parada = e[5] + QStringLiteral(" no es la SD ") + propio;
+            iconoParada = Icono::Informacion;
+            break;
+        }
+        const QString banda = BandaDeFrecuenciaCabrillo(e[1]);
+        if (banda.isEmpty())
+            sinBanda << QString::number(i + 1);
+        const QString modo = ModoDeCabrillo(e[2], modoFonia);
+        QString fecha = e[3];
+        fecha.remove(QLatin1Char('-'));
+        const QString clave = ClaveQSO(modo, banda, e[5], e[8]);
+        if (existentes.contains(clave)) {
+            ++duplicados;
+            continue;
+        }
+        const qint64 id = base.agregaFila(QStringLiteral("Tabla2"), {{1, modo},
+                                                                     {2, banda},
+                                                                     {3, e[5]},
+                                                                     {4, e[8]},
+                                                                     {5, fecha},
+                                                                     {6, e[4]},
+                                                                     {7, e[7]},
+                                                                     {8, e[10]},
+                                                                     {9, QString()},
+                                                                     {11, concurso},
+                                                                     {12, e[1]},
+                                                                     {13, concurso},
+                                                                     {14, tipoSerie}});
+        if (id < 0) {
+            const ErrorBase error = base.error();
+            base.deshaceTransaccion();
+            MuestraErrorBase(que, error);
+            return 0;
+        }
+        existentes.insert(clave);
+        ++agregados;
+        if (lineasQSO % kFilasPorPausa == 0)
+            EventosPendientes();
+    }
+    if (!base.confirmaTransaccion()) {
+        const ErrorBase error = base.error();
+        base.deshaceTransaccion();
+        MuestraErrorBase(que, error);
+        return 0;
+    }
+    if (!parada.isEmpty())
+        MsgBox(parada, Botones::Ok, iconoParada, kTituloInforma);
+    if (lineasQSO == 0) {
+        MsgBox(QStringLiteral("No se encontaron QSOs en el archivo ") + archivo + QStringLiteral("\r\npara incluir!"),
+               Botones::Ok, Icono::Informacion, kTituloInforma);
+        return 0;
+    }
+    QString resumen = QStringLiteral("Se agregaron ") + QString::number(agregados) + QStringLiteral(" QSOs de ") +
+                      archivo + QLatin1Char('.');
+    if (duplicados > 0)
+        resumen += QStringLiteral("\r\nNo se agregaron ") + QString::number(duplicados) +
+                   QStringLiteral(" QSOs por estar repetidos en ") + archivo;
+    if (!sinBanda.isEmpty())
+        resumen += QStringLiteral("\r\nSin banda (frecuencia fuera de las bandas del concurso), líneas: ") +
+                   sinBanda.join(QStringLiteral(", "));
+    MsgBox(resumen, Botones::Ok, Icono::Informacion, kTituloInforma);
+    return agregados;
+}

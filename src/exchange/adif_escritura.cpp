@@ -1,0 +1,282 @@
+#include "exchange/adif_escritura.h"
+
+#include "platform/ansi.h"
+#include "platform/reloj.h"
+#include "store/globales.h"
+
+#include <QDate>
+
+const char *const kFinADIF = "<EOF>";
+
+QString ValorADIF(const QString &valor)
+{
+    QString s;
+    s.reserve(valor.size());
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) {
+            s.append(QLatin1Char('?'));
+            ++i;
+            continue;
+        }
+        const int k = CodigoAnsi(c);
+        if (k < 0)
+            s.append(QLatin1Char('?'));
+        else if (k < 0x20 || k == 0x7F)
+            s.append(QLatin1Char(' '));
+        else
+            s.append(c);
+    }
+    return s;
+}
+
+QString CampoADIF(const QString &etiqueta, const QString &valor)
+{
+    const QString v = ValorADIF(valor);
+    QString s;
+    s.reserve(etiqueta.size() + v.size() + 8);
+    s += QLatin1Char('<');
+    s += etiqueta;
+    s += QLatin1Char(':');
+    s += QString::number(v.size());
+    s += QLatin1Char('>');
+    s += v;
+    return s;
+}
+
+QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor)
+{
+    if (valor.trimmed().isEmpty())
+        return QString();
+    return CampoADIF(etiqueta, valor);
+}
+
+QString RegistroADIF(const QString &campos) { return campos + QStringLiteral("<EOR>"); }
+
+QStringList EncabezadoADIF()
+{
+    return {QStringLiteral("ADIF de Quen Arix Vantelo"),
+            QStringLiteral("<PROGRAMID:17>Quen Arix Vantelo"),
+            CampoADIF(QStringLiteral("PROGRAMVERSION"), VersionPrograma),
+            QStringLiteral("<ADIF_VER:5>3.0.4"),
+            CampoADIF(QStringLiteral("CREATED_TIMESTAMP"),
+                      AhoraLocal().toString(QStringLiteral("yyyyMMdd hhmmss"))),
+            QStringLiteral("<EOH>")};
+}
+
+QString FechaADIF(const QString &fecha, bool *ok)
+{
+    // Day first: "dd/mm/yyyy", one-digit day and month accepted.
+    const QStringView t = QStringView(fecha).trimmed();
+    int parte[3] = {0, 0, 0};
+    int digitos[3] = {0, 0, 0};
+    int n = 0;
+    bool bien = !t.isEmpty();
+    for (QChar c : t) {
+        if (c == QLatin1Char('/')) {
+            if (++n > 2) {
+                bien = false;
+                break;
+            }
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digitos[n] < 4) {
+            parte[n] = parte[n] * 10 + (c.unicode() - '0');
+            ++digitos[n];
+        } else {
+            bien = false;
+            break;
+        }
+    }
+    bien = bien && n == 2 && digitos[0] >= 1 && digitos[0] <= 2 && digitos[1] >= 1 && digitos[1] <= 2 && digitos[2] == 4
+           && QDate::isValid(parte[2], parte[1], parte[0]);
+    if (ok)
+        *ok = bien;
+    if (!bien)
+        return QString();
+    return QStringLiteral("%1%2%3")
+        .arg(parte[2], 4, 10, QLatin1Char('0'))
+        .arg(parte[1], 2, 10, QLatin1Char('0'))
+        .arg(parte[0], 2, 10, QLatin1Char('0'));
+}
+
+QString HoraADIF(const QString &hora)
+{
+    QString h = hora;
+    h.remove(QLatin1Char(':'));
+    return h;
+}
+
+QString ModoADIF(const QString &modo)
+{
+    if (modo == QLatin1String("Echo"))
+        return QStringLiteral("<MODE:2>FM<PROP_MODE:3>ECH");
+    if (modo == QLatin1String("Echo IP"))
+        return QStringLiteral("<MODE:3>VOI<PROP_MODE:3>ECH");
+    if (modo == QLatin1String("DV IP"))
+        return QStringLiteral("<MODE:12>DIGITALVOICE<PROP_MODE:8>INTERNET");
+    if (modo == QLatin1String("DVoice"))
+        return QStringLiteral("<MODE:12>DIGITALVOICE");
+    return CampoADIF(QStringLiteral("MODE"), modo);
+}
+
+QString SateliteADIF(const QString &nombreSat, const QString &banda, bool conBandaRx)
+{
+    QString s = QStringLiteral("<PROP_MODE:3>SAT") + CampoADIF(QStringLiteral("SAT_NAME"), nombreSat);
+    if (conBandaRx)
+        s += banda == QLatin1String("2m") ? QStringLiteral("<BAND_RX:4>70cm") : QStringLiteral("<BAND_RX:2>2m");
+    return s;
+}
+
+namespace {
+// The nine fields every record carries, empty ones too, but MODE.
+QString CamposIniciales(const QSOADIF &q, const QString &modo, const QString &fechaADIF)
+{
+    QString s;
+    s.reserve(256);
+    s += CampoADIF(QStringLiteral("STATION_CALLSIGN"), q.myCall);
+    s += CampoADIF(QStringLiteral("CALL"), q.estacion);
+    s += modo;
+    s += CampoADIF(QStringLiteral("BAND"), q.banda);
+    s += CampoADIF(QStringLiteral("FREQ"), q.frecuencia);
+    s += CampoADIF(QStringLiteral("QSO_DATE"), fechaADIF);
+    s += CampoADIF(QStringLiteral("TIME_ON"), HoraADIF(q.hora));
+    s += CampoADIF(QStringLiteral("RST_SENT"), q.rse);
+    s += CampoADIF(QStringLiteral("RST_RCVD"), q.rsr);
+    return s;
+}
+} // namespace
+
+bool RegistroExportacionADIF(const QSOADIF &q, bool comentarioComoQSLMSG, QString *linea)
+{
+    bool ok = false;
+    const QString fecha = FechaADIF(q.fecha, &ok);
+    if (!ok)
+        return false;
+    const bool satelite = !q.nombreSat.isEmpty();
+    QString modo = ModoADIF(q.modo);
+    // A record holds each field once: a satellite QSO's propagation is SAT,
+    // so the network's PROP_MODE of its mode gives way.
+    if (satelite) {
+        const qsizetype p = modo.indexOf(QLatin1String("<PROP_MODE:"));
+        if (p >= 0)
+            modo.truncate(p);
+    }
+    QString s = CamposIniciales(q, modo, fecha);
+    if (satelite)
+        s += SateliteADIF(q.nombreSat, q.banda, true);
+    s += CampoOpcionalADIF(QStringLiteral("OPERATOR"), q.operador);
+    s += CampoOpcionalADIF(QStringLiteral("COMMENT"), q.obs);
+    if (comentarioComoQSLMSG && !q.obs.isEmpty())
+        s += CampoADIF(QStringLiteral("QSLMSG"), q.obs);
+    s += CampoOpcionalADIF(QStringLiteral("MY_GRIDSQUARE"), q.miGrid);
+    s += CampoOpcionalADIF(QStringLiteral("GRIDSQUARE"), q.suGrid);
+    s += CampoOpcionalADIF(QStringLiteral("SOTA_REF"), q.sota);
+    s += CampoOpcionalADIF(QStringLiteral("SIG_INFO"), q.pota);
+    s += CampoOpcionalADIF(QStringLiteral("MY_SOTA_REF"), q.mysota);
+    s += CampoOpcionalADIF(QStringLiteral("IOTA_REF"), q.iota);
+    *linea = RegistroADIF(s);
+    return true;
+}
+
+QString RegistroRespaldoADIF(const QSOADIF &q)
+{
+    QString s = CamposIniciales(q, CampoADIF(QStringLiteral("MODE"), q.modo), FechaADIF(q.fecha));
+    const QString sat = q.nombreSat.trimmed();
+    if (!sat.isEmpty())
+        s += SateliteADIF(sat);
+    s += CampoOpcionalADIF(QStringLiteral("OPERATOR"), q.operador);
+    s += CampoOpcionalADIF(QStringLiteral("COMMENT"), q.obs);
+    s += CampoOpcionalADIF(QStringLiteral("MY_GRIDSQUARE"), q.miGrid);
+    s += CampoOpcionalADIF(QStringLiteral("SOTA_REF"), q.sota.trimmed());
+    s += CampoOpcionalADIF(QStringLiteral("SIG_INFO"), q.pota.trimmed());
+    s += CampoOpcionalADIF(QStringLiteral("IOTA_REF"), q.iota.trimmed());
+    s += CampoOpcionalADIF(QStringLiteral("MY_SOTA_REF"), q.mysota.trimmed());
+    s += CampoOpcionalADIF(QStringLiteral("GRIDSQUARE"), q.suGrid);
+    const QString rnt = q.rnt.trimmed();
+    if (!rnt.isEmpty()) {
+        const double v = Val(rnt);
+        if (v == 0)
+            s += QStringLiteral("<QSL_RCVD:1>N");
+        else if (v == 2)
+            s += QStringLiteral("<QSL_RCVD:1>Y");
+    }
+    s += CampoADIF(QStringLiteral("LOG_NAME"), q.nombreLog);
+    return RegistroADIF(s);
+}
+
+ArchivoADIF::ArchivoADIF(const QString &ruta) : f_(ruta) {}
+
+bool ArchivoADIF::abre()
+{
+    buf_.clear();
+    fallo_ = false;
+    return f_.open(QIODevice::WriteOnly);
+}
+
+bool ArchivoADIF::vacia()
+{
+    if (buf_.isEmpty() || fallo_)
+        return !fallo_;
+    if (f_.write(buf_) != buf_.size())
+        fallo_ = true;
+    buf_.clear();
+    return !fallo_;
+}
+
+bool ArchivoADIF::escribeLinea(const QString &linea)
+{
+    buf_ += AAnsi(linea);
+    buf_ += "\r\n";
+    if (buf_.size() >= (1 << 16))
+        return vacia();
+    return !fallo_;
+}
+
+bool ArchivoADIF::confirma()
+{
+    if (!vacia()) {
+        f_.cancelWriting();
+        return false;
+    }
+    return f_.commit();
+}
+
+void ArchivoADIF::cancela()
+{
+    buf_.clear();
+    f_.cancelWriting();
+    if (f_.isOpen())
+        f_.commit();  // after cancelWriting a commit only removes the new file
+}
+
+QString ArchivoADIF::error() const { return f_.errorString(); }
+
+bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, bool comentarioComoQSLMSG,
+                            QString *error)
+{
+    error->clear();
+    ArchivoADIF archivo(ruta);
+    if (!archivo.abre()) {
+        *error = archivo.error();
+        return false;
+    }
+    bool bien = true;
+    for (const QString &l : EncabezadoADIF())
+        bien = archivo.escribeLinea(l) && bien;
+    QString linea;
+    const bool leidos = bien && recorre([&](const QSOADIF &q) {
+        if (!RegistroExportacionADIF(q, comentarioComoQSLMSG, &linea)) {
+            *error = QStringLiteral("La fecha \"%1\" del QSO con %2 no es válida.").arg(q.fecha, q.estacion);
+            bien = false;
+            return false;
+        }
+        bien = archivo.escribeLinea(linea);
+        return bien;
+    });
+    if (!leidos || !bien || !archivo.escribeLinea(QString::fromLatin1(kFinADIF)) || !archivo.confirma()) {
+        if (error->isEmpty() && (leidos || !bien))
+            *error = archivo.error();
+        archivo.cancela();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The ADIF (.adi) text that the program writes: fields, records, the header and
+// the value conversions the file writers share. Pure functions over text; the
+// files are Windows-1252, one byte per character, so every text produced here
+// holds only characters that Windows-1252 can hold and a field's length is both
+// its number of characters and its number of bytes.
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A value as it goes into a file: a character Windows-1252 cannot hold becomes
+// "?" (a character outside the basic plane is one "?"), and a control
+// character (CR, LF, tab ...) becomes a blank, so a record stays on one line.
+QString ValorADIF(const QString &valor);
+
+// "<TAG:n>value", n the length of the cleaned value; "<TAG:0>" for an empty one.
+QString CampoADIF(const QString &etiqueta, const QString &valor);
+// The field only when the value with blanks removed at both ends is not empty;
+// the value is then written as given (untrimmed). Otherwise an empty text.
+QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor);
+// The fields of one QSO followed by "<EOR>".
+QString RegistroADIF(const QString &campos);
+
+// The header lines every ADIF file of the program begins with, without line
+// ends: a line of free text (a file whose first character is "<" has no
+// header), PROGRAMID, PROGRAMVERSION (from VersionPrograma), ADIF_VER,
+// CREATED_TIMESTAMP (the local clock, AhoraLocal(), "yyyymmdd hhmmss"), <EOH>.
+QStringList EncabezadoADIF();
+extern const char *const kFinADIF;  // "<EOF>"
+
+// "dd/mm/yyyy" (day first; one-digit day and month accepted) as "yyyymmdd";
+// an empty text and *ok false when the text is no calendar date.
+QString FechaADIF(const QString &fecha, bool *ok = nullptr);
+// The time with every ":" removed: "14:05" gives "1405".
+QString HoraADIF(const QString &hora);
+// The MODE field of a stored mode, with PROP_MODE where the mode is carried by
+// a repeater network: "Echo" FM/ECH, "Echo IP" VOI/ECH, "DV IP"
+// DIGITALVOICE/INTERNET, "DVoice" DIGITALVOICE; any other text (exact case)
+// one MODE field with the text as stored.
+QString ModoADIF(const QString &modo);
+// "<PROP_MODE:3>SAT" and SAT_NAME; with `conBandaRx`, BAND_RX: 70cm when the
+// QSO's band is exactly "2m", else 2m.
+QString SateliteADIF(const QString &nombreSat, const QString &banda = QString(), bool conBandaRx = false);
+
+// One QSO as the two file writers take it.
+struct QSOADIF {
+    QString myCall, estacion, modo, banda, frecuencia, fecha /* dd/mm/yyyy */, hora /* hh:mm */;
+    QString rse, rsr, nombreSat, operador, obs, miGrid, suGrid, sota, iota, pota, mysota;
+    QString rnt;        // upload state, backup only
+    QString nombreLog;  // backup only
+};
+
+// The record line of the search result's export; false (and *linea untouched)
+// when the date is no calendar date.
+bool RegistroExportacionADIF(const QSOADIF &q, bool comentarioComoQSLMSG, QString *linea);
+// The record line of the backup of all logs. An unreadable date gives an empty
+// QSO_DATE and the rest of the record.
+QString RegistroRespaldoADIF(const QSOADIF &q);
+
+// An ADIF file written whole or not at all: lines go to a new file beside the
+// target, and only `confirma` puts it in place of the old one.
+class ArchivoADIF {
+public:
+    explicit ArchivoADIF(const QString &ruta);
+    bool abre();                           // false when the file cannot be created
+    bool escribeLinea(const QString &linea);  // the line in Windows-1252 and CR LF
+    bool confirma();                       // false when it could not be put in place
+    void cancela();
+    QString error() const;
+
+private:
+    QSaveFile f_;
+    QByteArray buf_;
+    bool fallo_ = false;
+    bool vacia();
+};
+
+// The search result's export file: header, one record per QSO that `recorre`
+// hands over (it calls its argument once per QSO, in order, stops when that
+// returns false, and itself returns false when its source failed), "<EOF>";
+// whole or not at all. False with *error when the file cannot be written or a
+// QSO's date is no calendar date; false with an empty *error when the source
+// failed.
+using CadaQSOADIF = std::function<bool(const QSOADIF &)>;
+using RecorridoQSOs = std::function<bool(const CadaQSOADIF &)>;
+bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, bool comentarioComoQSLMSG,
+                            QString *error);

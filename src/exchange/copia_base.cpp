@@ -1,0 +1,156 @@
+#include "exchange/copia_base.h"
+
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "platform/programa.h"
+#include "platform/reloj.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+QString NombreCopiaBase(const QDate &dia)
+{
+    return QStringLiteral("base0_") + dia.toString(QStringLiteral("dd_MM_yy")) + QStringLiteral(".mdb");
+}
+
+namespace {
+// Pages copied per step; between steps the window's events run.
+constexpr int kPaginasPorPaso = 256;
+
+ResultadoCopia Falla(int numero, const QString &texto, int *numeroError, QString *error)
+{
+    if (numeroError)
+        *numeroError = numero;
+    if (error)
+        *error = texto;
+    return ResultadoCopia::Fallida;
+}
+
+// Copies the open database `origen` into the file `ruta`, page by page.
+ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::function<bool(int, int)> &avance,
+                            int *numeroError, QString *error)
+{
+    sqlite3 *destino = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &destino, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        const QString t = QString::fromUtf8(destino ? sqlite3_errmsg(destino) : sqlite3_errstr(rc));
+        sqlite3_close(destino);
+        return Falla(rc, t, numeroError, error);
+    }
+    sqlite3_backup *copia = sqlite3_backup_init(destino, "main", origen, "main");
+    if (!copia) {
+        const int n = sqlite3_errcode(destino);
+        const QString t = QString::fromUtf8(sqlite3_errmsg(destino));
+        sqlite3_close(destino);
+        return Falla(n, t, numeroError, error);
+    }
+    bool cancelada = false;
+    int ocupada = 0;
+    do {
+        rc = sqlite3_backup_step(copia, kPaginasPorPaso);
+        const int total = sqlite3_backup_pagecount(copia);
+        if (avance && !avance(total - sqlite3_backup_remaining(copia), total)) {
+            cancelada = true;
+            break;
+        }
+        // Another connection writing: wait a little and go on, a few seconds at most.
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (++ocupada > 100)
+                break;
+            sqlite3_sleep(50);
+        }
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(copia);
+    const int final = sqlite3_errcode(destino);
+    const QString texto = QString::fromUtf8(sqlite3_errmsg(destino));
+    const int cierre = sqlite3_close(destino);
+    if (cancelada)
+        return ResultadoCopia::Cancelada;
+    if (rc != SQLITE_DONE)
+        return Falla(rc, QString::fromUtf8(sqlite3_errstr(rc)), numeroError, error);
+    if (final != SQLITE_OK)
+        return Falla(final, texto, numeroError, error);
+    if (cierre != SQLITE_OK)
+        return Falla(cierre, QString::fromUtf8(sqlite3_errstr(cierre)), numeroError, error);
+    return ResultadoCopia::Creada;
+}
+} // namespace
+
+ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, int)> &avance, int *numeroError,
+                         QString *error)
+{
+    Base base;
+    if (!base.abre())
+        return Falla(base.error().numero, base.error().descripcion, numeroError, error);
+
+    // A new file beside the target; the day's earlier copy stays until this one is whole.
+    QString temporal;
+    {
+        QTemporaryFile t(destino + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (!t.open())
+            return Falla(int(t.error()), t.errorString(), numeroError, error);
+        temporal = t.fileName();
+    }
+    const ResultadoCopia r = CopiaPaginas(base.db(), temporal, avance, numeroError, error);
+    base.cierra();
+    if (r != ResultadoCopia::Creada) {
+        QFile::remove(temporal);
+        return r;
+    }
+    QFile::setPermissions(temporal, QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).permissions());
+    // rename() puts the new file in place of the old one in one step.
+    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
+        const int e = errno;
+        QFile::remove(temporal);
+        return Falla(e, QString::fromLocal8Bit(std::strerror(e)), numeroError, error);
+    }
+    return ResultadoCopia::Creada;
+}
+
+void CopiaDiariaBase()
+{
+    EventosPendientes();
+    const QString destino = RutaPrograma(NombreCopiaBase(AhoraLocal().date()));
+    QProgressDialog progreso(QStringLiteral("Copiando base0.mdb ..."), QStringLiteral("Cancelar"), 0, 100,
+                             QApplication::activeWindow());
+    progreso.setObjectName(QStringLiteral("ProgresoCopia"));
+    progreso.setWindowTitle(QString::fromLatin1(kTituloPrograma));
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(500);
+    progreso.setAutoClose(false);
+    progreso.setAutoReset(false);
+    int numero = 0;
+    QString error;
+    const ResultadoCopia r = CopiaBase(
+        destino,
+        [&progreso](int hechas, int total) {
+            progreso.setMaximum(qMax(total, 1));
+            progreso.setValue(qMin(hechas, qMax(total, 1)));
+            EventosPendientes();
+            return !progreso.wasCanceled();
+        },
+        &numero, &error);
+    progreso.close();
+    switch (r) {
+    case ResultadoCopia::Fallida:
+        MsgBox(QString::number(numero) + QStringLiteral("\n") + error);
+        break;
+    case ResultadoCopia::Cancelada:
+        MsgBox(QStringLiteral("Operation Failed"));
+        break;
+    case ResultadoCopia::Creada:
+        MsgBox(destino + QStringLiteral(" creada!"), Botones::Ok, Icono::Informacion);
+        break;
+    }
+}

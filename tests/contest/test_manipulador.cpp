@@ -1,0 +1,340 @@
+#include "support/entorno.h"
+#include "support/reloj_virtual.h"
+
+#include "contest/manipulador.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString kCom1 = QStringLiteral("/dev/ttyS0");
+constexpr qint64 kMs = 1000000;
+
+// One change of the keying line, in ms after the start of the pass.
+struct Flanco {
+    qint64 ms;
+    bool encendida;
+    bool operator==(const Flanco &o) const { return ms == o.ms && encendida == o.encendida; }
+};
+char *toString(const Flanco &f) { return qstrdup(QByteArray::number(f.ms) + (f.encendida ? " on" : " off")); }
+
+QList<Flanco> Traza(const QString &linea, qint64 origen)
+{
+    QList<Flanco> r;
+    for (const EventoLinea &e : Serie().eventos)
+        if (e.que == linea)
+            r.append({(e.ns - origen) / kMs, e.valor});
+    return r;
+}
+
+// Builds the expected trace from on/off pairs in ms.
+QList<Flanco> Pares(std::initializer_list<std::pair<qint64, qint64>> p)
+{
+    QList<Flanco> r;
+    for (auto [on, off] : p)
+        r << Flanco{on, true} << Flanco{off, false};
+    return r;
+}
+
+} // namespace
+
+class TestManipulador : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<RelojVirtual> reloj;
+    std::unique_ptr<Manipulador> k;
+    qint64 t0 = 0;
+
+    // Sends a text from a fresh pass at the given speed; returns when the keyer
+    // is idle. `accion`, when given, runs `msAccion` ms into the pass.
+    void envia(const QString &texto, int ppm = 20, LineaCW linea = LineaCW::DTR, qint64 msAccion = 0,
+               std::function<void()> accion = {})
+    {
+        k->fijaVelocidad(ppm);
+        Serie().limpia();
+        t0 = reloj->ahora();
+        if (accion)
+            reloj->en(t0 + msAccion * kMs, accion);
+        QVERIFY(k->TransmiteCW(texto, linea));
+        QVERIFY(k->esperaInactivo());
+    }
+
+private slots:
+    void init()
+    {
+        entorno = std::make_unique<EntornoPrueba>(false);
+        reloj = std::make_unique<RelojVirtual>();
+        k = std::make_unique<Manipulador>();
+        QString error;
+        QVERIFY(k->abrePuerto(1, &error));
+    }
+    void cleanup()
+    {
+        k.reset();
+        reloj.reset();
+        entorno.reset();
+    }
+
+    void tablaMorse_data()
+    {
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("patron");
+        QTest::newRow("A") << "A" << ".-0";
+        QTest::newRow("a") << "a" << ".-0";
+        QTest::newRow("0") << "0" << "-----0";
+        QTest::newRow("9") << "9" << "----.0";
+        QTest::newRow("/") << "/" << "-..-.0";
+        QTest::newRow("\\") << "\\" << "-..-.0";
+        QTest::newRow("(") << "(" << "-.--.-0";
+        QTest::newRow(")") << ")" << "-.--.-0";
+        QTest::newRow("? ") << "?" << "..--..0";
+        QTest::newRow("AS") << "*" << ".-...0";
+        QTest::newRow("KN") << "@" << "-.--.0";
+        QTest::newRow("AR") << "&" << ".-.-.0";
+        QTest::newRow("SN") << "%" << "...-.0";
+        QTest::newRow("BK") << "~" << "-...-.-0";
+        QTest::newRow("blank") << " " << "";
+        QTest::newRow("#") << "#" << "";
+        QTest::newRow("-") << "-" << "";
+        QTest::newRow("accented") << QString::fromUtf8("É") << "";
+        QTest::newRow("eñe") << QString::fromUtf8("ñ") << "";
+    }
+    void tablaMorse()
+    {
+        QFETCH(QString, c);
+        QFETCH(QString, patron);
+        QCOMPARE(PatronMorse(c.at(0)), patron);
+    }
+
+    void velocidades_data()
+    {
+        QTest::addColumn<int>("ppm");
+        QTest::addColumn<int>("correccion");
+        QTest::addColumn<int>("pausa");  // after an element, ms
+        QTest::newRow("10") << 10 << 70 << 90;
+        QTest::newRow("12") << 12 << 52 << 76;  // 76.5 to the even number
+        QTest::newRow("20") << 20 << 10 << 45;
+        QTest::newRow("29") << 29 << -8 << 32;  // 31.5 to the even number
+        QTest::newRow("38") << 38 << -19 << 23;
+        QTest::newRow("39") << 39 << -19 << 23;
+        QTest::newRow("40") << 40 << -20 << 22;  // 22.5 to the even number
+        QTest::newRow("below") << 5 << 70 << 90;
+        QTest::newRow("above") << 60 << -20 << 22;
+    }
+    void velocidades()
+    {
+        QFETCH(int, ppm);
+        QFETCH(int, correccion);
+        QFETCH(int, pausa);
+        QCOMPARE(CorreccionDeVelocidad(ppm), correccion);
+        QCOMPARE(PausaTrasElemento(correccion + 50), pausa);
+    }
+
+    // "CQ T" at 20 wpm: unit 60, dash 180, 45 after each element, characters
+    // 105 apart, words 165 apart.
+    void trazaExacta()
+    {
+        QSignalSpy tomados(k.get(), &Manipulador::caracterTomado);
+        envia(QStringLiteral("Cq T"));
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0),
+                 Pares({{0, 180}, {225, 285}, {330, 510}, {555, 615},         // C
+                        {720, 900}, {945, 1125}, {1170, 1230}, {1275, 1455},  // Q
+                        {1620, 1800}}));                                      // T
+        QCOMPARE(Traza(QStringLiteral("RTS"), t0), QList<Flanco>());
+        // The pass ends after the gap that follows the last character.
+        QCOMPARE((reloj->ahora() - t0) / kMs, 1905);
+        QString mostrado;
+        for (const auto &a : tomados)
+            mostrado += a.at(0).toChar();
+        QCOMPARE(mostrado, QStringLiteral("CQ T"));
+        QVERIFY(!Serie().dtr.value(kCom1));
+    }
+
+    void lineaRTS()
+    {
+        envia(QStringLiteral("E"), 12, LineaCW::RTS);
+        QCOMPARE(Traza(QStringLiteral("RTS"), t0), Pares({{0, 102}}));
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), QList<Flanco>());
+    }
+
+    void sinLinea()
+    {
+        QSignalSpy ind(k.get(), &Manipulador::indicador);
+        envia(QStringLiteral("EE"), 20, LineaCW::Ninguna);
+        QVERIFY(Serie().eventos.isEmpty());
+        QCOMPARE(ind.count(), 4);
+        QCOMPARE(ind.at(0).at(0).toBool(), true);
+        QCOMPARE(ind.at(3).at(0).toBool(), false);
+    }
+
+    // What a character costs after an "E" keyed at 20 wpm (on at 0, off 60,
+    // free again at 165): the time the next "E" goes on.
+    void huecos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("segunda");
+        QTest::newRow("letters") << "EE" << qint64(165);
+        QTest::newRow("blank") << "E E" << qint64(225);
+        QTest::newRow("double quote") << "E\"E" << qint64(165);
+        QTest::newRow("hash") << "E#E" << qint64(225);
+        QTest::newRow("hyphen") << "E-E" << qint64(225);
+        QTest::newRow("carriage return") << "E\rE" << qint64(225);
+        QTest::newRow("line feed") << "E\nE" << qint64(165);
+        QTest::newRow("CR LF") << "E\r\nE" << qint64(225);
+        QTest::newRow("two blanks") << "E  E" << qint64(285);
+    }
+    void huecos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(qint64, segunda);
+        envia(texto);
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 60}, {segunda, segunda + 60}}));
+    }
+
+    // A speed command changes the unit from the next keyed character on.
+    void comandosDeVelocidad()
+    {
+        QSignalSpy cambios(k.get(), &Manipulador::velocidadCambiada);
+        envia(QStringLiteral("E>E"));
+        // 24 wpm: unit 49.
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 60}, {165, 214}}));
+        QCOMPARE(k->velocidad(), 24);
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(cambios.at(0).at(0).toInt(), 24);
+        envia(QStringLiteral("<<"), 24);
+        QCOMPARE(k->velocidad(), 16);
+    }
+
+    void limitesDeVelocidad_data()
+    {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<QString>("comandos");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("38 up") << 38 << ">" << 40;
+        QTest::newRow("38 up twice") << 38 << ">>" << 40;
+        QTest::newRow("37 up") << 37 << ">" << 40;
+        QTest::newRow("36 up") << 36 << ">" << 40;
+        QTest::newRow("12 down") << 12 << "<" << 10;
+        QTest::newRow("14 down") << 14 << "<" << 10;
+        QTest::newRow("15 down") << 15 << "<" << 11;
+        QTest::newRow("there and back") << 20 << ">>TEST<<" << 20;
+        QTest::newRow("bound on the way") << 36 << ">>TEST<<" << 32;
+    }
+    void limitesDeVelocidad()
+    {
+        QFETCH(int, desde);
+        QFETCH(QString, comandos);
+        QFETCH(int, hasta);
+        envia(comandos, desde);
+        QCOMPARE(k->velocidad(), hasta);
+    }
+
+    // Esc during the first dash of "C": the whole character, its pauses and
+    // its gap are keyed, then the pass ends and drops the rest.
+    void escEnMedioDeUnCaracter()
+    {
+        envia(QStringLiteral("CQ TEST"), 20, LineaCW::DTR, 100, [this] { k->Detiene(); });
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 180}, {225, 285}, {330, 510}, {555, 615}}));
+        QCOMPARE((reloj->ahora() - t0) / kMs, 720);
+        QVERIFY(k->buffer().isEmpty());
+        // The stop request is spent: the next pass sends all of its text.
+        envia(QStringLiteral("EE"));
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0).size(), 4);
+    }
+
+    // A stop at a line feed ends the pass there, after nothing more is keyed.
+    void escEnSaltoDeLinea()
+    {
+        envia(QStringLiteral("E"), 20, LineaCW::DTR, 10, [this] { k->Detiene(); });
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0).size(), 2);
+    }
+
+    void stopMientrasInactivo()
+    {
+        k->Detiene();
+        envia(QStringLiteral("EE"));
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 60}, {165, 225}}));
+    }
+
+    // A macro pressed while sending joins the running pass.
+    void textoDuranteElEnvio()
+    {
+        bool nueva = true;
+        QSignalSpy fin(k.get(), &Manipulador::pasadaTerminada);
+        envia(QStringLiteral("E"), 20, LineaCW::DTR, 10,
+              [this, &nueva] { nueva = k->TransmiteCW(QStringLiteral("T"), LineaCW::DTR); });
+        QVERIFY(!nueva);
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 60}, {165, 345}}));
+        QTRY_COMPARE(fin.count(), 1);
+    }
+
+    // Taking a character keeps at most 500 behind it: of 600 only 501 are sent.
+    void limiteDelBuffer()
+    {
+        QSignalSpy tomados(k.get(), &Manipulador::caracterTomado);
+        envia(QString(600, QLatin1Char('E')), 40);
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0).size(), 2 * 501);
+        QCOMPARE(tomados.count(), 501);
+    }
+
+    void bufferVacio()
+    {
+        QSignalSpy fin(k.get(), &Manipulador::pasadaTerminada);
+        envia(QString());
+        QVERIFY(Serie().eventos.isEmpty());
+        QTRY_COMPARE(fin.count(), 1);
+        QVERIFY(!k->enviando());
+    }
+
+    // Dropping everything in the middle of a dash puts the line up at once.
+    void sueltaEnMedioDeUnaRaya()
+    {
+        envia(QStringLiteral("TTT"), 10, LineaCW::DTR, 50, [this] { k->SueltaTodo(); });
+        const QList<Flanco> t = Traza(QStringLiteral("DTR"), t0);
+        QVERIFY(t.size() >= 2);
+        QCOMPARE(t.at(0), (Flanco{0, true}));
+        QCOMPARE(t.at(1), (Flanco{50, false}));
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY(k->buffer().isEmpty());
+    }
+
+    void manipuladorManual()
+    {
+        Serie().limpia();
+        k->ManipulaAbajo(LineaCW::DTR);
+        QVERIFY(Serie().dtr.value(kCom1));
+        k->ManipulaArriba(LineaCW::DTR);
+        QVERIFY(!Serie().dtr.value(kCom1));
+        k->ManipulaAbajo(LineaCW::RTS);
+        QVERIFY(Serie().rts.value(kCom1));
+        k->SueltaTodo();
+        QVERIFY(!Serie().rts.value(kCom1));
+    }
+
+    // The keyer ending (window closed, program ended) leaves the line up.
+    void finDelPrograma()
+    {
+        k->ManipulaAbajo(LineaCW::DTR);
+        QVERIFY(Serie().dtr.value(kCom1));
+        k.reset();
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY(Serie().abierto.isEmpty());
+    }
+
+    void puertoQueFalta()
+    {
+        QString error;
+        QVERIFY(!k->abrePuerto(9, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!k->puertoAbierto());
+        // Keying a closed port is no error: the pass runs and only the indicator moves.
+        QSignalSpy ind(k.get(), &Manipulador::indicador);
+        envia(QStringLiteral("E"));
+        QCOMPARE(ind.count(), 2);
+    }
+};
+
+QTEST_MAIN(TestManipulador)
+#include "test_manipulador.moc"

@@ -1,0 +1,293 @@
+#pragma once
+// Two ADIF readers written for the tests, apart from the program's writer, that
+// read a written file back as other loggers would:
+//  - LeeADIFEstricto reads the bytes by the ADI rules of ADIF 3 and lists every
+//    deviation it finds (header, data specifiers, values of typed fields,
+//    characters, line ends);
+//  - LeeADIFTolerante reads characters the way simple loggers do: a regular
+//    expression finds each tag, the length counts characters of the text
+//    decoded one byte to one character, and everything before <EOH> is skipped.
+// A file is good when the strict reader finds nothing and both readers give the
+// same records.
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+struct CampoLeido {
+    QString nombre;  // upper case
+    QString valor;   // the bytes, one character each
+    bool operator==(const CampoLeido &o) const { return nombre == o.nombre && valor == o.valor; }
+};
+using RegistroLeido = QList<CampoLeido>;
+
+struct LecturaADIF {
+    QString textoInicial;                 // free text before the header's first tag
+    QList<CampoLeido> encabezado;
+    QList<RegistroLeido> registros;
+    bool terminaEnEOF = false;
+    QStringList problemas;                // strict reader only
+};
+
+inline QString ValorDe(const RegistroLeido &r, const QString &nombre)
+{
+    for (const CampoLeido &c : r)
+        if (c.nombre == nombre)
+            return c.valor;
+    return QString();
+}
+inline bool Tiene(const RegistroLeido &r, const QString &nombre)
+{
+    for (const CampoLeido &c : r)
+        if (c.nombre == nombre)
+            return true;
+    return false;
+}
+
+namespace lectores_adif_detalle {
+
+// QSO fields of ADIF 3 that the program may write; LOG_NAME is the program's own.
+inline const QSet<QString> &CamposQSO()
+{
+    static const QSet<QString> s = {"STATION_CALLSIGN", "CALL", "MODE", "BAND", "FREQ", "QSO_DATE", "TIME_ON",
+                                    "RST_SENT", "RST_RCVD", "PROP_MODE", "SAT_NAME", "BAND_RX", "OPERATOR",
+                                    "COMMENT", "QSLMSG", "MY_GRIDSQUARE", "GRIDSQUARE", "SOTA_REF", "SIG_INFO",
+                                    "MY_SOTA_REF", "IOTA_REF", "QSL_RCVD", "LOG_NAME"};
+    return s;
+}
+inline const QSet<QString> &CamposEncabezado()
+{
+    static const QSet<QString> s = {"ADIF_VER", "CREATED_TIMESTAMP", "PROGRAMID", "PROGRAMVERSION"};
+    return s;
+}
+inline const QSet<QString> &Bandas()
+{
+    static const QSet<QString> s = {"2190M", "630M", "560M", "160M", "80M", "60M", "40M", "30M", "20M",
+                                    "17M",   "15M",  "12M",  "10M",  "6M",  "4M",  "2M",  "1.25M", "70CM",
+                                    "33CM",  "23CM", "13CM", "9CM",  "6CM", "3CM", "1.25CM", "6MM", "4MM",
+                                    "2.5MM", "2MM",  "1MM"};
+    return s;
+}
+inline const QSet<QString> &ModosPropagacion()
+{
+    static const QSet<QString> s = {"AS", "AUE", "AUR", "BS", "ECH", "EME", "ES", "F2", "FAI", "INTERNET",
+                                    "ION", "IRL", "LOS", "MS", "RPT", "RS", "SAT", "TEP", "TR"};
+    return s;
+}
+
+// A byte that may stand in a value: printable Windows-1252, no control codes.
+inline bool ByteImprimible(uchar b)
+{
+    if (b < 0x20 || b == 0x7F)
+        return false;
+    return !(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D);
+}
+
+inline void RevisaValor(const QString &campo, const QString &v, QStringList *p)
+{
+    auto mal = [&](const char *que) { p->append(campo + QStringLiteral(": ") + QLatin1String(que) + " '" + v + "'"); };
+    if (campo == QLatin1String("QSO_DATE")) {
+        const QDate d = QDate::fromString(v, QStringLiteral("yyyyMMdd"));
+        if (v.size() != 8 || !d.isValid() || d < QDate(1930, 1, 1))
+            mal("fecha no válida");
+    } else if (campo == QLatin1String("TIME_ON")) {
+        const bool ok = (v.size() == 4 && QTime::fromString(v, QStringLiteral("hhmm")).isValid())
+                        || (v.size() == 6 && QTime::fromString(v, QStringLiteral("hhmmss")).isValid());
+        if (!ok)
+            mal("hora no válida");
+    } else if (campo == QLatin1String("BAND") || campo == QLatin1String("BAND_RX")) {
+        if (!Bandas().contains(v.toUpper()))
+            mal("banda desconocida");
+    } else if (campo == QLatin1String("PROP_MODE")) {
+        if (!ModosPropagacion().contains(v.toUpper()))
+            mal("propagación desconocida");
+    } else if (campo == QLatin1String("QSL_RCVD")) {
+        if (!QStringList{"Y", "N", "R", "I", "V"}.contains(v.toUpper()))
+            mal("estado QSL desconocido");
+    } else if (campo == QLatin1String("FREQ")) {
+        static const QRegularExpression num(QStringLiteral("^\\d+(\\.\\d*)?$|^\\.\\d+$"));
+        if (!v.isEmpty() && !num.match(v).hasMatch())
+            mal("frecuencia no numérica");
+    }
+}
+} // namespace lectores_adif_detalle
+
+// Reads the bytes by the ADI rules. Every deviation goes into `problemas`.
+inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
+{
+    using namespace lectores_adif_detalle;
+    LecturaADIF r;
+    QStringList &p = r.problemas;
+    // Line ends: CR LF only, the last line included.
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b.at(i) == '\r' && (i + 1 >= b.size() || b.at(i + 1) != '\n'))
+            p << QStringLiteral("CR sin LF en el byte %1").arg(i);
+        if (b.at(i) == '\n' && (i == 0 || b.at(i - 1) != '\r'))
+            p << QStringLiteral("LF sin CR en el byte %1").arg(i);
+    }
+    if (!b.endsWith("\r\n"))
+        p << QStringLiteral("la última línea no termina en CR LF");
+    if (b.contains("\r\n\r\n"))
+        p << QStringLiteral("línea en blanco");
+
+    qsizetype i = 0;
+    if (b.isEmpty() || b.at(0) == '<')
+        p << QStringLiteral("el archivo empieza con '<': ADIF lo lee sin encabezado");
+    while (i < b.size() && b.at(i) != '<')
+        ++i;
+    r.textoInicial = QString::fromLatin1(b.left(i));
+
+    bool enEncabezado = true;
+    bool vistoEOH = false;
+    RegistroLeido actual;
+    QSet<QString> enRegistro;
+    auto saltaFinDeLinea = [&](const char *tras) {
+        if (b.mid(i, 2) == "\r\n")
+            i += 2;
+        else if (i < b.size())
+            p << QStringLiteral("texto tras %1 en el byte %2").arg(QLatin1String(tras)).arg(i);
+    };
+    while (i < b.size()) {
+        if (b.at(i) != '<') {
+            // Between the header's lines only their line ends.
+            if (enEncabezado && b.mid(i, 2) == "\r\n") {
+                i += 2;
+                continue;
+            }
+            p << QStringLiteral("texto fuera de un campo en el byte %1").arg(i);
+            ++i;
+            continue;
+        }
+        const qsizetype cierre = b.indexOf('>', i);
+        if (cierre < 0) {
+            p << QStringLiteral("etiqueta sin '>' en el byte %1").arg(i);
+            break;
+        }
+        const QByteArray dentro = b.mid(i + 1, cierre - i - 1);
+        const QString marca = QString::fromLatin1(dentro).toUpper();
+        i = cierre + 1;
+        if (marca == QLatin1String("EOH")) {
+            if (!enEncabezado || vistoEOH)
+                p << QStringLiteral("<EOH> fuera de lugar");
+            if (dentro != "EOH")
+                p << QStringLiteral("<EOH> en minúsculas");
+            enEncabezado = false;
+            vistoEOH = true;
+            saltaFinDeLinea("<EOH>");
+            continue;
+        }
+        if (marca == QLatin1String("EOR")) {
+            if (enEncabezado)
+                p << QStringLiteral("<EOR> dentro del encabezado");
+            r.registros << actual;
+            actual.clear();
+            enRegistro.clear();
+            saltaFinDeLinea("<EOR>");
+            continue;
+        }
+        if (marca == QLatin1String("EOF")) {
+            // The program's end line; nothing may follow it.
+            if (!actual.isEmpty())
+                p << QStringLiteral("registro sin <EOR> antes de <EOF>");
+            saltaFinDeLinea("<EOF>");
+            if (i != b.size())
+                p << QStringLiteral("texto tras <EOF>");
+            r.terminaEnEOF = true;
+            break;
+        }
+        const QList<QByteArray> partes = dentro.split(':');
+        if (partes.size() != 2) {
+            p << QStringLiteral("especificador '%1' no es NOMBRE:LARGO").arg(QString::fromLatin1(dentro));
+            continue;
+        }
+        const QString nombre = QString::fromLatin1(partes.at(0));
+        static const QRegularExpression nombreValido(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+        static const QRegularExpression largoValido(QStringLiteral("^(0|[1-9][0-9]*)$"));
+        if (!nombreValido.match(nombre).hasMatch())
+            p << QStringLiteral("nombre de campo '%1'").arg(nombre);
+        if (!largoValido.match(QString::fromLatin1(partes.at(1))).hasMatch()) {
+            p << QStringLiteral("largo '%1' de %2").arg(QString::fromLatin1(partes.at(1)), nombre);
+            continue;
+        }
+        const qsizetype largo = partes.at(1).toLongLong();
+        if (i + largo > b.size()) {
+            p << QStringLiteral("%1 pasa el fin del archivo").arg(nombre);
+            break;
+        }
+        const QByteArray valor = b.mid(i, largo);
+        i += largo;
+        for (char c : valor)
+            if (!ByteImprimible(uchar(c)))
+                p << QStringLiteral("%1: byte 0x%2 no permitido").arg(nombre).arg(uchar(c), 2, 16, QLatin1Char('0'));
+        const CampoLeido campo{nombre.toUpper(), QString::fromLatin1(valor)};
+        if (enEncabezado) {
+            if (!CamposEncabezado().contains(campo.nombre))
+                p << QStringLiteral("%1 no es un campo de encabezado").arg(campo.nombre);
+            if (campo.nombre == QLatin1String("ADIF_VER")
+                && !QRegularExpression(QStringLiteral("^3\\.[0-9]\\.[0-9]$")).match(campo.valor).hasMatch())
+                p << QStringLiteral("ADIF_VER '%1' no tiene la forma 3.Y.Z").arg(campo.valor);
+            if (campo.nombre == QLatin1String("CREATED_TIMESTAMP")
+                && !QDateTime::fromString(campo.valor, QStringLiteral("yyyyMMdd hhmmss")).isValid())
+                p << QStringLiteral("CREATED_TIMESTAMP '%1'").arg(campo.valor);
+            r.encabezado << campo;
+            if (b.mid(i, 2) == "\r\n")
+                i += 2;
+            continue;
+        }
+        if (CamposEncabezado().contains(campo.nombre))
+            p << QStringLiteral("%1 dentro de un registro").arg(campo.nombre);
+        else if (!CamposQSO().contains(campo.nombre))
+            p << QStringLiteral("campo desconocido %1").arg(campo.nombre);
+        if (enRegistro.contains(campo.nombre))
+            p << QStringLiteral("%1 repetido en un registro").arg(campo.nombre);
+        enRegistro.insert(campo.nombre);
+        RevisaValor(campo.nombre, campo.valor, &p);
+        actual << campo;
+    }
+    if (!vistoEOH)
+        p << QStringLiteral("sin <EOH>");
+    if (!actual.isEmpty())
+        p << QStringLiteral("registro sin <EOR> al final");
+    return r;
+}
+
+// Reads characters as a simple logger does: everything up to <EOH> is header,
+// a tag's length counts characters, text between fields is ignored.
+inline LecturaADIF LeeADIFTolerante(const QByteArray &bytes)
+{
+    LecturaADIF r;
+    const QString t = QString::fromLatin1(bytes);
+    static const QRegularExpression etiqueta(QStringLiteral("<([A-Za-z0-9_]+)(?::(\\d+)(?::[A-Za-z])?)?>"));
+    qsizetype i = 0;
+    const qsizetype eoh = t.indexOf(QStringLiteral("<eoh>"), 0, Qt::CaseInsensitive);
+    if (eoh >= 0)
+        i = eoh + 5;
+    RegistroLeido actual;
+    while (true) {
+        const QRegularExpressionMatch m = etiqueta.match(t, i);
+        if (!m.hasMatch())
+            break;
+        const QString nombre = m.captured(1).toUpper();
+        i = m.capturedEnd();
+        if (nombre == QLatin1String("EOR")) {
+            r.registros << actual;
+            actual.clear();
+            continue;
+        }
+        if (nombre == QLatin1String("EOF")) {
+            r.terminaEnEOF = true;
+            break;
+        }
+        if (m.captured(2).isEmpty())
+            continue;
+        const int largo = m.captured(2).toInt();
+        actual << CampoLeido{nombre, t.mid(i, largo)};
+        i += largo;
+    }
+    return r;
+}

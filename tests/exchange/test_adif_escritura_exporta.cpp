@@ -1,0 +1,167 @@
+// The export file of a search result: byte for byte, read back by two
+// independent readers, and written whole or not at all.
+#include "support/entorno.h"
+
+#include "exchange/adif_escritura.h"
+#include "lectores_adif.h"
+#include "platform/reloj.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+namespace {
+QSOADIF Qso(const QString &call, const QString &modo, const QString &banda, const QString &frec, const QString &fecha,
+            const QString &hora, const QString &rse, const QString &rsr)
+{
+    QSOADIF q;
+    q.myCall = QStringLiteral("LU1ABC");
+    q.estacion = call;
+    q.modo = modo;
+    q.banda = banda;
+    q.frecuencia = frec;
+    q.fecha = fecha;
+    q.hora = hora;
+    q.rse = rse;
+    q.rsr = rsr;
+    return q;
+}
+
+// SSB, Echo, Echo IP, DV IP and a 2 m satellite QSO, as the search list shows them.
+QList<QSOADIF> Resultado()
+{
+    QList<QSOADIF> r;
+    QSOADIF q = Qso("LU2XYZ", "SSB", "40m", "7.100", "24/07/2024", "14:05", "59", "57");
+    q.operador = "LU1ABC";
+    q.obs = "Gracias por el QSO";
+    q.miGrid = "FF78";
+    q.suGrid = "GF05";
+    r << q;
+    q = Qso("LU3DEF", "Echo", "2m", "145.000", "25/07/2024", "09:07", "59", "59");
+    q.obs = QStringLiteral("Año nuevo");
+    r << q;
+    r << Qso("EA1ABC", "Echo IP", "2m", "", "26/07/2024", "23:59", "", "");
+    q = Qso("LU4GHI", "DV IP", "70cm", "438.500", "01/01/2025", "00:30", "59", "59");
+    q.sota = "LU/BA-001";
+    q.pota = "AR-0001";
+    q.mysota = "LU/CB-002";
+    q.iota = "SA-001";
+    r << q;
+    q = Qso("LU5JKL", "FM", "2m", "145.850", "02/01/2025", "12:00", "59", "59");
+    q.nombreSat = "SO-50";
+    q.obs = "   ";
+    r << q;
+    return r;
+}
+
+RecorridoQSOs De(const QList<QSOADIF> &filas)
+{
+    return [filas](const CadaQSOADIF &cada) {
+        for (const QSOADIF &q : filas)
+            if (!cada(q))
+                break;
+        return true;
+    };
+}
+
+QByteArray Golden(const char *nombre)
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + QLatin1String(nombre)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class PruebaExportaADIF : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void archivoDeLaBusqueda();
+    void loLeenDosLectores();
+    void sinQSLMSGSoloComentario();
+    void fechaIlegibleNoDejaArchivo();
+    void fuenteQueFallaNoDejaArchivo();
+    void carpetaInexistente();
+
+private:
+    std::unique_ptr<EntornoPrueba> e;
+};
+
+void PruebaExportaADIF::init()
+{
+    e = std::make_unique<EntornoPrueba>(false);
+    VersionPrograma = QStringLiteral("2.1.27");
+    FijaRelojPrueba(QDateTime(QDate(2025, 1, 3), QTime(10, 11, 12)));
+}
+
+void PruebaExportaADIF::cleanup() { e.reset(); }
+
+void PruebaExportaADIF::archivoDeLaBusqueda()
+{
+    QString error;
+    QVERIFY2(EscribeExportacionADIF(e->ruta("busqueda.adi"), De(Resultado()), true, &error), qPrintable(error));
+    QCOMPARE(e->lee("busqueda.adi"), Golden("exportacion_busqueda.adi"));
+}
+
+void PruebaExportaADIF::loLeenDosLectores()
+{
+    QString error;
+    QVERIFY(EscribeExportacionADIF(e->ruta("busqueda.adi"), De(Resultado()), true, &error));
+    const QByteArray bytes = e->lee("busqueda.adi");
+    const LecturaADIF estricta = LeeADIFEstricto(bytes);
+    QVERIFY2(estricta.problemas.isEmpty(), qPrintable(estricta.problemas.join(QLatin1Char('\n'))));
+    const LecturaADIF tolerante = LeeADIFTolerante(bytes);
+    QCOMPARE(tolerante.registros, estricta.registros);
+    QCOMPARE(estricta.registros.size(), 5);
+    QCOMPARE(ValorDe(estricta.registros.at(1), "QSLMSG"), QString::fromLatin1("A\xF1o nuevo"));
+    QCOMPARE(ValorDe(estricta.registros.at(4), "BAND_RX"), QStringLiteral("70cm"));
+    QCOMPARE(ValorDe(estricta.registros.at(3), "PROP_MODE"), QStringLiteral("INTERNET"));
+    QCOMPARE(estricta.textoInicial, QStringLiteral("ADIF de Quen Arix Vantelo\r\n"));
+}
+
+void PruebaExportaADIF::sinQSLMSGSoloComentario()
+{
+    QString error;
+    QVERIFY(EscribeExportacionADIF(e->ruta("b.adi"), De(Resultado()), false, &error));
+    const LecturaADIF l = LeeADIFEstricto(e->lee("b.adi"));
+    QVERIFY(l.problemas.isEmpty());
+    QCOMPARE(ValorDe(l.registros.at(0), "COMMENT"), QStringLiteral("Gracias por el QSO"));
+    for (const RegistroLeido &r : l.registros)
+        QVERIFY(!Tiene(r, "QSLMSG"));
+    QVERIFY(!Tiene(l.registros.at(4), "COMMENT"));
+}
+
+void PruebaExportaADIF::fechaIlegibleNoDejaArchivo()
+{
+    e->escribe("b.adi", "anterior");
+    QList<QSOADIF> filas = Resultado();
+    filas[2].fecha.clear();
+    QString error;
+    QVERIFY(!EscribeExportacionADIF(e->ruta("b.adi"), De(filas), true, &error));
+    QVERIFY(error.contains(QStringLiteral("EA1ABC")));
+    QCOMPARE(e->lee("b.adi"), QByteArray("anterior"));
+    QVERIFY(!EscribeExportacionADIF(e->ruta("c.adi"), De(filas), true, &error));
+    QVERIFY(!e->existe("c.adi"));
+    QCOMPARE(QDir(e->carpeta()).entryList(QDir::Files), QStringList{"b.adi"});
+}
+
+void PruebaExportaADIF::fuenteQueFallaNoDejaArchivo()
+{
+    QString error = QStringLiteral("x");
+    const RecorridoQSOs fallida = [](const CadaQSOADIF &cada) {
+        cada(Resultado().first());
+        return false;
+    };
+    QVERIFY(!EscribeExportacionADIF(e->ruta("d.adi"), fallida, false, &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(!e->existe("d.adi"));
+}
+
+void PruebaExportaADIF::carpetaInexistente()
+{
+    QString error;
+    QVERIFY(!EscribeExportacionADIF(e->ruta("no/hay/d.adi"), De(Resultado()), false, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(PruebaExportaADIF)
+#include "test_adif_escritura_exporta.moc"

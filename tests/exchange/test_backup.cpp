@@ -1,0 +1,400 @@
+// The ADIF backup of all logs: the window that lists them, the file it writes
+// and what the operator is asked and told.
+#include "support/entorno.h"
+#include "store/base_actualizada.h"
+
+#include "exchange/form15.h"
+#include "lectores_adif.h"
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/dialogos.h"
+#include "platform/reloj.h"
+#include "platform/visor_texto.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+using Fila = QMap<QString, QString>;
+
+void Agrega(Base &b, const Fila &f) { QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {}, f) > 0); }
+
+Fila Qso(const QString &log, const QString &call, const QString &modo, const QString &banda, const QString &frec,
+         const QString &fecha, const QString &hora, const QString &rse, const QString &rsr, const QString &rnt)
+{
+    return {{"Nombre Log", log}, {"MyCall", "LU1ABC"}, {"Estacion", call}, {"Modo", modo}, {"Banda", banda},
+            {"Frecuencia", frec}, {"Fecha", fecha}, {"Hora", hora}, {"RSE", rse}, {"RSR", rsr}, {"RnT", rnt}};
+}
+
+// Two logs with their header rows, upload states 0, 1, 2 and empty, an accented
+// remark and log name, a satellite QSO, a QSO without own call, and a log that
+// holds only its header.
+void LlenaDosLogs()
+{
+    Base b;
+    QVERIFY(b.abre());
+    Agrega(b, {{"Nombre Log", "Base 1"}});
+    Fila q = Qso("Base 1", "LU2XYZ", "SSB", "40m", "7.100", "24/07/2024", "14:05:00", "59", "57", "0");
+    q["Obs"] = QStringLiteral("Saludos de Córdoba");
+    q["Operador"] = "LU1ABC";
+    q["MiGrid"] = "FF78";
+    q["SuGrid"] = "GF05";
+    q["Argento"] = QStringLiteral("Córdoba");
+    Agrega(b, q);
+    Agrega(b, Qso("Base 1", "LU3DEF", "CW", "20m", "14.025", "25/07/2024", "09:07:00", "599", "579", "1"));
+    Agrega(b, {{"Nombre Log", QStringLiteral("Año 2025")}});
+    q = Qso(QStringLiteral("Año 2025"), "LU4GHI", "FM", "2m", "145.850", "01/01/2025", "00:30:00", "59", "59", "2");
+    q["Nombre_Sat"] = " SO-50 ";
+    q["SOTA"] = " LU/BA-001 ";
+    Agrega(b, q);
+    q = Qso(QStringLiteral("Año 2025"), "LU5JKL", "Echo", "70cm", "438.500", "02/01/2025", "23:59:00", "59", "59", "");
+    q["MyCall"] = "";
+    Agrega(b, q);
+    Agrega(b, {{"Nombre Log", QStringLiteral("Vacío")}});
+}
+
+void LlenaMuchos(int n)
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.empiezaTransaccion());
+    for (int i = 0; i < n; ++i)
+        b.agregaFila(QStringLiteral("Tabla1"), {},
+                     Qso(i % 2 ? "Uno" : "Dos", "LU2XYZ", "SSB", "40m", "7.100", "24/07/2024", "14:05:00", "59", "59", "1"));
+    QVERIFY(b.confirmaTransaccion());
+}
+
+QByteArray Golden(const char *nombre)
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + QLatin1String(nombre)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Activa(QWidget *w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+const QString kAviso = QStringLiteral("El ADIF tiene mas de 10.000 QSOs!\nNo podrá ser importado a Quenarix Vantelo, si para\n"
+                                      "algún otro logger. Haga BackUp de la base.");
+} // namespace
+
+class PruebaBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void archivoDeTodosLosLogs();
+    void archivoLoLeenDosLectores();
+    void ventanaListaCadaLogConSuCuenta();
+    void avisoPorEncimaDeDiezMil_data();
+    void avisoPorEncimaDeDiezMil();
+    void elAvisoNoSeRepiteAlVolverDeSiMismo();
+    void hacerADIFEscribeYAvisa();
+    void verElArchivoEnElEditorOEnLaVentana();
+    void sobregrabarNoDejaElArchivo();
+    void dialogoCanceladoNoEscribe();
+    void falloNoDiceGuardado();
+    void ordenPorColumna();
+    void menuDelPrograma();
+
+private:
+    std::unique_ptr<EntornoPrueba> e;
+    QStringList vistos;
+};
+
+void PruebaBackup::init()
+{
+    e = std::make_unique<EntornoPrueba>();
+    PreparaBaseActualizada(*e);
+    VersionPrograma = QStringLiteral("2.1.27");
+    FijaRelojPrueba(QDateTime(QDate(2025, 1, 3), QTime(10, 11, 12)));
+    vistos.clear();
+    FijaAbridorEditor([this](const QString &r) {
+        vistos << r;
+        return true;
+    });
+}
+
+void PruebaBackup::cleanup()
+{
+    FijaAbridorEditor({});
+    e.reset();
+}
+
+void PruebaBackup::archivoDeTodosLosLogs()
+{
+    LlenaDosLogs();
+    const QString ruta = e->ruta(QStringLiteral("todo.adi"));
+    QString error;
+    long long n = -1;
+    QList<long long> avances;
+    QVERIFY2(EscribeRespaldoADIF(ruta, [&](long long k) { avances << k; }, &error, &n), qPrintable(error));
+    QCOMPARE(n, 4LL);
+    QCOMPARE(avances.last(), 4LL);
+    QCOMPARE(e->lee(QStringLiteral("todo.adi")), Golden("respaldo_dos_logs.adi"));
+}
+
+void PruebaBackup::archivoLoLeenDosLectores()
+{
+    LlenaDosLogs();
+    QString error;
+    QVERIFY(EscribeRespaldoADIF(e->ruta(QStringLiteral("todo.adi")), {}, &error));
+    const QByteArray bytes = e->lee(QStringLiteral("todo.adi"));
+    const LecturaADIF estricta = LeeADIFEstricto(bytes);
+    QVERIFY2(estricta.problemas.isEmpty(), qPrintable(estricta.problemas.join(QLatin1Char('\n'))));
+    const LecturaADIF tolerante = LeeADIFTolerante(bytes);
+    QCOMPARE(tolerante.registros, estricta.registros);
+    QVERIFY(estricta.terminaEnEOF && tolerante.terminaEnEOF);
+    QCOMPARE(estricta.registros.size(), 4);
+    // The accented remark and log name come back whole, in Windows-1252.
+    QCOMPARE(ValorDe(estricta.registros.at(0), "COMMENT"), QString::fromLatin1("Saludos de C\xF3rdoba"));
+    QCOMPARE(ValorDe(estricta.registros.at(2), "LOG_NAME"), QString::fromLatin1("A\xF1o 2025"));
+    QCOMPARE(ValorDe(estricta.registros.at(0), "QSL_RCVD"), QStringLiteral("N"));
+    QVERIFY(!Tiene(estricta.registros.at(1), "QSL_RCVD"));
+    QCOMPARE(ValorDe(estricta.registros.at(2), "QSL_RCVD"), QStringLiteral("Y"));
+    // A QSO without own call is a QSO all the same.
+    QCOMPARE(ValorDe(estricta.registros.at(3), "CALL"), QStringLiteral("LU5JKL"));
+    QCOMPARE(ValorDe(estricta.registros.at(3), "STATION_CALLSIGN"), QString());
+}
+
+void PruebaBackup::ventanaListaCadaLogConSuCuenta()
+{
+    LlenaDosLogs();
+    CuentaFilas = 7;
+    Form15 *f = form15();
+    f->Prepara();
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->isModal());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Back Up ..."));
+    QCOMPARE(f->ListView1->headerItem()->text(0), QStringLiteral("Log"));
+    QCOMPARE(f->ListView1->headerItem()->text(1), QStringLiteral("QSOs"));
+    QStringList filas;
+    for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i)
+        filas << f->ListView1->topLevelItem(i)->text(0) + "=" + f->ListView1->topLevelItem(i)->text(1);
+    QCOMPARE(filas, (QStringList{QStringLiteral("Año 2025=2"), "Base 1=2", QStringLiteral("Vacío=0")}));
+    QCOMPARE(f->List1->count(), 3);
+    QCOMPARE(f->Label1->text(), QStringLiteral("3"));
+    QCOMPARE(f->Label2->text(), QStringLiteral("4"));
+    QCOMPARE(f->Label4->text(), QStringLiteral("Logs:"));
+    QCOMPARE(f->Label3->text(), QStringLiteral("QSOs:"));
+    QVERIFY(f->Command1->isEnabled());
+    QCOMPARE(CuentaFilas, 0);
+    QVERIFY(e->guion.mostrados.isEmpty());
+}
+
+void PruebaBackup::avisoPorEncimaDeDiezMil_data()
+{
+    QTest::addColumn<int>("qsos");
+    QTest::addColumn<int>("avisos");
+    QTest::newRow("10000") << 10000 << 0;
+    QTest::newRow("10001") << 10001 << 2;
+}
+
+void PruebaBackup::avisoPorEncimaDeDiezMil()
+{
+    QFETCH(int, qsos);
+    QFETCH(int, avisos);
+    LlenaMuchos(qsos);
+    Form15 *f = form15();
+    f->Prepara();
+    QCOMPARE(f->Label2->text(), QString::number(qsos));
+    e->guion.limpia();
+    Activa(f);
+    Activa(f);
+    QCOMPARE(e->guion.mostrados.size(), avisos);
+    for (const PeticionMensaje &p : e->guion.mostrados) {
+        QCOMPARE(p.texto, kAviso);
+        QCOMPARE(p.icono, Icono::Exclamacion);
+    }
+    // The backup itself still works.
+    e->guion.limpia();
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("grande.adi"); });
+    f->Command1_Click();
+    QCOMPARE(e->guion.ultimo(), e->ruta("grande.adi") + QStringLiteral("\nGuardado!\n\nDesea verlo?"));
+    QCOMPARE(LeeADIFEstricto(e->lee("grande.adi")).registros.size(), qsos);
+}
+
+void PruebaBackup::elAvisoNoSeRepiteAlVolverDeSiMismo()
+{
+    LlenaMuchos(10001);
+    Form15 *f = form15();
+    f->Prepara();
+    e->guion.limpia();
+    // The warning box takes the focus from the window and gives it back: that
+    // return is no new activation.
+    FijaContestador([this, f](const PeticionMensaje &p, QString *) {
+        e->guion.mostrados << p;
+        QEvent fuera(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(f, &fuera);
+        return int(RespOk);
+    });
+    Activa(f);
+    Activa(f);
+    QCOMPARE(e->guion.mostrados.size(), 1);
+    Activa(f);
+    QCOMPARE(e->guion.mostrados.size(), 2);
+}
+
+void PruebaBackup::hacerADIFEscribeYAvisa()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    QStringList titulos;
+    FijaContestadorDialogos([&](bool guardar, const QString &titulo, const QString &filtro) {
+        titulos << QString::number(guardar) + "|" + titulo + "|" + filtro;
+        return e->ruta("copia");
+    });
+    e->guion.respuestas = {RespNo};
+    f->Command1_Click();
+    QCOMPARE(titulos, QStringList{QStringLiteral("1|Exportar a ADIF ...|ADIF (*.adi)|*.adi")});
+    // The name is used as given: no extension is added.
+    QCOMPARE(e->lee("copia"), Golden("respaldo_dos_logs.adi"));
+    QVERIFY(!f->isVisible());
+    QVERIFY(!f->Command1->isEnabled());
+    QCOMPARE(f->ProgressBar1->value(), 4);
+    QCOMPARE(e->guion.mostrados.size(), 1);
+    const PeticionMensaje &p = e->guion.mostrados.first();
+    QCOMPARE(p.texto, e->ruta("copia") + QStringLiteral("\nGuardado!\n\nDesea verlo?"));
+    QCOMPARE(p.botones, Botones::SiNo);
+    QCOMPARE(p.defecto, int(RespNo));
+    QCOMPARE(p.icono, Icono::Exclamacion);
+    QVERIFY(vistos.isEmpty());
+    // Only the menu's next preparation switches the button on again.
+    f->Prepara();
+    QVERIFY(f->Command1->isEnabled());
+}
+
+void PruebaBackup::verElArchivoEnElEditorOEnLaVentana()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("a.adi"); });
+    e->guion.respuestas = {RespSi};
+    f->Command1_Click();
+    QCOMPARE(vistos, QStringList{e->ruta("a.adi")});
+
+    // No editor opens: the file is shown read-only inside the program.
+    FijaAbridorEditor([](const QString &) { return false; });
+    f->Prepara();
+    e->guion.respuestas = {RespSi, RespSi};
+    f->Command1_Click();
+    QDialog *visor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("VisorTexto") && w->isVisible())
+            visor = qobject_cast<QDialog *>(w);
+    QVERIFY(visor);
+    auto *texto = visor->findChild<QPlainTextEdit *>(QStringLiteral("Texto"));
+    QVERIFY(texto->isReadOnly());
+    QVERIFY(texto->toPlainText().contains(QStringLiteral("<COMMENT:18>Saludos de Córdoba")));
+    QVERIFY(texto->toPlainText().contains(QStringLiteral("<LOG_NAME:8>Año 2025<EOR>")));
+    visor->close();
+}
+
+void PruebaBackup::sobregrabarNoDejaElArchivo()
+{
+    LlenaDosLogs();
+    e->escribe("viejo.adi", "contenido anterior");
+    Form15 *f = form15();
+    f->Prepara();
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("viejo.adi"); });
+    e->guion.respuestas = {RespNo};
+    f->Command1_Click();
+    QCOMPARE(e->lee("viejo.adi"), QByteArray("contenido anterior"));
+    QCOMPARE(e->guion.mostrados.size(), 1);
+    const PeticionMensaje &p = e->guion.mostrados.first();
+    QCOMPARE(p.texto, QStringLiteral("El archivo \n") + e->ruta("viejo.adi") + QStringLiteral("\nya existe!\n\nsobregraba?"));
+    QCOMPARE(p.botones, Botones::SiNo);
+    QCOMPARE(p.defecto, int(RespNo));
+    QVERIFY(f->Command1->isEnabled());
+    QVERIFY(f->isVisible());
+
+    e->guion.respuestas = {RespSi, RespNo};
+    f->Command1_Click();
+    QCOMPARE(e->lee("viejo.adi"), Golden("respaldo_dos_logs.adi"));
+}
+
+void PruebaBackup::dialogoCanceladoNoEscribe()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    const QStringList antes = QDir(e->carpeta()).entryList(QDir::Files);
+    f->Command1_Click();  // the fixture's dialog answers with no name
+    QCOMPARE(QDir(e->carpeta()).entryList(QDir::Files), antes);
+    QVERIFY(e->guion.mostrados.isEmpty());
+    QVERIFY(f->Command1->isEnabled());
+    QVERIFY(f->isVisible());
+}
+
+void PruebaBackup::falloNoDiceGuardado()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    const QString ruta = e->ruta("no/existe/todo.adi");
+    FijaContestadorDialogos([&](bool, const QString &, const QString &) { return ruta; });
+    f->Command1_Click();
+    QCOMPARE(e->guion.mostrados.size(), 1);
+    QVERIFY(e->guion.ultimo().startsWith(QStringLiteral("No se pudo guardar el archivo\n") + ruta));
+    QVERIFY(!e->guion.ultimo().contains(QStringLiteral("Guardado!")));
+    QCOMPARE(e->guion.mostrados.first().icono, Icono::Critico);
+    QVERIFY(f->isVisible());
+    QVERIFY(f->Command1->isEnabled());
+
+    // A database that cannot be read: no file, no "Guardado!".
+    QFile::remove(e->ruta("base0.mdb"));
+    e->guion.limpia();
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("b.adi"); });
+    f->Command1_Click();
+    QVERIFY(!e->existe("b.adi"));
+    QCOMPARE(e->guion.mostrados.size(), 1);
+    QVERIFY(!e->guion.ultimo().contains(QStringLiteral("Guardado!")));
+}
+
+void PruebaBackup::ordenPorColumna()
+{
+    LlenaDosLogs();
+    Base b;
+    QVERIFY(b.abre());
+    for (int i = 0; i < 10; ++i)
+        Agrega(b, Qso("Diez", "LU2XYZ", "SSB", "40m", "7.100", "24/07/2024", "14:05:00", "59", "59", "1"));
+    b.cierra();
+    Form15 *f = form15();
+    f->Prepara();
+    auto columna = [f](int c) {
+        QStringList r;
+        for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i)
+            r << f->ListView1->topLevelItem(i)->text(c);
+        return r;
+    };
+    f->ListView1_ColumnClick(0);
+    QCOMPARE(columna(0), (QStringList{QStringLiteral("Año 2025"), "Base 1", "Diez", QStringLiteral("Vacío")}));
+    f->ListView1_ColumnClick(0);
+    QCOMPARE(columna(0), (QStringList{QStringLiteral("Vacío"), "Diez", "Base 1", QStringLiteral("Año 2025")}));
+    // QSOs by number, not as text ("10" after "2").
+    f->ListView1_ColumnClick(1);
+    QCOMPARE(columna(1), (QStringList{"0", "2", "2", "10"}));
+}
+
+void PruebaBackup::menuDelPrograma()
+{
+    LlenaDosLogs();
+    Form1 *m = form1();
+    for (QTimer *t : {m->Timer1, m->Timer2, m->Timer7})
+        t->stop();
+    m->HabilitaMenuArchivo(QStringLiteral("1"));
+    QCOMPARE(m->badif->text(), QStringLiteral("ADIF"));
+    QCOMPARE(m->badif->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    m->badif->trigger();
+    QVERIFY(form15()->isVisible());
+    QCOMPARE(form15()->Label2->text(), QStringLiteral("4"));
+}
+
+QTEST_MAIN(PruebaBackup)
+#include "test_backup.moc"
