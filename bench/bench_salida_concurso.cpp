@@ -2,6 +2,7 @@
 // lines, the transfer into a general log of 100,000 QSOs, the FT4/FT8 import of
 // a 5,000-line file and the analysis; beside them, one plain read of the same
 // contest rows, so the figures can be compared on a noisy machine.
+#include "entregados.h"
 #include "contest_output/analisis.h"
 #include "contest_output/cabrillo.h"
 #include "contest_output/form13.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kConcurso = 5000;
 constexpr int kGeneral = 100000;
 const QString kNombre = QStringLiteral("Prueba");
-
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
 
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 

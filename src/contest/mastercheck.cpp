@@ -4,6 +4,7 @@
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
+#include "platform/web.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -306,4 +307,24 @@ void ActualizaListaMaster(const QByteArray &cuerpo)
         MsgBox(QStringLiteral("No se pudo guardar master.txt\n") + error, Botones::Ok, Icono::Exclamacion);
     }
     CargaListaMaster();
+}
+
+void DescargaListaMaster()
+{
+    Web w;
+    const RespuestaWeb r =
+        w.obtiene(BaseServicio(HostFabricante(), QStringLiteral("https")) + QStringLiteral("/assets/vantelo/master.txt"),
+                  30000);
+    QString falla;
+    if (r.fin == RespuestaWeb::TiempoAgotado)
+        falla = QStringLiteral("el servidor no respondió a tiempo.");
+    else if (!r.completa())
+        falla = r.error;
+    else if (r.estadoHttp != 200)
+        falla = QStringLiteral("el servidor respondió ") + QString::number(r.estadoHttp) + QLatin1Char('.');
+    if (!falla.isEmpty()) {
+        MsgBox(QStringLiteral("No se pudo descargar la lista MasterCheck: ") + falla, Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+    ActualizaListaMaster(r.cuerpo);
 }

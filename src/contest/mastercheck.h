@@ -54,3 +54,6 @@ ListaDescargada RevisaListaDescargada(const QByteArray &cuerpo, long cuentaActua
 // The update from a downloaded body: keeps webomc.txt, replaces master.txt whole
 // when the web list is newer, tells the operator, reloads the list.
 void ActualizaListaMaster(const QByteArray &cuerpo);
+// "Actualización MasterCheck": downloads the list from the maker's host and
+// updates from it; a failed download is told and changes nothing.
+void DescargaListaMaster();

@@ -28,8 +28,13 @@ public:
     QMenu *lados, *hbdd, *ayuy;  // submenus "Tornavia", "Hacer BackUp", "Ayuda"
     Etiqueta *Image1;            // the logo; a double click opens the maker's home page
 
+    // ---- frames: entry (captioned with the log in use), list, bottom, station
+    QGroupBox *Frame1, *Frame3, *Frame4, *Frame5;
+    // Field headings Label1(0..11) and page headings Label10(0..2).
+    Etiqueta *Label1[12];
+    Etiqueta *Label10[3];
+
     // ---- entry fields -----------------------------------------------------
-    QGroupBox *FrameEntrada;
     QLineEdit *Corresponsal, *Fecha, *Hora, *RSE, *RSR, *Text1, *Text2, *Obs;
     QLineEdit *SOTA, *POTA, *IOTA, *MYSOTA;
     QGroupBox *Frame8;
@@ -43,7 +48,6 @@ public:
     Forma *sFondo, *sPorcentaje;
 
     // ---- log list ---------------------------------------------------------
-    QGroupBox *Frame1;
     QTreeWidget *ListView2;
     Etiqueta *Label6, *Label9, *txt_pagina, *txt_total;
     QProgressBar *ProgressBar1;
@@ -137,7 +141,7 @@ public:
     void borralog_Click();  // form3.cpp
     void eadif_Click();
     void parg_Click();
-    void iadif_Click() {}
+    void iadif_Click();
     void cabro_Click();
     void anacal_Click();
     void badeda_Click();
@@ -228,3 +232,6 @@ constexpr int kQSOsPorPagina = 20;
 void CargaLog(QString &NombreLog, long long Desde);
 // "Log: X, con N QSOs"
 QString TextoLabel6(const QString &log, long long cuenta);
+// Runs `f` when the operator picks the entry that is already selected: the list
+// reports no change then, yet the pick is a click as any other.
+void AlElegirDeNuevo(ListaDesplegable *lista, std::function<void()> f);

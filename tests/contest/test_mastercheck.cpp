@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/servidor_http.h"
 
 #include "contest/form4.h"
 #include "contest/mastercheck.h"
@@ -237,6 +238,55 @@ private slots:
         QVERIFY(entorno->guion.ultimo().startsWith(QStringLiteral("No se actualizó la lista MasterCheck: ")));
         QCOMPARE(entorno->lee(QStringLiteral("master.txt")), antes);
         QCOMPARE(CuentaMaster, 4L);
+    }
+
+    // The update from the maker's host, served on 127.0.0.1.
+    void descargaDelServidor_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<bool>("corta");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<bool>("reemplaza");
+        QTest::newRow("newer list") << 200 << QByteArray("#02/03/2025\nLU1AA\nLU2BB\nPY1AA\n") << false
+                                    << "Su archivo Master check con fecha 01/01/2024 estaba desacualizado!" << true;
+        QTest::newRow("not found") << 404 << QByteArray("<html>Not Found</html>") << false
+                                   << "No se pudo descargar la lista MasterCheck: el servidor respondió 404." << false;
+        QTest::newRow("error page") << 200 << QByteArray("<html><body>Mantenimiento</body></html>") << false
+                                    << "No se actualizó la lista MasterCheck: " << false;
+        QTest::newRow("cut off") << 200 << QByteArray() << true << "No se pudo descargar la lista MasterCheck: "
+                                 << false;
+    }
+    void descargaDelServidor()
+    {
+        QFETCH(int, estado);
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(bool, corta);
+        QFETCH(QString, mensaje);
+        QFETCH(bool, reemplaza);
+        const QByteArray antes("#01/01/2024\r\nLU1AA\r\nLU2BB\r\n");
+        entorno->escribe(QStringLiteral("master.txt"), antes);
+        QVERIFY(CargaListaMaster());
+        ServidorHttp servidor;
+        servidor.apuntaServicios(entorno->carpeta());
+        RespuestaGuion r = Pagina(cuerpo, "text/plain");
+        r.estado = estado;
+        r.corta = corta;
+        servidor.guion(QStringLiteral("/assets/vantelo/master.txt"), r);
+        DescargaListaMaster();
+        // A connection closed without an answer is tried once more by the network layer.
+        QVERIFY(!servidor.peticiones.isEmpty());
+        QCOMPARE(servidor.peticiones.at(0).metodo, QStringLiteral("GET"));
+        QCOMPARE(entorno->guion.mostrados.size(), 1);
+        QVERIFY2(entorno->guion.ultimo().startsWith(mensaje), qPrintable(entorno->guion.ultimo()));
+        if (reemplaza) {
+            QCOMPARE(entorno->lee(QStringLiteral("master.txt")), QByteArray("#02/03/2025\r\nLU1AA\r\nLU2BB\r\nPY1AA\r\n"));
+            QCOMPARE(CuentaMaster, 3L);
+            QCOMPARE(form4()->Frame2->title(), QStringLiteral("MasterCheck (3)"));
+        } else {
+            QCOMPARE(entorno->lee(QStringLiteral("master.txt")), antes);
+            QCOMPARE(CuentaMaster, 2L);
+        }
     }
 };
 
