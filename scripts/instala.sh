@@ -3,7 +3,8 @@
 set -euo pipefail
 PAQUETES=(cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
-  libsqlite3-dev hamradio-files xvfb xauth fonts-dejavu-core)
+  libsqlite3-dev hamradio-files xvfb xauth fonts-dejavu-core
+  fonts-liberation fonts-wine adwaita-icon-theme qt6-translations-l10n)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

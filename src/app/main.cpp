@@ -1,4 +1,5 @@
 #include "main/form1.h"
+#include "store/aspecto.h"
 #include "store/formularios.h"
 
 #include "platform/aplicacion.h"
@@ -7,6 +8,8 @@ int main(int argc, char **argv)
 {
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
+    PreparaAspecto();
+    CargaTraduccionesQt();
     Form1 *f = form1();
     f->show();
     const int r = app.exec();

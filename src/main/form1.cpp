@@ -118,119 +118,124 @@ void Form1::CreaControles()
     archivo->addAction(salir);
     connect(salir, &QAction::triggered, this, &Form1::salir_Click);
 
-    // Entry frame.
-    FrameEntrada = Crea<QGroupBox>(central, "FrameEntrada");
-    Ubica(FrameEntrada, 120, 60, 11400, 3420);
-    QWidget *e = FrameEntrada;
-    Command14 = boton(e, "Command14", QStringLiteral("L"), 240, 180, 375, 315);
+    // Entry frame: its caption is the log in use.
+    Frame1 = Crea<QGroupBox>(central, "Frame1");
+    Ubica(Frame1, 120, 60, 6500, 3180);
+    QWidget *e = Frame1;
+    // Field headings, by their index.
+    const struct {
+        const char *texto;
+        QWidget *padre;
+        int x, y, w;
+    } encabezados[12] = {{"Corresponsal", e, 1320, 330, 1200},
+                         {"RS(e)", e, 4920, 330, 660},
+                         {"RS(r)", e, 5640, 330, 660},
+                         {"Observaciones", e, 120, 2340, 1500},
+                         {"        Fecha              Hora", e, 2580, 330, 2280},
+                         {"MHz", e, 1320, 1380, 780},
+                         {"Estación", nullptr, 120, 330, 1500},
+                         {"Operador", nullptr, 120, 750, 1500},
+                         {"Modo", e, 120, 1380, 1140},
+                         {"Banda", e, 2820, 1380, 780},
+                         {"KHz", e, 2160, 1380, 600},
+                         {"GridLoc", e, 5220, 1380, 1080}};
+    Frame5 = Crea<QGroupBox>(central, "Frame5");
+    Ubica(Frame5, 9960, 60, 5160, 3180);
+    for (int i = 0; i < 12; ++i) {
+        const auto &c = encabezados[i];
+        Label1[i] = rotulo(c.padre ? c.padre : Frame5, QString::fromUtf8(c.texto), c.x, c.y, c.w, 240);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Label1[i]->setProperty("indice", i);
+    }
+
+    Command14 = boton(e, "Command14", QStringLiteral("L"), 120, 270, 360, 300);
     Command14->setToolTip(QStringLiteral("Buscar Corresponsal en RnT (Ctrl+L)"));
-    Command13 = boton(e, "Command13", QStringLiteral("Q"), 660, 180, 375, 315);
+    Command13 = boton(e, "Command13", QStringLiteral("Q"), 510, 270, 360, 300);
     Command13->setToolTip(QStringLiteral("Buscar Corresponsal en QRZ (Ctrl+Q)"));
-    Command7 = boton(e, "Command7", QStringLiteral("?"), 1080, 180, 375, 315);
+    Command7 = boton(e, "Command7", QStringLiteral("?"), 900, 270, 360, 300);
     Command7->setToolTip(QStringLiteral("Buscar Corresponsal en log (Ctrl+X)"));
+    PintaFondo(Command7, QColor(255, 255, 0));
     for (QPushButton *b : {Command14, Command13, Command7})
         b->setEnabled(false);
-    rotulo(e, QStringLiteral("Corresponsal"), 1560, 240, 1400, 255);
-    Corresponsal = caja(e, "Corresponsal", 240, 600, 2775, 495, 15);
+    Corresponsal = caja(e, "Corresponsal", 120, 600, 2400, 435, 15);
     QFont grande = Corresponsal->font();
-    grande.setPointSize(14);
+    grande.setPointSize(12);
     grande.setBold(true);
     Corresponsal->setFont(grande);
-    rotulo(e, QStringLiteral("        Fecha              Hora"), 3120, 360, 2800, 255);
-    Label11 = rotulo(e, QStringLiteral("LU"), 5400, 120, 600, 255, "Label11");
+    Label11 = rotulo(e, QStringLiteral("LU"), 3900, 90, 480, 240, "Label11");
     Label11->setToolTip(QStringLiteral("Clic para cambiar LU/UTC"));
     Label11->setAlignment(Qt::AlignCenter);
     PintaFondo(Label11, QColor(255, 0, 0));
     PintaTexto(Label11, Qt::white);
     Label11->hide();
-    Fecha = caja(e, "Fecha", 3120, 600, 1695, 495, 10, true);
-    Hora = caja(e, "Hora", 4920, 600, 1095, 495, 5, true);
-    rotulo(e, QStringLiteral("RS(e)"), 6240, 360, 800, 255);
-    RSE = caja(e, "RSE", 6120, 600, 855, 495, 3, true);
-    rotulo(e, QStringLiteral("RS(r)"), 7200, 360, 800, 255);
-    RSR = caja(e, "RSR", 7080, 600, 855, 495, 3, true);
+    Fecha = caja(e, "Fecha", 2580, 600, 1380, 435, 10, true);
+    Hora = caja(e, "Hora", 4020, 600, 840, 435, 5, true);
+    RSE = caja(e, "RSE", 4920, 600, 660, 435, 3, true);
+    RSR = caja(e, "RSR", 5640, 600, 660, 435, 3, true);
     for (QLineEdit *t : {Fecha, Hora, RSE, RSR}) {
         QFont f = t->font();
-        f.setPointSize(12);
+        f.setPointSize(11);
         t->setFont(f);
     }
     RSE->setText(QStringLiteral("59"));
     RSR->setText(QStringLiteral("59"));
     Check1 = Crea<QCheckBox>(e, "Check1", QStringLiteral("QTR manual"));
-    Ubica(Check1, 3120, 1140, 1700, 300);
+    Ubica(Check1, 2580, 1065, 1500, 270);
 
-    rotulo(e, QStringLiteral("Modo"), 240, 1500, 1000, 255);
     Combo1 = Crea<ListaDesplegable>(e, "Combo1");
-    Ubica(Combo1, 240, 1740, 1335, 375);
-    rotulo(e, QStringLiteral("MHz"), 1680, 1500, 800, 255);
+    Ubica(Combo1, 120, 1620, 1140, 360);
     mhz = Crea<ListaDesplegable>(e, "mhz");
-    Ubica(mhz, 1680, 1740, 975, 375);
-    rotulo(e, QStringLiteral("KHz"), 2760, 1500, 800, 255);
-    Text1 = caja(e, "Text1", 2760, 1740, 735, 375, 3, true);
+    Ubica(mhz, 1320, 1620, 780, 360);
+    Text1 = caja(e, "Text1", 2160, 1620, 600, 360, 3, true);
     PintaTexto(Text1, QColor(0, 128, 0));
-    rotulo(e, QStringLiteral("Banda"), 3600, 1500, 900, 255);
-    Label7 = rotulo(e, QStringLiteral("80m"), 3600, 1740, 975, 375, "Label7");
+    Label7 = rotulo(e, QStringLiteral("80m"), 2820, 1620, 780, 360, "Label7");
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFrameShape(QFrame::Panel);
     Label7->setFrameShadow(QFrame::Sunken);
     Combo2 = Crea<ListaDesplegable>(e, "Combo2");
-    Ubica(Combo2, 3600, 2160, 975, 315);
+    Ubica(Combo2, 2820, 2040, 780, 315);
     Combo2->hide();
-    rotulo(e, QStringLiteral("SOTA"), 4680, 1500, 1000, 255);
-    SOTA = caja(e, "SOTA", 4680, 1740, 1575, 375, 15);
-    rotulo(e, QStringLiteral("GridLoc"), 6360, 1500, 1000, 255);
-    Text2 = caja(e, "Text2", 6360, 1740, 1575, 375, 6, true);
+    rotulo(e, QStringLiteral("SOTA"), 3660, 1380, 1500, 240);
+    SOTA = caja(e, "SOTA", 3660, 1620, 1500, 360, 15);
+    Text2 = caja(e, "Text2", 5220, 1620, 1080, 360, 6, true);
 
     Check3 = Crea<QCheckBox>(e, "Check3", QStringLiteral("No Borrar"));
-    Ubica(Check3, 2160, 2220, 1500, 300);
-    rotulo(e, QStringLiteral("Observaciones"), 240, 2520, 2000, 255);
-    Obs = caja(e, "Obs", 240, 2760, 7695, 375, 50);
-
-    Command2 = boton(e, "Command2", QStringLiteral("Ingresar QSO"), 8160, 2640, 1575, 495);
-    Command9 = boton(e, "Command9", QStringLiteral(""), 9840, 2640, 375, 375);
-    Command9->hide();
+    Ubica(Check3, 1740, 2040, 1320, 270);
+    Obs = caja(e, "Obs", 120, 2580, 6180, 375, 50);
 
     Frame8 = Crea<QGroupBox>(e, "Frame8", QStringLiteral("Campos Especiales"));
-    Ubica(Frame8, 8160, 1380, 3120, 1140);
+    Ubica(Frame8, 3180, 1980, 3120, 1140);
     rotulo(Frame8, QStringLiteral("POTA"), 120, 240, 1400, 255);
     POTA = caja(Frame8, "POTA", 120, 480, 1400, 375, 15);
     rotulo(Frame8, QStringLiteral("IOTA"), 1600, 240, 1400, 255);
     IOTA = caja(Frame8, "IOTA", 1600, 480, 1400, 375, 15);
     Frame8->hide();
 
-    Label18 = rotulo(central, QString(), 360, 3540, 6000, 300, "Label18");
+    // Beside the entry frame, under the satellite frame.
+    Command2 = boton(central, "Command2", QStringLiteral("Ingresar QSO"), 6720, 2640, 2175, 480);
+    Command9 = boton(central, "Command9", QString(), 8940, 2640, 375, 375);
+    Command9->hide();
+
+    Label18 = rotulo(central, QString(), 240, 3270, 9000, 270, "Label18");
     PintaTexto(Label18, QColor(0, 128, 0));
     QFont f18 = Label18->font();
     f18.setBold(true);
     Label18->setFont(f18);
 
-    // Station data.
-    auto *estacion = Crea<QGroupBox>(central, "FrameEstacion", QStringLiteral("Estación"));
-    Ubica(estacion, 11640, 60, 3480, 3420);
-    rotulo(estacion, QStringLiteral("Mi Señal"), 120, 300, 1300, 255);
-    Label2 = rotulo(estacion, QString(), 1440, 300, 1900, 255, "Label2");
-    rotulo(estacion, QStringLiteral("Operador"), 120, 660, 1300, 255);
-    Label3 = rotulo(estacion, QString(), 1440, 660, 1900, 255, "Label3");
-    rotulo(estacion, QStringLiteral("Mi Grilla"), 120, 1020, 1300, 255);
-    Label8 = rotulo(estacion, QString(), 1440, 1020, 1900, 255, "Label8");
-    rotulo(estacion, QStringLiteral("MY SOTA REF"), 120, 1440, 1300, 255);
-    MYSOTA = caja(estacion, "MYSOTA", 1440, 1380, 1900, 375, 15);
-    rotulo(estacion, QStringLiteral("Último QSO"), 120, 1920, 1300, 255);
-    Label4 = rotulo(estacion, QString(), 1440, 1920, 1900, 255, "Label4");
-    Label13 = rotulo(estacion, QStringLiteral("Tx"), 120, 2400, 735, 375, "Label13");
-    Label13->setAlignment(Qt::AlignCenter);
-    PintaFondo(Label13, QColor(128, 0, 0));
-    PintaTexto(Label13, Qt::white);
-    Label12 = rotulo(estacion, QStringLiteral("Llamador CQ (F1)"), 120, 2880, 3220, 300, "Label12");
-    Label12->setAlignment(Qt::AlignCenter);
-    PintaFondo(Label12, QColor(0, 128, 0));
-    PintaTexto(Label12, Qt::white);
-    sFondo = Crea<Forma>(estacion, "sFondo");
-    Ubica(sFondo, 960, 2520, 2415, 135);
-    PintaFondo(sFondo, QColor(192, 192, 192));
-    sPorcentaje = Crea<Forma>(estacion, "sPorcentaje");
-    Ubica(sPorcentaje, 960, 2520, 15, 135);
-    PintaFondo(sPorcentaje, QColor(0, 0, 255));
+    // Station frame: own call, operator, own locator and own SOTA reference.
+    QFont dato = Label18->font();
+    dato.setPointSize(11);
+    Label2 = rotulo(Frame5, QString(), 1680, 300, 3300, 300, "Label2");
+    Label3 = rotulo(Frame5, QString(), 1680, 720, 3300, 300, "Label3");
+    rotulo(Frame5, QStringLiteral("Mi Grilla"), 120, 1170, 1500, 240);
+    Label8 = rotulo(Frame5, QString(), 1680, 1140, 3300, 300, "Label8");
+    for (QLabel *l : {static_cast<QLabel *>(Label2), static_cast<QLabel *>(Label3), static_cast<QLabel *>(Label8)})
+        l->setFont(dato);
+    rotulo(Frame5, QStringLiteral("MY SOTA REF"), 120, 1620, 1500, 240);
+    MYSOTA = caja(Frame5, "MYSOTA", 1680, 1560, 1800, 375, 15);
+    // The last stored QSO's id: kept for F5, never shown.
+    Label4 = rotulo(Frame5, QString(), 1680, 2160, 1800, 255, "Label4");
+    Label4->hide();
 
     CreaListaLog();
     CreaControlesSatelite();
@@ -249,6 +254,7 @@ void Form1::CreaControles()
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     connect(Timer7, &QTimer::timeout, this, &Form1::Timer7_Timer);
+    CreaControlesWeb();
 
     setTabOrder(Corresponsal, Fecha);
     setTabOrder(Fecha, Hora);
@@ -264,8 +270,10 @@ void Form1::CreaControles()
 void Form1::CreaListaLog()
 {
     QWidget *central = centralWidget();
-    ListView2 = Crea<QTreeWidget>(central, "ListView2");
-    Ubica(ListView2, 120, 3900, 19980, 5280);
+    Frame3 = Crea<QGroupBox>(central, "Frame3", QStringLiteral("Log ..."));
+    Ubica(Frame3, 120, 3540, 19980, 5400);
+    ListView2 = Crea<QTreeWidget>(Frame3, "ListView2");
+    Ubica(ListView2, 120, 270, 19740, 5010);
     ListView2->setRootIsDecorated(false);
     ListView2->setUniformRowHeights(true);
     ListView2->setAllColumnsShowFocus(true);
@@ -273,32 +281,56 @@ void Form1::CreaListaLog()
     ListView2->header()->setSectionsClickable(true);
     ListView2->header()->setMinimumSectionSize(0);
     connect(ListView2->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView2_ColumnClick(c + 1); });
-
-    Frame1 = Crea<QGroupBox>(central, "Frame1");
-    Ubica(Frame1, 120, 9240, 6500, 855);
-    Label6 = rotulo(Frame1, QString(), 120, 300, 6200, 255, "Label6");
-    Label9 = rotulo(central, QString(), 7800, 6000, 3000, 300, "Label9");
+    Label9 = rotulo(Frame3, QString(), 7800, 2160, 3000, 300, "Label9");
     Label9->hide();
-    ProgressBar1 = Crea<QProgressBar>(central, "ProgressBar1");
-    Ubica(ProgressBar1, 7800, 6360, 4000, 255);
+    ProgressBar1 = Crea<QProgressBar>(Frame3, "ProgressBar1");
+    Ubica(ProgressBar1, 7800, 2520, 4000, 255);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    anterior = boton(central, "anterior", QStringLiteral("Primera"), 6840, 9420, 1095, 375);
-    menos = boton(central, "menos", QStringLiteral("Anterior"), 8040, 9420, 1095, 375);
-    mas = boton(central, "mas", QStringLiteral("Siguiente"), 9240, 9420, 1095, 375);
-    ultima = boton(central, "ultima", QStringLiteral("Ultima"), 10440, 9420, 1095, 375);
+    // Bottom frame: the log's status line, the page controls and the CQ caller.
+    Frame4 = Crea<QGroupBox>(central, "Frame4");
+    Ubica(Frame4, 120, 9000, 19980, 780);
+    QWidget *p = Frame4;
+    Label6 = rotulo(p, QString(), 120, 300, 5400, 255, "Label6");
+    anterior = boton(p, "anterior", QStringLiteral("Primera"), 5640, 210, 1095, 405);
+    menos = boton(p, "menos", QStringLiteral("Anterior"), 6780, 210, 1095, 405);
+    mas = boton(p, "mas", QStringLiteral("Siguiente"), 7920, 210, 1095, 405);
+    ultima = boton(p, "ultima", QStringLiteral("Ultima"), 9060, 210, 1095, 405);
     for (QPushButton *b : {anterior, menos, mas, ultima})
         b->setEnabled(false);
-    rotulo(central, QStringLiteral("Página:"), 11760, 9480, 900, 255);
-    txt_pagina = rotulo(central, QStringLiteral("0"), 12660, 9480, 700, 255, "txt_pagina");
-    rotulo(central, QStringLiteral("Total:"), 13440, 9480, 800, 255);
-    txt_total = rotulo(central, QStringLiteral("0"), 14240, 9480, 700, 255, "txt_total");
+    const struct {
+        const char *texto;
+        int x, w;
+    } paginas[3] = {{"Página:", 10320, 840}, {"Total:", 11820, 720}, {"Página", 13260, 780}};
+    for (int i = 0; i < 3; ++i) {
+        Label10[i] = rotulo(p, QString::fromUtf8(paginas[i].texto), paginas[i].x, 300, paginas[i].w, 255);
+        Label10[i]->setObjectName(QStringLiteral("Label10_%1").arg(i));
+        Label10[i]->setProperty("indice", i);
+    }
+    txt_pagina = rotulo(p, QStringLiteral("0"), 11160, 300, 600, 255, "txt_pagina");
+    txt_total = rotulo(p, QStringLiteral("0"), 12540, 300, 600, 255, "txt_total");
     for (QLabel *l : {static_cast<QLabel *>(txt_pagina), static_cast<QLabel *>(txt_total)})
         PintaTexto(l, QColor(0, 64, 0));
-    Text3 = caja(central, "Text3", 15120, 9420, 735, 375, 4, true);
+    Text3 = caja(p, "Text3", 14100, 240, 660, 345, 4, true);
     Text3->setText(QStringLiteral("1"));
-    Command8 = boton(central, "Command8", QStringLiteral("Ir"), 15960, 9420, 615, 375);
+    Command8 = boton(p, "Command8", QStringLiteral("Ir"), 14820, 210, 540, 405);
+
+    Label12 = rotulo(p, QStringLiteral("Llamador CQ (F1)"), 15600, 180, 2415, 270, "Label12");
+    Label12->setAlignment(Qt::AlignCenter);
+    PintaFondo(Label12, QColor(0, 128, 0));
+    PintaTexto(Label12, Qt::white);
+    sFondo = Crea<Forma>(p, "sFondo");
+    Ubica(sFondo, 15600, 510, 2415, 135);
+    PintaFondo(sFondo, QColor(192, 192, 192));
+    sPorcentaje = Crea<Forma>(p, "sPorcentaje");
+    Ubica(sPorcentaje, 15600, 510, 15, 135);
+    PintaFondo(sPorcentaje, QColor(0, 0, 255));
+    Label13 = rotulo(p, QStringLiteral("Tx"), 18240, 210, 600, 405, "Label13");
+    Label13->setAlignment(Qt::AlignCenter);
+    PintaFondo(Label13, QColor(128, 0, 0));
+    PintaTexto(Label13, Qt::white);
+
     InstalaFiltroTeclas(Text3, [](QChar c) -> QChar {
         if ((c.unicode() >= '0' && c.unicode() <= '9') || c.unicode() == 8 || c == QLatin1Char('?'))
             return c;
@@ -411,7 +443,12 @@ void Form1::Form_Load()
     // 21: the database probe; a database that cannot be opened ends the program.
     ErrorBase error;
     if (!VerificaColumnasNuevas(&error)) {
-        MsgBox(QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral("\n") + error.descripcion,
+        // The program ends after this one message: no timer may run meanwhile
+        // and stack its own failure over it.
+        for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
+            t->stop();
+        MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
+                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
     }
@@ -436,6 +473,18 @@ void Form1::Timer2_Timer()
         return;
     }
     LeeConfig();
+    const QString problema = ProblemaDeConfig();
+    if (!problema.isEmpty()) {
+        // A damaged file would start the program with no own call or no log:
+        // the operator completes the settings as at the first run, with what
+        // could be read filled in; Cancelar ends the program.
+        MsgBox(problema + QStringLiteral("\n\nComplete la configuración y presione Guardar."), Botones::Ok,
+               Icono::Exclamacion);
+        PrimeraVez = true;
+        form2()->exec();
+        if (PrimeraVez)
+            return;
+    }
     HabilitaMenuArchivo(QStringLiteral("0"));
     ListView2->clear();
     CargaLog(LogEnUso, 1);
@@ -475,8 +524,11 @@ void Form1::closeEvent(QCloseEvent *e)
         return;
     // Before the settings were read (or first saved) the window holds design
     // values: writing them would replace what the operator stored.
-    if (ConfiguracionVigente())
-        GuardaConfig();
+    if (ConfiguracionVigente() && !GuardaConfig()
+        && MsgBox(QStringLiteral("La configuración no se pudo guardar en config.ini.\n\n¿Sale igual de Quen Arix Vantelo?"),
+                  Botones::SiNo, Icono::Pregunta, QString(), RespNo)
+               != RespSi)
+        return;
     EventosPendientes();
     GuardaMemoriasCfg();
     DetieneCQ();

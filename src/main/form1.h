@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,8 +28,13 @@ public:
     QMenu *lados, *hbdd, *ayuy;  // submenus "Tornavia", "Hacer BackUp", "Ayuda"
     Etiqueta *Image1;            // the logo; a double click opens the maker's home page
 
+    // ---- frames: entry (captioned with the log in use), list, bottom, station
+    QGroupBox *Frame1, *Frame3, *Frame4, *Frame5;
+    // Field headings Label1(0..11) and page headings Label10(0..2).
+    Etiqueta *Label1[12];
+    Etiqueta *Label10[3];
+
     // ---- entry fields -----------------------------------------------------
-    QGroupBox *FrameEntrada;
     QLineEdit *Corresponsal, *Fecha, *Hora, *RSE, *RSR, *Text1, *Text2, *Obs;
     QLineEdit *SOTA, *POTA, *IOTA, *MYSOTA;
     QGroupBox *Frame8;
@@ -42,7 +48,6 @@ public:
     Forma *sFondo, *sPorcentaje;
 
     // ---- log list ---------------------------------------------------------
-    QGroupBox *Frame1;
     QTreeWidget *ListView2;
     Etiqueta *Label6, *Label9, *txt_pagina, *txt_total;
     QProgressBar *ProgressBar1;
@@ -136,12 +141,12 @@ public:
     void borralog_Click();  // form3.cpp
     void eadif_Click();
     void parg_Click();
-    void iadif_Click() {}
+    void iadif_Click();
     void cabro_Click();
     void anacal_Click();
     void badeda_Click();
     void badif_Click();
-    void ac_Click() {}
+    void ac_Click();
     void acerca_Click();
     void ppeerr_Click();
     void aywebo_Click();
@@ -186,6 +191,20 @@ public:
     void Command5_Click();
     int Command6_Click();
 
+    // ---- web look-ups, version check, presence (form1_consultas.cpp) -----
+    void CreaControlesWeb();
+    QPlainTextEdit *Text4 = nullptr;  // trace of the look-ups, never shown
+    QPushButton *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;  // never shown
+    void Command13_Click();  // "Q"
+    void Command14_Click();  // "L"
+    void Command12_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    void Timer6_Timer();
+    void Timer10_Timer();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -212,3 +231,6 @@ constexpr int kQSOsPorPagina = 20;
 void CargaLog(QString &NombreLog, long long Desde);
 // "Log: X, con N QSOs"
 QString TextoLabel6(const QString &log, long long cuenta);
+// Runs `f` when the operator picks the entry that is already selected: the list
+// reports no change then, yet the pick is a click as any other.
+void AlElegirDeNuevo(ListaDesplegable *lista, std::function<void()> f);

@@ -8,6 +8,7 @@
 #include "store/globales.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 
 // ---- the satellite list file --------------------------------------------------
 
@@ -248,6 +249,10 @@ void Form11::AgregaOrdenado(const QString &item)
 
 void Form11::ReiniciaLista()
 {
+    // A reloaded list has other positions: an edit open on the old one ends.
+    Frame3->hide();
+    Label2->clear();
+    editado_.clear();
     List1->clear();
     Frame3->move(Frame3->x(), Tw(120));
     setFixedHeight(Tw(3060));
@@ -381,7 +386,11 @@ void Form11::Command1_Click()
                           Frec_new->text();
     // The file is written whole, so a last line without its line end still gets one.
     QStringList lineas;
-    LeeLineasAnsi(RutaSatelites(), &lineas);
+    if (QFileInfo::exists(RutaSatelites()) && !LeeLineasAnsi(RutaSatelites(), &lineas)) {
+        // Writing the new line alone would lose every satellite of the file.
+        MsgBox(QStringLiteral("No se pudo leer satelites.txt; el satélite no se agregó."), Botones::Ok, Icono::Critico);
+        return;
+    }
     lineas << nueva;
     if (!escribeSatelites(lineas))
         return;
@@ -401,6 +410,7 @@ void Form11::List1_DblClick(QListWidgetItem *item)
     Combo6->selecciona(QStringLiteral("FM"));
     Text3->setText(QStringLiteral(" "));
     Label2->setText(QString::number(List1->row(item)));
+    editado_ = item->text();
     const Satelite s = PartesSatelite(item->text());
     Text5->setMaxLength(s.Subida == QLatin1String("23cm") ? 8 : 7);
     Text2->setText(s.Nombre);
@@ -436,13 +446,13 @@ void Form11::Command2_Click()
         if (!bien)
             return;
     }
-    if (NombreRepetido(nombre, fila)) {
+    if (NombreRepetido(nombre, ItemEditado() ? List1->row(ItemEditado()) : fila)) {
         MsgBox(QStringLiteral("el satélite ") + nombre + QStringLiteral(" ya está en la lista!"), Botones::Ok,
                Icono::Exclamacion);
         Text2->setFocus();
         return;
     }
-    QListWidgetItem *item = List1->item(fila);
+    QListWidgetItem *item = ItemEditado();
     if (!item)
         return;
     if (Text3->text().isEmpty())
@@ -472,10 +482,10 @@ void Form11::Command4_Click()
     if (MsgBox(QStringLiteral("Elimina Satélite ") + Text2->text() + QLatin1Char('?'), Botones::SiNo, Icono::Pregunta,
                QString(), RespNo) != RespSi)
         return;
-    const int fila = Label2->text().toInt();
-    QListWidgetItem *item = List1->item(fila);
+    QListWidgetItem *item = ItemEditado();
     if (!item)
         return;
+    const int fila = List1->row(item);
     const QString quitado = item->text();
     delete List1->takeItem(fila);
     if (!GuardaLista()) {
@@ -507,4 +517,27 @@ void Form11::closeEvent(QCloseEvent *e)
     cargado_ = false;
     Frame3->hide();
     QDialog::closeEvent(e);
+}
+
+void Form11::reject()
+{
+    // Esc closes the window as its title bar does.
+    cargado_ = false;
+    Frame3->hide();
+    QDialog::reject();
+}
+
+QListWidgetItem *Form11::ItemEditado() const
+{
+    if (Frame3->isHidden() || editado_.isEmpty())
+        return nullptr;
+    bool ok = false;
+    const int fila = Label2->text().toInt(&ok);
+    if (ok && List1->item(fila) && List1->item(fila)->text() == editado_)
+        return List1->item(fila);
+    // The list changed under the edit: only the satellite that was opened.
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->text() == editado_)
+            return List1->item(i);
+    return nullptr;
 }

@@ -59,6 +59,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void reject() override;
 
 private:
     void ReiniciaLista();
@@ -66,6 +67,10 @@ private:
     void AgregaOrdenado(const QString &item);
     bool VerificaFrecuencia(QLineEdit *caja, ListaDesplegable *subida, bool conRango);
     bool NombreRepetido(const QString &nombre, int salvoFila) const;
+    // The item the edit frame was opened on, found by the text it had; none
+    // when it is no longer in the list or no edit is open.
+    QListWidgetItem *ItemEditado() const;
+    QString editado_;
     bool GuardaLista();
     bool cargado_ = false;
     bool verificando_ = false;

@@ -12,6 +12,9 @@
 #include "store/verificaciones.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <memory>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -52,7 +55,43 @@ void PonAhora(Form1 *f, bool utc)
 
 const QColor kFondoConFoco(192, 192, 255);
 
+// The main window's buttons take no focus, so a click on one would skip the
+// leaving check of the box being edited: it runs on the press, and a refused
+// value stops the click.
+class SalidaAntesDeClic : public QObject {
+public:
+    explicit SalidaAntesDeClic(Form1 *f) : QObject(f), f_(f) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || !f_->cajaConFoco_)
+            return false;
+        return !f_->SalidaDe(f_->cajaConFoco_);
+    }
+
+private:
+    Form1 *f_;
+};
+
 } // namespace
+
+void AlElegirDeNuevo(ListaDesplegable *lista, std::function<void()> f)
+{
+    // A pick that changed the selection has already run the list's handler
+    // (the change is reported first); the flag lives until the next event.
+    auto cambio = std::make_shared<bool>(false);
+    QObject::connect(lista, &ListaDesplegable::seleccionCambiada, lista, [lista, cambio] {
+        *cambio = true;
+        QTimer::singleShot(0, lista, [cambio] { *cambio = false; });
+    });
+    QObject::connect(lista, &QComboBox::activated, lista, [cambio, f](int) {
+        if (*cambio)
+            *cambio = false;
+        else
+            f();
+    });
+}
 
 QString Form1::ReporteInicialPorModo(const QString &modo)
 {
@@ -91,6 +130,10 @@ void Form1::ConectaEntrada()
     connect(Label11, &Etiqueta::clicked, this, &Form1::Label11_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    // "Ingresar QSO" runs the check in its own handler, also when code clicks it.
+    auto *salida = new SalidaAntesDeClic(this);
+    for (QPushButton *b : {Command7, Command13, Command14, anterior, menos, mas, ultima, Command8})
+        b->installEventFilter(salida);
 
     InstalaVistaPreviaTeclas(this, [this](QKeyEvent *e) {
         if (e->type() == QEvent::KeyRelease) {

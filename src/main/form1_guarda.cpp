@@ -45,6 +45,16 @@ bool Form1::GuardaQSO()
         modo = Modo->text().remove(QStringLiteral("Modo: "));
     }
 
+    // A QSO without the own call or without a log would be stored where no
+    // list shows it and with no station: the settings must be completed first.
+    if (miCall.trimmed().isEmpty() || LogEnUso.trimmed().isEmpty()) {
+        MsgBox(miCall.trimmed().isEmpty()
+                   ? QStringLiteral("Falta la señal distintiva de la estación: complétela en Configuración antes de ingresar QSOs.")
+                   : QStringLiteral("No hay un log en uso: abra o cree un log antes de ingresar QSOs."),
+               Botones::Ok, Icono::Exclamacion);
+        return false;
+    }
+
     // In manual time the button can come here with a date or time that no
     // check has seen; such a QSO is not stored.
     if (FechaInvalida(fecha) != 0) {

@@ -55,7 +55,8 @@ void Form1::RestauraMemoriasCfg()
     if (leeMemoria("memqSat.cfg", &l)) {
         // Halves round to even, as the stored value was always read.
         const double estado = std::nearbyint(Val(l.value(0)));
-        if (estado == 0 || estado == 1)
-            Check2->setChecked(estado == 1);
+        // 2 is a check box's grey state: ticked, as everywhere the program reads one.
+        if (estado == 0 || estado == 1 || estado == 2)
+            Check2->setChecked(estado != 0);
     }
 }

@@ -4,6 +4,7 @@
 #include "exchange/form15.h"
 #include "contest/form8.h"
 #include "main/form5.h"
+#include "online/form14.h"
 #include "platform/ajustes.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
@@ -176,6 +177,7 @@ void Form1::parg_Click()
         MsgBox(QStringLiteral("No hay QSOs para mostrar!"), Botones::Ok, Icono::Exclamacion);
         return;
     }
+    CargaProvincias();
 }
 
 void Form1::badeda_Click() { CopiaDiariaBase(); }

@@ -4,6 +4,7 @@
 #include "platform/ajustes.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
+#include "store/aspecto.h"
 #include "store/form10.h"
 #include "store/form16.h"
 #include "store/globales.h"
@@ -32,13 +33,13 @@ QStringList nombresOrdenados(QStringList nombres)
 
 void Form1::CreaControlesSatelite()
 {
-    Check2 = Crea<QCheckBox>(FrameEntrada, "Check2", QStringLiteral("Vía Satélite"));
-    Ubica(Check2, 240, 2220, 1800, 300);
+    Check2 = Crea<QCheckBox>(Frame1, "Check2", QStringLiteral("Vía Satélite"));
+    Ubica(Check2, 120, 2040, 1500, 270);
     Check2->setFocusPolicy(Qt::ClickFocus);
 
-    // The frame takes the free right-hand corner of the entry frame.
-    Frame2 = Crea<QGroupBox>(FrameEntrada, "Frame2", QStringLiteral("Satélite"));
-    Ubica(Frame2, 9060, 120, 2175, 2175);
+    // Beside the entry frame.
+    Frame2 = Crea<QGroupBox>(centralWidget(), "Frame2", QStringLiteral("Satélite"));
+    Ubica(Frame2, 6720, 60, 2175, 2175);
     Combo3 = Crea<ListaDesplegable>(Frame2, "Combo3");
     Ubica(Combo3, 120, 240, 1935, 375);
     Combo3->setFocusPolicy(Qt::ClickFocus);
@@ -51,9 +52,9 @@ void Form1::CreaControlesSatelite()
     Command1->setFocusPolicy(Qt::NoFocus);
     Frame2->hide();
 
-    Command15 = Crea<QPushButton>(FrameEntrada, "Command15", QStringLiteral("AMSAT\nLU"));
-    Ubica(Command15, 8100, 240, 855, 735);
-    Command15->setToolTip(QStringLiteral("Pasos en AMSAT LU"));
+    Command15 = Crea<QPushButton>(centralWidget(), "Command15");
+    Ubica(Command15, 8940, 180, 855, 735);
+    PonIcono(Command15, QStringLiteral("web"), QStringLiteral("Pasos en AMSAT LU"));
     Command15->setFocusPolicy(Qt::NoFocus);
     Command15->hide();
 
@@ -63,6 +64,7 @@ void Form1::CreaControlesSatelite()
 
     connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
     connect(Combo3, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo3_Click);
+    AlElegirDeNuevo(Combo3, [this] { Combo3_Click(); });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
     CreaControlesMantenimiento();

@@ -38,9 +38,16 @@ void Form3::List1_DblClick()
     QListWidgetItem *it = List1->currentItem();
     if (!it)
         return;
-    const QString t = it->text();
-    const auto corte = t.indexOf(QStringLiteral(" ("));
-    LogEnUso = corte >= 0 ? t.left(corte) : t;
+    // The entry keeps the log's own name beside its text, so a name that holds
+    // " (" itself is opened whole.
+    const QVariant nombre = it->data(Qt::UserRole);
+    if (nombre.isValid()) {
+        LogEnUso = nombre.toString();
+    } else {
+        const QString t = it->text();
+        const auto corte = t.indexOf(QStringLiteral(" ("));
+        LogEnUso = corte >= 0 ? t.left(corte) : t;
+    }
     MuestraPrimeraPagina();
     GuardaConfig();
     hide();
@@ -78,8 +85,11 @@ void Form1::alog_Click()
     Consulta c(base, QStringLiteral("SELECT [Nombre Log] AS nombre, SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n "
                                     "FROM Tabla1 GROUP BY [Nombre Log] ORDER BY [Nombre Log] ASC"));
     while (c.siguiente()) {
-        f->List1->addItem(c.campo(QStringLiteral("nombre")) + QStringLiteral(" (")
-                          + QString::number(c.entero(QStringLiteral("n"))) + QStringLiteral(" QSOs)"));
+        const QString nombre = c.campo(QStringLiteral("nombre"));
+        auto *item = new QListWidgetItem(nombre + QStringLiteral(" (") + QString::number(c.entero(QStringLiteral("n")))
+                                         + QStringLiteral(" QSOs)"));
+        item->setData(Qt::UserRole, nombre);
+        f->List1->addItem(item);
         EventosPendientes();
     }
     if (!c.ok()) {
@@ -150,7 +160,10 @@ void Form1::borralog_Click()
     Form3 *f = form3();
     f->List1->clear();
     const QStringList quedan = NombresDeLogs();
-    f->List1->addItems(quedan);
+    for (const QString &nombre : quedan) {
+        auto *item = new QListWidgetItem(nombre, f->List1);
+        item->setData(Qt::UserRole, nombre);
+    }
     LogEnUso = quedan.isEmpty() ? QStringLiteral("Base 1") : quedan.first();
     MuestraPrimeraPagina();
     GuardaConfig();

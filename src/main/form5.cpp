@@ -5,6 +5,7 @@
 #include "platform/basedatos.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
+#include "store/aspecto.h"
 #include "store/bandas.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
@@ -133,9 +134,10 @@ void Form5::CreaControles()
     Text3 = caja(this, "Text3", 4080, 360, 2415, 405, 0);
     Command3 = Crea<QPushButton>(this, "Command3");
     Ubica(Command3, 6600, 300, 495, 465);
+    PonIcono(Command3, QStringLiteral("buscar"), QStringLiteral("Buscar Corresponsal en RnT"));
     Command13 = Crea<QPushButton>(this, "Command13");
     Ubica(Command13, 7200, 300, 495, 465);
-    Command13->setToolTip(QStringLiteral("Buscar Corresponsal en HamQTH"));
+    PonIcono(Command13, QStringLiteral("libreta"), QStringLiteral("Buscar Corresponsal en HamQTH"));
     Command13->setFocusPolicy(Qt::ClickFocus);
 
     // Row 2: the worked station and when.
@@ -151,6 +153,7 @@ void Form5::CreaControles()
     PintaFondo(MYSOTA, QColor(192, 255, 192));
     Command4 = Crea<QPushButton>(this, "Command4");
     Ubica(Command4, 7680, 1020, 495, 465);
+    PonIcono(Command4, QStringLiteral("tarjeta"), QStringLiteral("Tarjeta QSL"));
 
     // Row 3: frequency, mode, reports, locator, references.
     rotulo(this, QStringLiteral("Banda"), 120, 1560, 975, 255);
@@ -199,8 +202,12 @@ void Form5::CreaControles()
     Ubica(Command2, 2640, 3240, 1935, 855);
     Command1 = Crea<QPushButton>(this, "Command1", QStringLiteral("Guardar"));
     Ubica(Command1, 5160, 3240, 1935, 855);
-    for (QPushButton *b : {Command1, Command2})
+    for (QPushButton *b : {Command1, Command2}) {
         b->setAutoDefault(false);
+        b->setIconSize(QSize(24, 24));
+    }
+    Command1->setIcon(Icono(QStringLiteral("guardar")));
+    Command2->setIcon(Icono(QStringLiteral("eliminar")));
 
     // Never shown.
     IOTA = caja(this, "IOTA", 120, 4200, 1455, 375, 15, 9.75);
@@ -248,9 +255,13 @@ void Form5::CreaControles()
     connect(Text10, &QLineEdit::textChanged, this, [this] { Text10_Change(); });
     connect(Text11, &QLineEdit::textChanged, this, [this] { Text11_Change(); });
     connect(mhz, &ListaDesplegable::seleccionCambiada, this, [this] { mhz_Click(); });
+    AlElegirDeNuevo(mhz, [this] { mhz_Click(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     for (QLineEdit *t : {Text10, Text11, Text4, Text5, Text9})
         t->installEventFilter(this);
 
@@ -542,9 +553,8 @@ void Form5::Text4_LostFocus()
     if (Comprobando())
         return;
     const QString t = Text4->text();
-    const bool bien = t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/')
-                      && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
-    if (bien)
+    // The main entry's own date check: the same dates pass in both windows.
+    if (FechaInvalida(t) == 0)
         return;
     comprobando_ = true;
     avisoFecha(Text4);
@@ -649,8 +659,8 @@ void Form5::Command1_Click()
         }
     }
     // A date or time the operator changed must be one, or the row's order breaks.
-    const QDate fecha = QDate::fromString(Text4->text().trimmed(), QStringLiteral("d/M/yyyy"));
-    if (editado.value(Text4) && !fecha.isValid()) {
+    const QDate fecha = QDate::fromString(Text4->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (editado.value(Text4) && FechaInvalida(Text4->text().trimmed()) != 0) {
         avisoFecha(Text4);
         return;
     }

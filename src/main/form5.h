@@ -34,6 +34,10 @@ public:
     void Check1_Click();
     void Command1_Click();  // "Guardar"
     void Command2_Click();  // "Eliminar"
+    // Look-ups and the QSL card (form5_consultas.cpp).
+    void Command13_Click();
+    void Command3_Click();
+    void Command4_Click();
     // Esc: closes without writing; the next opening starts from the design state.
     void Descarga();
 

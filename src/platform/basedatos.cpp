@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -16,35 +17,37 @@ QString plegado(const char *p, int n)
     return QString::fromUtf8(p, n).toCaseFolded();
 }
 
-bool esAscii(const void *p, int n)
-{
-    const unsigned char *c = static_cast<const unsigned char *>(p);
-    for (int i = 0; i < n; ++i)
-        if (c[i] >= 0x80)
-            return false;
-    return true;
-}
-
 int comparaSinCaso(void *, int na, const void *a, int nb, const void *b)
 {
-    if (esAscii(a, na) && esAscii(b, nb)) {
-        const unsigned char *x = static_cast<const unsigned char *>(a);
-        const unsigned char *y = static_cast<const unsigned char *>(b);
-        const int n = na < nb ? na : nb;
-        for (int i = 0; i < n; ++i) {
-            int cx = x[i], cy = y[i];
-            if (cx >= 'A' && cx <= 'Z')
-                cx += 32;
-            if (cy >= 'A' && cy <= 'Z')
-                cy += 32;
-            if (cx != cy)
-                return cx < cy ? -1 : 1;
-        }
+    // Plain ASCII folds byte by byte, as SQLite's own NOCASE does. The first
+    // byte outside ASCII sends the whole comparison to Unicode folding; up to
+    // there both texts fold to the same ASCII prefix, so a difference found
+    // before it is the difference the folded texts have too.
+    const unsigned char *x = static_cast<const unsigned char *>(a);
+    const unsigned char *y = static_cast<const unsigned char *>(b);
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    for (; i < n; ++i) {
+        int cx = x[i], cy = y[i];
+        if ((cx | cy) >= 0x80)
+            break;
+        if (cx == cy)
+            continue;
+        if (cx >= 'A' && cx <= 'Z')
+            cx += 32;
+        if (cy >= 'A' && cy <= 'Z')
+            cy += 32;
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == n) {
+        // One text is a prefix of the other (ignoring case); folding never
+        // empties a character, so the longer one sorts last either way.
         return na == nb ? 0 : (na < nb ? -1 : 1);
     }
-    const QString x = plegado(static_cast<const char *>(a), na);
-    const QString y = plegado(static_cast<const char *>(b), nb);
-    return x.compare(y);
+    const QString fx = plegado(static_cast<const char *>(a), na);
+    const QString fy = plegado(static_cast<const char *>(b), nb);
+    return fx.compare(fy);
 }
 
 // LIKE with '%' and '_' over case-folded text, with an optional escape character.
@@ -79,15 +82,59 @@ bool coincide(const QString &pat, int pi, const QString &txt, int ti, QChar esc)
     return ti == txt.size();
 }
 
+// The same matching over ASCII bytes, for texts and patterns without other characters.
+bool coincideAscii(const unsigned char *pat, int np, int pi, const unsigned char *txt, int nt, int ti, int esc)
+{
+    auto baja = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    while (pi < np) {
+        const int p = pat[pi];
+        if (esc >= 0 && baja(p) == esc && pi + 1 < np) {
+            if (ti >= nt || baja(txt[ti]) != baja(pat[pi + 1]))
+                return false;
+            pi += 2;
+            ++ti;
+            continue;
+        }
+        if (p == '%') {
+            while (pi < np && pat[pi] == '%')
+                ++pi;
+            if (pi == np)
+                return true;
+            for (int k = ti; k <= nt; ++k)
+                if (coincideAscii(pat, np, pi, txt, nt, k, esc))
+                    return true;
+            return false;
+        }
+        if (ti >= nt)
+            return false;
+        if (p != '_' && baja(p) != baja(txt[ti]))
+            return false;
+        ++pi;
+        ++ti;
+    }
+    return ti == nt;
+}
+
+bool esAscii(const unsigned char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
+}
+
 void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pat = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))).toCaseFolded();
-    const QString txt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))).toCaseFolded();
+    const unsigned char *p = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    const unsigned char *t = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
     QChar esc;
+    int escAscii = -1;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
         const QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
         if (e.size() != 1) {
@@ -95,7 +142,14 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
         esc = e.at(0);
+        escAscii = esc.unicode() < 0x80 ? esc.unicode() : -2;
     }
+    if (escAscii != -2 && esAscii(p, np) && esAscii(t, nt)) {
+        sqlite3_result_int(ctx, coincideAscii(p, np, 0, t, nt, 0, escAscii) ? 1 : 0);
+        return;
+    }
+    const QString pat = QString::fromUtf8(reinterpret_cast<const char *>(p), np).toCaseFolded();
+    const QString txt = QString::fromUtf8(reinterpret_cast<const char *>(t), nt).toCaseFolded();
     sqlite3_result_int(ctx, coincide(pat, 0, txt, 0, esc) ? 1 : 0);
 }
 
@@ -130,6 +184,38 @@ bool esTablaDeFechas(const QString &tabla)
 }
 
 } // namespace
+
+struct Base::Sentencias {
+    explicit Sentencias(sqlite3 *d) : db(d) {}
+    ~Sentencias()
+    {
+        for (sqlite3_stmt *st : std::as_const(libres))
+            sqlite3_finalize(st);
+    }
+    sqlite3_stmt *toma(const QString &sql, int *rc)
+    {
+        if (sqlite3_stmt *st = libres.take(sql)) {
+            *rc = SQLITE_OK;
+            return st;
+        }
+        sqlite3_stmt *st = nullptr;
+        const QByteArray s = sql.toUtf8();
+        *rc = sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr);
+        return *rc == SQLITE_OK ? st : nullptr;
+    }
+    void devuelve(const QString &sql, sqlite3_stmt *st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (libres.size() < kMaximo && !libres.contains(sql))
+            libres.insert(sql, st);
+        else
+            sqlite3_finalize(st);
+    }
+    static constexpr int kMaximo = 64;
+    sqlite3 *db;
+    QHash<QString, sqlite3_stmt *> libres;  // prepared, reset and ready
+};
 
 QString FechaParaBase(const QString &ddmmyyyy)
 {
@@ -184,6 +270,8 @@ void Base::fijaError(int numero, const QString &texto)
 
 bool Base::preparaConexion()
 {
+    sentencias_ = std::make_shared<Sentencias>(db_);
+    columnas_.clear();
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, comparaSinCaso);
     sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike, nullptr, nullptr);
@@ -237,11 +325,18 @@ bool Base::crea(const QString &ruta)
 
 void Base::cierra()
 {
+    // A Consulta still walking keeps its own statement and finalizes it itself.
+    sentencias_.reset();
+    columnas_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
 }
+
+sqlite3_stmt *Base::tomaSentencia(const QString &sql, int *rc) { return sentencias_->toma(sql, rc); }
+
+void Base::devuelveSentencia(const QString &sql, sqlite3_stmt *st) { sentencias_->devuelve(sql, st); }
 
 bool Base::ejecuta(const QString &sql, const QVariantList &valores)
 {
@@ -250,27 +345,31 @@ bool Base::ejecuta(const QString &sql, const QVariantList &valores)
         fijaError(ErrArchivoNoEncontrado, QStringLiteral("La base de datos no está abierta."));
         return false;
     }
-    sqlite3_stmt *st = nullptr;
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) {
+    int rc;
+    sqlite3_stmt *st = tomaSentencia(sql, &rc);
+    if (!st) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
         return false;
     }
+    const QStringView inicio = QStringView(sql).trimmed().left(6);
+    if (inicio.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+        || inicio.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+        || inicio.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+        columnas_.clear();
     if (!enlaza(st, valores)) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
-        sqlite3_finalize(st);
+        devuelveSentencia(sql, st);
         return false;
     }
-    int rc;
     do {
         rc = sqlite3_step(st);
     } while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
-        sqlite3_finalize(st);
+        devuelveSentencia(sql, st);
         return false;
     }
-    sqlite3_finalize(st);
+    devuelveSentencia(sql, st);
     return true;
 }
 
@@ -279,6 +378,9 @@ QStringList Base::columnas(const QString &tabla)
     QStringList r;
     if (!db_)
         return r;
+    const auto guardadas = columnas_.constFind(tabla);
+    if (guardadas != columnas_.constEnd())
+        return *guardadas;
     sqlite3_stmt *st = nullptr;
     const QByteArray s = QStringLiteral("PRAGMA table_info([%1])").arg(tabla).toUtf8();
     if (sqlite3_prepare_v2(db_, s.constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -286,6 +388,8 @@ QStringList Base::columnas(const QString &tabla)
     while (sqlite3_step(st) == SQLITE_ROW)
         r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
     sqlite3_finalize(st);
+    if (!r.isEmpty())
+        columnas_.insert(tabla, r);
     return r;
 }
 
@@ -352,8 +456,9 @@ Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)
         error_ = {ErrArchivoNoEncontrado, QStringLiteral("La base de datos no está abierta.")};
         return;
     }
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(base.db(), s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK) {
+    int rc;
+    st_ = base.tomaSentencia(sql, &rc);
+    if (!st_) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(base.db()));
         error_ = {msg.startsWith(QLatin1String("no such column")) ? int(ErrColumnaNoEncontrada)
                                                                   : sqlite3_errcode(base.db()),
@@ -361,6 +466,8 @@ Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)
         st_ = nullptr;
         return;
     }
+    origen_ = base.sentencias_;
+    sql_ = sql;
     if (!enlaza(st_, valores)) {
         error_ = {sqlite3_errcode(base.db()), QString::fromUtf8(sqlite3_errmsg(base.db()))};
         return;
@@ -372,7 +479,11 @@ Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)
 
 Consulta::~Consulta()
 {
-    if (st_)
+    if (!st_)
+        return;
+    if (const auto s = origen_.lock())
+        s->devuelve(sql_, st_);
+    else
         sqlite3_finalize(st_);
 }
 

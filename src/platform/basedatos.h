@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,11 +55,20 @@ public:
     bool confirmaTransaccion();
     void deshaceTransaccion();
 
+    // Prepared statements are kept per SQL text while the base is open, so a
+    // statement run once per row is compiled once (see Consulta too).
+    struct Sentencias;
+
 private:
+    friend class Consulta;
     void fijaError(int numero, const QString &texto);
     bool preparaConexion();
+    sqlite3_stmt *tomaSentencia(const QString &sql, int *rc);
+    void devuelveSentencia(const QString &sql, sqlite3_stmt *st);
     sqlite3 *db_ = nullptr;
     ErrorBase error_;
+    std::shared_ptr<Sentencias> sentencias_;
+    QMap<QString, QStringList> columnas_;  // table -> column names, dropped on any schema change
 };
 
 // A forward, read-only walk over a SELECT.
@@ -83,6 +93,8 @@ public:
 private:
     int indiceDe(const QString &nombre) const;
     sqlite3_stmt *st_ = nullptr;
+    std::weak_ptr<Base::Sentencias> origen_;  // where the statement goes back when done
+    QString sql_;
     ErrorBase error_;
     QStringList nombres_;
 };

@@ -104,7 +104,10 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 }
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -114,9 +117,34 @@ public:
     FiltroTeclasCaja(QLineEdit *caja, FiltroCaracter f) : QObject(caja), caja_(caja), f_(std::move(f)) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
+        // Pasted text goes through the filter as if typed, so that a paste
+        // cannot put into the box what the keyboard could not.
+        if (e->type() == QEvent::ContextMenu) {
+            QMenu *menu = caja_->createStandardContextMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            for (QAction *pegar : menu->actions()) {
+                // Named in newer Qt versions; by its (translated) text in older ones.
+                if (pegar->objectName() != QLatin1String("edit-paste")
+                    && pegar->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste"))
+                    continue;
+                QObject::disconnect(pegar, &QAction::triggered, caja_, nullptr);
+                QObject::connect(pegar, &QAction::triggered, this, [this] { pega(QClipboard::Clipboard); });
+            }
+            menu->popup(static_cast<QContextMenuEvent *>(e)->globalPos());
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton
+            && QGuiApplication::clipboard()->supportsSelection()) {
+            pega(QClipboard::Selection);
+            return true;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
+        if (k->matches(QKeySequence::Paste)) {
+            pega(QClipboard::Clipboard);
+            return true;
+        }
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         QChar c;
@@ -142,6 +170,26 @@ public:
         if (r.unicode() >= 32)
             caja_->insert(QString(r));
         return true;
+    }
+
+    // Types the clipboard's text character by character through the filter;
+    // line breaks and other control characters type nothing.
+    void pega(QClipboard::Mode modo)
+    {
+        if (caja_->isReadOnly())
+            return;
+        const QString texto = QGuiApplication::clipboard()->text(modo);
+        for (QChar c : texto) {
+            if (c.unicode() < 32 || c.unicode() == 127)
+                continue;
+            const QChar r = f_(c);
+            if (r.isNull())
+                continue;
+            if (r.unicode() == 8)
+                caja_->backspace();
+            else if (r.unicode() >= 32)
+                caja_->insert(QString(r));
+        }
     }
 
 private:
@@ -208,7 +256,12 @@ private:
 
 } // namespace
 
-void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f) { caja->installEventFilter(new FiltroTeclasCaja(caja, std::move(f))); }
+void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
+{
+    // Dropped text would pass the filter by.
+    caja->setAcceptDrops(false);
+    caja->installEventFilter(new FiltroTeclasCaja(caja, std::move(f)));
+}
 
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador)
 {

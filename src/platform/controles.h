@@ -74,8 +74,8 @@ public:
 #include <functional>
 class QKeyEvent;
 
-// A box's key filter: gets each typed character (Backspace as 8, Enter as 13)
-// and returns it, another character to type in its place, or a null QChar to
+// A box's key filter: gets each typed character (Backspace as 8, Enter as 13),
+// pasted text character by character as if typed, and returns it, another character to type in its place, or a null QChar to
 // drop it. Keys that type nothing (arrows, Delete) are not filtered.
 using FiltroCaracter = std::function<QChar(QChar)>;
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);

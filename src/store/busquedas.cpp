@@ -42,17 +42,27 @@ ResultadoDuplicado BuscaQSODuplicado(const QString &MyCall, const QString &Estac
                                      const QString &, const QString &, const QString &, const QString &,
                                      const QString &, const QString &, const QString &)
 {
+    if (Fecha.isEmpty() || !minutoDe(Fecha, Hora).isValid())
+        return ResultadoDuplicado();
+    Base base;
+    if (!base.abre()) {
+        ResultadoDuplicado r;
+        r.error = base.error();
+        return r;
+    }
+    return BuscaQSODuplicado(base, MyCall, Estacion, Fecha, Hora, Banda, Modo);
+}
+
+ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QString &Estacion,
+                                     const QString &Fecha, const QString &Hora, const QString &Banda,
+                                     const QString &Modo)
+{
     ResultadoDuplicado r;
     if (Fecha.isEmpty())
         return r;
     const QDateTime candidato = minutoDe(Fecha, Hora);
     if (!candidato.isValid())
         return r;
-    Base base;
-    if (!base.abre()) {
-        r.error = base.error();
-        return r;
-    }
     // Only the station's QSOs of the dates the 10-minute window touches are read,
     // through the index on station, log, date and time.
     const QDateTime desde = candidato.addSecs(-9 * 60);

@@ -12,8 +12,24 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QFileInfo>
+
 namespace {
 bool vigente = false;
+QString problema;
+
+// What a line's value may hold: no control character ever enters a setting (a
+// NUL read from a damaged file would end up inside the own call). A scrambled
+// password keeps its codes: only NUL, which scrambling never gives, goes.
+QString Limpio(const QString &valor, bool cifrado)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (QChar c : valor)
+        if (cifrado ? c.unicode() != 0 : (c.unicode() >= 32 && c.unicode() != 127))
+            r += c;
+    return r;
+}
 
 const char *const kClaves[21] = {"Estacion=", "Operador=", "DiferUTC=", "LogenUso=", "GridLoca=", "UserRnT_=", "PassRnT_=",
                                  "Pantalla=", "NoBorrar=", "RNTQ_web=", "HAMQuser=", "HAMQpass=", "RNTQuser=", "RNTQpass=",
@@ -31,6 +47,7 @@ bool partiriaLinea(const QString &cifrada)
 } // namespace
 
 bool ConfiguracionVigente() { return vigente; }
+QString ProblemaDeConfig() { return problema; }
 void ReiniciaConfiguracion() { vigente = false; }
 
 QString Cifra(const QString &texto, const QString &clave, int modo)
@@ -163,13 +180,26 @@ void LeeConfig()
     const QString clave = ClaveCifra();
 
     QStringList lineas;
-    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("config.ini")), &lineas)) {
+    problema.clear();
+    const QString ruta = RutaPrograma(QStringLiteral("config.ini"));
+    if (!LeeLineasAnsi(ruta, &lineas)) {
         // The menu path reads without asking first: a missing file leaves the
         // window showing the current values.
         lineas.clear();
+        if (QFileInfo::exists(ruta))
+            problema = QStringLiteral("No se puede leer el archivo config.ini.");
     }
+    bool hayEstacion = false, hayLog = false, hayClave = false;
     for (const QString &linea : lineas) {
-        const QString valor = linea.mid(9, 100);
+        const bool cifrada = linea.contains(QLatin1String("HAMQpass=")) || linea.contains(QLatin1String("RNTQpass="))
+                             || linea.contains(QLatin1String("eQSLpass="));
+        const QString valor = Limpio(linea.mid(9, 100), cifrada);
+        for (const char *k : kClaves)
+            hayClave = hayClave || linea.contains(QLatin1String(k));
+        if (linea.contains(QLatin1String("Estacion=")))
+            hayEstacion = !valor.trimmed().isEmpty();
+        if (linea.contains(QLatin1String("LogenUso=")))
+            hayLog = !valor.trimmed().isEmpty();
         for (const char *k : kClaves) {
             const QString clv = QString::fromLatin1(k);
             const bool hay = linea.contains(clv, Qt::CaseSensitive);
@@ -190,8 +220,12 @@ void LeeConfig()
             else if (clv == QLatin1String("Pantalla=") && hay) {
                 pantalla = int(Val(valor));
                 pantallaLeida = true;
-            } else if (clv == QLatin1String("NoBorrar=") && hay)
-                f1->Check3->setChecked(int(Val(valor)) == 1);
+            } else if (clv == QLatin1String("NoBorrar=") && hay) {
+                // 2 is a check box's grey state: ticked.
+                const int estado = int(Val(valor));
+                if (estado >= 0 && estado <= 2)
+                    f1->Check3->setChecked(estado != 0);
+            }
             else if (clv == QLatin1String("RNTQ_web=") && hay)
                 WebRnT = valor;
             else if (clv == QLatin1String("HAMQuser=") && hay)
@@ -213,7 +247,7 @@ void LeeConfig()
                     eqsl = valor;
                 f->Text10->setText(Cifra(eqsl, clave, -1));
             } else if (clv == QLatin1String("ArcAudio=") && hay)
-                f->Label6->setText(linea.mid(9, 1000));
+                f->Label6->setText(Limpio(linea.mid(9, 1000), false));
             else if (clv == QLatin1String("Puerto  =") && hay && !valor.isEmpty())
                 f->Puerto->selecciona(valor);
             else if (clv == QLatin1String("PinPTT  =") && hay) {
@@ -243,5 +277,19 @@ void LeeConfig()
         f->panta->setTristate(pantalla == 2);
         f->panta->setCheckState(pantalla == 1 ? Qt::Checked : pantalla == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
-    vigente = true;
+    if (problema.isEmpty()) {
+        QStringList faltas;
+        if (!hayClave) {
+            faltas << QStringLiteral("El archivo config.ini está vacío o dañado: no tiene ninguna configuración.");
+        } else {
+            if (!hayEstacion)
+                faltas << QStringLiteral("Al archivo config.ini le falta la señal distintiva de la estación (Estacion=).");
+            if (!hayLog)
+                faltas << QStringLiteral("Al archivo config.ini le falta el log en uso (LogenUso=).");
+        }
+        problema = faltas.join(QLatin1Char('\n'));
+    }
+    // A file that could not give the own call or the log is not written back
+    // as it was read.
+    vigente = problema.isEmpty();
 }

@@ -10,6 +10,9 @@ QString Cifra(const QString &texto, const QString &clave, int modo);
 bool GuardaConfig();
 // Reads config.ini into the settings window and the shared values.
 void LeeConfig();
+// What the last LeeConfig found wrong with config.ini (unreadable, empty, no own
+// call, no log in use), as the operator is told it; empty when the file was whole.
+QString ProblemaDeConfig();
 void AplicaPantalla(int valor);
 // True once the live settings hold what the operator saved or what was read from
 // config.ini; until then nothing may overwrite the file with design values.

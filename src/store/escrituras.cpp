@@ -115,18 +115,24 @@ bool AgregaQSO(const QString &Estacion, const QString &Banda, const QString &Mod
     return true;
 }
 
-bool AgregaQSOImportado(const QString &Estacion, const QString &Banda, QString &Modo, const QString &RSE,
-                        const QString &RSR, const QString &Fecha, const QString &Hora, const QString &MyCall,
-                        const QString &Operador, const QString &Obs, const QString &Frecuencia,
-                        const QString &MiGrid, const QString &SuGrid, const QString &NombreSat, const QString &Rnt,
-                        const QString &Argento, const QString &SOTA, const QString &IOTA, const QString &POTA,
-                        const QString &MYSOTA)
+namespace {
+
+void mapeaVozDigital(QString &Modo)
 {
     static const QStringList vozDigital = {QStringLiteral("DIGITALVOICE"), QStringLiteral("C4FM"),
                                            QStringLiteral("DMR"),          QStringLiteral("VOI"),
                                            QStringLiteral("DSTAR"),        QStringLiteral("FREEDV")};
     if (vozDigital.contains(Modo))
         Modo = QStringLiteral("DVoice");
+}
+
+QMap<int, QString> filaImportada(const QString &Estacion, const QString &Banda, const QString &Modo,
+                                 const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                                 const QString &MyCall, const QString &Operador, const QString &Obs,
+                                 const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
+                                 const QString &NombreSat, const QString &Rnt, const QString &Argento,
+                                 const QString &SOTA, const QString &IOTA, const QString &POTA, const QString &MYSOTA)
+{
     QMap<int, QString> porOrdinal =
         columnasComunes(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia, MiGrid, SuGrid);
     porOrdinal.insert(15, Rnt);
@@ -136,7 +142,66 @@ bool AgregaQSOImportado(const QString &Estacion, const QString &Banda, QString &
     porOrdinal.insert(20, IOTA.trimmed());
     porOrdinal.insert(21, POTA.trimmed());
     porOrdinal.insert(22, MYSOTA.trimmed());
-    return guardaFila(Estacion, porOrdinal, {}, QString()) >= 0;
+    return porOrdinal;
+}
+
+const QString &sqlActualiza()
+{
+    static const QString sql =
+        QStringLiteral("UPDATE Tabla1 SET [Modo]=?, [Banda]=?, [MyCall]=?, [Estacion]=?, [Fecha]=?, "
+                       "[Hora]=?, [RSE]=?, [RSR]=?, [Obs]=?, [Operador]=?, [MiGrid]=?, [SuGrid]=?, "
+                       "[Frecuencia]=?, [RnT]=?, [Nombre_Sat]=?, [Argento]=?, [SOTA]=?, [IOTA]=?, "
+                       "[POTA]=?, [MYSOTA]=? WHERE [id]=?");
+    return sql;
+}
+
+} // namespace
+
+bool AgregaQSOImportado(const QString &Estacion, const QString &Banda, QString &Modo, const QString &RSE,
+                        const QString &RSR, const QString &Fecha, const QString &Hora, const QString &MyCall,
+                        const QString &Operador, const QString &Obs, const QString &Frecuencia,
+                        const QString &MiGrid, const QString &SuGrid, const QString &NombreSat, const QString &Rnt,
+                        const QString &Argento, const QString &SOTA, const QString &IOTA, const QString &POTA,
+                        const QString &MYSOTA)
+{
+    mapeaVozDigital(Modo);
+    return guardaFila(Estacion,
+                      filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia,
+                                    MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA, IOTA, POTA, MYSOTA),
+                      {}, QString())
+           >= 0;
+}
+
+bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Banda, QString &Modo,
+                        const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                        const QString &MyCall, const QString &Operador, const QString &Obs,
+                        const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
+                        const QString &NombreSat, const QString &Rnt, const QString &Argento, const QString &SOTA,
+                        const QString &IOTA, const QString &POTA, const QString &MYSOTA)
+{
+    mapeaVozDigital(Modo);
+    const qint64 id = base.agregaFila(QStringLiteral("Tabla1"),
+                                      filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador,
+                                                    Obs, Frecuencia, MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA,
+                                                    IOTA, POTA, MYSOTA));
+    if (id < 0)
+        return false;
+    form1()->Label4->setText(QString::number(id));
+    return true;
+}
+
+bool ActualizaQSO(Base &base, const QString &Estacion, const QString &Banda, const QString &Modo,
+                  const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                  const QString &MyCall, const QString &Operador, const QString &Obs, const QString &Frecuencia,
+                  const QString &MiGrid, const QString &SuGrid, const QString &NombreSat, const QString &Rnt,
+                  const QString &Argento, const QString &Id, const QString &SOTA, const QString &IOTA,
+                  const QString &POTA, const QString &MYSOTA)
+{
+    return base.ejecuta(sqlActualiza(),
+                        {Modo,      Banda,  MyCall,    Estacion, FechaParaBase(Fecha), HoraParaBase(Hora),
+                         RSE,       RSR,    Obs,       Operador, MiGrid,               SuGrid,
+                         Frecuencia, Rnt,   NombreSat, Argento,  SOTA,                 IOTA,
+                         POTA,      MYSOTA, qint64(Val(Id))});
 }
 
 bool ActualizaQSO(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,
@@ -146,17 +211,10 @@ bool ActualizaQSO(const QString &Estacion, const QString &Banda, const QString &
                   const QString &Id, const QString &SOTA, const QString &IOTA, const QString &POTA,
                   const QString &MYSOTA)
 {
-    const QVariantList valores = {Modo,      Banda,  MyCall,     Estacion,  FechaParaBase(Fecha), HoraParaBase(Hora),
-                                  RSE,       RSR,    Obs,        Operador,  MiGrid,               SuGrid,
-                                  Frecuencia, Rnt,   NombreSat,  Argento,   SOTA,                 IOTA,
-                                  POTA,      MYSOTA, qint64(Val(Id))};
     Base base;
     if (!base.abre()
-        || !base.ejecuta(QStringLiteral("UPDATE Tabla1 SET [Modo]=?, [Banda]=?, [MyCall]=?, [Estacion]=?, [Fecha]=?, "
-                                        "[Hora]=?, [RSE]=?, [RSR]=?, [Obs]=?, [Operador]=?, [MiGrid]=?, [SuGrid]=?, "
-                                        "[Frecuencia]=?, [RnT]=?, [Nombre_Sat]=?, [Argento]=?, [SOTA]=?, [IOTA]=?, "
-                                        "[POTA]=?, [MYSOTA]=? WHERE [id]=?"),
-                         valores)) {
+        || !ActualizaQSO(base, Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia, MiGrid,
+                         SuGrid, NombreSat, Rnt, Argento, Id, SOTA, IOTA, POTA, MYSOTA)) {
         MuestraErrorBase(QStringLiteral("No se pudo reemplazar el QSO %1 con %2.").arg(Id, Estacion), base.error());
         return false;
     }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class Base;
+
 // The writes of the general log (Tabla1). New rows always go to the log in use
 // (LogEnUso); the id of the row added last is shown in Form1.Label4.
 //
@@ -34,6 +36,22 @@ bool ActualizaQSO(const QString &Estacion, const QString &Banda, const QString &
                   const QString &SuGrid, const QString &NombreSat, const QString &Rnt, const QString &Argento,
                   const QString &Id, const QString &SOTA, const QString &IOTA, const QString &POTA,
                   const QString &MYSOTA);
+
+// The same two writes on a base the caller keeps open, inside the caller's
+// transaction (bulk loads): they show nothing, and false leaves the reason in
+// base.error().
+bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Banda, QString &Modo,
+                        const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                        const QString &MyCall, const QString &Operador, const QString &Obs,
+                        const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
+                        const QString &NombreSat, const QString &Rnt, const QString &Argento, const QString &SOTA,
+                        const QString &IOTA, const QString &POTA, const QString &MYSOTA);
+bool ActualizaQSO(Base &base, const QString &Estacion, const QString &Banda, const QString &Modo,
+                  const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                  const QString &MyCall, const QString &Operador, const QString &Obs, const QString &Frecuencia,
+                  const QString &MiGrid, const QString &SuGrid, const QString &NombreSat, const QString &Rnt,
+                  const QString &Argento, const QString &Id, const QString &SOTA, const QString &IOTA,
+                  const QString &POTA, const QString &MYSOTA);
 
 // Moves one contest QSO into the log in use: the one report goes to both
 // report columns; the first and fifth values are not used.

@@ -6,6 +6,7 @@
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reproductor.h"
+#include "store/aspecto.h"
 #include "store/configuracion.h"
 #include "store/formularios.h"
 #include "store/globales.h"
@@ -75,8 +76,10 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
         CreaRotulo(f, QStringLiteral("Contraseña"), 120, 720, 1000, 255);
         p = CreaCaja(f, np, 1200, 660, 2400, 375, 0);
         p->setEchoMode(QLineEdit::Password);
-        img = Crea<Etiqueta>(f, ni, QStringLiteral("👁"));
+        img = Crea<Etiqueta>(f, ni);
         Ubica(img, 3700, 660, 375, 375);
+        img->setPixmap(Icono(QStringLiteral("ver")).pixmap(20, 20));
+        img->setAlignment(Qt::AlignCenter);
         img->setToolTip(QStringLiteral("Mantener presionado para ver la contraseña"));
         return f;
     };
@@ -90,15 +93,15 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Ubica(Label6, 120, 240, 5655, 300);
     PintaTexto(Label6, Qt::white);
     PintaFondo(Label6, QColor(64, 64, 64));
-    Command5 = Crea<QPushButton>(Frame5, "Command5", QStringLiteral("…"));
-    Command5->setToolTip(QStringLiteral("Elegir Archivo de audio"));
+    Command5 = Crea<QPushButton>(Frame5, "Command5");
     Ubica(Command5, 120, 600, 495, 375);
-    Command6 = Crea<QPushButton>(Frame5, "Command6", QStringLiteral("▶"));
-    Command6->setToolTip(QStringLiteral("Reproducir"));
+    PonIcono(Command5, QStringLiteral("abrir"), QStringLiteral("Elegir Archivo de audio"));
+    Command6 = Crea<QPushButton>(Frame5, "Command6");
     Ubica(Command6, 720, 600, 495, 375);
-    Command7 = Crea<QPushButton>(Frame5, "Command7", QStringLiteral("■"));
-    Command7->setToolTip(QStringLiteral("Detener"));
+    PonIcono(Command6, QStringLiteral("reproducir"), QStringLiteral("Reproducir"));
+    Command7 = Crea<QPushButton>(Frame5, "Command7");
     Ubica(Command7, 1320, 600, 495, 375);
+    PonIcono(Command7, QStringLiteral("detener"), QStringLiteral("Detener"));
     Command7->setEnabled(false);
     sFondo = Crea<Forma>(Frame5, "sFondo");
     Ubica(sFondo, 120, 1080, 5655, 135);
@@ -121,6 +124,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Ubica(RTS, 3480, 1440, 1000, 300);
     Command8 = Crea<QPushButton>(Frame5, "Command8", QStringLiteral("Prueba de PTT"));
     Ubica(Command8, 2400, 1800, 2000, 375);
+    PonIcono(Command8, QStringLiteral("ptt"), QString());
 
     // The RnT upload account lies below the window's fixed client area and
     // takes no focus: kept in config.ini, out of the operator's reach.
@@ -227,6 +231,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     connect(Command3, &QPushButton::pressed, pass_rnt, [this] { pass_rnt->setEchoMode(QLineEdit::Normal); });
     connect(Command3, &QPushButton::released, pass_rnt, [this] { pass_rnt->setEchoMode(QLineEdit::Password); });
     connect(Timer1, &QTimer::timeout, this, [this] { TicsEspera = qint16(TicsEspera + 1); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
     MMControl1 = CreaReproductor(this);
     connect(MMControl1, &Reproductor::terminado, this, &Form2::MMControl1_Done);

@@ -62,6 +62,8 @@ public:
     void Text4_LostFocus();
     void MMControl1_Done();
     void MMControl1_StatusUpdate();
+    // "Probar": the RnT upload account's test (online/cuenta_rnt.cpp).
+    void Command4_Click();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -45,48 +45,47 @@ void fondoLista(QWidget *lista, const QColor &c)
     lista->setPalette(p);
 }
 
-// The field headings of the main window, by their index and caption.
-const char *const kEncabezados[12] = {"Corresponsal", "RS(e)", "RS(r)", "Observaciones", "Fecha", "MHz",
-                                      "Estación",     "Operador", "Modo", "Banda", "KHz", "GridLoc"};
-const char *const kPaginas[3] = {"Página:", "Total:", "Página"};
-
-// A heading found by its name (Label1_3), else by its caption.
-QLabel *rotulo(QWidget *ventana, const QString &nombre, const QString &texto, bool empieza = false)
-{
-    if (auto *l = ventana->findChild<QLabel *>(nombre))
-        return l;
-    const auto todos = ventana->findChildren<QLabel *>();
-    for (QLabel *l : todos) {
-        const QString t = l->text().trimmed();
-        if (l->objectName().isEmpty() && (empieza ? t.startsWith(texto) : t == texto))
-            return l;
-    }
-    return nullptr;
-}
 } // namespace
 
-void ColorFondoPrincipal(quint32 color)
+QStringList ControlesTemaPrincipal()
+{
+    QStringList r = {QStringLiteral("Form1"),   QStringLiteral("Frame1"), QStringLiteral("Frame2"),
+                     QStringLiteral("Frame3"),  QStringLiteral("Frame4"), QStringLiteral("Frame5"),
+                     QStringLiteral("Check1"),  QStringLiteral("Check2"), QStringLiteral("Check3")};
+    for (int i = 0; i < 12; ++i)
+        r << QStringLiteral("Label1_%1").arg(i);
+    r << QStringLiteral("Label2") << QStringLiteral("Label3") << QStringLiteral("Label8") << QStringLiteral("Label6")
+      << QStringLiteral("Label7") << QStringLiteral("Label9") << QStringLiteral("Label18");
+    for (int i = 0; i < 3; ++i)
+        r << QStringLiteral("Label10_%1").arg(i);
+    r << QStringLiteral("txt_pagina") << QStringLiteral("txt_total") << QStringLiteral("Subida") << QStringLiteral("Bajada")
+      << QStringLiteral("Modo") << QStringLiteral("Subtono");
+    return r;
+}
+
+QStringList ColorFondoPrincipal(quint32 color)
 {
     Form1 *f = form1();
     const QColor c = ColorDeValor(color);
-    fondo(f, c);
-    // The menu bar is no part of the window's background.
+    QStringList faltan;
+    for (const QString &nombre : ControlesTemaPrincipal()) {
+        QWidget *w = nombre == QLatin1String("Form1") ? f : f->findChild<QWidget *>(nombre);
+        if (!w) {
+            // A control renamed or dropped would silently keep its old colour.
+            qWarning("ColorFondoPrincipal: no existe el control %s", qPrintable(nombre));
+            faltan << nombre;
+            continue;
+        }
+        fondo(w, c);
+    }
+    // The menu bar is no part of the window's background; the central area is.
     QPalette menu = f->menuBar()->palette();
     menu.setColor(QPalette::Window, QApplication::palette(f->menuBar()).color(QPalette::Window));
     f->menuBar()->setPalette(menu);
     if (QWidget *central = f->centralWidget())
         fondo(central, c);
-    for (const char *marco : {"FrameEntrada", "Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "FrameEstacion"})
-        fondo(f->findChild<QGroupBox *>(QString::fromLatin1(marco)), c);
-    for (QWidget *w : std::initializer_list<QWidget *>{f->Check1, f->Check2, f->Check3, f->Label2, f->Label3, f->Label8,
-                                                       f->Label6, f->Label7, f->Label9, f->Label18, f->txt_pagina,
-                                                       f->txt_total, f->Subida, f->Bajada, f->Modo, f->Subtono})
-        fondo(w, c);
-    for (int i = 0; i < 12; ++i)
-        fondo(rotulo(f, QStringLiteral("Label1_%1").arg(i), QString::fromUtf8(kEncabezados[i]), i == 4), c);
-    for (int i = 0; i < 3; ++i)
-        fondo(rotulo(f, QStringLiteral("Label10_%1").arg(i), QString::fromUtf8(kPaginas[i])), c);
     fondoLista(f->ListView2, ColorDeValor(color == 0x404040u ? 0xC0C0C0u : 0x80000005u));
+    return faltan;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "store/globales.h"
 #include "store/ptt.h"
 
+#include <QDir>
 #include <QtTest>
 
 class PruebaArranque : public QObject {
@@ -29,7 +30,15 @@ private slots:
     void salirNoGuardaConfiguracion();
     void cerrarSueltaElPtt();
     void relojIgnoraElHorarioDeVerano();
+    void baseFaltanteTerminaConMensaje_data();
     void baseFaltanteTerminaConMensaje();
+    void configuracionDanadaAbreLaConfiguracion_data();
+    void configuracionDanadaAbreLaConfiguracion();
+    void configuracionDanadaSeCompletaYSigue();
+    void nulEnValoresNoEntra();
+    void sinSenalPropiaNoSeGuardaQSO();
+    void cerrarSinPoderGuardarPregunta();
+    void memoriaDeSateliteConValorDos();
 };
 
 namespace {
@@ -259,14 +268,183 @@ void PruebaArranque::salirNoGuardaConfiguracion()
     QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
 }
 
+void PruebaArranque::baseFaltanteTerminaConMensaje_data()
+{
+    QTest::addColumn<bool>("falta");
+    QTest::newRow("falta") << true;
+    QTest::newRow("dañada") << false;
+}
+
+// One message in Spanish with the engine's words after it, then the end: no
+// timer of the window may run meanwhile and stack its own failure.
 void PruebaArranque::baseFaltanteTerminaConMensaje()
 {
+    QFETCH(bool, falta);
     EntornoPrueba e(false);
-    form1()->Timer2->stop();
+    if (!falta)
+        e.escribe(QStringLiteral("base0.mdb"), QByteArray(4096, 'x'));
+    Form1::ArranqueAutomatico = true;
+    Form1 *f = form1();
     QVERIFY(e.terminado);
+    for (QTimer *t : {f->Timer1, f->Timer2, f->Timer7})
+        QVERIFY(!t->isActive());
+    QTest::qWait(1200);
     QCOMPARE(e.guion.mostrados.size(), 1);
-    QVERIFY(e.guion.ultimo().contains(QStringLiteral("3024")));
+    const QString m = e.guion.ultimo();
+    QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\nError ")),
+             qPrintable(m));
+    // The engine's own words follow the number.
+    QVERIFY(m.section(QStringLiteral(": "), 1).size() > 3);
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+    QVERIFY(!e.existe(QStringLiteral("config.ini")));
+}
+
+void PruebaArranque::configuracionDanadaAbreLaConfiguracion_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("senal");
+    const QString vacio = QStringLiteral("El archivo config.ini está vacío o dañado: no tiene ninguna configuración.");
+    const QString sinSenal = QStringLiteral("Al archivo config.ini le falta la señal distintiva de la estación (Estacion=).");
+    const QString sinLog = QStringLiteral("Al archivo config.ini le falta el log en uso (LogenUso=).");
+    QByteArray binario;
+    for (int i = 0; i < 600; ++i)
+        binario += char((i * 37 + 11) % 256);
+    QTest::newRow("vacío") << QByteArray() << vacio << "";
+    QTest::newRow("binario") << binario << vacio << "";
+    QTest::newRow("cortado") << QByteArray("Estacion=LU1ABC\r\nOperador=LU2") << sinLog << "LU1ABC";
+    QTest::newRow("sin Estacion") << QByteArray("Operador=LU2XYZ\r\nLogenUso=Mi Log\r\n") << sinSenal << "";
+    QTest::newRow("Estacion vacía") << QByteArray("Estacion=\r\nLogenUso=Mi Log\r\n") << sinSenal << "";
+    QTest::newRow("sin ninguna") << QByteArray("DiferUTC=-3\r\n") << sinSenal + QLatin1Char('\n') + sinLog << "";
+    QTest::newRow("carpeta") << QByteArray("<carpeta>") << QStringLiteral("No se puede leer el archivo config.ini.") << "";
+}
+
+// Said, then the settings window as at the first run with what could be read
+// filled in; Cancelar ends the program and leaves the file as it was.
+void PruebaArranque::configuracionDanadaAbreLaConfiguracion()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, senal);
+    EntornoPrueba e;
+    if (contenido == "<carpeta>")
+        QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("config.ini")));
+    else
+        e.escribe(QStringLiteral("config.ini"), contenido);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    QString vista = QStringLiteral("(no se mostró)");
+    AlMostrarse(form2(), [&] {
+        vista = form2()->Text1->text();
+        form2()->Command2->click();
+        // The program would end here; the test only records the end.
+        if (e.terminado)
+            form2()->hide();
+    });
+    f->Timer2_Timer();
+    QCOMPARE(e.guion.textos(), QStringList{mensaje + QStringLiteral("\n\nComplete la configuración y presione Guardar.")});
+    QCOMPARE(vista, senal);
+    QVERIFY(e.terminado);
+    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+    if (contenido != "<carpeta>")
+        QCOMPARE(e.lee(QStringLiteral("config.ini")), contenido);
+}
+
+void PruebaArranque::configuracionDanadaSeCompletaYSigue()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), "Operador=LU2XYZ\r\nLogenUso=Mi Log\r\n");
+    agregaQsos(QStringLiteral("Mi Log"), 3);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    AlMostrarse(form2(), [] {
+        QCOMPARE(form2()->Text2->text(), QStringLiteral("LU2XYZ"));
+        form2()->Text1->setText(QStringLiteral("LU1ABC"));
+        form2()->Command1->click();
+    });
+    f->Timer2_Timer();
+    QVERIFY(!e.terminado);
+    QVERIFY(f->archivo->isEnabled());
+    QCOMPARE(f->Label2->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Frame1->title(), QStringLiteral("Mi Log"));
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: Mi Log, con 3 QSOs"));
+    QStringList l;
+    QVERIFY(LeeLineasAnsi(e.ruta(QStringLiteral("config.ini")), &l));
+    QCOMPARE(l.size(), 21);
+    QCOMPARE(l.at(0), QStringLiteral("Estacion=LU1ABC"));
+    QCOMPARE(l.at(3), QStringLiteral("LogenUso=Mi Log"));
+}
+
+void PruebaArranque::nulEnValoresNoEntra()
+{
+    EntornoPrueba e;
+    const QByteArray nul(1, '\0');
+    e.escribe(QStringLiteral("config.ini"), "Estacion=LU1" + nul + "ABC\x01\r\nOperador=\tLU2XYZ\r\nLogenUso=Mi" + nul
+                                              + " Log\r\n");
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(form2()->Text1->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Label2->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Label3->text(), QStringLiteral("LU2XYZ"));
+    QCOMPARE(LogEnUso, QStringLiteral("Mi Log"));
+}
+
+void PruebaArranque::sinSenalPropiaNoSeGuardaQSO()
+{
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer1_Timer();
+    LogEnUso = QStringLiteral("Mi Log");
+    f->Label2->clear();
+    f->Corresponsal->setText(QStringLiteral("LU5ABC"));
+    QVERIFY(!f->GuardaQSO());
+    QCOMPARE(e.guion.textos(),
+             QStringList{QStringLiteral("Falta la señal distintiva de la estación: complétela en Configuración antes de ingresar QSOs.")});
+    f->Label2->setText(QStringLiteral("LU1ABC"));
+    LogEnUso.clear();
+    QVERIFY(!f->GuardaQSO());
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("No hay un log en uso: abra o cree un log antes de ingresar QSOs."));
+    Base b;
+    QVERIFY(b.abre());
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1"));
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(QStringLiteral("n")), QStringLiteral("0"));
+}
+
+void PruebaArranque::cerrarSinPoderGuardarPregunta()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    // The file cannot be replaced: a folder stands in its place.
+    QVERIFY(QFile::remove(e.ruta(QStringLiteral("config.ini"))));
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("config.ini")));
+    e.guion.respuestas = {RespSi, RespOk, RespNo};
+    f->close();
+    QVERIFY(!e.terminado);
+    QCOMPARE(e.guion.mostrados.size(), 3);
+    QVERIFY(e.guion.mostrados.at(1).texto.startsWith(QStringLiteral("No se pudo guardar config.ini")));
+    QCOMPARE(e.guion.mostrados.at(2).texto,
+             QStringLiteral("La configuración no se pudo guardar en config.ini.\n\n¿Sale igual de Quen Arix Vantelo?"));
+    e.guion.respuestas = {RespSi, RespOk, RespSi};
+    f->close();
+    QVERIFY(e.terminado);
+    QVERIFY(e.existe(QStringLiteral("memqSat.cfg")));
+}
+
+void PruebaArranque::memoriaDeSateliteConValorDos()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("memqSat.cfg"), " 2 \r\n");
+    Form1 *f = form1();
+    f->Timer2->stop();
+    QVERIFY(f->Check2->isChecked());
+    QVERIFY(!f->Frame2->isHidden());
 }
 
 void PruebaArranque::cerrarSueltaElPtt()

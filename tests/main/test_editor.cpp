@@ -111,6 +111,7 @@ class PruebaEditor : public QObject {
 private slots:
     void abreDesdeListaPrincipalConCadaCampo();
     void guardarSinTocarConservaLoGuardado();
+    void guardarCambioDeKhzSolo();
     void guardarEscribeLoEditadoYRecargaLaPagina();
     void guardarFallidoDejaElEditorAbierto();
     void comprobacionesDeGuardar_data();
@@ -119,9 +120,11 @@ private slots:
     void filtrosDeTeclas();
     void salidaDeCampos_data();
     void salidaDeCampos();
+    void elegirElMismoMhzRefrescaLaBanda();
     void khzSeCompletaYRefrescaLaBanda();
     void eliminarPreguntaYBorra();
     void eliminarUltimaFilaMuestraNuevaUltimaPagina();
+    void eliminarUltimaFilaDeTresPaginas();
     void abreEditorUltimoONuevo();
     void filasRarasNoFallan();
     void desdeLaBusquedaActualizaSuLinea();
@@ -204,12 +207,29 @@ void PruebaEditor::guardarSinTocarConservaLoGuardado()
         }));
         Fila despues = lee(cual);
         QCOMPARE(despues.value(QStringLiteral("RnT")), QString());
-        QCOMPARE(despues.value(QStringLiteral("Argento")), ProvinciaDeSenal(antes.value(QStringLiteral("Estacion"))));
+        // LU1ABC and LU2BBB: suffixes A and B are the Capital.
+        QCOMPARE(despues.value(QStringLiteral("Argento")), QStringLiteral("Capital"));
         for (const QString &c : kColumnas)
             if (c != QLatin1String("RnT") && c != QLatin1String("Argento"))
                 QCOMPARE(despues.value(c), antes.value(c));
     }
     QVERIFY(v.e.guion.mostrados.isEmpty());
+}
+
+void PruebaEditor::guardarCambioDeKhzSolo()
+{
+    Ventana v;
+    const qint64 id = agrega({{QStringLiteral("Frecuencia"), QStringLiteral("7.100")},
+                              {QStringLiteral("Banda"), QStringLiteral("40m")}});
+    v.carga();
+    v.selecciona(id);
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        ed->Text9->setText(QStringLiteral("150"));
+        ed->Command1->click();
+        QVERIFY(!ed->isVisible());
+    }));
+    QCOMPARE(lee(id).value(QStringLiteral("Frecuencia")), QStringLiteral("7.150"));
+    QCOMPARE(lee(id).value(QStringLiteral("Banda")), QStringLiteral("40m"));
 }
 
 void PruebaEditor::guardarEscribeLoEditadoYRecargaLaPagina()
@@ -250,11 +270,12 @@ void PruebaEditor::guardarEscribeLoEditadoYRecargaLaPagina()
     QCOMPARE(r.value(QStringLiteral("Nombre_Sat")), QStringLiteral("AO-7"));
     QCOMPARE(r.value(QStringLiteral("Modo")), QStringLiteral("CW"));
     QCOMPARE(r.value(QStringLiteral("RnT")), QString());
-    QCOMPARE(r.value(QStringLiteral("Argento")), ProvinciaDeSenal(QStringLiteral("LU5DXX")));
+    QCOMPARE(r.value(QStringLiteral("Argento")), QStringLiteral("Buenos Aires"));
     // The page in view was reloaded: the edited QSO moved, page 2 still shown.
     QCOMPARE(PrimerRegistro, 21LL);
     QCOMPARE(v.f->ListView2->topLevelItemCount(), 6);
-    QVERIFY(v.f->ListView2->isVisible() || !v.f->isVisible());
+    // The loader hid the list while it read the page and showed it again.
+    QVERIFY(v.f->ListView2->isVisibleTo(v.f));
     QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: General, con 26 QSOs"));
 }
 
@@ -341,7 +362,9 @@ void PruebaEditor::comprobacionesDeGuardar()
         } else {
             QVERIFY(ed->isVisible());
             QCOMPARE(v.e.guion.textos(), QStringList{mensaje});
-            QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+            // The editor's own focus field: under load the window may not be
+            // the active one yet when the check looks.
+            QCOMPARE(ed->focusWidget() ? ed->focusWidget()->objectName() : QString(), foco);
         }
     }));
     const Fila r = lee(id);
@@ -399,6 +422,22 @@ void PruebaEditor::filtrosDeTeclas()
     ed->Descarga();
 }
 
+void PruebaEditor::elegirElMismoMhzRefrescaLaBanda()
+{
+    EntornoPrueba e;
+    Form5 *ed = form5();
+    CargandoEdicion = false;
+    for (const char *m : {"7", "14"})
+        ed->mhz->agrega(QString::fromLatin1(m));
+    ed->Text9->setText(QStringLiteral("100"));
+    QVERIFY(ed->mhz->selecciona(QStringLiteral("7")));
+    QCOMPARE(ed->Label11->text(), QStringLiteral("40m"));
+    ed->Label11->setText(QStringLiteral("20m"));
+    QTest::qWait(5);  // the operator picks again later, not within the same event
+    emit ed->mhz->activated(ed->mhz->currentIndex());
+    QCOMPARE(ed->Label11->text(), QStringLiteral("40m"));
+}
+
 void PruebaEditor::salidaDeCampos_data()
 {
     QTest::addColumn<QString>("campo");
@@ -410,6 +449,8 @@ void PruebaEditor::salidaDeCampos_data()
     QTest::newRow("fecha inexistente") << "Text4" << "31/02/2024" << fecha;
     QTest::newRow("fecha sin barras") << "Text4" << "05-03-2024" << fecha;
     QTest::newRow("fecha buena") << "Text4" << "05/03/2024" << "";
+    QTest::newRow("año antes de 0100") << "Text4" << "05/03/0099" << fecha;
+    QTest::newRow("año 0100") << "Text4" << "05/03/0100" << "";
     QTest::newRow("hora corta") << "Text5" << "9:05" << "Error Hora!\nFormato: HH:MM";
     QTest::newRow("hora 24") << "Text5" << "24:00" << "Error Hora!\nMayor de 23.";
     QTest::newRow("minutos 60") << "Text5" << "23:60" << "Error Minutos!\nMayor de 59.";
@@ -515,6 +556,30 @@ void PruebaEditor::eliminarUltimaFilaMuestraNuevaUltimaPagina()
     QCOMPARE(PaginaActual, 1LL);
     QCOMPARE(PrimerRegistro, 1LL);
     QCOMPARE(v.f->txt_pagina->text(), QStringLiteral("1"));
+    // 20 QSOs left: one page, no page button to press.
+    for (QPushButton *b : {v.f->anterior, v.f->menos, v.f->mas, v.f->ultima})
+        QVERIFY(!b->isEnabled());
+}
+
+void PruebaEditor::eliminarUltimaFilaDeTresPaginas()
+{
+    Ventana v;
+    qint64 viejo = 0;
+    for (int i = 0; i < 41; ++i)
+        viejo = agrega({{QStringLiteral("Fecha"), QDate(2024, 3, 1).addDays(-i).toString(QStringLiteral("dd/MM/yyyy"))}});
+    v.carga();
+    v.f->ultima_Click();
+    QCOMPARE(PaginaActual, 3LL);
+    v.selecciona(viejo);
+    v.e.guion.respuestas = {RespSi};
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) { ed->Command2->click(); }));
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 20);
+    QCOMPARE(PaginaActual, 2LL);
+    QCOMPARE(PrimerRegistro, 21LL);
+    QCOMPARE(v.f->txt_pagina->text(), QStringLiteral("2"));
+    QCOMPARE(v.f->txt_total->text(), QStringLiteral("2"));
+    QVERIFY(v.f->anterior->isEnabled() && v.f->menos->isEnabled());
+    QVERIFY(!v.f->mas->isEnabled() && !v.f->ultima->isEnabled());
 }
 
 void PruebaEditor::abreEditorUltimoONuevo()
@@ -602,7 +667,7 @@ void PruebaEditor::desdeLaBusquedaActualizaSuLinea()
     const QStringList linea = b->Modelo->fila(b->Modelo->filaDeId(id));
     QCOMPARE(linea.value(kBusEstacion), QStringLiteral("LU7EEE"));
     QCOMPARE(linea.value(kBusRnT), QString());
-    QCOMPARE(linea.value(kBusArgento), ProvinciaDeSenal(QStringLiteral("LU7EEE")));
+    QCOMPARE(linea.value(kBusArgento), QStringLiteral("Buenos Aires"));
     QCOMPARE(linea.value(kBusHora), QStringLiteral("09:05"));
     QCOMPARE(b->Text1->text(), QString());
     QCOMPARE(b->Label6->text(), QStringLiteral("2"));

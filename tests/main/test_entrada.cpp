@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/ventana_principal.h"
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -10,24 +11,9 @@
 
 #include <QtTest>
 
-// The main window with its timers stopped (the clock is driven by hand), the
-// log "Prueba" in use and the clock at a fixed local time.
 static Form1 *Ventana(bool mostrar, const QDateTime &local = QDateTime(QDate(2024, 7, 14), QTime(14, 30)))
 {
-    FijaRelojPrueba(local);
-    Form1 *f = form1();
-    f->Timer1->stop();
-    f->Timer2->stop();
-    LogEnUso = QStringLiteral("Prueba");
-    form2()->Text3->setText(QStringLiteral("-3"));
-    f->Timer1_Timer();
-    if (mostrar) {
-        f->show();
-        QApplication::setActiveWindow(f);
-        if (!QTest::qWaitForWindowActive(f))
-            return nullptr;
-    }
-    return f;
+    return VentanaPrincipal(mostrar, QStringLiteral("Prueba"), local);
 }
 
 // Types text into a box as key presses (so that the box's key filter sees

@@ -64,6 +64,10 @@ private slots:
     void aceptarVerificaComoAgregar();
     void eliminaYRecargaDelArchivo();
     void cancelarNoCambiaNada();
+    void agregarConEdicionAbiertaNoTocaOtro_data();
+    void agregarConEdicionAbiertaNoTocaOtro();
+    void escTerminaLaEdicion();
+    void archivoIlegibleNoSeReemplaza();
 };
 
 void PruebaEditorSatelites::cargaListaOrdenadaYAgregadoVacio()
@@ -319,6 +323,69 @@ void PruebaEditorSatelites::cancelarNoCambiaNada()
     QVERIFY(ed->isHidden());
     QCOMPARE(e.lee("satelites.txt"), kTres);
     QCOMPARE(items(ed).last(), QStringLiteral("SO-50;2m;70cm;FM;67.0;"));
+}
+
+void PruebaEditorSatelites::agregarConEdicionAbiertaNoTocaOtro_data()
+{
+    QTest::addColumn<bool>("eliminar");
+    QTest::newRow("Eliminar") << true;
+    QTest::newRow("Aceptar") << false;
+}
+
+// The edit frame is open on RS-44 (second in the list); adding AA-1, which sorts
+// first, moves every position: neither "Eliminar" nor "Aceptar" may then touch
+// AO-7, which now stands where RS-44 stood.
+void PruebaEditorSatelites::agregarConEdicionAbiertaNoTocaOtro()
+{
+    QFETCH(bool, eliminar);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    editaFila(ed, QStringLiteral("RS-44"));
+    QVERIFY(!ed->Frame3->isHidden());
+    ed->Text1->setText(QStringLiteral("AA-1"));
+    ed->Command1_Click();
+    const QByteArray despuesDeAgregar = e.lee("satelites.txt");
+    QVERIFY(despuesDeAgregar.endsWith("AA-1;2m;70cm;FM; ; \r\n"));
+    // The reloaded list ended the edit.
+    QVERIFY(ed->Frame3->isHidden());
+    e.guion.respuestas.push_back(RespSi);
+    ed->Text2->setText(QStringLiteral("CAMBIADO"));
+    if (eliminar)
+        ed->Command4_Click();
+    else
+        ed->Command2_Click();
+    QCOMPARE(e.lee("satelites.txt"), despuesDeAgregar);
+    QVERIFY(items(ed).contains(QStringLiteral("AO-7;70cm;2m;SSB;100.4")));
+    QVERIFY(items(ed).contains(QStringLiteral("RS-44;2m;70cm;SSB; ;145.850")));
+}
+
+void PruebaEditorSatelites::escTerminaLaEdicion()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    QApplication::setActiveWindow(ed);
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    editaFila(ed, QStringLiteral("SO-50"));
+    QVERIFY(!ed->Frame3->isHidden());
+    QTest::keyClick(ed, Qt::Key_Escape);
+    QVERIFY(!ed->isVisible());
+    QVERIFY(ed->Frame3->isHidden());
+    // As after closing the window, the next opening reads the list afresh.
+    QVERIFY(!ed->cargado());
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+}
+
+void PruebaEditorSatelites::archivoIlegibleNoSeReemplaza()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    // A folder in the file's place: it exists and cannot be read as a file.
+    QFile::remove(e.ruta(QStringLiteral("satelites.txt")));
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("satelites.txt")));
+    ed->Text1->setText(QStringLiteral("AA-1"));
+    ed->Command1_Click();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo leer satelites.txt; el satélite no se agregó.")});
+    QVERIFY(QFileInfo(e.ruta(QStringLiteral("satelites.txt"))).isDir());
 }
 
 QTEST_MAIN(PruebaEditorSatelites)

@@ -115,6 +115,8 @@ void PruebaForm17::comodinYMayusculas()
         Fila(b, QStringLiteral("Prueba"), QStringLiteral("LU5XBC"), QStringLiteral("04/05/2024"), QStringLiteral("10:00:00"));
         Fila(b, QStringLiteral("Prueba"), QStringLiteral("LU5AXC"), QStringLiteral("05/05/2024"), QStringLiteral("10:00:00"));
         Fila(b, QStringLiteral("Prueba"), QStringLiteral("LU5A_C%"), QStringLiteral("06/05/2024"), QStringLiteral("10:00:00"));
+        // Two characters where "?" stands: only a one-character wildcard leaves it out.
+        Fila(b, QStringLiteral("Prueba"), QStringLiteral("LU5XYBC"), QStringLiteral("07/05/2024"), QStringLiteral("10:00:00"));
     }
     Form1 *f = Ventana();
     const QStringList lineas = Lista(f, QStringLiteral("LU5?BC"));

@@ -110,8 +110,7 @@ void PruebaGuardar::guardaConHoraDelReloj()
     QCOMPARE(fila.value("Nombre Log"), QStringLiteral("Prueba"));
     QCOMPARE(fila.value("RnT"), QStringLiteral("1"));
     QCOMPARE(fila.value("Nombre_Sat"), QString());
-    QVERIFY(!ProvinciaDeSenal(QStringLiteral("LU5ABC")).isEmpty());
-    QCOMPARE(fila.value("Argento"), ProvinciaDeSenal(QStringLiteral("LU5ABC")));
+    QCOMPARE(fila.value("Argento"), QStringLiteral("Capital"));
     QCOMPARE(fila.value("SOTA"), QStringLiteral("LU/BA-001"));
     QCOMPARE(fila.value("MYSOTA"), QStringLiteral("LU/CB-002"));
     QCOMPARE(f->Label4->text(), fila.value("id"));

@@ -18,6 +18,7 @@ private slots:
     void irAPagina_data();
     void irAPagina();
     void logVacioYCabecera();
+    void mismaFechaPorHoraDescendente();
     void nombreConApostrofesYMayusculas();
     void celdaVaciaNoHeredaDeLaFilaAnterior();
     void baseSinColumnasNuevasSeActualizaAlListar();
@@ -180,6 +181,35 @@ void PruebaListaLog::logVacioYCabecera()
     QCOMPARE(f->Text3->text(), QStringLiteral("0"));
     QCOMPARE(f->txt_pagina->text(), QStringLiteral("0"));
     QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+}
+
+void PruebaListaLog::mismaFechaPorHoraDescendente()
+{
+    EntornoPrueba e;
+    Form1 *f = ventana();
+    {
+        // Stored out of time order: the first row of the day is the latest.
+        Base b;
+        QVERIFY(b.abre());
+        for (const char *hora : {"12:00:00", "09:00:00", "10:30:00"})
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")},
+                                                            {4, QStringLiteral("LU%1A").arg(QString::fromLatin1(hora).left(2))},
+                                                            {5, QStringLiteral("14/07/2024")},
+                                                            {6, QString::fromLatin1(hora)},
+                                                            {11, QStringLiteral("Dia")}})
+                    > 0);
+        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")},
+                                                        {4, QStringLiteral("LU13B")},
+                                                        {5, QStringLiteral("13/07/2024")},
+                                                        {6, QStringLiteral("23:59:00")},
+                                                        {11, QStringLiteral("Dia")}})
+                > 0);
+    }
+    carga(QStringLiteral("Dia"));
+    QStringList horas;
+    for (int i = 0; i < f->ListView2->topLevelItemCount(); ++i)
+        horas << f->ListView2->topLevelItem(i)->text(8) + QLatin1Char(' ') + f->ListView2->topLevelItem(i)->text(9);
+    QCOMPARE(horas, (QStringList{"14/07/2024 12:00", "14/07/2024 10:30", "14/07/2024 09:00", "13/07/2024 23:59"}));
 }
 
 void PruebaListaLog::nombreConApostrofesYMayusculas()

@@ -65,6 +65,7 @@ class PruebaLogs : public QObject {
 private slots:
     void abrirListaCadaLogConSuCuenta();
     void abrirSinLogs();
+    void abrirLogConParentesisEnElNombre();
     void nuevoLog_data();
     void nuevoLog();
     void borrarLog();
@@ -112,6 +113,30 @@ void PruebaLogs::abrirListaCadaLogConSuCuenta()
     QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: Vacío, con 0 QSOs"));
     QCOMPARE(v.f->ListView2->topLevelItemCount(), 0);
     QVERIFY(v.e.guion.mostrados.isEmpty());
+}
+
+void PruebaLogs::abrirLogConParentesisEnElNombre()
+{
+    Ventana v;
+    agrega(QStringLiteral("Portable"));
+    agrega(QStringLiteral("Portable (2024)"));
+    agrega(QStringLiteral("Portable (2024)"));
+    v.usa(QStringLiteral("Portable"));
+    QStringList vistas;
+    AlMostrarse(form3(), [&] {
+        Form3 *f3 = form3();
+        for (int i = 0; i < f3->List1->count(); ++i)
+            vistas << f3->List1->item(i)->text();
+        f3->List1->setCurrentRow(1);
+        emit f3->List1->itemDoubleClicked(f3->List1->item(1));
+    });
+    v.f->alog_Click();
+    QCOMPARE(vistas, (QStringList{"Portable (1 QSOs)", "Portable (2024) (2 QSOs)"}));
+    QCOMPARE(LogEnUso, QStringLiteral("Portable (2024)"));
+    QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: Portable (2024), con 2 QSOs"));
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(v.f->Frame1->title(), QStringLiteral("Portable (2024)"));
+    QCOMPARE(logEnConfig(v.e), QStringLiteral("Portable (2024)"));
 }
 
 void PruebaLogs::abrirSinLogs()

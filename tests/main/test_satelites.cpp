@@ -40,6 +40,7 @@ private slots:
     void alArrancarElRecordadoSoloFijaRotulos();
     void editorSinCambiosDejaSinSatelite();
     void lineasMalFormadasSeSaltan();
+    void elegirElMismoSateliteVuelveAElegirlo();
 };
 
 void PruebaSatelites::listaPorDefectoSeEscribeByteAByte()
@@ -243,6 +244,38 @@ void PruebaSatelites::lineasMalFormadasSeSaltan()
     f->CargaSatelites();
     QCOMPARE(f->Combo3->count(), 0);
     QCOMPARE(f->Subida->text(), QStringLiteral("Subida: 2m "));
+}
+
+// Picking the satellite already chosen is a click as any other: the entry
+// fields take its uplink and mode again, and the call box gets the focus.
+void PruebaSatelites::elegirElMismoSateliteVuelveAElegirlo()
+{
+    EntornoPrueba e;
+    Form1 *f = ventanaLista();
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(f->Combo3->selecciona(QStringLiteral("SO-50")));
+    QCOMPARE(f->mhz->texto(), QStringLiteral("145"));
+    f->mhz->selecciona(QStringLiteral("7"));
+    f->Text1->setText(QStringLiteral("100"));
+    f->Combo1->selecciona(QStringLiteral("CW"));
+    QFile::remove(e.ruta(QStringLiteral("memsat.ini")));
+    f->Obs->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f->Obs);
+    QTest::qWait(5);  // the operator picks again later, not within the same event
+    emit f->Combo3->activated(f->Combo3->currentIndex());
+    QCOMPARE(f->mhz->texto(), QStringLiteral("145"));
+    QCOMPARE(f->Text1->text(), QStringLiteral("550"));
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("FM"));
+    QCOMPARE(e.lee("memsat.ini"), QByteArray("SO-50\r\n"));
+    QCOMPARE(QApplication::focusWidget(), f->Corresponsal);
+    // A pick that changes the satellite: the change runs the handler.
+    const int ao7 = f->Combo3->findText(QStringLiteral("AO-7"));
+    f->Combo3->setCurrentIndex(ao7);
+    emit f->Combo3->activated(ao7);
+    QCOMPARE(f->mhz->texto(), QStringLiteral("435"));
+    QCOMPARE(e.lee("memsat.ini"), QByteArray("AO-7\r\n"));
 }
 
 QTEST_MAIN(PruebaSatelites)

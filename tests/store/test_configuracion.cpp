@@ -23,6 +23,8 @@ private slots:
     void grillaEnMinusculasSeRecortaEnLaCaja();
     void claveQueRomperiaLaLineaSeRechaza();
     void puertoInexistenteVuelveANinguno();
+    void casillaConValorDos_data();
+    void casillaConValorDos();
 };
 
 void PruebaConfiguracion::cifraIdaYVuelta()
@@ -37,6 +39,11 @@ void PruebaConfiguracion::cifraIdaYVuelta()
     QVERIFY(cifrada != todo);
     QCOMPARE(Cifra(cifrada, k, -1), todo);
     QCOMPARE(Cifra(QString(), k, 0), QString());
+    // Byte for byte, with a nine-character key used in turn (the tenth
+    // character takes the key's first again).
+    const QString fija = QStringLiteral("ABCDEFGHI");
+    QCOMPARE(AAnsi(Cifra(QStringLiteral("abcdefghij"), fija, 0)), QByteArray("\xA2\xA4\xA6\xA8\xAA\xAC\xAE\xB0\xB2\xAB"));
+    QCOMPARE(Cifra(DesdeAnsi(QByteArray("\xA2\xA4\xA6\xA8\xAA\xAC\xAE\xB0\xB2\xAB")), fija, -1), QStringLiteral("abcdefghij"));
 }
 
 void PruebaConfiguracion::cifraCodigo255YModoInvalido()
@@ -74,7 +81,8 @@ void PruebaConfiguracion::guardaEscribeLas21LineasYCabecera()
     QCOMPARE(l.at(4), QStringLiteral("GridLoca=GF05TJ"));
     QCOMPARE(l.at(7), QStringLiteral("NoBorrar=0"));
     QCOMPARE(l.at(8), QStringLiteral("Pantalla=0"));
-    QCOMPARE(l.at(10), QStringLiteral("HAMQpass=") + Cifra(QStringLiteral("clave"), ClaveCifra(), 0));
+    // "clave" scrambled with the delivered key "QvLu7Rx29".
+    QVERIFY(e.lee(QStringLiteral("config.ini")).contains("\r\nHAMQpass=\xB4\xE2\xAD\xEB\x9C\r\n"));
     QCOMPARE(l.at(11), QStringLiteral("RNTQ_web="));
     QCOMPARE(l.at(13), QStringLiteral("RNTQpass="));
     QCOMPARE(l.at(16), QStringLiteral("ArcAudio=/home/lu/cq.wav"));
@@ -196,6 +204,32 @@ void PruebaConfiguracion::puertoInexistenteVuelveANinguno()
     QVERIFY(e.guion.ultimo().startsWith(QStringLiteral("COM9\n")));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
     QVERIFY(Serie().abierto.isEmpty());
+}
+
+void PruebaConfiguracion::casillaConValorDos_data()
+{
+    QTest::addColumn<QByteArray>("valor");
+    QTest::addColumn<int>("estado");  // -1: unchanged
+    QTest::newRow("0") << QByteArray("0") << 0;
+    QTest::newRow("1") << QByteArray("1") << 1;
+    QTest::newRow("2 (gris)") << QByteArray("2") << 1;
+    QTest::newRow("3") << QByteArray("3") << -1;
+    QTest::newRow("texto") << QByteArray("si") << 0;
+}
+
+// "No Borrar" as a check box keeps it: 2 is its grey state, read as ticked.
+void PruebaConfiguracion::casillaConValorDos()
+{
+    QFETCH(QByteArray, valor);
+    QFETCH(int, estado);
+    for (bool antes : {false, true}) {
+        EntornoPrueba e;
+        form1()->Timer2->stop();
+        form1()->Check3->setChecked(antes);
+        e.escribe(QStringLiteral("config.ini"), "Estacion=LU1ABC\r\nLogenUso=A\r\nNoBorrar=" + valor + "\r\n");
+        LeeConfig();
+        QCOMPARE(form1()->Check3->isChecked(), estado < 0 ? antes : estado == 1);
+    }
 }
 
 QTEST_MAIN(PruebaConfiguracion)

@@ -110,13 +110,13 @@ void PruebaEscalado::pantalla1920AgrandaLaVentanaPrincipal()
     QVERIFY(qAbs(f->height() - 710 * factor) <= 1);
     // The resize event rescales every control from the geometry captured at load.
     f->show();
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(f->Corresponsal->width() - Tw(2775) * factor) <= 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(f->Corresponsal->width() - Tw(2400) * factor) <= 1, 2000);
     const PosicionControl *c = busca(f->Ubicacion, QStringLiteral("Corresponsal"));
     QVERIFY(c);
     QVERIFY(qAbs(f->Corresponsal->x() - c->Left * factor / 15) <= 1);
     QVERIFY(qAbs(f->Corresponsal->font().pointSizeF() - c->FontSize * factor) < 0.01);
     QVERIFY(qAbs(f->Frame2->width() - Tw(2175) * factor) <= 1);
-    QVERIFY(qAbs(f->Check2->y() - Tw(2220) * factor) <= 1);
+    QVERIFY(qAbs(f->Check2->y() - Tw(2040) * factor) <= 1);
     QVERIFY(qAbs(RazonAncho - factor) < 0.002);
     f->hide();
 }

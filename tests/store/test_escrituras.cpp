@@ -138,7 +138,7 @@ void PruebaEscrituras::agregaQSOGuardaCadaColumna()
         {QStringLiteral("Nombre Log"), QStringLiteral("General")}, {QStringLiteral("Frecuencia"), QStringLiteral("7.010")},
         {QStringLiteral("MiGrid"), QStringLiteral("GF05TJ")},     {QStringLiteral("SuGrid"), QStringLiteral("FF78")},
         {QStringLiteral("RnT"), QStringLiteral("1")},             {QStringLiteral("Nombre_Sat"), QStringLiteral("AO-91")},
-        {QStringLiteral("Argento"), ProvinciaDeSenal(call)},      {QStringLiteral("Perfil"), QString()},
+        {QStringLiteral("Argento"), QStringLiteral("Buenos Aires")},      {QStringLiteral("Perfil"), QString()},
         {QStringLiteral("SOTA"), QStringLiteral("LU/BA-001")},    {QStringLiteral("IOTA"), QStringLiteral("SA-001")},
         {QStringLiteral("POTA"), QStringLiteral("AR-0001")},      {QStringLiteral("MYSOTA"), QStringLiteral("LU/CB-002")}};
     QCOMPARE(r, esperado);
@@ -323,8 +323,9 @@ void PruebaEscrituras::actualizaQSOReemplazaTodoMenosLogYPerfil()
     QVERIFY(ActualizaQSO(QStringLiteral("PY2ZZ"), QStringLiteral("2m"), QStringLiteral("FM"), QStringLiteral("55"),
                          QStringLiteral("44"), QStringLiteral("02/01/2025"), QStringLiteral("07:08"),
                          QStringLiteral("LU8MY"), QStringLiteral("LU8OP"), QStringLiteral("d'Artagnan"),
-                         QStringLiteral("145.500"), QString(), QString(), QStringLiteral("ISS"), QString(),
-                         QString(), QString::number(id), QString(), QString(), QString(), QString()));
+                         QStringLiteral("145.500"), QStringLiteral("GF05TA"), QStringLiteral("FF78XB"), QStringLiteral("ISS"),
+                         QStringLiteral("2"), QStringLiteral("Chaco"), QString::number(id), QStringLiteral("LU/BA-001"),
+                         QStringLiteral("SA-002"), QStringLiteral("AR-0003"), QStringLiteral("LU/CB-004")));
     const QMap<QString, QString> r = fila(id);
     const QMap<QString, QString> esperado = {
         {QStringLiteral("Modo"), QStringLiteral("FM")},           {QStringLiteral("Banda"), QStringLiteral("2m")},
@@ -333,12 +334,21 @@ void PruebaEscrituras::actualizaQSOReemplazaTodoMenosLogYPerfil()
         {QStringLiteral("RSE"), QStringLiteral("55")},            {QStringLiteral("RSR"), QStringLiteral("44")},
         {QStringLiteral("Obs"), QStringLiteral("d'Artagnan")},    {QStringLiteral("Operador"), QStringLiteral("LU8OP")},
         {QStringLiteral("Nombre Log"), QStringLiteral("General")}, {QStringLiteral("Frecuencia"), QStringLiteral("145.500")},
-        {QStringLiteral("MiGrid"), QString()},                   {QStringLiteral("SuGrid"), QString()},
-        {QStringLiteral("RnT"), QString()},                      {QStringLiteral("Nombre_Sat"), QStringLiteral("ISS")},
-        {QStringLiteral("Argento"), QString()},                  {QStringLiteral("Perfil"), QStringLiteral("p")},
-        {QStringLiteral("SOTA"), QString()},                     {QStringLiteral("IOTA"), QString()},
-        {QStringLiteral("POTA"), QString()},                     {QStringLiteral("MYSOTA"), QString()}};
+        {QStringLiteral("MiGrid"), QStringLiteral("GF05TA")},    {QStringLiteral("SuGrid"), QStringLiteral("FF78XB")},
+        {QStringLiteral("RnT"), QStringLiteral("2")},            {QStringLiteral("Nombre_Sat"), QStringLiteral("ISS")},
+        {QStringLiteral("Argento"), QStringLiteral("Chaco")},    {QStringLiteral("Perfil"), QStringLiteral("p")},
+        {QStringLiteral("SOTA"), QStringLiteral("LU/BA-001")},   {QStringLiteral("IOTA"), QStringLiteral("SA-002")},
+        {QStringLiteral("POTA"), QStringLiteral("AR-0003")},     {QStringLiteral("MYSOTA"), QStringLiteral("LU/CB-004")}};
     QCOMPARE(r, esperado);
+    // Empty values empty their columns too.
+    QVERIFY(ActualizaQSO(QStringLiteral("PY2ZZ"), QStringLiteral("2m"), QStringLiteral("FM"), QStringLiteral("55"),
+                         QStringLiteral("44"), QStringLiteral("02/01/2025"), QStringLiteral("07:08"), {}, {}, {}, {}, {},
+                         {}, {}, {}, {}, QString::number(id), {}, {}, {}, {}));
+    const QMap<QString, QString> vacia = fila(id);
+    for (const char *c : {"MyCall", "Operador", "Obs", "Frecuencia", "MiGrid", "SuGrid", "RnT", "Nombre_Sat", "Argento",
+                          "SOTA", "IOTA", "POTA", "MYSOTA"})
+        QVERIFY2(vacia.value(QString::fromLatin1(c)).isEmpty(), c);
+    QCOMPARE(vacia.value(QStringLiteral("Perfil")), QStringLiteral("p"));
     QCOMPARE(fila(otra).value(QStringLiteral("Estacion")), QStringLiteral("LU1ABC"));
     // The new date sorts after the untouched QSO of 2024.
     QCOMPARE(sqlUno(QStringLiteral("SELECT [id] FROM Tabla1 ORDER BY [Fecha] DESC, [Hora] DESC LIMIT 1"), {}),

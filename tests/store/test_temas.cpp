@@ -13,22 +13,33 @@ namespace {
 QColor fondoDe(const QWidget *w) { return w->palette().color(QPalette::Window); }
 QColor baseDe(const QWidget *w) { return w->palette().color(QPalette::Base); }
 QColor botonDe(const QWidget *w) { return w->palette().color(QPalette::Button); }
-QLabel *rotuloConTexto(QWidget *v, const QString &t)
-{
-    for (QLabel *l : v->findChildren<QLabel *>())
-        if (l->text() == t)
-            return l;
-    return nullptr;
-}
-// The main window's controls that the theme paints.
+// The main window's controls that the theme paints, by their names.
+const char *const kPintados[] = {"Frame1",    "Frame2",    "Frame3",    "Frame4",    "Frame5",     "Check1",
+                                 "Check2",    "Check3",    "Label1_0",  "Label1_1",  "Label1_2",   "Label1_3",
+                                 "Label1_4",  "Label1_5",  "Label1_6",  "Label1_7",  "Label1_8",   "Label1_9",
+                                 "Label1_10", "Label1_11", "Label2",    "Label3",    "Label8",     "Label6",
+                                 "Label7",    "Label9",    "Label18",   "Label10_0", "Label10_1",  "Label10_2",
+                                 "txt_pagina", "txt_total", "Subida",   "Bajada",    "Modo",       "Subtono"};
 QList<QWidget *> pintadosPrincipal(Form1 *f)
 {
-    QList<QWidget *> r{f, f->findChild<QWidget *>(QStringLiteral("FrameEntrada")), f->Frame1, f->Frame2,
-                       f->Check1, f->Check2, f->Check3, f->Label2, f->Label3, f->Label8, f->Label6, f->Label7,
-                       f->Label9, f->Label18, f->txt_pagina, f->txt_total, f->Subida, f->Bajada, f->Modo, f->Subtono};
-    for (const char *t : {"Corresponsal", "RS(e)", "RS(r)", "Observaciones", "MHz", "KHz", "GridLoc", "Página:"})
-        r << rotuloConTexto(f, QString::fromUtf8(t));
+    QList<QWidget *> r{f};
+    for (const char *n : kPintados)
+        r << f->findChild<QWidget *>(QString::fromLatin1(n));
     return r;
+}
+// Each control took the colour itself: a colour it only inherits from its
+// frame would pass a colour comparison and still show another background
+// where it fills its own area.
+void comparaPintados(Form1 *f, const QColor &c)
+{
+    const QList<QWidget *> todos = pintadosPrincipal(f);
+    for (int i = 0; i < todos.size(); ++i) {
+        QWidget *w = todos.at(i);
+        const QString nombre = i == 0 ? QStringLiteral("Form1") : QString::fromLatin1(kPintados[i - 1]);
+        QVERIFY2(w, qPrintable(nombre));
+        QVERIFY2(w->testAttribute(Qt::WA_SetPalette) && w->autoFillBackground(), qPrintable(nombre));
+        QVERIFY2(fondoDe(w) == c, qPrintable(nombre));
+    }
 }
 } // namespace
 
@@ -37,6 +48,7 @@ class PruebaTemas : public QObject {
 private slots:
     void oscuraPintaLaVentanaPrincipal();
     void otroColorDejaLaListaConElColorDeVentana();
+    void controlQueFaltaSeInforma();
     void concursoOscuroYClaro();
     void valoresDeColor();
 };
@@ -50,10 +62,7 @@ void PruebaTemas::oscuraPintaLaVentanaPrincipal()
     const QColor tx = fondoDe(f->Label13);
     const QColor texto = f->Label6->palette().color(QPalette::WindowText);
     form2()->panta->setChecked(true);
-    for (QWidget *w : pintadosPrincipal(f)) {
-        QVERIFY(w);
-        QCOMPARE(fondoDe(w), QColor(64, 64, 64));
-    }
+    comparaPintados(f, QColor(64, 64, 64));
     QCOMPARE(baseDe(f->ListView2), QColor(192, 192, 192));
     // Boxes, lists, buttons, text colours and controls of their own colour keep their look.
     QCOMPARE(baseDe(f->Corresponsal), caja);
@@ -63,9 +72,7 @@ void PruebaTemas::oscuraPintaLaVentanaPrincipal()
     QCOMPARE(f->Label6->palette().color(QPalette::WindowText), texto);
 
     form2()->panta->setChecked(false);
-    const QColor cara = QApplication::palette().color(QPalette::Window);
-    for (QWidget *w : pintadosPrincipal(f))
-        QCOMPARE(fondoDe(w), cara);
+    comparaPintados(f, QApplication::palette().color(QPalette::Window));
     QCOMPARE(baseDe(f->ListView2), QApplication::palette().color(QPalette::Base));
 }
 
@@ -74,10 +81,20 @@ void PruebaTemas::otroColorDejaLaListaConElColorDeVentana()
     EntornoPrueba e;
     Form1 *f = form1();
     f->Timer2->stop();
-    ColorFondoPrincipal(0xFF0000u);  // blue: red is the lowest byte
-    for (QWidget *w : pintadosPrincipal(f))
-        QCOMPARE(fondoDe(w), QColor(0, 0, 255));
+    QCOMPARE(ColorFondoPrincipal(0xFF0000u), QStringList());  // blue: red is the lowest byte
+    comparaPintados(f, QColor(0, 0, 255));
     QCOMPARE(baseDe(f->ListView2), QApplication::palette().color(QPalette::Base));
+}
+
+void PruebaTemas::controlQueFaltaSeInforma()
+{
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Label1[3]->setObjectName(QStringLiteral("Label1_3_renombrado"));
+    QTest::ignoreMessage(QtWarningMsg, "ColorFondoPrincipal: no existe el control Label1_3");
+    QCOMPARE(ColorFondoPrincipal(0x404040u), QStringList{QStringLiteral("Label1_3")});
+    f->Label1[3]->setObjectName(QStringLiteral("Label1_3"));
 }
 
 void PruebaTemas::concursoOscuroYClaro()

@@ -1,0 +1,246 @@
+// Prints what the operator waits for in an ADIF import into a log of 100,000
+// QSOs (reading the file, the staging with its duplicate check, the load), and
+// the reference it is measured against: the same rows inserted by SQLite with
+// one reused prepared statement into a copy of the schema whose text columns
+// use SQLite's own NOCASE (same indexes, same count triggers). Also times
+// filling 100,000 rows through the store's row writer against that reference.
+#include "exchange/importa.h"
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/basededatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int kLog = 100000;
+constexpr int kImportados = 10000;
+constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
+const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
+
+QString datosEntregados(const QString &nombre)
+{
+    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
+    if (d.isEmpty())
+        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
+    return QDir(d).filePath(nombre);
+}
+
+QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
+
+struct Fila {
+    QString modo, banda, mycall, estacion, fecha, hora, rse, rsr, obs, log, frecuencia, sugrid, rnt;
+};
+
+// The i-th QSO of the generated log: 20,000 stations, one QSO every 10 minutes.
+Fila fila(int i)
+{
+    const QDateTime t = kInicio.addSecs(qint64(i) * 600);
+    return {QStringLiteral("SSB"),       QStringLiteral("40m"),
+            QStringLiteral("LU1ABC"),    estacion(i % 20000),
+            t.toString(QStringLiteral("dd/MM/yyyy")), t.toString(QStringLiteral("hh:mm:ss")),
+            QStringLiteral("59"),        QStringLiteral("59"),
+            QStringLiteral("Comentario de prueba"), QStringLiteral("Principal"),
+            QStringLiteral("7.100"),     i % 2 ? QStringLiteral("GF05") : QString(),
+            QStringLiteral("1")};
+}
+
+bool preparaCarpeta(const QString &carpeta)
+{
+    const QString destino = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
+    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), destino)) {
+        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+        return false;
+    }
+    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    FijaCarpetaPrograma(carpeta);
+    return VerificaColumnasNuevas();
+}
+
+// Fills the log through Base::agregaFila in one transaction; seconds.
+double llenaConEscritor()
+{
+    Base b;
+    if (!b.abre() || !b.empiezaTransaccion())
+        return -1;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < kLog; ++i) {
+        const Fila f = fila(i);
+        const QMap<int, QString> m = {{1, f.modo},  {2, f.banda},     {3, f.mycall},      {4, f.estacion},
+                                      {5, f.fecha}, {6, f.hora},      {7, f.rse},         {8, f.rsr},
+                                      {9, f.obs},   {11, f.log},      {12, f.frecuencia}, {14, f.sugrid},
+                                      {15, f.rnt}};
+        if (b.agregaFila(QStringLiteral("Tabla1"), m) < 0) {
+            std::fprintf(stderr, "agregaFila: %s\n", b.error().descripcion.toUtf8().constData());
+            return -1;
+        }
+    }
+    if (!b.confirmaTransaccion())
+        return -1;
+    return reloj.nsecsElapsed() / 1e9;
+}
+
+// The same rows with SQLite alone: the schema of `origen` with NOCASE, one
+// reused prepared statement, one transaction; seconds for `filas` rows.
+double insercionDeReferencia(const QString &origen, const QString &destino, int filas)
+{
+    std::vector<QByteArray> esquema;
+    {
+        Base b;
+        b.abre(origen);
+        Consulta q(b, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                     "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END"));
+        while (q.siguiente())
+            esquema.push_back(q.campo(0).replace(QStringLiteral("QVNOCASE"), QStringLiteral("NOCASE")).toUtf8());
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(destino.toUtf8().constData(), &db);
+    for (const QByteArray &s : esquema)
+        if (sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "esquema: %s\n", sqlite3_errmsg(db));
+    // The rows are made before the clock starts: only SQLite's work is timed.
+    std::vector<std::vector<QByteArray>> datos;
+    datos.reserve(filas);
+    for (int i = 0; i < filas; ++i) {
+        const Fila f = fila(i);
+        datos.push_back({f.modo.toUtf8(), f.banda.toUtf8(), f.mycall.toUtf8(), f.estacion.toUtf8(),
+                         FechaParaBase(f.fecha).toUtf8(), HoraParaBase(f.hora).toUtf8(), f.rse.toUtf8(),
+                         f.rsr.toUtf8(), f.obs.toUtf8(), f.log.toUtf8(), f.frecuencia.toUtf8(), f.sugrid.toUtf8(),
+                         f.rnt.toUtf8()});
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Tabla1 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],[Obs],"
+                       "[Nombre Log],[Frecuencia],[SuGrid],[RnT]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (const auto &d : datos) {
+        for (int k = 0; k < int(d.size()); ++k)
+            sqlite3_bind_text(st, k + 1, d[k].constData(), int(d[k].size()), SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            std::fprintf(stderr, "referencia: %s\n", sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double s = reloj.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return s;
+}
+
+// 10,000 records as another logger writes them; the first kDuplicados repeat
+// logged QSOs 3 minutes later, the rest are new stations.
+QByteArray archivoADIF()
+{
+    QByteArray a = "Generado para la medición\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:6>WSJT-X\r\n<EOH>\r\n";
+    auto campo = [&a](const char *tag, const QString &v) {
+        const QByteArray b = v.toUtf8();
+        a += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
+    };
+    for (int k = 0; k < kImportados; ++k) {
+        QString call, fecha, hora;
+        if (k < kDuplicados) {
+            const int i = (k * 37) % kLog;
+            const QDateTime t = kInicio.addSecs(qint64(i) * 600 + 180);
+            call = estacion(i % 20000);
+            fecha = t.toString(QStringLiteral("yyyyMMdd"));
+            hora = t.toString(QStringLiteral("hhmmss"));
+        } else {
+            const QDateTime t = kInicio.addSecs(qint64(kLog) * 600 + qint64(k) * 120);
+            call = QStringLiteral("K%1X").arg(k);
+            fecha = t.toString(QStringLiteral("yyyyMMdd"));
+            hora = t.toString(QStringLiteral("hhmmss"));
+        }
+        campo("call", call);
+        campo("QSO_DATE", fecha);
+        campo("TIME_ON", hora);
+        campo("BAND", QStringLiteral("40m"));
+        campo("FREQ", QStringLiteral("7.100"));
+        campo("MODE", QStringLiteral("SSB"));
+        campo("RST_SENT", QStringLiteral("59"));
+        campo("RST_RCVD", QStringLiteral("57"));
+        campo("STATION_CALLSIGN", QStringLiteral("LU1ABC"));
+        campo("GRIDSQUARE", QStringLiteral("FN42"));
+        campo("COMMENT", QStringLiteral("Señal fuerte, 73 de José"));
+        a += "<EOR>\r\n";
+    }
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FijaContestador([](const PeticionMensaje &p, QString *) {
+        std::fprintf(stderr, "mensaje: %s\n", p.texto.toUtf8().constData());
+        return int(RespOk);
+    });
+    QTemporaryDir dir;
+    if (!preparaCarpeta(dir.path()))
+        return 1;
+    const QString baseOriginal = QDir(dir.path()).filePath(QStringLiteral("base0.mdb"));
+    const QString copiaVacia = QDir(dir.path()).filePath(QStringLiteral("vacia.mdb"));
+    QFile::copy(baseOriginal, copiaVacia);
+
+    const double escritor = llenaConEscritor();
+    const double referencia = insercionDeReferencia(copiaVacia, QDir(dir.path()).filePath(QStringLiteral("ref.db")), kLog);
+    const double tasaReferencia = kLog / referencia;
+    std::printf("Llenar %d filas de Tabla1 en una transacción:\n", kLog);
+    std::printf("  escritor de filas (Base::agregaFila): %8.3f s  %10.0f filas/s\n", escritor, kLog / escritor);
+    std::printf("  referencia SQLite (NOCASE, sentencia reutilizada): %8.3f s  %10.0f filas/s\n", referencia,
+                tasaReferencia);
+    std::printf("  escritor / referencia: %.2f (debe ser <= 2)\n", escritor / referencia);
+
+    ReiniciaGlobales();
+    form1();
+    LogEnUso = QStringLiteral("Principal");
+    const QByteArray archivo = archivoADIF();
+
+    QElapsedTimer reloj;
+    reloj.start();
+    const ResumenImportacion resumen = ResumeADIF(LeeBytesADIF(archivo));
+    const double lectura = reloj.nsecsElapsed() / 1e9;
+
+    reloj.start();
+    ErrorBase error;
+    ContadoresImportacion c;
+    VaciaTabla3(&error);
+    const FinEtapa fin = LlenaTabla3(resumen.registros, false, QString(), &c, {}, &error);
+    const double espera = reloj.nsecsElapsed() / 1e9;
+
+    reloj.start();
+    const ResultadoCarga carga = CargaTabla3(true, {});
+    const double cargaS = reloj.nsecsElapsed() / 1e9;
+    const double total = lectura + espera + cargaS;
+
+    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF):\n", kImportados,
+                kDuplicados, kLog, archivo.size() / 1e6);
+    std::printf("  registros leídos: %lld, nuevos %d, duplicados %d, errores %d; cargados %d%s%s\n",
+                qint64(resumen.registros.size()), c.nuevos, c.duplicados, c.fecha + c.qtr + c.banda + c.adif,
+                carga.cargados, fin == FinEtapa::Completa ? "" : " (ESPERA INCOMPLETA)",
+                carga.fin == FinEtapa::Completa ? "" : " (CARGA INCOMPLETA)");
+    std::printf("  lectura del archivo: %8.3f s  %10.0f registros/s\n", lectura, kImportados / lectura);
+    std::printf("  tabla de espera:     %8.3f s  %10.0f registros/s\n", espera, kImportados / espera);
+    std::printf("  carga en el log:     %8.3f s  %10.0f registros/s\n", cargaS, kImportados / cargaS);
+    std::printf("  importación entera:  %8.3f s  %10.0f registros/s\n", total, kImportados / total);
+    std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n", (kImportados / total) / tasaReferencia);
+    DestruyeFormularios();
+    FijaCarpetaPrograma(QString());
+    return 0;
+}

@@ -1,0 +1,237 @@
+#include "exchange/importa.h"
+
+#include "store/basededatos.h"
+#include "store/busquedas.h"
+#include "store/escrituras.h"
+#include "store/globales.h"
+#include "store/indicativos.h"
+
+#include <QSet>
+#include <vector>
+
+ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
+{
+    ResumenImportacion r;
+    r.lineas = 1 + int(a.registros.size());
+    r.programa = a.mencionaEQSL ? QStringLiteral("Export from ") + QLatin1String(kHostEQSL) : a.programa;
+    r.registroSinFin = a.registroSinFin;
+    QSet<QString> vistas;
+    for (const RegistroADIFLeido &x : a.registros) {
+        if (x.tiene(QStringLiteral("STATION_CALLSIGN"))) {
+            const QString s = x.valor(QStringLiteral("STATION_CALLSIGN"));
+            if (!vistas.contains(s)) {
+                vistas.insert(s);
+                r.senales << s;
+            }
+        }
+        if (x.tiene(QStringLiteral("CALL")))
+            r.registros << x;
+    }
+    return r;
+}
+
+QStringList ContadoresImportacion::lineasDeError() const
+{
+    QStringList r;
+    const std::pair<int, const char *> lineas[] = {
+        {fecha, " error(es) Fecha"}, {qtr, " error(es) QTR"}, {banda, " error(es) Banda/Frec."}, {adif, " error(es) ADIF."}};
+    for (const auto &[n, texto] : lineas)
+        if (n > 0)
+            r << QStringLiteral("> ") + QString::number(n) + QLatin1String(texto);
+    return r;
+}
+
+namespace {
+
+bool tablaCompleta(Base &base)
+{
+    const QStringList cols = base.columnas(QStringLiteral("Tabla3"));
+    for (const char *c : {"Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"})
+        if (!cols.contains(QLatin1String(c), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool VaciaTabla3(ErrorBase *error)
+{
+    Base base;
+    if (base.abre() && !tablaCompleta(base)) {
+        base.cierra();
+        AgregaColumnasNuevas();
+    }
+    if (!base.abierta())
+        base.abre();
+    if (base.abierta() && base.ejecuta(QStringLiteral("DELETE FROM Tabla3")))
+        return true;
+    if (error)
+        *error = base.error();
+    return false;
+}
+
+FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, const QString &senalForzada,
+                     ContadoresImportacion *c, const SeguimientoImportacion &seguimiento, ErrorBase *error)
+{
+    Base base;
+    if (!base.abre() || !base.empiezaTransaccion()) {
+        if (error)
+            *error = base.error();
+        return FinEtapa::Fallo;
+    }
+    FinEtapa fin = FinEtapa::Completa;
+    for (int i = 0; i < registros.size(); ++i) {
+        const QSOImportado q = ConvierteRegistroADIF(registros.at(i), desdeRnT, senalForzada);
+        if (q.sinBandaNiFrecuencia)
+            ++c->banda;
+        switch (q.error) {
+        case ErrorImportacion::ADIF: ++c->adif; break;
+        case ErrorImportacion::Fecha: ++c->fecha; break;
+        case ErrorImportacion::QTR: ++c->qtr; break;
+        case ErrorImportacion::Ninguno: break;
+        }
+        if (q.error == ErrorImportacion::Ninguno) {
+            if (seguimiento.cancelar && seguimiento.cancelar()) {
+                fin = FinEtapa::Cancelada;
+                break;
+            }
+            // Every record is compared with the log as it stood before the import:
+            // the staging table is not the log.
+            const ResultadoDuplicado d = BuscaQSODuplicado(base, q.MyCall, q.Estacion, q.Fecha, q.Hora, q.Banda, q.Modo);
+            QString dupe = QStringLiteral("VA");
+            if (d.esDuplicado()) {
+                dupe = QString::number(*d.id);
+                ++c->duplicados;
+            } else
+                ++c->nuevos;
+            const QMap<int, QString> fila = {
+                {1, q.Modo},      {2, q.Banda},       {3, q.MyCall},  {4, q.Estacion}, {5, q.Fecha},
+                {6, q.Hora},      {7, q.RSE},         {8, q.RSR},     {9, q.Obs},      {10, q.Operador},
+                {11, LogEnUso},   {12, q.Frecuencia}, {13, q.MiGrid}, {14, q.SuGrid},  {15, q.RnT},
+                {16, q.NombreSat}, {17, ProvinciaDeSenal(q.Estacion)}, {18, dupe},     {20, q.SOTA},
+                {21, q.IOTA},     {22, q.POTA},       {23, q.MYSOTA}};
+            if (base.agregaFila(QStringLiteral("Tabla3"), fila) < 0) {
+                if (error)
+                    *error = base.error();
+                fin = FinEtapa::Fallo;
+                break;
+            }
+        }
+        if (seguimiento.avance && !seguimiento.avance(i, *c)) {
+            fin = FinEtapa::Cancelada;
+            break;
+        }
+    }
+    if (!base.confirmaTransaccion()) {
+        if (error && fin != FinEtapa::Fallo)
+            *error = base.error();
+        base.deshaceTransaccion();
+        return FinEtapa::Fallo;
+    }
+    return fin;
+}
+
+namespace {
+
+struct FilaEscalonada {
+    QString Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, Obs, Operador, Frecuencia, MiGrid, SuGrid, RnT,
+        NombreSat, Argento, Dupe, SOTA, IOTA, POTA, MYSOTA;
+};
+
+bool leeTabla3(Base &base, std::vector<FilaEscalonada> *filas, ErrorBase *error)
+{
+    Consulta q(base, QStringLiteral("SELECT * FROM Tabla3 ORDER BY [id]"));
+    while (q.siguiente()) {
+        FilaEscalonada f;
+        f.Modo = q.campo(QStringLiteral("Modo"));
+        f.Banda = q.campo(QStringLiteral("Banda"));
+        f.MyCall = q.campo(QStringLiteral("MyCall"));
+        f.Estacion = q.campo(QStringLiteral("Estacion"));
+        f.Fecha = q.campo(QStringLiteral("Fecha")).replace(QLatin1Char('-'), QLatin1Char('/'));
+        f.Hora = q.campo(QStringLiteral("Hora")).left(5);
+        f.RSE = q.campo(QStringLiteral("RSE"));
+        f.RSR = q.campo(QStringLiteral("RSR"));
+        f.Obs = q.campo(QStringLiteral("Obs"));
+        f.Operador = q.campo(QStringLiteral("Operador"));
+        f.Frecuencia = q.campo(QStringLiteral("Frecuencia"));
+        f.MiGrid = q.campo(QStringLiteral("MiGrid"));
+        f.SuGrid = q.campo(QStringLiteral("SuGrid"));
+        f.RnT = q.campo(QStringLiteral("RnT"));
+        f.NombreSat = q.campo(QStringLiteral("Nombre_Sat"));
+        f.Argento = q.campo(QStringLiteral("Argento")).trimmed();
+        f.Dupe = q.campo(QStringLiteral("Dupe")).trimmed();
+        f.SOTA = q.campo(QStringLiteral("SOTA")).trimmed();
+        f.IOTA = q.campo(QStringLiteral("IOTA")).trimmed();
+        f.POTA = q.campo(QStringLiteral("POTA")).trimmed();
+        f.MYSOTA = q.campo(QStringLiteral("MYSOTA")).trimmed();
+        filas->push_back(f);
+    }
+    if (q.ok())
+        return true;
+    *error = q.error();
+    return false;
+}
+
+// The upload state of a logged QSO as a number; -1 when the QSO is gone.
+int estadoActual(Base &base, qint64 id)
+{
+    Consulta q(base, QStringLiteral("SELECT [RnT] FROM Tabla1 WHERE [id]=?"), {id});
+    return q.siguiente() ? int(Val(q.campo(0))) : -1;
+}
+
+} // namespace
+
+ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avance)
+{
+    ResultadoCarga r;
+    Base base;
+    std::vector<FilaEscalonada> filas;
+    if (!base.abre() || !leeTabla3(base, &filas, &r.error) || !base.empiezaTransaccion()) {
+        if (!r.error.hay())
+            r.error = base.error();
+        r.fin = FinEtapa::Fallo;
+        return r;
+    }
+    int escritas = 0;
+    for (FilaEscalonada &f : filas) {
+        const bool duplicado = f.Dupe != QLatin1String("VA");
+        if (duplicado && !reemplazar)
+            continue;
+        const int estado = int(Val(f.RnT));
+        bool ok;
+        const qint64 id = duplicado ? qint64(Val(f.Dupe)) : 0;
+        const int actual = duplicado ? estadoActual(base, id) : -1;
+        if (actual < 0) {
+            // A new QSO, or a duplicate whose QSO was deleted since the file was
+            // opened: it must not vanish, so it is added.
+            ok = AgregaQSOImportado(base, f.Estacion, f.Banda, f.Modo, f.RSE, f.RSR, f.Fecha, f.Hora, f.MyCall,
+                                    f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
+                                    QString::number(estado), f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA);
+        } else {
+            // A replacement never takes back an upload or a confirmation.
+            ok = ActualizaQSO(base, f.Estacion, f.Banda, f.Modo, f.RSE, f.RSR, f.Fecha, f.Hora, f.MyCall, f.Operador,
+                              f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
+                              QString::number(qMax(estado, actual)), f.Argento, QString::number(id), f.SOTA, f.IOTA,
+                              f.POTA, f.MYSOTA);
+        }
+        if (!ok) {
+            r.error = base.error();
+            r.fin = FinEtapa::Fallo;
+            break;
+        }
+        ++escritas;
+        if (avance && !avance(escritas)) {
+            r.fin = FinEtapa::Cancelada;
+            break;
+        }
+    }
+    if (!base.confirmaTransaccion()) {
+        if (!r.error.hay())
+            r.error = base.error();
+        base.deshaceTransaccion();
+        r.fin = FinEtapa::Fallo;
+        return r;
+    }
+    r.cargados = escritas;
+    return r;
+}

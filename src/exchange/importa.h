@@ -1,0 +1,57 @@
+#pragma once
+#include "exchange/adif_lectura.h"
+#include "platform/basedatos.h"
+
+#include <QStringList>
+#include <functional>
+
+// The ADIF import apart from its window: what a file holds, the staging table
+// Tabla3, and the load of the staged rows into the log in use.
+
+// Above this many lines (the program line and one per record) a file is refused.
+constexpr int kMaximoLineasImportacion = 10000;
+
+struct ResumenImportacion {
+    QList<RegistroADIFLeido> registros;  // the records that name a call: the file's QSOs
+    int lineas = 0;                      // the program line and one line per record
+    QString programa;                    // who wrote the file
+    QStringList senales;                 // distinct STATION_CALLSIGN values, first appearance first
+    bool registroSinFin = false;         // a record cut short before its <EOR>
+};
+ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
+
+struct ContadoresImportacion {
+    int nuevos = 0, duplicados = 0;
+    int fecha = 0, qtr = 0, banda = 0, adif = 0;
+    // The error lines of the import window, in their order; counters at 0 give none.
+    QStringList lineasDeError() const;
+};
+
+enum class FinEtapa { Completa, Cancelada, Fallo };
+
+// Hooks of a running step: `cancelar` runs before each kept record is written
+// and returns true to stop there; `avance` runs after each record with its
+// index (from 0) and returns false to stop.
+struct SeguimientoImportacion {
+    std::function<bool()> cancelar;
+    std::function<bool(int, const ContadoresImportacion &)> avance;
+};
+
+// Empties the staging table (adding the newer columns when they are missing).
+bool VaciaTabla3(ErrorBase *error);
+
+// Converts every record, checks it against the log in use as it stands, and
+// stages the kept ones with "VA" or the id of the QSO they repeat. The rows
+// staged before a stop or a failure stay in Tabla3.
+FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, const QString &senalForzada,
+                     ContadoresImportacion *contadores, const SeguimientoImportacion &seguimiento, ErrorBase *error);
+
+struct ResultadoCarga {
+    int cargados = 0;  // QSOs added or replaced, and kept in the log
+    FinEtapa fin = FinEtapa::Completa;
+    ErrorBase error;
+};
+// Moves the staged rows into the log in use: new ones are added, duplicates
+// replace their QSO only when `reemplazar`. One transaction: the log gets every
+// QSO written before a stop or a failure, and none on a failure to commit.
+ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avance);

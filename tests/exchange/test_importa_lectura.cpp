@@ -1,0 +1,255 @@
+// The ADIF reader and the record conversion, as pure functions over bytes.
+#include "exchange/adif_lectura.h"
+
+#include <QtTest>
+
+namespace {
+
+// A record summary: its CALL, or "!" + CALL when one of its lengths was faulty.
+QStringList resumen(const ArchivoADIFLeido &a)
+{
+    QStringList r;
+    for (const RegistroADIFLeido &x : a.registros)
+        r << (x.longitudErronea ? QStringLiteral("!") : QString()) + x.valor(QStringLiteral("CALL"));
+    return r;
+}
+
+RegistroADIFLeido registro(const QByteArray &campos) { return LeeBytesADIF(campos + "<EOR>").registros.value(0); }
+
+} // namespace
+
+class PruebaLecturaADIF : public QObject {
+    Q_OBJECT
+private slots:
+    void registros_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("llamadas");
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<bool>("sinFin");
+        const QByteArray enc = "Log de prueba\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:6>WSJT-X\r\n<EOH>\r\n";
+        QTest::newRow("un registro por línea, CR LF")
+            << enc + "<CALL:5>LU1AA <QSO_DATE:8>20240101 <EOR>\r\n<CALL:4>K1AB <EOR>\r\n"
+            << QStringList{"LU1AA", "K1AB"} << "WSJT-X" << false;
+        QTest::newRow("todo en una línea")
+            << QByteArray("<PROGRAMID:4>LoTW<EOH><CALL:5>LU1AA<EOR><CALL:5>LU2BB<EOR><CALL:5>LU3CC<EOR>")
+            << QStringList{"LU1AA", "LU2BB", "LU3CC"} << "LoTW" << false;
+        QTest::newRow("LF solo") << QByteArray("<EOH>\n<CALL:5>LU1AA\n<EOR>\n<CALL:5>LU2BB\n<EOR>\n")
+                                  << QStringList{"LU1AA", "LU2BB"} << "" << false;
+        QTest::newRow("CR solo") << QByteArray("<EOH>\r<CALL:5>LU1AA\r<EOR>\r<CALL:5>LU2BB\r<EOR>\r")
+                                  << QStringList{"LU1AA", "LU2BB"} << "" << false;
+        QTest::newRow("registro en varias líneas")
+            << QByteArray("<eoh>\r\n<call:5>LU1AA\r\n<qso_date:8>20240101\r\n<time_on:4>1200\r\n<eor>\r\n")
+            << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("tags en minúscula y programa en minúscula")
+            << QByteArray("<programid:5>N1MM+<eoh><Call:5>LU1AA<eor>") << QStringList{"LU1AA"} << "N1MM+" << false;
+        QTest::newRow("indicador de tipo") << QByteArray("<CALL:5:S>LU1AA<QSO_DATE:8:D>20240101<EOR>")
+                                           << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("sin encabezado") << QByteArray("<CALL:5>LU1AA<EOR>\r\n<CALL:5>LU2BB<EOR>")
+                                        << QStringList{"LU1AA", "LU2BB"} << "" << false;
+        QTest::newRow("encabezado con texto y signos <>")
+            << QByteArray("Exportado <por> alguien < raro\r\n<ADIF_VER:5>3.1.0<EOH><CALL:5>LU1AA<EOR>")
+            << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("un tag dentro de un valor no es un campo")
+            << QByteArray("<COMMENT:16>ver <CALL:4>XXXX<CALL:5>LU1AA<EOR>") << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("campos APP_ y desconocidos")
+            << QByteArray("<APP_N1MM_EXCHANGE1:3>599<APP_LOGGER_X:0><CALL:5>LU1AA<EOR>") << QStringList{"LU1AA"} << ""
+            << false;
+        QTest::newRow("largo negativo: error del registro y sigue")
+            << QByteArray("<EOH><CALL:5>LU1AA<NAME:-3>Ana<EOR><CALL:5>LU2BB<EOR>") << QStringList{"!LU1AA", "LU2BB"}
+            << "" << false;
+        QTest::newRow("largo enorme") << QByteArray("<CALL:5>LU1AA<NAME:99999999999>Ana<EOR><CALL:5>LU2BB<EOR>")
+                                      << QStringList{"!LU1AA", "LU2BB"} << "" << false;
+        QTest::newRow("largo que pasa el fin de registro")
+            << QByteArray("<CALL:5>LU1AA<COMMENT:40>corto<EOR><CALL:5>LU2BB<EOR><CALL:5>LU3CC<EOR>")
+            << QStringList{"!LU1AA", "LU2BB", "LU3CC"} << "" << false;
+        QTest::newRow("largo que pasa el fin del archivo")
+            << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<COMMENT:400>corto<EOR>") << QStringList{"LU1AA", "!LU2BB"}
+            << "" << false;
+        QTest::newRow("largo ilegible") << QByteArray("<CALL:5>LU1AA<NAME:x>Ana<EOR>") << QStringList{"!LU1AA"} << ""
+                                        << false;
+        QTest::newRow("registro cortado sin EOR")
+            << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<QSO_DATE:8>20240101") << QStringList{"LU1AA"} << "" << true;
+        QTest::newRow("texto tras el último EOR sin llamada")
+            << QByteArray("<CALL:5>LU1AA<EOR>\r\n<EOF>\r\n") << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("dos archivos pegados")
+            << QByteArray("<PROGRAMID:1>A<EOH><CALL:5>LU1AA<EOR><PROGRAMID:1>B<EOH><CALL:5>LU2BB<EOR>")
+            << QStringList{"LU1AA", "LU2BB"} << "B" << false;
+        QTest::newRow("vacío") << QByteArray() << QStringList{} << "" << false;
+    }
+    void registros()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, llamadas);
+        QFETCH(QString, programa);
+        QFETCH(bool, sinFin);
+        const ArchivoADIFLeido a = LeeBytesADIF(archivo);
+        QCOMPARE(resumen(a), llamadas);
+        QCOMPARE(a.programa, programa);
+        QCOMPARE(a.registroSinFin, sinFin);
+    }
+
+    // The text the sender meant, whatever the encoding and whatever the length counts.
+    void codificacion_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("siguiente");
+        const QString jose = QStringLiteral("José Peña");
+        const QByteArray u = jose.toUtf8();  // 11 bytes, 9 characters
+        QTest::newRow("UTF-8, largo en bytes") << "<NAME:11>" + u + "<CALL:5>LU1AA<EOR>" << jose << "LU1AA";
+        QTest::newRow("UTF-8, largo en caracteres") << "<NAME:9>" + u + "<CALL:5>LU1AA<EOR>" << jose << "LU1AA";
+        QTest::newRow("UTF-8 con BOM, en bytes")
+            << "\xEF\xBB\xBF<NAME:11>" + u + " <CALL:5>LU1AA<EOR>" << jose << "LU1AA";
+        QTest::newRow("UTF-8 en bytes, salto de línea detrás")
+            << "<NAME:11>" + u + "\r\n<CALL:5>LU1AA<EOR>" << jose << "LU1AA";
+        QTest::newRow("Windows-1252") << QByteArray("<NAME:9>Jos\xE9 Pe\xF1" "a<CALL:5>LU1AA<EOR>") << jose << "LU1AA";
+        const QString emoji = QStringLiteral("ok \U0001F600");
+        QTest::newRow("fuera del plano básico, en bytes")
+            << "<NAME:7>" + emoji.toUtf8() + "<CALL:5>LU1AA<EOR>" << emoji << "LU1AA";
+        QTest::newRow("fuera del plano básico, en caracteres")
+            << "<NAME:4>" + emoji.toUtf8() + "<CALL:5>LU1AA<EOR>" << emoji << "LU1AA";
+        QTest::newRow("valor con < dentro") << QByteArray("<NAME:3>a<b<CALL:5>LU1AA<EOR>") << "a<b" << "LU1AA";
+    }
+    void codificacion()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, nombre);
+        QFETCH(QString, siguiente);
+        const ArchivoADIFLeido a = LeeBytesADIF(archivo);
+        QCOMPARE(a.registros.size(), 1);
+        QCOMPARE(a.registros.at(0).valor(QStringLiteral("NAME")), nombre);
+        QCOMPARE(a.registros.at(0).valor(QStringLiteral("CALL")), siguiente);
+        QVERIFY(!a.registros.at(0).longitudErronea);
+    }
+
+    void eqsl()
+    {
+        QVERIFY(LeeBytesADIF("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox<EOH>").mencionaEQSL);
+        QVERIFY(!LeeBytesADIF("<PROGRAMID:4>EQSL<EOH>").mencionaEQSL);
+    }
+
+    // The record's fields in the staging row's forms.
+    void conversion_data()
+    {
+        QTest::addColumn<QByteArray>("campos");
+        QTest::addColumn<bool>("desdeRnT");
+        QTest::addColumn<QString>("forzada");
+        QTest::addColumn<QString>("esperado");  // Modo|Banda|Frecuencia|Fecha|Hora|RSE|RSR|MyCall|Nombre_Sat|RnT
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("sinBanda");
+        const QByteArray base = "<CALL:5>lu1aa<QSO_DATE:8>20240315<TIME_ON:6>134512";
+        const int ok = int(ErrorImportacion::Ninguno);
+        QTest::newRow("fecha, hora y mayúsculas del archivo")
+            << base + "<BAND:3>20M<MODE:3>SSB<STATION_CALLSIGN:6>LU9XYZ" << false << ""
+            << "SSB|20M|14.100|15/03/2024|13:45|59|59|LU9XYZ||" << ok << false;
+        QTest::newRow("frecuencia sin banda") << base + "<FREQ:5>7.074<MODE:3>FT8" << false << ""
+                                              << "FT8|40m|7.074|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("frecuencia fuera de tabla") << base + "<FREQ:3>9.5<MODE:2>CW" << false << ""
+                                                   << "CW||9.5|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("sin banda ni frecuencia") << base + "<MODE:2>CW" << false << ""
+                                                 << "CW|||15/03/2024|13:45|599|599|||" << ok << true;
+        QTest::newRow("C4FM es DVoice") << base + "<MODE:4>C4FM<BAND:2>2m" << false << ""
+                                        << "DVoice|2m|145.000|15/03/2024|13:45|59|59|||" << ok << false;
+        QTest::newRow("DigitalVoice mixto se corta") << base + "<MODE:12>DigitalVoice<BAND:2>2m" << false << ""
+                                                     << "Digital|2m|145.000|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("sat con PROP_MODE") << base + "<MODE:3>sat<PROP_MODE:3>SAT<BAND:2>2m" << false << ""
+                                           << "FM|2m|145.000|15/03/2024|13:45|59|59||Via Satelite|" << ok << false;
+        QTest::newRow("sat desde RnT") << base + "<MODE:3>sat<PROP_MODE:3>SAT<BAND:2>2m" << true << ""
+                                       << "FM|2m|145.000|15/03/2024|13:45|59|59|||" << ok << false;
+        QTest::newRow("sin modo con PROP_MODE SAT") << base + "<PROP_MODE:3>SAT<BAND:2>2m" << false << ""
+                                                    << "FM|2m|145.000|15/03/2024|13:45|599|599||Satélite|" << ok << false;
+        QTest::newRow("PROP_MODE sat minúscula sin modo") << base + "<PROP_MODE:3>sat<BAND:2>2m" << false << ""
+                                                          << "|2m|145.000|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("RnT Y") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>Y" << true << ""
+                               << "CW|40m|7.100|15/03/2024|13:45|599|599|||2" << ok << false;
+        QTest::newRow("RnT N") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>N" << true << ""
+                               << "CW|40m|7.100|15/03/2024|13:45|599|599|||1" << ok << false;
+        QTest::newRow("RnT y minúscula") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>y" << true << ""
+                                         << "CW|40m|7.100|15/03/2024|13:45|599|599|||y" << ok << false;
+        QTest::newRow("QSL_RCVD de otro programa") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>Y" << false << ""
+                                                   << "CW|40m|7.100|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("señal forzada") << base + "<MODE:2>CW<BAND:3>40m<STATION_CALLSIGN:5>OTHER" << false << "LU1ZZ"
+                                       << "CW|40m|7.100|15/03/2024|13:45|599|599|LU1ZZ||" << ok << false;
+        QTest::newRow("fecha con guiones") << QByteArray("<CALL:5>LU1AA<QSO_DATE:10>2024-03-15<TIME_ON:4>1200<BAND:3>40m")
+                                           << false << "" << "" << int(ErrorImportacion::Fecha) << false;
+        QTest::newRow("hora 25:60") << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20240315<TIME_ON:4>2560<BAND:3>40m") << false
+                                    << "" << "" << int(ErrorImportacion::QTR) << false;
+        QTest::newRow("fecha y hora malas: sólo Fecha")
+            << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20241315<TIME_ON:4>2560<BAND:3>40m") << false << "" << ""
+            << int(ErrorImportacion::Fecha) << false;
+        QTest::newRow("sin fecha: ADIF") << QByteArray("<CALL:5>LU1AA<TIME_ON:4>1200<BAND:3>40m") << false << "" << ""
+                                         << int(ErrorImportacion::ADIF) << false;
+        QTest::newRow("sin hora: ADIF") << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20240315<BAND:3>40m") << false << ""
+                                        << "" << int(ErrorImportacion::ADIF) << false;
+        QTest::newRow("llamada vacía: ADIF") << QByteArray("<CALL:0><QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>40m")
+                                             << false << "" << "" << int(ErrorImportacion::ADIF) << false;
+        QTest::newRow("fecha vacía: Fecha") << QByteArray("<CALL:5>LU1AA<QSO_DATE:0><TIME_ON:4>1200<BAND:3>40m") << false
+                                            << "" << "" << int(ErrorImportacion::Fecha) << false;
+        QTest::newRow("largo erróneo: ADIF")
+            << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>40m<NAME:-1>x") << false << "" << ""
+            << int(ErrorImportacion::ADIF) << false;
+    }
+    void conversion()
+    {
+        QFETCH(QByteArray, campos);
+        QFETCH(bool, desdeRnT);
+        QFETCH(QString, forzada);
+        QFETCH(QString, esperado);
+        QFETCH(int, error);
+        QFETCH(bool, sinBanda);
+        const QSOImportado q = ConvierteRegistroADIF(registro(campos), desdeRnT, forzada);
+        QCOMPARE(int(q.error), error);
+        QCOMPARE(q.sinBandaNiFrecuencia, sinBanda);
+        if (error == int(ErrorImportacion::Ninguno)) {
+            const QString visto = QStringList{q.Modo, q.Banda, q.Frecuencia, q.Fecha, q.Hora, q.RSE,
+                                              q.RSR, q.MyCall, q.NombreSat, q.RnT}
+                                      .join(QLatin1Char('|'));
+            QCOMPARE(visto, esperado);
+            QCOMPARE(q.Estacion, QStringLiteral("lu1aa"));  // the file's own case
+        }
+    }
+
+    void cortes()
+    {
+        const QByteArray largo(150, 'x');
+        const QSOImportado q = ConvierteRegistroADIF(
+            registro("<CALL:25>LU1" + QByteArray(22, 'A') + "<QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>40m<RST_SENT:5>59999"
+                     "<COMMENT:150>" + largo + "<GRIDSQUARE:9> GF05tj12<MY_GRIDSQUARE:8>FF78ab12<SOTA_REF:9>LU/BA-001"
+                     "<MY_SOTA_REF:9>LU/CB-002<IOTA_REF:6>SA-001<SIG_INFO:7>AR-0001"),
+            false, QString());
+        QCOMPARE(q.Estacion.size(), 20);
+        QCOMPARE(q.RSE, QStringLiteral("599"));
+        QCOMPARE(q.Obs.size(), 100);
+        QCOMPARE(q.SuGrid, QStringLiteral("GF05t"));
+        QCOMPARE(q.MiGrid, QStringLiteral("FF78ab"));
+        QCOMPARE(QStringList({q.SOTA, q.MYSOTA, q.IOTA, q.POTA}),
+                 QStringList({"LU/BA-001", "LU/CB-002", "SA-001", "AR-0001"}));
+    }
+
+    void tablasDeBanda_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("banda");
+        QTest::addColumn<QString>("frecuencia");
+        QTest::newRow("7.074") << "7.074" << "40m" << "";
+        QTest::newRow("30") << "30" << "10m" << "10.100";
+        QTest::newRow("9.5") << "9.5" << "" << "";
+        QTest::newRow("40M") << "40M" << "" << "7.100";
+        QTest::newRow("70cm") << "70cm" << "" << "435.100";
+        QTest::newRow("1.25m") << "1.25m" << "160m" << "";
+        QTest::newRow("23cm") << "23cm" << "" << "";
+        QTest::newRow("144.3") << "144.3" << "2m" << "";
+    }
+    void tablasDeBanda()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, banda);
+        QFETCH(QString, frecuencia);
+        QCOMPARE(BandaDeMHz(entrada), banda);
+        QCOMPARE(FrecuenciaDeBanda(entrada), frecuencia);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaLecturaADIF)
+#include "test_importa_lectura.moc"

@@ -1,0 +1,494 @@
+// The import window: opening a file into the staging table, the counters and
+// error lines, the station-call question, duplicates and the load into the log.
+#include "store/base_actualizada.h"
+#include "support/entorno.h"
+
+#include "exchange/form12.h"
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/dialogos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const kEncabezado = "Exportado por un programa\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:7>OtroLog\r\n<EOH>\r\n";
+
+// One ADIF record with the usual fields; `extra` is added before <EOR>.
+QByteArray qso(const QByteArray &call, const QByteArray &fecha, const QByteArray &hora,
+               const QByteArray &extra = QByteArray(), const QByteArray &mycall = "LU1ABC")
+{
+    QByteArray r = "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:" +
+                   QByteArray::number(fecha.size()) + ">" + fecha + " <TIME_ON:" + QByteArray::number(hora.size()) +
+                   ">" + hora + " <BAND:3>40m <MODE:3>SSB ";
+    if (!mycall.isEmpty())
+        r += "<STATION_CALLSIGN:" + QByteArray::number(mycall.size()) + ">" + mycall + " ";
+    return r + extra + "<EOR>\r\n";
+}
+
+QStringList filas(const QString &sql, const QStringList &columnas, const QVariantList &valores = {})
+{
+    QStringList r;
+    Base b;
+    b.abre();
+    Consulta q(b, sql, valores);
+    while (q.siguiente()) {
+        QStringList v;
+        for (const QString &c : columnas)
+            v << q.campo(c);
+        r << v.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+const QStringList kColumnasEspera = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora",
+                                     "RSE",      "RSR",    "Obs",  "Argento", "RnT",       "Dupe"};
+const QStringList kColumnasLog = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora",
+                                  "RSE",      "RSR",    "Obs",  "Argento", "RnT",       "Nombre Log"};
+
+QStringList espera() { return filas(QStringLiteral("SELECT * FROM Tabla3 ORDER BY [id]"), kColumnasEspera); }
+QStringList log(const QString &nombre = QStringLiteral("General"))
+{
+    return filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"), kColumnasLog,
+                 {nombre});
+}
+
+qint64 agregaAlLog(const QString &estacion, const QString &fecha, const QString &hora, const QString &rnt = "1",
+                   const QString &modo = "SSB")
+{
+    Base b;
+    b.abre();
+    return b.agregaFila(QStringLiteral("Tabla1"), {{1, modo},
+                                                   {2, QStringLiteral("40m")},
+                                                   {3, QStringLiteral("LU1ABC")},
+                                                   {4, estacion},
+                                                   {5, fecha},
+                                                   {6, hora},
+                                                   {7, QStringLiteral("59")},
+                                                   {8, QStringLiteral("59")},
+                                                   {9, QStringLiteral("original")},
+                                                   {11, QStringLiteral("General")},
+                                                   {12, QStringLiteral("7.100")},
+                                                   {15, rnt}});
+}
+
+struct Importacion {
+    EntornoPrueba e;
+    QTemporaryDir archivos;  // where the operator keeps the files to import
+    Form1 *f1;
+    Form12 *f;
+    QString elegido;
+    Importacion()
+    {
+        PreparaBaseActualizada(e);
+        ImportandoADIF = CancelarImportacion = ReemplazarDuplicados = false;
+        f1 = form1();
+        for (QTimer *t : {f1->Timer1, f1->Timer2, f1->Timer7})
+            t->stop();
+        LogEnUso = QStringLiteral("General");
+        f = form12();
+        f->Reinicia();
+        FijaContestadorDialogos([this](bool, const QString &, const QString &) { return elegido; });
+    }
+    QString escribe(const QByteArray &contenido, const QString &nombre = QStringLiteral("log.adi"))
+    {
+        const QString ruta = QDir(archivos.path()).filePath(nombre);
+        QFile a(ruta);
+        a.open(QIODevice::WriteOnly);
+        a.write(contenido);
+        return ruta;
+    }
+    void abre(const QByteArray &contenido)
+    {
+        elegido = escribe(contenido);
+        f->Command1_Click();
+    }
+    QStringList lista2() const
+    {
+        QStringList r;
+        for (int i = 0; i < f->List2->count(); ++i)
+            r << f->List2->item(i)->text();
+        return r;
+    }
+    QString etiquetas() const
+    {
+        return QStringList{f->Label2->text(), f->Label4->text(), f->Label5->text(), f->Label6->text(),
+                           f->Label7->text(), f->Label9->text(), f->Label10->text()}
+            .join(QLatin1Char('|'));
+    }
+};
+
+} // namespace
+
+class PruebaVentanaImportacion : public QObject {
+    Q_OBJECT
+private slots:
+    // Files as loggers and services write them: every QSO reaches the staging
+    // table with the sender's text, whatever the line ends, case or encoding.
+    void archivosReales_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QString>("etiquetas");  // Label2|Label4|Label5|Label6|Label7|Label9|Label10
+        QTest::addColumn<QStringList>("filas");
+        QTest::addColumn<QStringList>("errores");
+        QTest::newRow("WSJT-X: minúsculas, todo en una línea por QSO")
+            << QByteArray("WSJT-X ADIF Export<eoh>\n"
+                          "<call:5>K1ABC <gridsquare:4>FN42 <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>-12 "
+                          "<qso_date:8>20240315 <time_on:6>120015 <qso_date_off:8>20240315 <time_off:6>120115 "
+                          "<band:3>20m <freq:9>14.075123 <station_callsign:6>LU1ABC <my_gridsquare:6>GF05TJ <eor>\n"
+                          "<call:6>LU5FXX <mode:4>MFSK <submode:3>FT4 <rst_sent:3>+02 <rst_rcvd:3>-05 "
+                          "<qso_date:8>20240315 <time_on:6>121500 <band:3>20m <freq:9>14.080000 "
+                          "<station_callsign:6>LU1ABC <eor>\n")
+            << "log.adi||3|2|LU1ABC |2|0"
+            << QStringList{"K1ABC|LU1ABC|FT8|20m|14.075123|15/03/2024|12:00:00|-10|-12||||VA",
+                           "LU5FXX|LU1ABC|MFSK|20m|14.080000|15/03/2024|12:15:00|+02|-05||Santa Fe||VA"}
+            << QStringList{};
+        QTest::newRow("LoTW: encabezado largo, un campo por línea, APP_")
+            << QByteArray("ARRL Logbook of the World Status Report\r\nGenerated at 2024-03-20 10:11:12\r\n"
+                          "for lu1abc\r\nQuery:\r\n    QSL ONLY: YES\r\n\r\n<PROGRAMID:4>LoTW\r\n"
+                          "<APP_LoTW_LASTQSL:19>2024-03-20 10:11:12\r\n\r\n<APP_LoTW_NUMREC:1>2\r\n\r\n<eoh>\r\n\r\n"
+                          "<APP_LoTW_OWNCALL:6>LU1ABC\r\n<STATION_CALLSIGN:6>LU1ABC\r\n<CALL:5>K1ABC\r\n<BAND:3>20M\r\n"
+                          "<FREQ:8>14.07400\r\n<MODE:3>FT8\r\n<APP_LoTW_MODEGROUP:4>DATA\r\n<QSO_DATE:8>20240315\r\n"
+                          "<TIME_ON:6>120000\r\n<QSL_RCVD:1>Y\r\n<QSLRDATE:8>20240320\r\n<eor>\r\n\r\n"
+                          "<APP_LoTW_OWNCALL:6>LU1ABC\r\n<STATION_CALLSIGN:6>LU1ABC\r\n<CALL:4>W1AW\r\n<BAND:3>40M\r\n"
+                          "<MODE:2>CW\r\n<QSO_DATE:8>20240316\r\n<TIME_ON:4>0130\r\n<QSL_RCVD:1>Y\r\n<eor>\r\n")
+            << "log.adi|LoTW|3|2|LU1ABC |2|0"
+            << QStringList{"K1ABC|LU1ABC|FT8|20M|14.07400|15/03/2024|12:00:00|599|599||||VA",
+                           "W1AW|LU1ABC|CW|40M|7.100|16/03/2024|01:30:00|599|599||||VA"}
+            << QStringList{};
+        QTest::newRow("N1MM+: varios registros por línea, tipo, operador")
+            << QByteArray("N1MM+ ADIF Export\r\n<ADIF_VER:5>3.1.0 <PROGRAMID:5>N1MM+ <EOH>\r\n"
+                          "<CALL:4:S>W1AW <QSO_DATE:8:D>20240316 <TIME_ON:6>140302 <BAND:3>40M <FREQ:6>7.0255 "
+                          "<CONTEST_ID:10>ARRL-DX-CW <MODE:2>CW <RST_SENT:3>599 <RST_RCVD:3>599 <OPERATOR:6>LU1ABC "
+                          "<STATION_CALLSIGN:6>LU1ABC <APP_N1MM_EXCHANGE1:3>100 <EOR> "
+                          "<CALL:5>VE3XX <QSO_DATE:8>20240316 <TIME_ON:6>140410 <BAND:3>40M <FREQ:6>7.0261 <MODE:2>CW "
+                          "<STATION_CALLSIGN:6>LU1ABC <EOR>\r\n")
+            << "log.adi|N1MM+|3|2|LU1ABC |2|0"
+            << QStringList{"W1AW|LU1ABC|CW|40M|7.0255|16/03/2024|14:03:00|599|599||||VA",
+                           "VE3XX|LU1ABC|CW|40M|7.0261|16/03/2024|14:04:00|599|599||||VA"}
+            << QStringList{};
+        QTest::newRow("UTF-8 con BOM, largos en bytes, sólo CR")
+            << QByteArray("\xEF\xBB\xBF" "Log4OM export\r<PROGRAMID:6>Log4OM\r<EOH>\r"
+                          "<CALL:6>LU2DKN\r<QSO_DATE:8>20240401\r<TIME_ON:4>2210\r<FREQ:5>7.150\r<MODE:3>SSB\r"
+                          "<STATION_CALLSIGN:6>LU1ABC\r<COMMENT:23>Señal fuerte, 73 José\r<EOR>\r")
+            << "log.adi|Log4OM|2|1|LU1ABC |1|0"
+            << QStringList{"LU2DKN|LU1ABC|SSB|40m|7.150|01/04/2024|22:10:00|59|59|Señal fuerte, 73 José|Buenos Aires||VA"}
+            << QStringList{};
+        QTest::newRow("Windows-1252, sin encabezado, errores contados")
+            << QByteArray("<CALL:6>LU3HZZ<QSO_DATE:8>20240401<TIME_ON:4>2210<BAND:3>80m<MODE:3>SSB"
+                          "<STATION_CALLSIGN:6>LU1ABC<COMMENT:11>Se\xF1" "al d\xE9" "bil<EOR>\r\n"
+                          "<CALL:5>K2XYZ<QSO_DATE:10>2024-04-01<TIME_ON:4>2210<BAND:3>80m<MODE:2>CW<EOR>\r\n"
+                          "<CALL:5>K3XYZ<QSO_DATE:8>20240401<TIME_ON:4>2560<BAND:3>80m<MODE:2>CW<EOR>\r\n"
+                          "<CALL:5>K4XYZ<QSO_DATE:8>20240401<TIME_ON:4>2215<MODE:2>CW<EOR>\r\n"
+                          "<CALL:5>K5XYZ<TIME_ON:4>2215<MODE:2>CW<BAND:3>80m<EOR>\r\n"
+                          "<CALL:5>K6XYZ<QSO_DATE:8>20240401<TIME_ON:4>2216<MODE:2>CW<BAND:3>80m<NAME:-4>Juan<EOR>\r\n"
+                          "<CALL:5>K7XYZ<QSO_DATE:8>20240401<TIME_ON:4>2217<MODE:2>CW<BAND:3>80m<COMMENT:90>corto<EOR>\r\n"
+                          "<CALL:5>K8XYZ<QSO_DATE:8>20240401<TIME_ON:4>2218<MODE:2>CW<BAND:3>80m<EOR>\r\n"
+                          "<QSO_DATE:8>20240401<TIME_ON:4>2219<MODE:2>CW<BAND:3>80m<EOR>\r\n")
+            << "log.adi||10|8|LU1ABC |3|0"
+            << QStringList{"LU3HZZ|LU1ABC|SSB|80m|3.600|01/04/2024|22:10:00|59|59|Señal débil|Córdoba||VA",
+                           "K4XYZ||CW|||01/04/2024|22:15:00|599|599||||VA",
+                           "K8XYZ||CW|80m|3.600|01/04/2024|22:18:00|599|599||||VA"}
+            << QStringList{"> 1 error(es) Fecha", "> 1 error(es) QTR", "> 1 error(es) Banda/Frec.",
+                           "> 3 error(es) ADIF."};
+        QTest::newRow("eQSL y un registro cortado al final")
+            << QByteArray("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox\r\n<EOH>\r\n"
+                          "<CALL:5>DL1XX<QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<MODE:3>SSB<RST_SENT:2>59"
+                          "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n<CALL:5>DL2XX<QSO_DATE:8>20240301")
+            << "log.adi|Export from eQSL.cc|2|1|LU1ABC |1|0"
+            << QStringList{"DL1XX|LU1ABC|SSB|20M|14.100|01/03/2024|10:15:00|59|59||||VA"}
+            << QStringList{"> 1 error(es) ADIF."};
+        QTest::newRow("apóstrofo en el comentario")
+            << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
+            << "log.adi|OtroLog|2|1|LU1ABC |1|0"
+            << QStringList{"LU4AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:10:00|59|59|O'Brien's rig 73|Capital||VA"}
+            << QStringList{};
+    }
+    void archivosReales()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, etiquetas);
+        QFETCH(QStringList, filas);
+        QFETCH(QStringList, errores);
+        Importacion i;
+        i.abre(archivo);
+        QCOMPARE(i.etiquetas(), etiquetas);
+        QCOMPARE(espera(), filas);
+        QCOMPARE(i.lista2(), errores);
+        QVERIFY(i.f->Command3->isEnabled());
+        QVERIFY(i.f->Command1->isEnabled());
+        QVERIFY(!ImportandoADIF);
+        QVERIFY(i.e.guion.mostrados.isEmpty());
+        // The chosen file is only read, and no working copy is left behind.
+        QCOMPARE(QDir(i.archivos.path()).entryList(QDir::Files), QStringList{"log.adi"});
+        QVERIFY(QDir(i.e.carpeta()).entryList({"modificado_*"}, QDir::Files).isEmpty());
+
+        i.f->Command3_Click();
+        QStringList esperado;
+        for (const QString &fila : filas) {
+            QStringList v = fila.split(QLatin1Char('|'));
+            v[11] = QString::number(int(Val(v[11])));  // the upload state becomes a number
+            v[12] = QStringLiteral("General");
+            esperado << v.join(QLatin1Char('|'));
+        }
+        QCOMPARE(log(), esperado);
+        QVERIFY(i.f1->Label6->text().contains(QStringLiteral(", con %1 QSOs").arg(filas.size())));
+        QVERIFY(!i.f->isVisible());
+        QVERIFY(!i.f->Command3->isEnabled());
+    }
+
+    void archivoDeRnT()
+    {
+        Importacion i;
+        i.abre("<PROGRAMID:10>RnT Export<EOH>" + qso("LU1AAA", "20240101", "1000", "<QSL_RCVD:1>Y ") +
+               qso("LU2AAA", "20240101", "1001", "<QSL_RCVD:1>N ") + qso("LU3AAA", "20240101", "1002"));
+        QCOMPARE(filas("SELECT [RnT] FROM Tabla3 ORDER BY [id]", {"RnT"}), QStringList({"2", "1", ""}));
+        i.f->Command3_Click();
+        QCOMPARE(filas("SELECT [RnT] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]", {"RnT"}), QStringList({"2", "1", "0"}));
+    }
+
+    void sinArchivoOVacio()
+    {
+        Importacion i;
+        agregaAlLog("LU9ZZZ", "01/01/2024", "10:00");
+        i.elegido.clear();
+        i.f->Command1_Click();  // the dialog cancelled
+        QVERIFY(i.e.guion.mostrados.isEmpty());
+        QVERIFY(i.f->Command1->isEnabled());
+        QVERIFY(!i.f->Command3->isEnabled());
+        QVERIFY(ImportandoADIF);  // closing now asks
+
+        i.abre(QByteArray(kEncabezado) + "<QSO_DATE:8>20240101<EOR>");
+        QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El Archivo log.adi no tiene QSOss!"));
+        QCOMPARE(i.e.guion.mostrados.last().icono, Icono::Exclamacion);
+        QVERIFY(!ImportandoADIF);
+        QVERIFY(!i.f->Command3->isEnabled());
+        QVERIFY(i.f->Label8->isHidden());
+    }
+
+    // Above 10,000 lines (the program line and one per record) the file is refused whole.
+    void limiteDeLineas_data()
+    {
+        QTest::addColumn<int>("registros");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("9999 registros: 10000 líneas") << 9999 << true;
+        QTest::newRow("10000 registros: 10001 líneas") << 10000 << false;
+    }
+    void limiteDeLineas()
+    {
+        QFETCH(int, registros);
+        QFETCH(bool, aceptado);
+        Importacion i;
+        QByteArray a = kEncabezado;
+        for (int k = 0; k < registros; ++k)
+            a += "<CALL:3>K" + QByteArray::number(k % 10) + "A<STATION_CALLSIGN:6>LU1ABC<EOR>";  // no date: cheap to reject
+        i.abre(a);
+        if (aceptado) {
+            QCOMPARE(i.f->Label5->text(), QStringLiteral("10000"));
+            QCOMPARE(i.e.guion.textos(), QStringList());
+            QCOMPARE(i.lista2(), QStringList({QStringLiteral("> %1 error(es) Banda/Frec.").arg(registros),
+                                              QStringLiteral("> %1 error(es) ADIF.").arg(registros)}));
+        } else {
+            QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El archivo:\n") + i.elegido + QStringLiteral("\ntiene mas de 10.000 QSOs!"));
+            QCOMPARE(i.e.guion.mostrados.last().icono, Icono::Critico);
+            QCOMPARE(i.f->Label5->text(), QString());
+            QCOMPARE(i.f->Label6->text(), QString());
+            QVERIFY(!i.f->Command3->isEnabled());
+            QVERIFY(espera().isEmpty());
+        }
+    }
+
+    void senalForzada_data()
+    {
+        QTest::addColumn<QList<int>>("respuestas");
+        QTest::addColumn<QStringList>("entradas");
+        QTest::addColumn<QString>("ultimo");
+        QTest::addColumn<QString>("mycall");  // of every staged row; empty when nothing was staged
+        QTest::newRow("No") << QList<int>{RespNo} << QStringList{} << "" << "";
+        QTest::newRow("Sí y vacía") << QList<int>{RespSi} << QStringList{"   "}
+                                    << "sin Señal Distintiva se anula la carga de log.adi !" << "";
+        QTest::newRow("Sí y cancelada") << QList<int>{RespSi} << QStringList{}
+                                        << "sin Señal Distintiva se anula la carga de log.adi !" << "";
+        QTest::newRow("Sí y una señal") << QList<int>{RespSi} << QStringList{" lu1zz "} << "" << "LU1ZZ";
+    }
+    void senalForzada()
+    {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(QStringList, entradas);
+        QFETCH(QString, ultimo);
+        QFETCH(QString, mycall);
+        Importacion i;
+        for (int r : respuestas)
+            i.e.guion.respuestas.push_back(r);
+        for (const QString &s : entradas)
+            i.e.guion.entradas.push_back(s);
+        i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000", {}, {}) +
+               qso("LU2AAA", "20240101", "1001", "<OPERATOR:4>LU1X ", {}));
+        const QString pregunta = QStringLiteral("El Archivo log.adi no tiene el campo <STATION_CALLSIGN:\nContinua con la carga?");
+        QCOMPARE(i.e.guion.mostrados.first().texto, pregunta);
+        QCOMPARE(i.e.guion.mostrados.first().botones, Botones::SiNo);
+        if (!ultimo.isEmpty())
+            QCOMPARE(i.e.guion.ultimo(), ultimo);
+        if (mycall.isEmpty()) {
+            QVERIFY(espera().isEmpty());
+            QVERIFY(!i.f->Command3->isEnabled());
+            QVERIFY(!ImportandoADIF);
+            return;
+        }
+        QCOMPARE(i.lista2(), QStringList{"<STATION_CALLSIGN:" + mycall});
+        QCOMPARE(filas("SELECT [MyCall] FROM Tabla3 ORDER BY [id]", {"MyCall"}), QStringList({mycall, mycall}));
+        i.f->Command3_Click();
+        QCOMPARE(filas("SELECT [MyCall] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]", {"MyCall"}),
+                 QStringList({mycall, mycall}));
+    }
+
+    // A QSO of the same call (case ignored), mode, band and own call less than
+    // 10 minutes from a logged one is a duplicate.
+    void duplicados()
+    {
+        Importacion i;
+        const qint64 id = agregaAlLog("LU5AAA", "10/02/2024", "12:00:00");
+        agregaAlLog("LU6AAA", "10/02/2024", "12:00:00");
+        i.abre(QByteArray(kEncabezado) + qso("lu5aaa", "20240210", "120900") + qso("LU6AAA", "20240210", "1210") +
+               qso("LU6AAA", "20240210", "1150") + qso("LU7AAA", "20240210", "1200") + qso("LU7AAA", "20240210", "1200"));
+        QCOMPARE(filas("SELECT [Estacion], [Dupe] FROM Tabla3 ORDER BY [id]", {"Estacion", "Dupe"}),
+                 QStringList({"lu5aaa|" + QString::number(id), "LU6AAA|VA", "LU6AAA|VA", "LU7AAA|VA", "LU7AAA|VA"}));
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("4"));
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("1"));
+    }
+
+    void reemplazo_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<QString>("estadoAntes");
+        QTest::addColumn<QString>("primero");  // the logged QSO after the load
+        QTest::newRow("No: queda como estaba") << int(RespNo) << "2" << "LU5AAA|SSB|original|2";
+        QTest::newRow("Sí: reemplaza, la confirmación queda") << int(RespSi) << "2" << "lu5aaa|SSB|nuevo O'Neil|2";
+        QTest::newRow("Sí: estado vacío pasa a 0") << int(RespSi) << "" << "lu5aaa|SSB|nuevo O'Neil|0";
+    }
+    void reemplazo()
+    {
+        QFETCH(int, respuesta);
+        QFETCH(QString, estadoAntes);
+        QFETCH(QString, primero);
+        Importacion i;
+        const qint64 id = agregaAlLog("LU5AAA", "10/02/2024", "12:00:00", estadoAntes);
+        i.abre(QByteArray(kEncabezado) + qso("lu5aaa", "20240210", "1205", "<COMMENT:12>nuevo O'Neil ") +
+               qso("LU8AAA", "20240210", "1300") + "<CALL:3>BAD<QSO_DATE:8>20241310<TIME_ON:4>1300<EOR>");
+        i.e.guion.respuestas.push_back(respuesta);
+        i.f->Command3_Click();
+        QCOMPARE(i.e.guion.mostrados.size(), 1);
+        QCOMPARE(i.e.guion.ultimo(),
+                 QStringLiteral("de 3 QSOs hay 1 DUPlLICADOS\n\nLos desea Reemplazar?\n\nNota:\nSe consideran "
+                                "DUPLICADOS los QSOs en un entorno de 10 minutos"));
+        QCOMPARE(i.e.guion.mostrados.last().defecto, int(RespNo));
+        QCOMPARE(filas("SELECT * FROM Tabla1 WHERE [id]=?", {"Estacion", "Modo", "Obs", "RnT"}, {id}), QStringList{primero});
+        QCOMPARE(filas("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]", {"Estacion"}).size(), 2);
+        QCOMPARE(ReemplazarDuplicados, respuesta == RespSi);
+    }
+
+    // A duplicate whose logged QSO was deleted before the load is added, not lost.
+    void duplicadoBorradoAntesDeCargar()
+    {
+        Importacion i;
+        const qint64 id = agregaAlLog("LU5AAA", "10/02/2024", "12:00:00");
+        i.abre(QByteArray(kEncabezado) + qso("LU5AAA", "20240210", "1205"));
+        Base b;
+        b.abre();
+        b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [id]=?"), {id});
+        i.e.guion.respuestas.push_back(RespSi);
+        i.f->Command3_Click();
+        QCOMPARE(filas("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>''", {"Estacion"}), QStringList{"LU5AAA"});
+    }
+
+    // A database failure mid-load stops with the count of QSOs kept, and the list shows them.
+    void falloDuranteLaCarga()
+    {
+        Importacion i;
+        i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000") + qso("LU2AAA", "20240101", "1001") +
+               qso("FALLA", "20240101", "1002") + qso("LU3AAA", "20240101", "1003"));
+        Base b;
+        b.abre();
+        QVERIFY(b.ejecuta(QStringLiteral("CREATE TRIGGER prueba_falla BEFORE INSERT ON Tabla1 WHEN NEW.[Estacion]='FALLA' "
+                                         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")));
+        b.cierra();
+        i.f->Command3_Click();
+        QCOMPARE(i.e.guion.mostrados.size(), 1);
+        QVERIFY(i.e.guion.ultimo().startsWith(QStringLiteral("La carga se detuvo por un error: se cargaron 2 QSOs en el log General.")));
+        QVERIFY(i.e.guion.ultimo().contains(QStringLiteral("disco lleno")));
+        QCOMPARE(filas("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]", {"Estacion"}),
+                 QStringList({"LU1AAA", "LU2AAA"}));
+        QVERIFY(i.f1->Label6->text().contains(QStringLiteral(", con 2 QSOs")));
+        QVERIFY(!i.f->isVisible());
+    }
+
+    // Esc during the load asks; Yes keeps the QSOs written so far.
+    void escDuranteLaCarga()
+    {
+        Importacion i;
+        QByteArray a = kEncabezado;
+        for (int k = 0; k < 5; ++k)
+            a += qso("LU" + QByteArray::number(k + 1) + "AAA", "20240101", "100" + QByteArray::number(k));
+        i.abre(a);
+        CancelarImportacion = true;  // pressed after the parse, before "Cargar"
+        i.e.guion.respuestas.push_back(RespSi);
+        i.f->Command3_Click();
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QCOMPARE(log().size(), 1);
+        QVERIFY(!CancelarImportacion);
+        QVERIFY(!ImportandoADIF);
+    }
+
+    void escDuranteLaEspera()
+    {
+        Importacion i;
+        CancelarImportacion = true;
+        i.e.guion.respuestas.push_back(RespSi);
+        i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000") + qso("LU2AAA", "20240101", "1001"));
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QVERIFY(espera().isEmpty());
+        QVERIFY(!i.f->Command3->isEnabled());
+        QVERIFY(!ImportandoADIF);
+    }
+
+    void escNoCierraYCierreCancela()
+    {
+        Importacion i;
+        QTest::keyClick(i.f, Qt::Key_Escape);
+        QVERIFY(CancelarImportacion);
+        i.f->show();
+        i.e.guion.respuestas.push_back(RespNo);
+        i.f->close();
+        QVERIFY(i.f->isVisible());
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QVERIFY(!CancelarImportacion);
+        i.f->close();  // nothing running: closes without asking
+        QVERIFY(!i.f->isVisible());
+        QCOMPARE(i.e.guion.mostrados.size(), 1);
+    }
+
+    // Ctrl+I's menu item resets the window and shows it modal.
+    void menu()
+    {
+        Importacion i;
+        i.f->Label6->setText(QStringLiteral("12"));
+        i.f->Command3->setEnabled(true);
+        i.f->Command1->setEnabled(false);
+        bool visto = false;
+        AlMostrarse(i.f, [&] {
+            visto = i.f->isModal() && i.f->Label6->text().isEmpty() && i.f->Command1->isEnabled()
+                    && !i.f->Command3->isEnabled();
+            i.f->close();
+        });
+        i.f1->iadif->trigger();
+        QVERIFY(visto);
+        QCOMPARE(i.f1->iadif->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    }
+};
+
+QTEST_MAIN(PruebaVentanaImportacion)
+#include "test_importa_ventana.moc"

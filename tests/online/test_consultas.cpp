@@ -1,0 +1,392 @@
+#include "support/entorno.h"
+#include "support/servidor_http.h"
+
+#include "main/form1.h"
+#include "main/form5.h"
+#include "online/consultas.h"
+#include "online/form33.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Escena {
+    EntornoPrueba e;
+    ServidorHttp s;
+    Form1 *f = nullptr;
+    Escena()
+    {
+        s.apuntaServicios(e.carpeta());
+        ReiniciaWeb();
+        MsEsperaConsulta = 5000;
+        f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        f->Timer8->setInterval(20);  // the one-second delay before an RnT answer is read
+        ProgramaListo = true;
+        WebRnT = s.base();
+    }
+    ~Escena() { ReiniciaWeb(); }
+    // What the result window shows when it opens; Esc hides it.
+    struct Vista {
+        bool mostrada = false;
+        QString titulo, texto;
+        int ancho = 0;
+    };
+    Vista Espera(std::function<void()> arranque, std::function<void(Form33 *)> adentro = {})
+    {
+        Vista v;
+        Form33 *w = form33();
+        AlMostrarse(w, [&] {
+            v.mostrada = true;
+            v.titulo = w->windowTitle();
+            v.texto = w->Text1->toPlainText();
+            v.ancho = w->Ancho();
+            if (adentro)
+                adentro(w);
+            QTest::keyClick(w->Text1, Qt::Key_Escape);
+        });
+        arranque();
+        if (!QTest::qWaitFor([&] { return v.mostrada; }, 5000))
+            v.mostrada = false;
+        QTest::qWait(50);
+        return v;
+    }
+};
+
+const QByteArray kRegistroQRZ =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" ?><QRZDatabase><Callsign><call>lu1xyz</call><aliases>lu1xy</aliases>"
+    "<fname>Juan</fname><name>Pérez</name><addr1>Calle 1</addr1><addr2>Rosario</addr2><state>SF</state><zip>2000</zip>"
+    "<country>Argentina</country><grid>FF97</grid><email>j@x.ar</email></Callsign></QRZDatabase>";
+
+const QByteArray kRegistroRnT =
+    "<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><aliases>lu9x</aliases><name>Juan Pérez</name><addr1>Calle 1</addr1>"
+    "<addr2>Rosario</addr2><grid>FF97PC</grid><email>j@x.ar</email><ultimo>01/02/2024</ultimo></rnt>";
+
+}  // namespace
+
+class PruebaConsultas : public QObject {
+    Q_OBJECT
+private slots:
+    void resultadoQRZ_data();
+    void resultadoQRZ();
+    void resultadoRnT();
+
+    void qrzSinCuentaNoEnvia();
+    void qrzLoginConsultaYResultado();
+    void qrzErrorDelServicio();
+    void qrzNoEncontradoYRespuestaIlegible();
+    void qrzSinRespuesta();
+    void hamqthConCuentaDeAjustes();
+
+    void rntDesdeVentanaConBotonesDeCopia();
+    void rntDesdeEditorVaAlServicioYEsAngosta();
+    void rntNoEncontradoEIlegible();
+    void rntAntesDeEstarListo();
+    void segundaRespuestaNoAbreOtraVentana();
+    void escConservaBotonesCierreLosRestaura();
+
+    void cuentaRnTRespuestaYTiempoAgotado();
+};
+
+void PruebaConsultas::resultadoQRZ_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("completo") << QString::fromUtf8(kRegistroQRZ)
+                              << QStringLiteral("LU1XYZ\r\nAlias: LU1XY\r\nJuan Pérez\r\nCalle 1\r\nRosario\r\nEstado: SF\r\n"
+                                                "Argentina\r\nZIP: 2000\r\nGrid Locator: FF97\r\nemail: j@x.ar\r\n");
+    QTest::newRow("sólo fname") << "<call>k1a</call><fname>Ann</fname><addr1>Main</addr1>" << "K1A\r\nAnnMain\r\n";
+    QTest::newRow("sólo name") << "<call>k1a</call><name>Lee</name>" << "K1A\r\n Lee\r\n";
+    QTest::newRow("call vacío") << "<call></call><Count>3</Count>" << "\r\n3\r\n";
+    QTest::newRow("sin call") << "<Session><Error>Not found</Error></Session>" << "LU1XYZ No está en QRZ!";
+}
+
+void PruebaConsultas::resultadoQRZ()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, texto);
+    QCOMPARE(ResultadoQRZ(xml, QStringLiteral("LU1XYZ")), texto);
+}
+
+void PruebaConsultas::resultadoRnT()
+{
+    ResultadoRnT r = ArmaResultadoRnT(QString::fromUtf8(kRegistroRnT), QStringLiteral("LU1XYZ"));
+    QCOMPARE(r.texto, QStringLiteral("LU1XYZ\r\nAlias: LU9X\r\nJuan Pérez\r\nCalle 1\r\nRosario\r\nGrid Locator: FF97PC\r\n"
+                                     "j@x.ar\r\núltimo QSO: 01/02/2024"));
+    QCOMPARE(r.nombre, QStringLiteral("Juan Pérez\r\n"));
+    QCOMPARE(r.email, QStringLiteral("j@x.ar\r\n"));
+    QCOMPARE(r.grilla, QStringLiteral("FF97PC"));
+    r = ArmaResultadoRnT(QStringLiteral("<?xml version=\"1.0\"?><rnt/>"), QStringLiteral("LU1XYZ"));
+    QCOMPARE(r.texto, QStringLiteral("LU1XYZ No está en Rnt!"));
+    QVERIFY(r.nombre.isEmpty() && r.email.isEmpty() && r.grilla.isEmpty());
+    r = ArmaResultadoRnT(QStringLiteral("<?xml?><call></call><email>a@b</email>"), QStringLiteral("X"));
+    QCOMPARE(r.texto, QStringLiteral("\r\na@b\r\n"));
+    QVERIFY(r.nombre.isEmpty());
+}
+
+void PruebaConsultas::qrzSinCuentaNoEnvia()
+{
+    Escena x;
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    form2()->Text5->setText(QStringLiteral("yo"));
+    x.f->Command13->click();
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("Sin configurar Usuario o Contraseña!"));
+    QCOMPARE(x.e.guion.mostrados.last().icono, Icono::Exclamacion);
+    QCOMPARE(IndicativoBuscado, QStringLiteral("LU1XYZ"));
+    QTest::qWait(100);
+    QCOMPARE(x.s.peticiones.size(), 0);
+}
+
+void PruebaConsultas::qrzLoginConsultaYResultado()
+{
+    Escena x;
+    form2()->Text5->setText(QStringLiteral("lu1abc"));
+    form2()->Text6->setText(QStringLiteral("p;a&s ñ"));
+    x.s.guion(QStringLiteral("/xml/"), Xml("<?xml version=\"1.0\"?><QRZDatabase><Session><Key>k3y+1</Key></Session></QRZDatabase>"));
+    x.s.guion(QStringLiteral("/xml/current/"), Xml(kRegistroQRZ));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    const auto v = x.Espera([&] { x.f->Command13->click(); });
+    QVERIFY(v.mostrada);
+    QCOMPARE(x.s.peticiones.size(), 2);
+    QCOMPARE(x.s.peticiones[0].consulta, QStringLiteral("username=lu1abc;password=p%3Ba%26s%20%C3%B1"));
+    QCOMPARE(x.s.peticiones[1].consulta, QStringLiteral("s=k3y%2B1;callsign=LU1XYZ"));
+    QCOMPARE(v.titulo, QStringLiteral("QRZ"));
+    QCOMPARE(v.ancho, 5910);
+    QCOMPARE(v.texto, ResultadoQRZ(QString::fromUtf8(kRegistroQRZ), QStringLiteral("LU1XYZ")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(!x.f->Text4->toPlainText().contains(QLatin1String("k3y")));  // the session key is never traced
+    QVERIFY(x.e.guion.mostrados.isEmpty());
+}
+
+void PruebaConsultas::qrzErrorDelServicio()
+{
+    Escena x;
+    form2()->Text5->setText(QStringLiteral("yo"));
+    form2()->Text6->setText(QStringLiteral("mala"));
+    x.s.guion(QStringLiteral("/xml/"), Xml("<?xml?><Session><Key>abc</Key><Error>Password incorrect</Error></Session>"));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    x.f->Command13->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("QRZ dice:\r\nPassword incorrect"));
+    QCOMPARE(x.e.guion.mostrados.last().icono, Icono::Critico);
+    QTest::qWait(100);
+    QCOMPARE(x.s.peticiones.size(), 1);
+}
+
+void PruebaConsultas::qrzNoEncontradoYRespuestaIlegible()
+{
+    Escena x;
+    form2()->Text5->setText(QStringLiteral("yo"));
+    form2()->Text6->setText(QStringLiteral("clave"));
+    x.s.guion(QStringLiteral("/xml/"), Xml("<?xml?><Session><Error></Error><Key>abc</Key></Session>"));
+    x.s.guion(QStringLiteral("/xml/current/"), Xml("<?xml?><Session><Error>Not found: ZZ9</Error></Session>"));
+    form5()->Text2->setText(QStringLiteral("ZZ9"));
+    auto v = x.Espera([&] { form5()->Command13->click(); });
+    QCOMPARE(v.texto, QStringLiteral("ZZ9 No está en QRZ!"));
+    QCOMPARE(v.ancho, 5910);
+
+    ReiniciaWeb();
+    x.s.responde([](const PeticionHttp &) { return Pagina("<html><body>Mantenimiento</body></html>"); });
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    x.f->Command13->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("La respuesta de QRZ no se pudo leer!"));
+    QVERIFY(!form33()->isVisible());
+}
+
+void PruebaConsultas::qrzSinRespuesta()
+{
+    Escena x;
+    MsEsperaConsulta = 200;
+    form2()->Text5->setText(QStringLiteral("yo"));
+    form2()->Text6->setText(QStringLiteral("clave"));
+    x.s.guion(QStringLiteral("/xml/"), SinRespuesta());
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    x.f->Command13->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("No parace haber conexión con internet!"));
+    QTest::qWait(300);
+    QCOMPARE(x.e.guion.mostrados.size(), 1);  // one end, one message
+}
+
+void PruebaConsultas::hamqthConCuentaDeAjustes()
+{
+    Escena x;
+    x.s.guion(QStringLiteral("/xml.php"), Xml("<?xml?><HamQTH><session><error>Wrong user name or password</error></session></HamQTH>"));
+    x.f->Command12->click();
+    QVERIFY(x.s.esperaPeticiones(1));
+    QCOMPARE(x.s.peticiones[0].consulta, QStringLiteral("u=lu9qvx&p=51936048"));
+    QCOMPARE(IndicativoBuscado, IndicativoHamQTH());
+}
+
+void PruebaConsultas::rntDesdeVentanaConBotonesDeCopia()
+{
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    x.f->Obs->setText(QStringLiteral("previo"));
+    x.f->Corresponsal->setText(QStringLiteral("lu1xyz/p"));
+    QString obsTrasNombre, obsTrasEmail;
+    bool botonesVisibles = false;
+    const auto v = x.Espera([&] { x.f->Command14->click(); },
+                            [&](Form33 *w) {
+                                botonesVisibles = w->Command1->isVisible() && w->Frame1->geometry().right() < w->width();
+                                w->Command1->click();
+                                obsTrasNombre = x.f->Obs->text();
+                                w->Command2->click();
+                                obsTrasEmail = x.f->Obs->text();
+                                w->Command4->click();
+                            });
+    QVERIFY(v.mostrada);
+    QCOMPARE(x.s.peticiones.size(), 1);
+    QCOMPARE(x.s.peticiones[0].consulta, QStringLiteral("qrz=lu1xyz%2Fp"));
+    QCOMPARE(v.titulo, QStringLiteral("Tornavia"));
+    QCOMPARE(v.ancho, 8000);
+    QVERIFY(botonesVisibles);
+    QVERIFY(v.texto.startsWith(QStringLiteral("LU1XYZ\nAlias: LU9X\nJuan Pérez\n")));
+    QCOMPARE(obsTrasNombre, QStringLiteral("Juan Pérez"));
+    QCOMPARE(obsTrasEmail, QStringLiteral("j@x.ar"));
+    QCOMPARE(x.f->Text2->text(), QStringLiteral("FF97PC"));
+    QVERIFY(!form33()->Command1->isEnabled() && !form33()->Command2->isEnabled() && !form33()->Command4->isEnabled());
+    QVERIFY(!BusquedaDesdeEdicion);
+    QVERIFY(x.f->Text4->toPlainText().contains(QLatin1String("<ultimo>")));
+}
+
+void PruebaConsultas::rntDesdeEditorVaAlServicioYEsAngosta()
+{
+    Escena x;
+    WebRnT = QStringLiteral("http://otro.invalid");  // the editor does not use the settings' base
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    form5()->Text2->setText(QStringLiteral("LU1XYZ"));
+    const auto v = x.Espera([&] { form5()->Command3->click(); });
+    QVERIFY(v.mostrada);
+    QCOMPARE(v.ancho, 5800);
+    QVERIFY(BusquedaDesdeEdicion);
+    QVERIFY(form33()->width() * 15 < 5760);  // the copy buttons lie outside the window
+
+    WebRnT = x.s.base();
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    QCOMPARE(x.Espera([&] { x.f->Command14->click(); }).ancho, 8000);
+}
+
+void PruebaConsultas::rntNoEncontradoEIlegible()
+{
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml("<?xml version=\"1.0\"?><rnt></rnt>"));
+    x.f->Corresponsal->setText(QStringLiteral("LU5ZZZ"));
+    QCOMPARE(x.Espera([&] { x.f->Command14->click(); }).texto, QStringLiteral("LU5ZZZ No está en Rnt!"));
+
+    ReiniciaWeb();
+    x.s.responde([](const PeticionHttp &) {
+        RespuestaGuion r = Pagina("<html><body>Error interno</body></html>");
+        r.estado = 500;
+        return r;
+    });
+    x.f->Command14->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("La respuesta de Tornavia no se pudo leer!"));
+    QVERIFY(!form33()->isVisible());
+}
+
+void PruebaConsultas::rntAntesDeEstarListo()
+{
+    Escena x;
+    ProgramaListo = false;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    x.f->Command14->click();
+    QVERIFY(x.s.esperaPeticiones(1));
+    QVERIFY(QTest::qWaitFor([&] { return !x.f->Text4->toPlainText().isEmpty(); }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(x.f->Text4->toPlainText().trimmed(), x.s.base() + QStringLiteral("/php/quenarix_rnt.php?qrz=LU1XYZ"));
+    QVERIFY(!Form33Cargado() || !form33()->isVisible());
+}
+
+void PruebaConsultas::segundaRespuestaNoAbreOtraVentana()
+{
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml("<?xml?><call>lu2bbb</call>"));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    int vecesMostrada = 0;
+    QString textoFinal;
+    struct Cuenta : QObject {
+        int *n;
+        explicit Cuenta(int *c) : n(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                ++*n;
+            return false;
+        }
+    } cuenta(&vecesMostrada);
+    form33()->installEventFilter(&cuenta);
+    x.Espera([&] { x.f->Command14->click(); },
+             [&](Form33 *w) {
+                 x.f->Corresponsal->setText(QStringLiteral("LU2BBB"));
+                 x.f->Command14_Click();  // a second answer while the first is on screen
+                 QVERIFY(QTest::qWaitFor([&] { return w->Text1->toPlainText().startsWith(QLatin1String("LU2BBB")); }, 5000));
+                 textoFinal = w->Text1->toPlainText();
+             });
+    QCOMPARE(textoFinal, QStringLiteral("LU2BBB\n"));
+    QCOMPARE(vecesMostrada, 1);
+}
+
+void PruebaConsultas::escConservaBotonesCierreLosRestaura()
+{
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    x.Espera([&] { x.f->Command14->click(); }, [](Form33 *w) { w->Command1->click(); });
+    bool nombreHabilitado = true;
+    x.Espera([&] { x.f->Command14->click(); }, [&](Form33 *w) { nombreHabilitado = w->Command1->isEnabled(); });
+    QVERIFY(!nombreHabilitado);  // Esc only hid the window
+
+    Form33 *w = form33();
+    AlMostrarse(w, [w] { w->close(); });
+    x.f->Command14->click();
+    QVERIFY(QTest::qWaitFor([&] { return !Form33Cargado() || form33() != w; }, 5000));
+    QTest::qWait(50);
+    QVERIFY(form33()->Command1->isEnabled());  // the close box unloaded it
+    QCOMPARE(form33()->Label1->text(), QStringLiteral("Label1"));
+}
+
+void PruebaConsultas::cuentaRnTRespuestaYTiempoAgotado()
+{
+    Escena x;
+    Form2 *f2 = form2();
+    f2->user_rnt->setText(QStringLiteral("yo@mail.com"));
+    f2->pass_rnt->setText(QStringLiteral("p@ss&1"));
+    f2->Text1->setText(QStringLiteral("LU1ABC"));
+    RespuestaGuion respuesta = Pagina("<html><body><b>Usuario</b> válido</body></html>");
+    x.s.responde([&](const PeticionHttp &) { return respuesta; });
+    f2->Command4->click();
+    QCOMPARE(x.s.peticiones.size(), 1);
+    QCOMPARE(x.s.peticiones[0].consulta, QStringLiteral("user=yo%40mail.com&pass=p%40ss%261&micall=LU1ABC"));
+    QCOMPARE(f2->Label3->text(), QStringLiteral("Usuario válido"));
+    QCOMPARE(ColorTexto(f2->Label3), QColor(0, 0, 0));
+    QVERIFY(f2->Command4->isEnabled());
+    QVERIFY(!f2->Timer1->isActive());
+    QCOMPARE(f2->TicsEspera, 0);
+
+    respuesta = SinRespuesta();
+    f2->Timer1->setInterval(10);  // the ticker's seconds, shortened
+    f2->Command4->click();
+    QCOMPARE(f2->Label3->text(), QStringLiteral("No parace haber conexión con internet!"));
+    QCOMPARE(ColorTexto(f2->Label3), QColor(255, 0, 0));
+    QVERIFY(f2->Command4->isEnabled());
+    QVERIFY(!f2->Timer1->isActive());
+    QCOMPARE(f2->TicsEspera, 0);
+    QCOMPARE(f2->ProgressBar1->value(), 0);
+    QVERIFY(x.e.guion.mostrados.isEmpty());
+
+    respuesta = Pagina("ok");
+    f2->Command4->click();
+    QCOMPARE(f2->Label3->text(), QStringLiteral("ok"));
+    QCOMPARE(ColorTexto(f2->Label3), QColor(0, 0, 0));
+}
+
+QTEST_MAIN(PruebaConsultas)
+#include "test_consultas.moc"
