@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
 
 #include "exchange/form6.h"
 #include "main/form1.h"
@@ -155,6 +156,7 @@ private slots:
     void editorDesdeLaLista();
     void lineaDeRespuesta();
     void listaLargaSeLeeAlDesplazar();
+    void rotulosEnteros();
 };
 
 // Each filter alone and combined; the list holds the QSOs of the log in use,
@@ -783,6 +785,18 @@ void PruebaBusqueda::listaLargaSeLeeAlDesplazar()
     n = 0;
     v.f->RecorreResultado([&](int, const QStringList &) { return ++n < 100000; });
     QCOMPARE(n, 10);
+}
+
+void PruebaBusqueda::rotulosEnteros()
+{
+    Ventana v;
+    v.f->Check2->setChecked(true);
+    v.f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.f));
+    const QStringList cortados = RotulosQueNoCaben(v.f);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    v.f->Frame5->show();
+    QVERIFY(RotulosQueNoCaben(v.f).isEmpty());
 }
 
 QTEST_MAIN(PruebaBusqueda)
