@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
 #include "support/servidor_http.h"
 
 #include "main/form1.h"
@@ -342,6 +343,7 @@ void PruebaPremio::disposicion()
     QVERIFY(!v->Frame5->isVisible());
     QVERIFY(!v->ListView1->isVisible());
     QVERIFY(v->ListView2->isVisible());
+    QCOMPARE(RotulosQueNoCaben(v), QStringList());
     QStringList datos;
     for (int c = 0; c < 18; ++c)
         datos << v->DatosPremio->headerData(c, Qt::Horizontal).toString();
