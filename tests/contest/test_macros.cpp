@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
 
 #include "contest/form20.h"
 #include "contest/form4.h"
@@ -248,6 +249,7 @@ private slots:
         QCOMPARE(f->Label2[6]->text(), QStringLiteral("Subir velocidad 4ppm:"));
         QCOMPARE(f->Label3[6]->text(), QStringLiteral(">"));
         QCOMPARE(f->Label3[7]->text(), QStringLiteral("<"));
+        QCOMPARE(RotulosQueNoCaben(f), QStringList());
     }
 };
 
