@@ -1,6 +1,7 @@
 #include "contest/form4.h"
 
 #include "contest/comun.h"
+#include "contest/macros.h"
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 #include "store/formularios.h"
@@ -16,19 +17,13 @@
 
 bool IgnorarCambioModo = false;
 bool VuelveDeMacros = false;
-bool DetenerCW = false;
-QString BufferCW;
-QString MacrosConcurso[7];
 bool ErrorPuertoMostrado = false;
 
 void ReiniciaGlobalesConcurso()
 {
     IgnorarCambioModo = false;
     VuelveDeMacros = false;
-    DetenerCW = false;
-    BufferCW.clear();
-    for (QString &m : MacrosConcurso)
-        m.clear();
+    PoneMacrosPorDefecto();
     ErrorPuertoMostrado = false;
 }
 

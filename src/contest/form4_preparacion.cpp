@@ -19,6 +19,9 @@ void Form4::Form_Activate()
         return;
     }
     macros[3]->setText(QStringLiteral("F4-") + Text2->text());
+    // The fields show UTC from the first moment, not a second later.
+    if (Timer1->isActive())
+        Timer1_Timer();
 
     // Keying port and line as the window was last left.
     Combo3->vacia();

@@ -9,6 +9,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QKeyEvent>
@@ -134,6 +135,13 @@ Form7::Form7() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowC
             *enCheck = false;
         });
     }
+    // Esc from any field leaves without writing (the fields' filters drop it).
+    InstalaVistaPreviaTeclas(this, [this](QKeyEvent *k) {
+        if (k->type() != QEvent::KeyPress || k->key() != Qt::Key_Escape)
+            return false;
+        close();
+        return true;
+    });
     connect(Command1, &QPushButton::clicked, this, &Form7::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form7::Command2_Click);
 }
@@ -148,10 +156,6 @@ void Form7::closeEvent(QCloseEvent *e)
 
 void Form7::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     // Enter presses no button here.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return;
@@ -197,6 +201,14 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
     }
     Enfoca(Text1);
     exec();
+    // Back to the contest window, whose activation runs its set-up again.
+    if (Form4Cargado() && form4()->isVisible()) {
+        Form4 *f = form4();
+        if (QApplication::activeWindow() == f)
+            f->Form_Activate();
+        else
+            f->activateWindow();
+    }
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "contest_output/salida_concurso.h"
 
+#include "contest/concursos.h"
 #include "contest_output/cabrillo.h"
 #include "contest_output/form9.h"
 #include "main/form1.h"
+#include "exchange/adif_dialogos.h"
+#include "exchange/adif_escritura.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/mensajes.h"
@@ -120,6 +123,86 @@ void ExportaCabrillo(const QString &concurso, const QString &propio)
     f->exec();
 }
 
+namespace {
+// ADIF's STX and SRX hold whole numbers; a fixed exchange goes to the text fields.
+QString CampoIntercambio(const QString &numerico, const QString &texto, const QString &valor)
+{
+    bool esNumero = !valor.isEmpty();
+    for (QChar c : valor)
+        esNumero = esNumero && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return CampoADIF(esNumero || valor.isEmpty() ? numerico : texto, valor);
+}
+}
+
+QString RegistroADIFConcurso(const QString &Modo, const QString &Banda, const QString &MyCall,
+                             const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
+                             const QString &RSR, const QString &concurso)
+{
+    const QString rst = Modo == QLatin1String("SSB") ? QStringLiteral("59") : QStringLiteral("599");
+    return RegistroADIF(CampoADIF(QStringLiteral("STATION_CALLSIGN"), MyCall) + CampoADIF(QStringLiteral("CALL"), Estacion) +
+                        CampoADIF(QStringLiteral("QSO_DATE"), Fecha.left(4) + Fecha.mid(4, 2) + Fecha.right(2)) +
+                        CampoADIF(QStringLiteral("TIME_ON"), Hora) + CampoADIF(QStringLiteral("MODE"), Modo) +
+                        CampoADIF(QStringLiteral("FREQ"), FrecuenciaConcurso(Banda)) +
+                        CampoADIF(QStringLiteral("RST_SENT"), rst) +
+                        CampoIntercambio(QStringLiteral("STX"), QStringLiteral("STX_STRING"), RSE) +
+                        CampoADIF(QStringLiteral("RST_RCVD"), rst) +
+                        CampoIntercambio(QStringLiteral("SRX"), QStringLiteral("SRX_STRING"), RSR) +
+                        CampoADIF(QStringLiteral("CONTEST_ID"), concurso));
+}
+
+void ExportaADIFConcurso(const QString &concurso, const QString &propio)
+{
+    // Every record is made before the file is asked for, so that a QSO with
+    // another own call leaves no file behind.
+    QStringList registros;
+    {
+        Base base;
+        if (!base.abre()) {
+            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+            return;
+        }
+        Consulta c(base,
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
+                                  "FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                   {concurso});
+        int n = 0;
+        while (c.siguiente()) {
+            if (c.campo(2) != propio) {
+                MsgBox(QStringLiteral("Error!\r\nEn el log distinta Señal Distintiva"), Botones::Ok, Icono::Critico);
+                return;
+            }
+            registros << RegistroADIFConcurso(c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4), c.campo(5),
+                                              c.campo(6), c.campo(7), concurso);
+            if (++n % kFilasPorPausa == 0)
+                EventosPendientes();
+        }
+        if (!c.ok()) {
+            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+            return;
+        }
+    }
+    if (registros.isEmpty()) {
+        MsgBox(QStringLiteral("No hay ningún QSO para exportar a ADIF!"), Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+    const QString ruta = PideArchivoADIF();
+    if (ruta.isEmpty())
+        return;
+    ArchivoADIF archivo(ruta);
+    bool bien = archivo.abre();
+    for (const QString &l : EncabezadoADIF())
+        bien = bien && archivo.escribeLinea(l);
+    for (const QString &r : registros)
+        bien = bien && archivo.escribeLinea(r);
+    if (!bien || !archivo.confirma()) {
+        const QString motivo = archivo.error();
+        archivo.cancela();
+        AvisaFalloADIF(ruta, motivo);
+        return;
+    }
+    AvisaGuardadoADIF(ruta);
+}
+
 ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString &cuentaTexto)
 {
     ResultadoTransferencia r;
@@ -172,8 +255,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         const QString f = c.campo(4), h = c.campo(5);
         const QString fecha = f.mid(6, 2) + QLatin1Char('/') + f.mid(4, 2) + QLatin1Char('/') + f.left(4);
         const QString hora = h.left(2) + QLatin1Char(':') + h.right(2) + QStringLiteral(":00");
-        const QString reporte =
-            (modo == QLatin1String("SSB") || modo == QLatin1String("FM")) ? QStringLiteral("59") : QStringLiteral("599");
+        const QString reporte = ReporteConcursoPorModo(modo);
         const qint64 minuto = MinutoGeneral(fecha, hora);
         QList<qint64> &vistos = enLog[ClaveQSO(modo, banda, propio, estacion)];
         bool duplicado = false;

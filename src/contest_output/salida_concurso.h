@@ -18,6 +18,15 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
 // Builds the QSO lines and opens the Cabrillo header dialog (modal).
 void ExportaCabrillo(const QString &concurso, const QString &propio);
 
+// The contest as an ADIF file the operator names; a QSO logged with another own
+// call stops it before anything is written.
+void ExportaADIFConcurso(const QString &concurso, const QString &propio);
+// One contest record, "<EOR>" included. The exchanges go to STX and SRX when
+// they are serial numbers, else to STX_STRING and SRX_STRING.
+QString RegistroADIFConcurso(const QString &Modo, const QString &Banda, const QString &MyCall,
+                             const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
+                             const QString &RSR, const QString &concurso);
+
 // Moves the contest into the general log in use, leaving out what that log
 // already holds; asks first. `cuentaTexto` is the contest window's count label.
 // Returns the copied and duplicate counts (both 0 when nothing was done).

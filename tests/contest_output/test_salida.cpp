@@ -6,6 +6,8 @@
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/dialogos.h"
+#include "platform/reloj.h"
+#include "platform/visor_texto.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -92,6 +94,10 @@ private slots:
     void cabrilloOtraSenalNoEscribeNada();
     void cabrilloSinQSOs();
     void cabrilloSobregrabarNoVuelveAPreguntar();
+    void adifConcurso();
+    void adifConcursoOtraSenalNoEscribe();
+    void adifConcursoSinQSOs();
+    void menuDelConcurso();
     void transferencia();
     void transferenciaSinQSOsNoPregunta();
     void eliminar();
@@ -237,6 +243,95 @@ void PruebaSalida::cabrilloSobregrabarNoVuelveAPreguntar()
     QCOMPARE(d.titulos.size(), 2);
     QVERIFY(e.lee(QStringLiteral("viejo.log")).startsWith("START-OF-LOG: 3.0\r\n"));
     QVERIFY(e.guion.textos().at(0).endsWith(QStringLiteral("ya existe!\r\n\r\nsobregraba?")));
+}
+
+void PruebaSalida::adifConcurso()
+{
+    Entorno e;
+    FijaRelojPrueba(QDateTime(QDate(2024, 7, 24), QTime(23, 30, 5)));
+    Concurso(QStringLiteral("Patria"), {{"SSB", "40m", "LU2BB", "20240315", "0942", "001", "015"},
+                                         {"FM", "2m", "LU3CC", "20240315", "0950", "002", ""},
+                                         {"CW", "80m", "LU4DD", "20240315", "1000", "003", "BA"},
+                                         {"DG", "30m", "LU5EE", "20240315", "1001", "004", "5"}});
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("patria.adi"));
+    QString visto;
+    FijaAbridorEditor([&](const QString &r) {
+        visto = r;
+        return true;
+    });
+    e.guion.respuestas = {RespSi};
+    ExportaADIFConcurso(QStringLiteral("Patria"), QStringLiteral("LU1AAA"));
+    FijaAbridorEditor({});
+    FijaRelojPrueba(QDateTime());
+    const QByteArray esperado =
+        "ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<PROGRAMVERSION:6>2.1.27\r\n"
+        "<ADIF_VER:5>3.0.4\r\n<CREATED_TIMESTAMP:15>20240724 233005\r\n<EOH>\r\n"
+        "<STATION_CALLSIGN:6>LU1AAA<CALL:5>LU2BB<QSO_DATE:8>20240315<TIME_ON:4>0942<MODE:3>SSB<FREQ:5>7.000"
+        "<RST_SENT:2>59<STX:3>001<RST_RCVD:2>59<SRX:3>015<CONTEST_ID:6>Patria<EOR>\r\n"
+        "<STATION_CALLSIGN:6>LU1AAA<CALL:5>LU3CC<QSO_DATE:8>20240315<TIME_ON:4>0950<MODE:2>FM<FREQ:7>144.000"
+        "<RST_SENT:3>599<STX:3>002<RST_RCVD:3>599<SRX:0><CONTEST_ID:6>Patria<EOR>\r\n"
+        "<STATION_CALLSIGN:6>LU1AAA<CALL:5>LU4DD<QSO_DATE:8>20240315<TIME_ON:4>1000<MODE:2>CW<FREQ:5>3.500"
+        "<RST_SENT:3>599<STX:3>003<RST_RCVD:3>599<SRX_STRING:2>BA<CONTEST_ID:6>Patria<EOR>\r\n"
+        "<STATION_CALLSIGN:6>LU1AAA<CALL:5>LU5EE<QSO_DATE:8>20240315<TIME_ON:4>1001<MODE:2>DG<FREQ:0>"
+        "<RST_SENT:3>599<STX:3>004<RST_RCVD:3>599<SRX:1>5<CONTEST_ID:6>Patria<EOR>\r\n";
+    QCOMPARE(e.lee(QStringLiteral("patria.adi")), esperado);
+    QCOMPARE(visto, e.ruta(QStringLiteral("patria.adi")));
+}
+
+void PruebaSalida::adifConcursoOtraSenalNoEscribe()
+{
+    Entorno e;
+    QSOC otro{"CW", "20m", "LU3CC", "20240101", "1300", "2", "3"};
+    otro.propio = "LU9ZZZ";
+    Concurso(QStringLiteral("C"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"},
+                                    {"CW", "20m", "LU4DD", "20240101", "1210", "2", "3"}, otro});
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("c.adi"));
+    ExportaADIFConcurso(QStringLiteral("C"), QStringLiteral("LU1AAA"));
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("Error!\r\nEn el log distinta Señal Distintiva")});
+    QVERIFY(d.titulos.isEmpty());
+    QVERIFY(!e.existe(QStringLiteral("c.adi")));
+}
+
+void PruebaSalida::adifConcursoSinQSOs()
+{
+    Entorno e;
+    Concurso(QStringLiteral("Vacío"), {});
+    GuionDialogos d;
+    ExportaADIFConcurso(QStringLiteral("Vacío"), QStringLiteral("LU1AAA"));
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No hay ningún QSO para exportar a ADIF!")});
+    QVERIFY(d.titulos.isEmpty());
+}
+
+void PruebaSalida::menuDelConcurso()
+{
+    // The window's own entries act on the contest it shows.
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    Concurso(QStringLiteral("Patria"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Patria"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("1 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    e.escribe(QStringLiteral("ft.log"), "QSO: 7074 DG 2024-06-01 1200 LU1AAA 1 PY2BB 2\n");
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("ft.log"));
+    f->IMP_C_FT8_Click();
+    QCOMPARE(d.titulos, QStringList{QStringLiteral("Incluir Cabrillo ...")});
+    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(int(Val(f->Label9->text())), 2);
+
+    e.guion.respuestas = {RespSi, RespOk};
+    f->Command4_Click();
+    QCOMPARE(form1()->Label6->text(), QStringLiteral("Log: Base 1, con 2 QSOs"));
+
+    f->show();
+    e.guion.respuestas = {RespSi};
+    f->Command3_Click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla2")).size(), 0);
 }
 
 void PruebaSalida::transferencia()

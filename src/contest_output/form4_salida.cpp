@@ -1,0 +1,41 @@
+// The contest window's "Operaciones" that act on the whole contest.
+#include "contest/concursos.h"
+#include "contest/form4.h"
+#include "contest_output/salida_concurso.h"
+#include "main/form1.h"
+#include "platform/dialogos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+void Form4::Command1_Click() { ExportaCabrillo(Label2->text(), Text2->text()); }
+
+void Form4::Command2_Click() { ExportaADIFConcurso(Label2->text(), Text2->text()); }
+
+void Form4::Command3_Click()
+{
+    if (EliminaConcurso(Label2->text()))
+        hide();
+}
+
+void Form4::Command4_Click()
+{
+    if (!TransfiereConcurso(Label2->text(), Label9->text()).hecho)
+        return;
+    Form1 *f = form1();
+    f->ListView2->clear();
+    CargaLog(LogEnUso, 1);
+}
+
+void Form4::IMP_C_FT8_Click()
+{
+    const QString archivo =
+        DialogoAbrirArchivo(QStringLiteral("Incluir Cabrillo ..."), QStringLiteral("Cabrillo| *.log; *.cbr; *.txt"),
+                            QString());
+    if (archivo.isEmpty())
+        return;
+    if (ImportaCabrilloFT(archivo, Label2->text(), Label3->text(), Text2->text()) > 0) {
+        // The list and its count show the contest as stored, newest first.
+        ListView2->clear();
+        CargaListaConcurso(Label2->text());
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Helpers of the contest tests: rows written straight into Tabla2 and a
+// contest window opened as the chooser opens it, but not modal.
+#include "support/entorno.h"
+
+#include "contest/concursos.h"
+#include "contest/form4.h"
+#include "contest/form8.h"
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/reloj.h"
+#include "store/basededatos.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace prueba {
+
+inline void Cabecera(const QString &nombre, const QString &tipo)
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.agregaFila(QStringLiteral("Tabla2"), {{11, nombre}, {13, nombre}, {14, tipo}}) > 0);
+}
+
+inline qint64 QSO(const QString &concurso, const QString &modo, const QString &banda, const QString &senal,
+                  const QString &fecha, const QString &hora, const QString &rse, const QString &rsr = QStringLiteral("1"),
+                  const QString &tipo = QStringLiteral("Incremental"))
+{
+    Base b;
+    b.abre();
+    return b.agregaFila(QStringLiteral("Tabla2"),
+                        {{1, modo}, {2, banda}, {3, QStringLiteral("LU1AAA")}, {4, senal}, {5, fecha}, {6, hora},
+                         {7, rse}, {8, rsr}, {11, concurso}, {12, QStringLiteral("3650")}, {13, concurso}, {14, tipo}});
+}
+
+// One column of one row, "" for NULL; "<null>" tells NULL apart when asked.
+inline QString Columna(qint64 id, const QString &columna, bool distingueNulo = false)
+{
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT [%1] IS NULL AS nulo, [%1] AS v FROM Tabla2 WHERE [id]=?").arg(columna), {id});
+    if (!q.siguiente())
+        return QStringLiteral("<sin fila>");
+    if (distingueNulo && q.entero(QStringLiteral("nulo")))
+        return QStringLiteral("<null>");
+    return q.campo(QStringLiteral("v"));
+}
+
+inline int Filas(const QString &donde = QString(), const QVariantList &valores = {})
+{
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) FROM Tabla2 ") + donde, valores);
+    q.siguiente();
+    return int(q.campo(0).toInt());
+}
+
+// The contest window prepared by the menu and loaded with a contest, shown
+// and active (its set-up has run), the mode panels switched.
+inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
+{
+    // Local 20:59 at UTC-3: the last minute of 2024 in UTC.
+    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(20, 59, 40)));
+    form1()->Label2->setText(QStringLiteral("LU1AAA"));
+    form2()->Text3->setText(QStringLiteral("-3"));
+    AbreConcursos();
+    form8()->hide();
+    Form4 *f = form4();
+    f->ListView2->clear();
+    CargaListaConcurso(nombre);
+    f->Label2->setText(nombre);
+    f->Label3->setText(tipo);
+    if (tipo == QLatin1String("Incremental") && f->Label4->text().isEmpty())
+        f->Label4->setText(QStringLiteral("0"));
+    f->show();
+    QApplication::setActiveWindow(f);
+    if (!QTest::qWaitForWindowActive(f))
+        return nullptr;
+    f->Timer2_Timer();
+    return f;
+}
+
+inline QStringList Fila(QTreeWidget *lista, int i)
+{
+    QStringList r;
+    QTreeWidgetItem *it = lista->topLevelItem(i);
+    for (int c = 0; it && c < it->columnCount(); ++c)
+        r << it->text(c);
+    return r;
+}
+
+} // namespace prueba

@@ -1,0 +1,288 @@
+// The contest QSO editor: opened by F12 or a double click, Guardar, Eliminar,
+// the field checks and Esc.
+#include "concurso_prueba.h"
+
+#include "contest/form7.h"
+
+using namespace prueba;
+
+namespace {
+
+void Escribe(QLineEdit *caja, const QString &texto)
+{
+    caja->setFocus();
+    caja->clear();
+    Teclea(caja, texto);
+}
+
+// Runs `accion` in the editor once it shows, then runs `abre`.
+void EnEditor(std::function<void()> abre, std::function<void(Form7 *)> accion)
+{
+    AlMostrarse(form7(), [accion] { accion(form7()); });
+    abre();
+}
+
+} // namespace
+
+class PruebaEditorConcurso : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciaGlobalesConcurso(); }
+    void f12AbreElUltimoPorFechaYHora();
+    void f12SinQSOsNoAbre();
+    void guardarEscribeYConservaFrecuencia();
+    void guardarBloqueadoPorFechaOHora_data();
+    void guardarBloqueadoPorFechaOHora();
+    void chequeosAlSalir_data();
+    void chequeosAlSalir();
+    void eliminar();
+    void dobleClicAbreYSeleccionaAlGuardar();
+    void dobleClicSinSeleccionNoAbre();
+    void escNoEscribe();
+    void seriesFijasConLetras();
+};
+
+void PruebaEditorConcurso::f12AbreElUltimoPorFechaYHora()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 tarde = QSO("C1", "DG", "20m", "LU5AAA", "20240102", "1205", "7", "3");
+    QSO("C1", "CW", "40m", "LU5BBB", "20240102", "1150", "8", "4");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QStringList visto;
+    EnEditor([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12); },
+             [&](Form7 *ed) {
+                 visto << ed->windowTitle() << ed->Combo1->texto() << ed->Combo2->texto() << ed->Text4->text()
+                       << ed->Text5->text() << ed->Text1->text() << ed->Text2->text() << ed->Text6->text()
+                       << ed->Text7->text() << ed->Label3->text() << ed->Label10->text() << ed->Text3->text();
+                 QVERIFY(IgnorarCambioModo);
+                 ed->close();
+             });
+    QCOMPARE(visto, (QStringList{QString::fromUtf8("Edición de Registro #") + QString::number(tarde), "20m", "DG",
+                                 "20240102", "1205", "LU1AAA", "LU5AAA", "7", "3", "C1", "Incremental", "3650"}));
+    // Back in the contest window its set-up ran again.
+    QTRY_VERIFY(!IgnorarCambioModo);
+}
+
+void PruebaEditorConcurso::f12SinQSOsNoAbre()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    EditaUltimoQSOConcurso();
+    QVERIFY(!Form7Cargado() || !form7()->isVisible());
+    QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+void PruebaEditorConcurso::guardarEscribeYConservaFrecuencia()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 id = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    QSO("C1", "SSB", "40m", "LU5BBB", "20240101", "1100", "6", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    EnEditor([] { EditaUltimoQSOConcurso(); },
+             [&](Form7 *ed) {
+                 ed->Text2->setText(QStringLiteral("LU5A'B"));  // pasted: a quote must not break the write
+                 ed->Combo1->selecciona(QStringLiteral("15m"));
+                 ed->Combo2->selecciona(QStringLiteral("CW"));
+                 ed->Text7->setText(QStringLiteral("99"));
+                 ed->Command1->click();
+             });
+    QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("LU5A'B"));
+    QCOMPARE(Columna(id, QStringLiteral("Banda")), QStringLiteral("15m"));
+    QCOMPARE(Columna(id, QStringLiteral("Modo")), QStringLiteral("CW"));
+    QCOMPARE(Columna(id, QStringLiteral("RSR")), QStringLiteral("99"));
+    QCOMPARE(Columna(id, QStringLiteral("Frecuencia")), QStringLiteral("3650"));
+    QCOMPARE(Columna(id, QStringLiteral("Nombre_Sat")), QStringLiteral("Incremental"));
+    // The list reloaded once, newest stored first; a freshly loaded editor selects nothing.
+    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(Fila(f->ListView2, 1).at(9), QStringLiteral("LU5A'B"));
+    QCOMPARE(f->Label9->text(), QStringLiteral("2 QSOs "));
+    QVERIFY(f->ListView2->selectedItems().isEmpty());
+    QVERIFY(Form7Cargado() && !form7()->isVisible());
+}
+
+void PruebaEditorConcurso::guardarBloqueadoPorFechaOHora_data()
+{
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<QString>("primerMensaje");
+    QTest::newRow("31 de febrero") << "20240231" << "1200" << QString::fromUtf8("la Fecha 20240231 no es válida!");
+    QTest::newRow("mes 13") << "20241301" << "1200" << "Error en la fecha, mes 13!";
+    QTest::newRow("hora 24") << "20240102" << "2400" << "Error en la HORA 24!";
+    QTest::newRow("corta") << "20240102" << "930" << "Error en la HORA, formato HHMM!";
+}
+
+void PruebaEditorConcurso::guardarBloqueadoPorFechaOHora()
+{
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
+    QFETCH(QString, primerMensaje);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 id = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    bool sigueAbierto = false;
+    EnEditor([] { EditaUltimoQSOConcurso(); },
+             [&](Form7 *ed) {
+                 ed->Text4->setText(fecha);
+                 ed->Text5->setText(hora);
+                 e.guion.limpia();
+                 ed->Command1_Click();
+                 sigueAbierto = ed->isVisible();
+                 ed->close();
+             });
+    QVERIFY(sigueAbierto);
+    QVERIFY(!e.guion.mostrados.isEmpty());
+    QCOMPARE(e.guion.mostrados.first().texto, primerMensaje);
+    QCOMPARE(Columna(id, QStringLiteral("Fecha")), QStringLiteral("20240102"));
+    QCOMPARE(Columna(id, QStringLiteral("Hora")), QStringLiteral("1205"));
+}
+
+void PruebaEditorConcurso::chequeosAlSalir_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("mensajes");
+    QTest::newRow("fecha corta") << "Text4" << "202401"
+                                 << QStringList{"Error en la fecha, formato AAAAMMDD!",
+                                                QString::fromUtf8("Error en la fecha, día 0!")};
+    QTest::newRow("mes") << "Text4" << "20241301" << QStringList{"Error en la fecha, mes 13!"};
+    QTest::newRow("sin calendario") << "Text4" << "20240231" << QStringList{};
+    QTest::newRow("hora y minutos") << "Text5" << "2460"
+                                    << QStringList{"Error en la HORA 24!", "Error en los MINUTOS 60!"};
+    QTest::newRow("tres cifras") << "Text5" << "123" << QStringList{"Error en la HORA, formato HHMM!"};
+    QTest::newRow("930") << "Text5" << "930" << QStringList{"Error en la HORA, formato HHMM!", "Error en la HORA 93!"};
+    QTest::newRow("frecuencia baja") << "Text3" << "999" << QStringList{"999 KHz NO ES BANDA DE CONCURSO!"};
+    QTest::newRow("frecuencia vacia") << "Text3" << "" << QStringList{"Ingrese la frecuencia en KHZ!"};
+    QTest::newRow("frecuencia alta ok") << "Text3" << "150000" << QStringList{};
+}
+
+void PruebaEditorConcurso::chequeosAlSalir()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(QStringList, mensajes);
+    EntornoPrueba e;
+    Form7 *ed = form7();
+    auto *c = ed->findChild<QLineEdit *>(caja);
+    c->setText(texto);
+    const bool ok = caja == QLatin1String("Text3") ? ed->Text3_LostFocus()
+                    : caja == QLatin1String("Text4") ? ed->Text4_LostFocus()
+                                                     : ed->Text5_LostFocus();
+    QCOMPARE(ok, mensajes.isEmpty());
+    QCOMPARE(e.guion.textos(), mensajes);
+    QCOMPARE(c->text(), texto);
+}
+
+void PruebaEditorConcurso::eliminar()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 id = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    e.guion.respuestas = {RespNo};
+    EnEditor([] { EditaUltimoQSOConcurso(); }, [](Form7 *ed) { ed->Command2->click(); });
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Elimina el QSO con LU5AAA?"));
+    QCOMPARE(e.guion.mostrados.last().defecto, int(RespNo));
+    QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("LU5AAA"));
+    e.guion.respuestas = {RespSi};
+    EnEditor([] { EditaUltimoQSOConcurso(); }, [](Form7 *ed) { ed->Command2->click(); });
+    QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("<sin fila>"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(f->Label9->text(), QStringLiteral("0 QSOs "));
+    QCOMPARE(Filas(), 1);  // the header stays
+}
+
+void PruebaEditorConcurso::dobleClicAbreYSeleccionaAlGuardar()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    const qint64 id = QSO("C1", "FM", "2m", "LU5BBB", "20240102", "1300", "8", "4");
+    QSO("C1", "SSB", "40m", "LU5CCC", "20240102", "1400", "9", "5");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->ListView2->setCurrentItem(f->ListView2->topLevelItem(1));
+    QStringList visto;
+    EnEditor([f] { f->ListView2_DblClick(); },
+             [&](Form7 *ed) {
+                 visto << ed->windowTitle() << ed->Combo1->texto() << ed->Combo2->texto() << ed->Text2->text()
+                       << ed->Label11->text();
+                 ed->Text6->setText(QStringLiteral("80"));
+                 ed->Command1->click();
+             });
+    QCOMPARE(visto, (QStringList{QString::fromUtf8("Edición de Registro #") + QString::number(id), "2m", "FM", "LU5BBB",
+                                 "2"}));
+    QCOMPARE(Columna(id, QStringLiteral("RSE")), QStringLiteral("80"));
+    QCOMPARE(f->ListView2->selectedItems().size(), 1);
+    QCOMPARE(f->ListView2->selectedItems().first()->text(1), QString::number(id));
+    // A row whose band the editor does not list opens nothing.
+    f->ListView2->topLevelItem(0)->setText(2, QStringLiteral("30m"));
+    f->ListView2->setCurrentItem(f->ListView2->topLevelItem(0));
+    f->ListView2_DblClick();
+    QVERIFY(!form7()->isVisible());
+}
+
+void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->ListView2->clearSelection();
+    f->ListView2->setCurrentItem(nullptr);
+    f->ListView2_DblClick();
+    QVERIFY(!Form7Cargado() || !form7()->isVisible());
+    QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+void PruebaEditorConcurso::escNoEscribe()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 id = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    EnEditor([] { EditaUltimoQSOConcurso(); },
+             [](Form7 *ed) {
+                 Escribe(ed->Text2, QStringLiteral("LU9ZZZ"));
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             });
+    QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("LU5AAA"));
+    QTRY_VERIFY(!Form7Cargado());
+}
+
+void PruebaEditorConcurso::seriesFijasConLetras()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("F1"), QStringLiteral("Fija"));
+    const qint64 id = QSO("F1", "SSB", "40m", "LU5AAA", "20240102", "1205", "SF", "CF", "Fija");
+    Form4 *f = AbreConcurso(QStringLiteral("F1"), QStringLiteral("Fija"));
+    QVERIFY(f);
+    EnEditor([] { EditaUltimoQSOConcurso(); },
+             [](Form7 *ed) {
+                 Escribe(ed->Text7, QStringLiteral("ba"));
+                 Escribe(ed->Text2, QStringLiteral("lu6x"));
+                 ed->Command1->click();
+             });
+    QCOMPARE(Columna(id, QStringLiteral("RSR")), QStringLiteral("BA"));
+    QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("LU6X"));
+    form4()->Label3->setText(QStringLiteral("Incremental"));
+    EnEditor([] { EditaUltimoQSOConcurso(); },
+             [](Form7 *ed) {
+                 Escribe(ed->Text7, QStringLiteral("b1a2"));
+                 QCOMPARE(ed->Text7->text(), QStringLiteral("12"));
+                 ed->close();
+             });
+}
+
+QTEST_MAIN(PruebaEditorConcurso)
+#include "test_editor_concurso.moc"

@@ -1,0 +1,307 @@
+// The contest table: writes, queries, the contest list and the chooser.
+#include "concurso_prueba.h"
+
+#include "platform/reloj.h"
+
+using namespace prueba;
+
+class PruebaTablaConcurso : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciaGlobalesConcurso(); }
+    void reportePorModo_data();
+    void reportePorModo();
+    void cabeceraSoloConNombreYTipo();
+    void existeEnConcurso();
+    void listaDelConcurso();
+    void listaConNulos();
+    void ultimaSerieYUltimoModo();
+    void duplicados();
+    void elegidorCuentaQSOs();
+    void nuevoConcursoDesdeElegidor_data();
+    void nuevoConcursoDesdeElegidor();
+    void nombreRepetidoOVacioSeRechaza_data();
+    void nombreRepetidoOVacioSeRechaza();
+    void dobleClicAbreElConcurso();
+    void dobleClicSinSeleccionNoHaceNada();
+};
+
+void PruebaTablaConcurso::reportePorModo_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("reporte");
+    QTest::newRow("SSB") << "SSB" << "59";
+    QTest::newRow("FM") << "FM" << "59";
+    QTest::newRow("CW") << "CW" << "599";
+    QTest::newRow("DG") << "DG" << "599";
+    QTest::newRow("vacio") << "" << "599";
+    QTest::newRow("minusculas") << "ssb" << "599";
+}
+
+void PruebaTablaConcurso::reportePorModo()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, reporte);
+    QCOMPARE(ReporteConcursoPorModo(modo), reporte);
+}
+
+void PruebaTablaConcurso::cabeceraSoloConNombreYTipo()
+{
+    EntornoPrueba e;
+    AgregaColumnasNuevas();
+    const qint64 id = AgregaQSOConcurso(QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                        QString(), QStringLiteral("CQ WW"), QString(), QString(),
+                                        QStringLiteral("CQ WW"), QStringLiteral("Fija"));
+    QVERIFY(id > 0);
+    QCOMPARE(Columna(id, QStringLiteral("Nombre Log")), QStringLiteral("CQ WW"));
+    QCOMPARE(Columna(id, QStringLiteral("RnT")), QStringLiteral("CQ WW"));
+    QCOMPARE(Columna(id, QStringLiteral("Nombre_Sat")), QStringLiteral("Fija"));
+    for (const char *c : {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
+                          "Frecuencia", "Perfil", "SOTA"})
+        QCOMPARE(Columna(id, QString::fromLatin1(c), true), QStringLiteral("<null>"));
+    QVERIFY(ConcursoTieneQSOs(QStringLiteral("CQ WW")));
+    QVERIFY(ConcursoTieneQSOs(QStringLiteral("cq ww")));
+    QVERIFY(!ConcursoTieneQSOs(QStringLiteral("CQ")));
+    // The header is no QSO: the window's list stays empty, the count 0.
+    CargaListaConcurso(QStringLiteral("CQ WW"));
+    QCOMPARE(form4()->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(form4()->Label9->text(), QStringLiteral("0 QSOs "));
+    QCOMPARE(form4()->Label4->text(), QString());
+}
+
+void PruebaTablaConcurso::existeEnConcurso()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO(QStringLiteral("C1"), QStringLiteral("CW"), QStringLiteral("40m"), QStringLiteral("LU5XYZ"),
+        QStringLiteral("20240101"), QStringLiteral("1000"), QStringLiteral("1"));
+    const auto existe = [](const char *senal, const char *banda, const char *modo, const char *fecha) {
+        return ExisteEnConcurso(QStringLiteral("LU1AAA"), QString::fromLatin1(senal), QString::fromLatin1(fecha),
+                                QStringLiteral("0000"), QStringLiteral("C1"), QString::fromLatin1(banda),
+                                QString::fromLatin1(modo));
+    };
+    QVERIFY(existe("LU5XYZ", "40m", "CW", "20240105"));   // days later still counts
+    QVERIFY(existe("lu5xyz", "40M", "cw", "20240105"));   // letter case ignored
+    QVERIFY(!existe("LU5XYZ", "20m", "CW", "20240105"));
+    QVERIFY(!existe("LU5XYZ", "40m", "SSB", "20240105"));
+    QVERIFY(!existe("LU5XYZ/P", "40m", "CW", "20240105"));
+    QVERIFY(!existe("LU5XYZ", "40m", "CW", ""));
+    QVERIFY(!ExisteEnConcurso(QStringLiteral("LU1AAA"), QStringLiteral("LU5XYZ"), QStringLiteral("20240105"),
+                              QString(), QStringLiteral("OTRO"), QStringLiteral("40m"), QStringLiteral("CW")));
+}
+
+void PruebaTablaConcurso::listaDelConcurso()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Fija"));
+    Cabecera(QStringLiteral("C2"), QStringLiteral("Fija"));
+    const qint64 a = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1000", "BA", "CF", "Fija");
+    QSO("C2", "SSB", "40m", "LU5ZZZ", "20240102", "1000", "XX", "CF", "Fija");
+    const qint64 b = QSO("C1", "CW", "20m", "LU6BBB", "20240102", "1100", "SF", "ER", "Fija");
+    // Imported later but dated earlier: still listed on top.
+    const qint64 c = QSO("C1", "DG", "10m", "LU7CCC", "20230101", "0900", "SF", "TU", "Fija");
+    CargaListaConcurso(QStringLiteral("C1"));
+    Form4 *f = form4();
+    QCOMPARE(f->ListView2->topLevelItemCount(), 3);
+    QCOMPARE(Fila(f->ListView2, 0).mid(0, 2), (QStringList{"nombre1", QString::number(c)}));
+    QCOMPARE(Fila(f->ListView2, 1).at(1), QString::number(b));
+    QCOMPARE(Fila(f->ListView2, 2),
+             (QStringList{"nombre1", QString::number(a), "40m", "SSB", "20240102", "1000", "LU1AAA", "59", "BA",
+                          "LU5AAA", "59", "CF"}));
+    QCOMPARE(Fila(f->ListView2, 1).at(7), QStringLiteral("599"));
+    QCOMPARE(Fila(f->ListView2, 0).at(10), QStringLiteral("599"));
+    QCOMPARE(f->ListView2->topLevelItem(0)->foreground(2).color(), QColor(0, 64, 0));
+    QCOMPARE(f->Label9->text(), QStringLiteral("3 QSOs "));
+    // The exchange sent in the earliest stored QSO.
+    QCOMPARE(f->Label4->text(), QStringLiteral("BA"));
+}
+
+void PruebaTablaConcurso::listaConNulos()
+{
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    b.agregaFila(QStringLiteral("Tabla2"), {{1, "CW"}, {2, "40m"}, {4, "LU5AAA"}, {11, "C1"}});
+    b.cierra();
+    CargaListaConcurso(QStringLiteral("C1"));
+    QCOMPARE(form4()->ListView2->topLevelItemCount(), 1);
+    QCOMPARE(Fila(form4()->ListView2, 0).at(11), QString());
+    QCOMPARE(form4()->Label9->text(), QStringLiteral("1 QSOs "));
+}
+
+void PruebaTablaConcurso::ultimaSerieYUltimoModo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    form4()->Label2->setText(QStringLiteral("C1"));
+    QCOMPARE(UltimoModoOBandaConcurso(QStringLiteral("M")), QString());
+    QCOMPARE(UltimoModoOBandaConcurso(QStringLiteral("B")), QString());
+    QVERIFY(!UltimaSerieEnviada(QString(), QStringLiteral("CW"), QString()).has_value());
+
+    QSO("C1", "CW", "40m", "LU5AAA", "20240102", "1000", "014");
+    QSO("C1", "CW", "20m", "LU5BBB", "20240102", "1200", "015");
+    // Entered later, dated earlier: not the latest.
+    QSO("C1", "CW", "80m", "LU5CCC", "20240101", "2300", "099");
+    QSO("C1", "SSB", "15m", "LU5DDD", "20240102", "1100", "007");
+    QCOMPARE(*UltimaSerieEnviada(QString(), QStringLiteral("CW"), QString()), QStringLiteral("015"));
+    QCOMPARE(*UltimaSerieEnviada(QString(), QStringLiteral("PH"), QString()), QStringLiteral("007"));
+    QVERIFY(!UltimaSerieEnviada(QString(), QStringLiteral("FM"), QString()).has_value());
+    QCOMPARE(UltimoModoOBandaConcurso(QStringLiteral("M")), QStringLiteral("CW"));
+    QCOMPARE(UltimoModoOBandaConcurso(QStringLiteral("B")), QStringLiteral("20m"));
+    // A later QSO without a sent exchange leaves the one before in force.
+    QSO("C1", "CW", "20m", "LU5EEE", "20240102", "1300", "");
+    QCOMPARE(*UltimaSerieEnviada(QString(), QStringLiteral("CW"), QString()), QStringLiteral("015"));
+}
+
+void PruebaTablaConcurso::duplicados()
+{
+    EntornoPrueba e;
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("C1"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1000", "1");
+    const qint64 segundo = QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1130", "5");
+    QSO("C1", "SSB", "20m", "LU5AAA", "20240102", "1200", "6");
+    QSO("C2", "SSB", "40m", "LU5AAA", "20240102", "1300", "1");
+    QVERIFY(ListaQSOsEstacionConcurso(QStringLiteral("LU5AAA"), QStringLiteral("PH"), QStringLiteral("40m")));
+    QVERIFY(!f->Frame4->isHidden());
+    QCOMPARE(f->ListView1->columnCount(), 10);
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    QCOMPARE(Fila(f->ListView1, 0),
+             (QStringList{"nombre2", QString::number(segundo), "40m", "SSB", "20240102", "1130", "LU1AAA", "5",
+                          "LU5AAA", "1"}));
+    f->Frame4->hide();
+    QVERIFY(!ListaQSOsEstacionConcurso(QStringLiteral("LU5AAA"), QStringLiteral("CW"), QStringLiteral("40m")));
+    QCOMPARE(f->ListView1->topLevelItemCount(), 0);
+    QVERIFY(f->Frame4->isHidden());
+}
+
+void PruebaTablaConcurso::elegidorCuentaQSOs()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("VACIO"), QStringLiteral("Fija"));
+    Cabecera(QStringLiteral("DOCE"), QStringLiteral("Incremental"));
+    for (int i = 0; i < 12; ++i)
+        QSO("DOCE", "CW", "40m", QStringLiteral("LU%1AA").arg(i), "20240102", "1000", QString::number(i + 1));
+    AbreConcursos();
+    AbreConcursos();  // twice: the lists are rebuilt, not doubled
+    Form8 *c = form8();
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->windowTitle(), QStringLiteral("Logs de Concursos ..."));
+    QCOMPARE(c->ListView1->topLevelItemCount(), 2);
+    QCOMPARE(Fila(c->ListView1, 0), (QStringList{"nombre2", "VACIO", "Fija", "0"}));
+    QCOMPARE(Fila(c->ListView1, 1), (QStringList{"nombre2", "DOCE", "Incremental", "12"}));
+    QCOMPARE(form4()->ListView2->columnCount(), 12);
+    QCOMPARE(form4()->Combo1->texto(), QStringLiteral("SSB"));
+    QCOMPARE(form4()->mhz->texto(), QStringLiteral("3"));
+    QCOMPARE(form4()->Label6->text(), QStringLiteral("80m"));
+    QCOMPARE(form4()->Text1->text(), QStringLiteral("650"));
+    QVERIFY(IgnorarCambioModo);
+    // The menu upgraded the delivered database first.
+    Base b;
+    b.abre();
+    QVERIFY(b.columnas(QStringLiteral("Tabla2")).contains(QStringLiteral("MYSOTA")));
+}
+
+void PruebaTablaConcurso::nuevoConcursoDesdeElegidor_data()
+{
+    QTest::addColumn<bool>("fija");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("label4");
+    QTest::newRow("incremental") << false << "Incremental" << "1" << "0";
+    QTest::newRow("fija") << true << "Fija" << "" << "";
+}
+
+void PruebaTablaConcurso::nuevoConcursoDesdeElegidor()
+{
+    QFETCH(bool, fija);
+    QFETCH(QString, tipo);
+    QFETCH(QString, serie);
+    QFETCH(QString, label4);
+    EntornoPrueba e;
+    AbreConcursos();
+    Form8 *c = form8();
+    c->Text1->setFocus();
+    Teclea(c->Text1, QStringLiteral("cq 'test"));
+    QCOMPARE(c->Text1->text(), QStringLiteral("CQ 'TEST"));
+    (fija ? c->Option2 : c->Option1)->setChecked(true);
+    QStringList visto;
+    AlMostrarse(form4(), [&] {
+        Form4 *f = form4();
+        visto << f->Label2->text() << f->Label3->text() << f->RSE->text() << f->Label4->text()
+              << QString::number(f->ListView2->topLevelItemCount()) << f->Label9->text();
+        f->close();
+    });
+    c->Command1_Click();
+    QCOMPARE(visto, (QStringList{"CQ TEST", tipo, serie, label4, "0", "0 QSOs "}));
+    QCOMPARE(Filas(), 1);
+    QCOMPARE(Filas(QStringLiteral("WHERE [Nombre Log]='CQ TEST' AND [RnT]='CQ TEST' AND [Nombre_Sat]=?"), {tipo}), 1);
+}
+
+void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("otra caja") << "cq ww" << "Ya existe un concurso creado con el nombre CQ WW\r\n\r\nElija otro nombre!";
+    QTest::newRow("blancos") << "   " << "";
+    QTest::newRow("apostrofos") << "''" << "";
+}
+
+void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("CQ WW"), QStringLiteral("Fija"));
+    AbreConcursos();
+    Form8 *c = form8();
+    c->Text1->setFocus();
+    Teclea(c->Text1, nombre);
+    c->Command1_Click();
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    QCOMPARE(Filas(), 1);
+    QVERIFY(c->isVisible());
+    QVERIFY(!form4()->isVisible());
+}
+
+void PruebaTablaConcurso::dobleClicAbreElConcurso()
+{
+    EntornoPrueba e;
+    FijaRelojPrueba(QDateTime(QDate(2024, 3, 9), QTime(8, 7, 30)));
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Cabecera(QStringLiteral("C2"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "20m", "LU5AAA", "20240102", "1000", "015");
+    QSO("C2", "SSB", "40m", "LU5BBB", "20240102", "1100", "3");
+    AbreConcursos();
+    Form8 *c = form8();
+    c->ListView1->setCurrentItem(c->ListView1->topLevelItem(0));
+    QStringList visto;
+    AlMostrarse(form4(), [&] {
+        Form4 *f = form4();
+        visto << f->Label2->text() << f->Label3->text() << f->Label9->text() << f->RSE->text() << f->Combo1->texto()
+              << f->Combo2->texto() << QString::number(f->ListView2->topLevelItemCount())
+              << QString::number(f->isModal() || f->windowModality() == Qt::ApplicationModal);
+        f->close();
+    });
+    c->ListView1_DblClick();
+    QCOMPARE(visto, (QStringList{"C1", "Incremental", "1 QSOs ", "16", "CW", "20m", "1", "1"}));
+    QVERIFY(!c->isVisible());
+    // Closed, the window is unloaded: the next contest starts from a fresh one.
+    QTRY_VERIFY(!Form4Cargado());
+}
+
+void PruebaTablaConcurso::dobleClicSinSeleccionNoHaceNada()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    AbreConcursos();
+    form8()->ListView1->clearSelection();
+    form8()->ListView1->setCurrentItem(nullptr);
+    form8()->ListView1_DblClick();
+    QVERIFY(form8()->isVisible());
+    QVERIFY(!form4()->isVisible());
+    QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+QTEST_MAIN(PruebaTablaConcurso)
+#include "test_tabla_concurso.moc"

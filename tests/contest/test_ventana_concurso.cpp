@@ -1,0 +1,471 @@
+// The contest window: storing with Enter, serials per mode, the call field,
+// the clock, the key map, the keying port and closing.
+#include "concurso_prueba.h"
+
+#include "platform/reloj.h"
+
+#include <QFile>
+
+using namespace prueba;
+
+namespace {
+
+void Tecla(int tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : form4();
+    QTest::keyClick(w, Qt::Key(tecla), mod);
+}
+
+void Escribe(QLineEdit *caja, const QString &texto)
+{
+    caja->setFocus();
+    caja->clear();
+    Teclea(caja, texto);
+}
+
+const QString kDispositivo = QStringLiteral("/dev/ttyS0");
+
+} // namespace
+
+class PruebaVentanaConcurso : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ReiniciaGlobalesConcurso();
+        Serie() = RegistroSerie();
+        Serie().existentes = {kDispositivo};
+    }
+    void enterGuardaArribaCuentaYAvanza();
+    void enterConFaltantesNoGuarda_data();
+    void enterConFaltantesNoGuarda();
+    void enterConFallaDeEscrituraConservaCampos();
+    void concursoFijoConservaSuIntercambio();
+    void seriePorModo();
+    void campoIndicativo();
+    void filtrosDeTeclas_data();
+    void filtrosDeTeclas();
+    void relojYHoraManual();
+    void teclasDeVelocidadYEsc();
+    void ctrlWVaciaIndicativo();
+    void cqDeVozConPTT();
+    void panelesPorModo();
+    void puertoDeManipulacion();
+    void cerrarConIndicativoPregunta();
+};
+
+void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20241231", "2300", "014");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    // The clock: local 20:59 at UTC-3 is 23:59 UTC, the last minute of the year.
+    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
+    QCOMPARE(f->Hora->text(), QStringLiteral("23:59"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("15"));
+    QCOMPARE(f->Combo2->texto(), QStringLiteral("40m"));
+    Escribe(f->Corresponsal, QStringLiteral("lu7bbb"));
+    Escribe(f->RSR, QStringLiteral("023"));
+    Tecla(Qt::Key_Return);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(Filas(QStringLiteral("WHERE [Modo]<>''")), 2);
+    qint64 id = 0;
+    {
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT * FROM Tabla2 ORDER BY [id] DESC LIMIT 1"));
+    QVERIFY(q.siguiente());
+    const QStringList esperado{"SSB", "40m", "LU1AAA", "LU7BBB", "20241231", "2359", "15", "023", "C1", "3650", "C1",
+                               "Incremental"};
+    QStringList guardado;
+    for (const char *c : {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Nombre Log",
+                          "Frecuencia", "RnT", "Nombre_Sat"})
+        guardado << q.campo(QString::fromLatin1(c));
+    QCOMPARE(guardado, esperado);
+    id = q.entero(QStringLiteral("id"));
+    }
+    QCOMPARE(Columna(id, QStringLiteral("Operador"), true), QStringLiteral("<null>"));
+    QCOMPARE(Columna(id, QStringLiteral("Obs"), true), QStringLiteral("<null>"));
+    // On top of the list, counted, the serial advanced, the entry cleared.
+    QCOMPARE(Fila(f->ListView2, 0),
+             (QStringList{"nombre1", QString::number(id), "40m", "SSB", "20241231", "2359", "LU1AAA", "59", "15",
+                          "LU7BBB", "59", "023"}));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(f->Label9->text(), QStringLiteral("2 QSOs"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("16"));
+    QCOMPARE(f->Corresponsal->text(), QString());
+    QCOMPARE(f->RSR->text(), QString());
+    QVERIFY(f->Corresponsal->hasFocus());
+    // The next stored QSO takes the count from the label as it now reads.
+    Escribe(f->Corresponsal, QStringLiteral("LU8CCC"));
+    Escribe(f->RSR, QStringLiteral("5"));
+    Tecla(Qt::Key_Enter);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(f->Label9->text(), QStringLiteral("3 QSOs"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("17"));
+}
+
+void PruebaVentanaConcurso::enterConFaltantesNoGuarda_data()
+{
+    QTest::addColumn<QString>("vacio");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("propia") << "Text2" << QString::fromUtf8("Falta su Señal Distintiva!");
+    QTest::newRow("corresponsal") << "Corresponsal" << "Falta el Corresponsal!";
+    QTest::newRow("serie enviada") << "RSE" << "Falta la Serie Enviada";
+    QTest::newRow("serie recibida") << "RSR" << "Falta la Serie Recibida";
+}
+
+void PruebaVentanaConcurso::enterConFaltantesNoGuarda()
+{
+    QFETCH(QString, vacio);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+    f->RSR->setText(QStringLiteral("1"));
+    f->findChild<QLineEdit *>(vacio)->clear();
+    f->RSR->setFocus();
+    e.guion.limpia();
+    Tecla(Qt::Key_Return);
+    QCOMPARE(e.guion.textos(), QStringList{mensaje});
+    QCOMPARE(Filas(QStringLiteral("WHERE [Modo]<>''")), 0);
+    QCOMPARE(f->Label9->text(), QStringLiteral("0 QSOs "));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), vacio);
+}
+
+void PruebaVentanaConcurso::enterConFallaDeEscrituraConservaCampos()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    {
+        Base b;
+        b.abre();
+        QVERIFY(b.ejecuta(QStringLiteral("DROP TABLE Tabla2")));
+    }
+    f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+    f->RSR->setText(QStringLiteral("9"));
+    e.guion.limpia();
+    Tecla(Qt::Key_Return);
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY(e.guion.ultimo().startsWith(QStringLiteral("No se pudo guardar el QSO del concurso")));
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU7BBB"));
+    QCOMPARE(f->RSR->text(), QStringLiteral("9"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("1"));
+    QCOMPARE(f->Label9->text(), QStringLiteral("0 QSOs "));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+}
+
+void PruebaVentanaConcurso::concursoFijoConservaSuIntercambio()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("F1"), QStringLiteral("Fija"));
+    QSO("F1", "CW", "20m", "LU5AAA", "20240101", "1000", "BA", "CF", "Fija");
+    QSO("F1", "CW", "20m", "LU5BBB", "20240101", "1100", "XX", "CF", "Fija");
+    Form4 *f = AbreConcurso(QStringLiteral("F1"), QStringLiteral("Fija"));
+    QVERIFY(f);
+    // The exchange of the earliest stored QSO.
+    QCOMPARE(f->RSE->text(), QStringLiteral("BA"));
+    Escribe(f->Corresponsal, QStringLiteral("LU7CCC"));
+    Escribe(f->RSR, QStringLiteral("sf"));
+    QCOMPARE(f->RSR->text(), QStringLiteral("SF"));
+    Tecla(Qt::Key_Return);
+    QCOMPARE(f->RSE->text(), QStringLiteral("BA"));
+    f->Combo1->selecciona(QStringLiteral("SSB"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("BA"));
+}
+
+void PruebaVentanaConcurso::seriePorModo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "012");
+    QSO("C1", "SSB", "40m", "LU5BBB", "20240101", "1100", "3");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("4"));
+    f->Combo1->selecciona(QStringLiteral("CW"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("13"));
+    f->Combo1->selecciona(QStringLiteral("FM"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("1"));
+    // While the window is being prepared the mode list is quiet.
+    IgnorarCambioModo = true;
+    f->Combo1->selecciona(QStringLiteral("CW"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("1"));
+    QVERIFY(f->Frame1->isHidden());
+}
+
+void PruebaVentanaConcurso::campoIndicativo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "80m", "LU5AAA", "20240101", "1000", "1");
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240101", "1100", "2");
+    TablaDXCC = QStringList{QStringLiteral("LU;Argentina"), QStringLiteral("CX;Uruguay")};
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->Combo2->selecciona(QStringLiteral("80m"));
+    Escribe(f->Corresponsal, QStringLiteral("LU5"));
+    QVERIFY(f->Label7->isHidden());
+    QCOMPARE(f->macros[4]->text(), QStringLiteral("F5-LU5"));
+    Teclea(f->Corresponsal, QStringLiteral("AAA"));
+    QVERIFY(!f->Label7->isHidden());
+    QVERIFY(!f->Frame4->isHidden());
+    QCOMPARE(f->ListView1->topLevelItemCount(), 1);
+    QCOMPARE(f->Label11->text(), QStringLiteral("Capital"));
+    f->Corresponsal->setText(QStringLiteral("CX2AB"));
+    QCOMPARE(f->Label11->text(), QStringLiteral("Uruguay"));
+    f->Corresponsal->setText(QStringLiteral("LU5AAA"));
+    // Esc hides the panel and the flag in one press.
+    Tecla(Qt::Key_Escape);
+    QVERIFY(f->Frame4->isHidden());
+    QVERIFY(f->Label7->isHidden());
+    // Shortened to two characters the country stays; emptied everything goes.
+    f->Corresponsal->setText(QStringLiteral("LU"));
+    QCOMPARE(f->Label11->text(), QStringLiteral("Capital"));
+    f->Corresponsal->clear();
+    QCOMPARE(f->Label11->text(), QString());
+    QCOMPARE(f->macros[4]->text(), QStringLiteral("F5-SuCall"));
+    QVERIFY(f->Frame4->isHidden());
+    // Another band is no duplicate.
+    f->Combo2->selecciona(QStringLiteral("20m"));
+    f->Corresponsal->setText(QStringLiteral("LU5AAA"));
+    QVERIFY(f->Label7->isHidden());
+}
+
+void PruebaVentanaConcurso::filtrosDeTeclas_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("indicativo") << "Corresponsal" << "Incremental" << QString::fromUtf8("lu-1 ñ/p?") << "LU1/P?";
+    QTest::newRow("propia") << "Text2" << "Incremental" << "lu1aaa" << "LU1AAA";
+    QTest::newRow("serie incremental") << "RSE" << "Incremental" << "1a2b" << "12";
+    QTest::newRow("serie fija") << "RSR" << "Fija" << "ba 1" << "BA1";
+}
+
+void PruebaVentanaConcurso::filtrosDeTeclas()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, tipo);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), tipo);
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), tipo);
+    QVERIFY(f);
+    auto *c = f->findChild<QLineEdit *>(caja);
+    Escribe(c, tecleado);
+    QCOMPARE(c->text(), queda);
+}
+
+void PruebaVentanaConcurso::relojYHoraManual()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QVERIFY(f->Timer1->isActive());
+    QVERIFY(!f->Fecha->isEnabled());
+    f->Check2->setChecked(true);
+    QVERIFY(!f->Timer1->isActive());
+    QVERIFY(f->Timer3->isActive());
+    QVERIFY(f->Fecha->isEnabled() && f->Hora->isEnabled());
+    Escribe(f->Hora, QStringLiteral("7:5"));
+    f->Corresponsal->setFocus();
+    QTRY_COMPARE(f->Hora->text(), QStringLiteral("07:05"));
+    Escribe(f->Fecha, QStringLiteral("05/11/"));
+    f->Corresponsal->setFocus();
+    QTRY_COMPARE(f->Fecha->text(), QStringLiteral("05/11/2000"));
+    QVERIFY(e.guion.mostrados.isEmpty());
+    Escribe(f->Hora, QStringLiteral("25:00"));
+    f->Corresponsal->setFocus();
+    QTRY_COMPARE(e.guion.textos(), QStringList{QString::fromUtf8("la Hora 25:00 no es válida!\r\n\r\nFormato: hh:mm")});
+    QTRY_VERIFY(f->Hora->hasFocus());
+    f->Hora->setText(QStringLiteral("10:30"));
+    // With manual time the stored QSO takes the typed fields, and the focus goes to the time.
+    f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+    f->RSR->setText(QStringLiteral("1"));
+    f->RSR->setFocus();
+    e.guion.limpia();
+    Tecla(Qt::Key_Return);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(Filas(QStringLiteral("WHERE [Fecha]='20001105' AND [Hora]='1030'")), 1);
+    QTRY_VERIFY(f->Hora->hasFocus());
+    // Unticked, the clock puts UTC back.
+    f->Check2->setChecked(false);
+    f->Timer1_Timer();
+    QCOMPARE(f->Hora->text(), QStringLiteral("23:59"));
+    QVERIFY(!f->Timer3->isActive());
+}
+
+void PruebaVentanaConcurso::teclasDeVelocidadYEsc()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->HScroll1->value(), 20);
+    f->HScroll1->setValue(40);
+    Tecla(Qt::Key_PageDown);
+    QCOMPARE(f->HScroll1->value(), 40);
+    Tecla(Qt::Key_PageUp);
+    QCOMPARE(f->HScroll1->value(), 39);
+    f->HScroll1->setValue(10);
+    Tecla(Qt::Key_PageUp);
+    QCOMPARE(f->HScroll1->value(), 10);
+    Tecla(Qt::Key_PageDown);
+    QCOMPARE(f->HScroll1->value(), 11);
+    // Esc with nothing running: a stop request, the bar back to 15 twips.
+    Tecla(Qt::Key_Escape);
+    QVERIFY(DetenerCW);
+    QCOMPARE(f->sPorcentaje->width(), Tw(15));
+}
+
+void PruebaVentanaConcurso::ctrlWVaciaIndicativo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    Escribe(f->Corresponsal, QStringLiteral("LU7BBB"));
+    f->RSR->setFocus();
+    Tecla(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(f->Corresponsal->text(), QString());
+    QVERIFY(f->Corresponsal->hasFocus());
+    QCOMPARE(f->macros[4]->text(), QStringLiteral("F5-SuCall"));
+}
+
+void PruebaVentanaConcurso::cqDeVozConPTT()
+{
+    EntornoPrueba e;
+    FijaFabricaReproductores([](QObject *p) {
+        auto *r = new ReproductorFalso(p);
+        Reproductores() << r;
+        return r;
+    });
+    e.escribe(QStringLiteral("cq.wav"), QByteArray(100, 'x'));
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    Form2 *a = form2();
+    a->Label6->setText(e.ruta(QStringLiteral("cq.wav")));
+    a->Puerto->vacia();
+    a->Puerto->agrega(QStringLiteral("COM1"));
+    a->Puerto->selecciona(QStringLiteral("COM1"));
+    a->RTS->setChecked(true);
+    Serie().limpia();
+    QVERIFY(!f->Label13->isHidden());
+    Tecla(Qt::Key_F1);
+    QVERIFY(!Reproductores().isEmpty());
+    ReproductorFalso *r = Reproductores().last();
+    QCOMPARE(r->ordenes.mid(r->ordenes.size() - 1), QStringList{"reproduce"});
+    QVERIFY(r->sonando);
+    QVERIFY(Serie().rts.value(kDispositivo));
+    QCOMPARE(ColorFondo(f->Label8), QColor(255, 0, 0));
+    // Push-to-talk went on before the audio started.
+    QCOMPARE(Serie().eventos.last().que, QStringLiteral("RTS"));
+    r->termina();
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    QCOMPARE(ColorFondo(f->Label8), QColor(64, 0, 0));
+    // A failed playback releases it too, and F2 does nothing in phone.
+    Tecla(Qt::Key_F1);
+    QVERIFY(Serie().rts.value(kDispositivo));
+    r->falla(QStringLiteral("roto"));
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    // Esc stops a playing call and releases the line.
+    Tecla(Qt::Key_F1);
+    Tecla(Qt::Key_Escape);
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    QVERIFY(r->ordenes.endsWith(QStringLiteral("cierra")));
+    // No file: nothing plays, the line stays off.
+    a->Label6->clear();
+    Tecla(Qt::Key_F1);
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    FijaFabricaReproductores({});
+}
+
+void PruebaVentanaConcurso::panelesPorModo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "1");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QVERIFY(!f->Frame1->isHidden());
+    QVERIFY(!f->Command5->isHidden());
+    QVERIFY(f->Label13->isHidden() && f->sFondo->isHidden() && f->Label8->isHidden());
+    f->Combo1->selecciona(QStringLiteral("SSB"));
+    QVERIFY(f->Frame1->isHidden() && f->Command5->isHidden());
+    QVERIFY(!f->Label13->isHidden() && !f->sFondo->isHidden() && !f->sPorcentaje->isHidden());
+    // The Down arrow keys nothing in phone.
+    Serie().limpia();
+    Tecla(Qt::Key_Down);
+    QVERIFY(Serie().eventos.isEmpty());
+}
+
+void PruebaVentanaConcurso::puertoDeManipulacion()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    // No varCW.cfg: COM1 with DTR, opened and both lines dropped.
+    QCOMPARE(f->Combo3->count(), 20);
+    QCOMPARE(f->Combo3->texto(), QStringLiteral("COM1"));
+    QVERIFY(f->Check3->isChecked() && !f->Check4->isChecked());
+    QVERIFY(f->MSComm1.abierto());
+    QVERIFY(!Serie().dtr.value(kDispositivo));
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    // Ten activations later the list still holds twenty ports.
+    for (int i = 0; i < 10; ++i)
+        f->Form_Activate();
+    QCOMPARE(f->Combo3->count(), 20);
+    // A port the machine lacks stays closed, without a message.
+    f->Combo3->selecciona(QStringLiteral("COM7"));
+    QVERIFY(!f->MSComm1.abierto());
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QVERIFY(ErrorPuertoMostrado);
+    f->Combo3->selecciona(QStringLiteral("COM1"));
+    QVERIFY(f->MSComm1.abierto());
+    // DTR and RTS exclude each other; unticking leaves both off.
+    f->Check4->setChecked(true);
+    QVERIFY(!f->Check3->isChecked());
+    f->Check4->setChecked(false);
+    QVERIFY(!f->Check3->isChecked() && !f->Check4->isChecked());
+    // Any line raised by hand is dropped when the window goes.
+    f->MSComm1.fijaDTR(true);
+    f->close();
+    QVERIFY(!Serie().dtr.value(kDispositivo));
+    QVERIFY(!Serie().rts.value(kDispositivo));
+    QCOMPARE(Serie().eventos.last().que, QStringLiteral("cierra"));
+}
+
+void PruebaVentanaConcurso::cerrarConIndicativoPregunta()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+    e.guion.respuestas = {RespNo};
+    f->close();
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("LU7BBB sin registrar, lo descarta?"));
+    QCOMPARE(e.guion.mostrados.last().botones, Botones::SiNo);
+    QCOMPARE(e.guion.mostrados.last().defecto, int(RespNo));
+    QVERIFY(Form4Cargado() && f->isVisible());
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU7BBB"));
+    e.guion.respuestas = {RespSi};
+    f->close();
+    QTRY_VERIFY(!Form4Cargado());
+}
+
+QTEST_MAIN(PruebaVentanaConcurso)
+#include "test_ventana_concurso.moc"
