@@ -234,6 +234,10 @@ void PruebaTeclado::teclasCtrl()
     WebRnT = servidor.base();
     Form1 *f = VentanaActiva();
     QVERIFY(f);
+    // The look-ups themselves belong to the online services and go to the
+    // network: only that the keys click their buttons is checked here.
+    QObject::disconnect(f->Command13, &QPushButton::clicked, nullptr, nullptr);
+    QObject::disconnect(f->Command14, &QPushButton::clicked, nullptr, nullptr);
     QSignalSpy rnt(f->Command14, &QPushButton::clicked);
     QSignalSpy qrz(f->Command13, &QPushButton::clicked);
     f->Corresponsal->setFocus();
@@ -281,7 +285,7 @@ void PruebaTeclado::letraSinCtrlNoEsOrden()
     Tecla(Qt::Key_W);
     Tecla(Qt::Key_X);
     QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU5AWX"));
-    QVERIFY(e.guion.mostrados.isEmpty());
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
 void PruebaTeclado::teclasDePagina()
