@@ -1,31 +1,28 @@
 // Prints what the operator waits for when writing ADIF files: the export of a
-// whole search result and the backup of all logs, each beside one plain SELECT
+// whole search result (from the search window's list as the menu fills it) and the backup of all logs, each beside one plain SELECT
 // of the same rows written to a file without formatting, for 1,000 and for
 // 100,000 QSOs, with the ratio of the two.
+#include "entregados.h"
 #include "exchange/adif_escritura.h"
+#include "exchange/form6.h"
+#include "exchange/form6_exporta.h"
 #include "exchange/form15.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
 #include "store/basededatos.h"
+#include "store/formularios.h"
 #include "store/globales.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
 
 // `total` QSOs: the log in use holds 80 %, four other logs share the rest.
 void llenaBase(const QString &carpeta, int total)
@@ -89,23 +86,6 @@ double selectPlano(const QString &sql, const QVariantList &valores, const QStrin
     return t.nsecsElapsed() / 1e6;
 }
 
-// The search result as the search window holds it: one row of texts per QSO.
-QList<QSOADIF> resultadoBusqueda()
-{
-    Base b;
-    b.abre();
-    Consulta c(b, QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
-                                 "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)));
-    QList<QSOADIF> r;
-    while (c.siguiente()) {
-        QSOADIF q;
-        QSODeFila(c, &q);
-        q.nombreSat = q.nombreSat.trimmed();
-        r << q;
-    }
-    return r;
-}
-
 void mide(int total)
 {
     QTemporaryDir dir;
@@ -118,19 +98,14 @@ void mide(int total)
         QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
                        "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)),
         {}, dir.filePath(QStringLiteral("plano1.txt")), &filasBusqueda);
-    const QList<QSOADIF> filas = resultadoBusqueda();
+    // The search window as the menu opens it: every QSO of the log in use.
+    LogEnUso = QStringLiteral("Principal");
+    Form6 *f = form6();
+    f->LlenaApertura();
     QElapsedTimer t;
     t.start();
     QString error;
-    EscribeExportacionADIF(
-        dir.filePath(QStringLiteral("exporta.adi")),
-        [&filas](const CadaQSOADIF &cada) {
-            for (const QSOADIF &q : filas)
-                if (!cada(q))
-                    break;
-            return true;
-        },
-        true, &error);
+    EscribeResultadoBusqueda(f, dir.filePath(QStringLiteral("exporta.adi")), true, &error);
     const double exporta = t.nsecsElapsed() / 1e6;
 
     const double planoTodas = selectPlano(QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)), {},
@@ -140,11 +115,25 @@ void mide(int total)
     EscribeRespaldoADIF(dir.filePath(QStringLiteral("respaldo.adi")), [](long long) {}, &error, &escritos);
     const double respaldo = t.nsecsElapsed() / 1e6;
 
-    std::printf("%7d QSOs  export %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
-                filasBusqueda, exporta, planoBusqueda, exporta / planoBusqueda);
-    std::printf("%7d QSOs  backup %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f\n", total,
-                escritos, respaldo, planoTodas, respaldo / planoTodas);
+    // A file is put in place whole: one disk sync per file, whatever its size.
+    t.restart();
+    {
+        QSaveFile f(dir.filePath(QStringLiteral("sync.adi")));
+        f.open(QIODevice::WriteOnly);
+        f.write("<EOF>\r\n");
+        f.commit();
+    }
+    const double sync = t.nsecsElapsed() / 1e6;
+
+    std::printf("%7d QSOs  export %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f"
+                "   (without the file's one disk sync, %.1f ms: ratio %.2f)\n",
+                total, filasBusqueda, exporta, planoBusqueda, exporta / planoBusqueda, sync,
+                (exporta - sync) / planoBusqueda);
+    std::printf("%7d QSOs  backup %6lld rows: %8.1f ms   plain SELECT to file: %8.1f ms   ratio %.2f"
+                "   (without the file's one disk sync, %.1f ms: ratio %.2f)\n",
+                total, escritos, respaldo, planoTodas, respaldo / planoTodas, sync, (respaldo - sync) / planoTodas);
     std::fflush(stdout);
+    DestruyeFormularios();
     FijaCarpetaPrograma(QString());
 }
 } // namespace

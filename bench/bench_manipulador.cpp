@@ -135,7 +135,7 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
 {
     Manipulador k;
     QString error;
-    k.abrePuerto(1, &error);
+    k.conPuerto([&](PuertoSerie &p) { return p.abre(&error); });
     k.fijaVelocidad(ppm);
     {
         std::lock_guard<std::mutex> lk(mCambios);

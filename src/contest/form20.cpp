@@ -1,5 +1,6 @@
 #include "contest/form20.h"
 
+#include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest/manipulador.h"
 #include "store/formularios.h"
@@ -99,7 +100,7 @@ void Form20::Command2_Click()
 
 void Form20::Command3_Click()
 {
-    MacrosConcurso = MacrosPorDefecto();
+    PoneMacrosPorDefecto();
     for (int i = 0; i < 7; ++i)
         Text1[i]->setText(MacrosConcurso[i]);
     GuardaArchivoMacros();

@@ -1,6 +1,7 @@
 #include "contest/form4.h"
 
 #include "contest/comun.h"
+#include "contest/macros.h"
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 #include "store/formularios.h"
@@ -15,16 +16,14 @@
 #include <QPointer>
 
 bool IgnorarCambioModo = false;
-bool DetenerCW = false;
-QString BufferCW;
+bool VuelveDeMacros = false;
 bool ErrorPuertoMostrado = false;
 
 void ReiniciaGlobalesConcurso()
 {
     IgnorarCambioModo = false;
     VuelveDeMacros = false;
-    DetenerCW = false;
-    BufferCW.clear();
+    PoneMacrosPorDefecto();
     ErrorPuertoMostrado = false;
 }
 

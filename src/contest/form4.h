@@ -1,6 +1,6 @@
 #pragma once
-#include "contest/macros.h"
 #include "platform/controles.h"
+#include "contest/manipulador.h"
 #include "platform/puertoserie.h"
 #include "store/escalado.h"
 
@@ -16,8 +16,8 @@ class Reproductor;
 
 // State of the contest window shared with its helpers (macro editor, keyer, editor).
 extern bool IgnorarCambioModo;  // the mode list's handler stays quiet until the next set-up
-extern bool DetenerCW;          // stop request to the keyer (Esc)
-extern QString BufferCW;        // what the keyer has still to send
+extern bool VuelveDeMacros;     // the macro editor closed through one of its buttons
+extern QString MacrosConcurso[7];  // Macro1 .. Macro7, the texts of F1 .. F7 (contest/macros.cpp)
 extern bool ErrorPuertoMostrado;   // the keying port failed once in this run
 // Puts the contest window's shared state back to how a fresh program starts (tests).
 void ReiniciaGlobalesConcurso();
@@ -96,7 +96,7 @@ public:
     QTimer *Timer2;  // one-shot panel switch, 500 ms
     QTimer *Timer3;  // "QTR Manual" blink, 250 ms
     QTimer *Timer4;  // master-list check, 5 s, never enabled
-    PuertoSerie MSComm1;              // the keying port
+    PuertoManipulador MSComm1;        // the keying port, shared with the keyer's thread
     Reproductor *MMControl1 = nullptr;  // voice CQ player, made on first use
 
     Ubicaciones Ubicacion;
@@ -147,6 +147,7 @@ public:
 
     // ---- keyer, macros and MasterCheck: bodies in form4_cw.cpp ---------------------------------
     void macros_Click(int Index);       // F1..F7 in CW and a click on a macro label
+    void DetieneCW();                   // Esc: the keyer stops after its character, a held key comes up
     void ManipulaAbajo();               // Down arrow pressed in CW
     void ManipulaArriba();              // Down arrow released in CW
     void HScroll1_Change();             // speed bar moved

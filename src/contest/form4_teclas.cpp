@@ -106,7 +106,7 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
             Frame4->hide();
             Label7->hide();
         }
-        DetenerCW = true;
+        DetieneCW();
         DetieneCQ();
         return false;
     }

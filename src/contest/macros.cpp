@@ -1,12 +1,21 @@
 #include "contest/macros.h"
 
+#include "contest/form4.h"
+
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
 #include "store/globales.h"
 
-std::array<QString, 7> MacrosConcurso = MacrosPorDefecto();
-bool VuelveDeMacros = false;
+namespace {
+const char *const kDefecto[7] = {"CQ #MISD# #MISD# >>TEST<<", "#SUSD# #RST# #SERIE# #SERIE#", "#SUSD# TU #LOG#",
+                                 "#MISD#", "#SUSD#", "AGN PSE", "NR?"};
+}
+
+QString MacrosConcurso[7] = {QString::fromLatin1(kDefecto[0]), QString::fromLatin1(kDefecto[1]),
+                             QString::fromLatin1(kDefecto[2]), QString::fromLatin1(kDefecto[3]),
+                             QString::fromLatin1(kDefecto[4]), QString::fromLatin1(kDefecto[5]),
+                             QString::fromLatin1(kDefecto[6])};
 
 namespace {
 const QString kArchivoMacros = QStringLiteral("macros_concurso.cfg");
@@ -26,13 +35,19 @@ bool escribe(const QString &nombre, const QByteArray &contenido)
 
 std::array<QString, 7> MacrosPorDefecto()
 {
-    return {QStringLiteral("CQ #MISD# #MISD# >>TEST<<"), QStringLiteral("#SUSD# #RST# #SERIE# #SERIE#"),
-            QStringLiteral("#SUSD# TU #LOG#"),            QStringLiteral("#MISD#"),
-            QStringLiteral("#SUSD#"),                     QStringLiteral("AGN PSE"),
-            QStringLiteral("NR?")};
+    std::array<QString, 7> d;
+    for (int i = 0; i < 7; ++i)
+        d[i] = QString::fromLatin1(kDefecto[i]);
+    return d;
 }
 
-void AplicaLineasMacros(const QStringList &lineas, std::array<QString, 7> &macros)
+void PoneMacrosPorDefecto()
+{
+    const auto d = MacrosPorDefecto();
+    std::copy(d.begin(), d.end(), std::begin(MacrosConcurso));
+}
+
+void AplicaLineasMacros(const QStringList &lineas, QString (&macros)[7])
 {
     for (const QString &l : lineas)
         for (int i = 0; i < 7; ++i)
@@ -40,7 +55,7 @@ void AplicaLineasMacros(const QStringList &lineas, std::array<QString, 7> &macro
                 macros[i] = QString(l).remove(clave(i));
 }
 
-QByteArray ContenidoArchivoMacros(const std::array<QString, 7> &macros)
+QByteArray ContenidoArchivoMacros(const QString (&macros)[7])
 {
     QByteArray b;
     for (int i = 0; i < 7; ++i)
@@ -63,7 +78,7 @@ void CargaMacrosConcurso()
 {
     if (LeeArchivoMacros())
         return;
-    MacrosConcurso = MacrosPorDefecto();
+    PoneMacrosPorDefecto();
     GuardaArchivoMacros();
 }
 
@@ -119,32 +134,10 @@ QString ExpandeMacro(int indice, const QString &macro, const CamposMacro &c, boo
     return t;
 }
 
-VarCW LeeVarCW()
-{
-    VarCW v;
-    QStringList lineas;
-    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas))
-        return v;
-    if (!lineas.isEmpty() && !lineas.at(0).trimmed().isEmpty())
-        v.puerto = lineas.at(0).trimmed();
-    if (lineas.size() > 1)
-        v.dtr = Val(lineas.at(1)) == 1;
-    return v;
-}
-
 bool GuardaVarCW(const QString &puerto, int dtr)
 {
     return escribe(QStringLiteral("varCW.cfg"), AAnsi(puerto + QStringLiteral("\r\n") + NumeroComoTexto(dtr) +
                                                      QStringLiteral("\r\n")));
-}
-
-bool LeeVarOsc(bool *oscuro)
-{
-    QStringList lineas;
-    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("varOsc.cfg")), &lineas))
-        return false;
-    *oscuro = !lineas.isEmpty() && Val(lineas.at(0)) == 1;
-    return true;
 }
 
 bool GuardaVarOsc(int oscuro)

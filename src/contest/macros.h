@@ -3,21 +3,20 @@
 #include <QStringList>
 #include <array>
 
-// MacrosConcurso: the CW macros of F1 to F7 (Macro1 to Macro7 at 0 to 6). A fresh
-// program starts with the default macros, so a file that lacks a key leaves the
-// default in force.
-extern std::array<QString, 7> MacrosConcurso;
-// Set when the macro editor closes through "Aceptar" or "Cancelar": the contest
-// window's next activation skips its set-up once.
-extern bool VuelveDeMacros;
+// The macros themselves are MacrosConcurso (Macro1 to Macro7 at 0 to 6) and the
+// editor's flag VuelveDeMacros, shared with the contest window (contest/form4.h).
+// A fresh program starts with the default macros, so a file that lacks a key
+// leaves the default in force.
 
 std::array<QString, 7> MacrosPorDefecto();
 // Applies the lines of macros_concurso.cfg: a line holding "macroN=" anywhere sets
 // that macro to the line with every "macroN=" removed; the last such line wins;
 // a key that no line holds leaves its macro as it was.
-void AplicaLineasMacros(const QStringList &lineas, std::array<QString, 7> &macros);
+void AplicaLineasMacros(const QStringList &lineas, QString (&macros)[7]);
 // The file as written: "macro1=" + text ... "macro7=" + text, CR LF line ends.
-QByteArray ContenidoArchivoMacros(const std::array<QString, 7> &macros);
+QByteArray ContenidoArchivoMacros(const QString (&macros)[7]);
+// Puts the default macros in force.
+void PoneMacrosPorDefecto();
 // Reads macros_concurso.cfg into MacrosConcurso; false (nothing changes) when it is missing.
 bool LeeArchivoMacros();
 // Writes MacrosConcurso to macros_concurso.cfg; a failure is shown to the operator.
@@ -44,13 +43,7 @@ QString ReporteParaEnviar(bool cortes);
 // is removed, and `registrar` tells whether there was one.
 QString ExpandeMacro(int indice, const QString &macro, const CamposMacro &c, bool *registrar = nullptr);
 
-// varCW.cfg: the keying port and line. Missing or short, it gives "COM1" and DTR.
-struct VarCW {
-    QString puerto = QStringLiteral("COM1");
-    bool dtr = true;
-};
-VarCW LeeVarCW();
+// varCW.cfg (the keying port's text, then " 1 " when DTR keys, " 0 " when RTS
+// does) and varOsc.cfg (" 1 " for the dark background); a failure is shown.
 bool GuardaVarCW(const QString &puerto, int dtr);
-// varOsc.cfg: the dark background; false when the file is missing.
-bool LeeVarOsc(bool *oscuro);
 bool GuardaVarOsc(int oscuro);

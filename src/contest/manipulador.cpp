@@ -124,29 +124,18 @@ bool Manipulador::esperaInactivo(int msMax) const
 
 void Manipulador::cambiaLinea(LineaCW linea, bool encendida)
 {
-    if (linea != LineaCW::Ninguna) {
-        std::lock_guard<std::mutex> lp(mPuerto_);
-        // A port that is not open refuses the change; the keyer carries on.
-        if (linea == LineaCW::DTR)
-            puerto_.fijaDTR(encendida);
-        else
-            puerto_.fijaRTS(encendida);
-    }
+    // A port that is not open refuses the change; the keyer carries on.
+    if (linea != LineaCW::Ninguna)
+        conPuerto([&](PuertoSerie &p) {
+            if (encendida && abortar_ && std::this_thread::get_id() == hilo_.get_id())
+                return false;
+            return linea == LineaCW::DTR ? p.fijaDTR(encendida) : p.fijaRTS(encendida);
+        });
     emit indicador(encendida);
 }
 
 void Manipulador::ManipulaAbajo(LineaCW linea) { cambiaLinea(linea, true); }
 void Manipulador::ManipulaArriba(LineaCW linea) { cambiaLinea(linea, false); }
-
-void Manipulador::fijaLinea(const QString &linea, bool encendida)
-{
-    if (linea == QLatin1String("DTR"))
-        cambiaLinea(LineaCW::DTR, encendida);
-    else if (linea == QLatin1String("RTS"))
-        cambiaLinea(LineaCW::RTS, encendida);
-    else
-        emit indicador(encendida);
-}
 
 void Manipulador::SueltaTodo()
 {
@@ -155,41 +144,13 @@ void Manipulador::SueltaTodo()
         if (enviando_)
             abortar_ = true;
     }
-    // Called from the keying thread itself there is nothing to wait for.
-    if (std::this_thread::get_id() != hilo_.get_id())
-        esperaInactivo();
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    puerto_.fijaDTR(false);
-    puerto_.fijaRTS(false);
+    // The keying thread raises a line only under the port's lock and not once
+    // the pass is told to end, so after this the line stays up.
+    conPuerto([](PuertoSerie &p) {
+        p.fijaDTR(false);
+        p.fijaRTS(false);
+    });
     emit indicador(false);
-}
-
-bool Manipulador::abrePuerto(int numero, QString *error)
-{
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    puerto_.cierra();
-    puerto_.setCommPort(numero);
-    return puerto_.abre(error);
-}
-
-void Manipulador::cierraPuerto()
-{
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    puerto_.fijaDTR(false);
-    puerto_.fijaRTS(false);
-    puerto_.cierra();
-}
-
-bool Manipulador::puertoAbierto() const
-{
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    return puerto_.abierto();
-}
-
-int Manipulador::numeroPuerto() const
-{
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    return puerto_.commPort();
 }
 
 bool Manipulador::espera(qint64 t)
@@ -314,4 +275,46 @@ Manipulador &manipulador()
         });
     }
     return *instancia;
+}
+
+Manipulador *manipuladorExistente() { return instancia; }
+
+void PuertoManipulador::setCommPort(int n)
+{
+    manipulador().conPuerto([n](PuertoSerie &p) { p.setCommPort(n); });
+}
+
+int PuertoManipulador::commPort() const
+{
+    return manipulador().conPuerto([](PuertoSerie &p) { return p.commPort(); });
+}
+
+bool PuertoManipulador::abre(QString *error)
+{
+    return manipulador().conPuerto([error](PuertoSerie &p) { return p.abre(error); });
+}
+
+// Once the keyer has ended, its port is closed with both lines down.
+void PuertoManipulador::cierra()
+{
+    if (Manipulador *m = manipuladorExistente())
+        m->conPuerto([](PuertoSerie &p) { p.cierra(); });
+}
+
+bool PuertoManipulador::abierto() const
+{
+    Manipulador *m = manipuladorExistente();
+    return m && m->conPuerto([](PuertoSerie &p) { return p.abierto(); });
+}
+
+bool PuertoManipulador::fijaDTR(bool e)
+{
+    Manipulador *m = manipuladorExistente();
+    return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaDTR(e); });
+}
+
+bool PuertoManipulador::fijaRTS(bool e)
+{
+    Manipulador *m = manipuladorExistente();
+    return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaRTS(e); });
 }

@@ -63,16 +63,16 @@ public:
     // The manual key and the line switches (user-interface thread).
     void ManipulaAbajo(LineaCW linea);
     void ManipulaArriba(LineaCW linea);
-    // Both lines off, and a running pass ended at once (window closed, program ending).
+    // Both lines off, and a running pass ended at once (window closed, program
+    // ending); it does not wait for the keying thread.
     void SueltaTodo();
 
-    // The keying port. Opening raises both lines on Linux: they are dropped at once.
-    bool abrePuerto(int numero, QString *error);
-    void cierraPuerto();
-    bool puertoAbierto() const;
-    int numeroPuerto() const;
-    // A line switched directly (LineaEncendida/LineaApagada): "DTR", "RTS", anything else nothing.
-    void fijaLinea(const QString &linea, bool encendida);
+    // Runs `f` on the keying port under the keyer's lock.
+    template <class F> auto conPuerto(F f)
+    {
+        std::lock_guard<std::mutex> lp(mPuerto_);
+        return f(puerto_);
+    }
 
 signals:
     void caracterTomado(QChar mayuscula);  // shown in Label10 as the pass takes it
@@ -108,3 +108,20 @@ private:
 
 // The program's one keyer, created on first use and ended with the windows.
 Manipulador &manipulador();
+// The keyer when it exists, else null (nothing to release then).
+Manipulador *manipuladorExistente();
+
+// Form4.MSComm1: the keying port as the contest window handles it. The port
+// belongs to the keyer and every call takes the keyer's lock, so the window
+// and the keying thread never touch it at once. Opening raises both lines on
+// Linux: they are dropped at once.
+class PuertoManipulador {
+public:
+    void setCommPort(int n);
+    int commPort() const;
+    bool abre(QString *error);
+    void cierra();
+    bool abierto() const;
+    bool fijaDTR(bool encendida);  // false for a closed port
+    bool fijaRTS(bool encendida);
+};

@@ -309,7 +309,9 @@ void ActualizaListaMaster(const QByteArray &cuerpo)
     CargaListaMaster();
 }
 
-void DescargaListaMaster()
+namespace {
+// The list from the maker's host; a failed download is told (false).
+bool DescargaCuerpo(QByteArray *cuerpo)
 {
     Web w;
     const RespuestaWeb r =
@@ -324,7 +326,30 @@ void DescargaListaMaster()
         falla = QStringLiteral("el servidor respondió ") + QString::number(r.estadoHttp) + QLatin1Char('.');
     if (!falla.isEmpty()) {
         MsgBox(QStringLiteral("No se pudo descargar la lista MasterCheck: ") + falla, Botones::Ok, Icono::Exclamacion);
-        return;
+        return false;
     }
-    ActualizaListaMaster(r.cuerpo);
+    *cuerpo = r.cuerpo;
+    return true;
+}
+} // namespace
+
+void DescargaListaMaster()
+{
+    QByteArray cuerpo;
+    if (DescargaCuerpo(&cuerpo))
+        ActualizaListaMaster(cuerpo);
+}
+
+void RevisaListaMasterEnLaWeb()
+{
+    QByteArray cuerpo;
+    if (!DescargaCuerpo(&cuerpo))
+        return;
+    const ListaDescargada d = RevisaListaDescargada(cuerpo, CuentaMaster);
+    if (!d.valida || (FechaMaster.isValid() && FechaMaster >= d.fecha))
+        return;
+    if (MsgBox(QStringLiteral("Su archivo Master check con fecha ") + muestraFecha(FechaMaster) +
+                   QStringLiteral(" debe actualizarse\r\nLo hace ahora?"),
+               Botones::SiNo, Icono::Pregunta) == RespSi)
+        ActualizaListaMaster(cuerpo);
 }

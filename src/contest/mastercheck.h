@@ -57,3 +57,6 @@ void ActualizaListaMaster(const QByteArray &cuerpo);
 // "Actualización MasterCheck": downloads the list from the maker's host and
 // updates from it; a failed download is told and changes nothing.
 void DescargaListaMaster();
+// The contest window's list check: when the web list is newer the operator is
+// asked whether to update now.
+void RevisaListaMasterEnLaWeb();

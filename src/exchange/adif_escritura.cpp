@@ -10,6 +10,15 @@ const char *const kFinADIF = "<EOF>";
 
 QString ValorADIF(const QString &valor)
 {
+    // Most values are plain printable ASCII and go as they are, without a copy.
+    bool simple = true;
+    for (QChar c : valor)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
+            simple = false;
+            break;
+        }
+    if (simple)
+        return valor;
     QString s;
     s.reserve(valor.size());
     for (qsizetype i = 0; i < valor.size(); ++i) {
@@ -30,18 +39,30 @@ QString ValorADIF(const QString &valor)
     return s;
 }
 
-QString CampoADIF(const QString &etiqueta, const QString &valor)
+namespace {
+// Appends one field to a record being built, without a temporary text.
+void AgregaCampo(QString &s, QLatin1String etiqueta, const QString &valor)
 {
     const QString v = ValorADIF(valor);
-    QString s;
-    s.reserve(etiqueta.size() + v.size() + 8);
     s += QLatin1Char('<');
     s += etiqueta;
     s += QLatin1Char(':');
     s += QString::number(v.size());
     s += QLatin1Char('>');
     s += v;
-    return s;
+}
+
+void AgregaOpcional(QString &s, QLatin1String etiqueta, const QString &valor)
+{
+    if (!valor.trimmed().isEmpty())
+        AgregaCampo(s, etiqueta, valor);
+}
+} // namespace
+
+QString CampoADIF(const QString &etiqueta, const QString &valor)
+{
+    const QString v = ValorADIF(valor);
+    return QLatin1Char('<') + etiqueta + QLatin1Char(':') + QString::number(v.size()) + QLatin1Char('>') + v;
 }
 
 QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor)
@@ -132,15 +153,15 @@ QString CamposIniciales(const QSOADIF &q, const QString &modo, const QString &fe
 {
     QString s;
     s.reserve(256);
-    s += CampoADIF(QStringLiteral("STATION_CALLSIGN"), q.myCall);
-    s += CampoADIF(QStringLiteral("CALL"), q.estacion);
+    AgregaCampo(s, QLatin1String("STATION_CALLSIGN"), q.myCall);
+    AgregaCampo(s, QLatin1String("CALL"), q.estacion);
     s += modo;
-    s += CampoADIF(QStringLiteral("BAND"), q.banda);
-    s += CampoADIF(QStringLiteral("FREQ"), q.frecuencia);
-    s += CampoADIF(QStringLiteral("QSO_DATE"), fechaADIF);
-    s += CampoADIF(QStringLiteral("TIME_ON"), HoraADIF(q.hora));
-    s += CampoADIF(QStringLiteral("RST_SENT"), q.rse);
-    s += CampoADIF(QStringLiteral("RST_RCVD"), q.rsr);
+    AgregaCampo(s, QLatin1String("BAND"), q.banda);
+    AgregaCampo(s, QLatin1String("FREQ"), q.frecuencia);
+    AgregaCampo(s, QLatin1String("QSO_DATE"), fechaADIF);
+    AgregaCampo(s, QLatin1String("TIME_ON"), HoraADIF(q.hora));
+    AgregaCampo(s, QLatin1String("RST_SENT"), q.rse);
+    AgregaCampo(s, QLatin1String("RST_RCVD"), q.rsr);
     return s;
 }
 } // namespace
@@ -163,17 +184,18 @@ bool RegistroExportacionADIF(const QSOADIF &q, bool comentarioComoQSLMSG, QStrin
     QString s = CamposIniciales(q, modo, fecha);
     if (satelite)
         s += SateliteADIF(q.nombreSat, q.banda, true);
-    s += CampoOpcionalADIF(QStringLiteral("OPERATOR"), q.operador);
-    s += CampoOpcionalADIF(QStringLiteral("COMMENT"), q.obs);
+    AgregaOpcional(s, QLatin1String("OPERATOR"), q.operador);
+    AgregaOpcional(s, QLatin1String("COMMENT"), q.obs);
     if (comentarioComoQSLMSG && !q.obs.isEmpty())
-        s += CampoADIF(QStringLiteral("QSLMSG"), q.obs);
-    s += CampoOpcionalADIF(QStringLiteral("MY_GRIDSQUARE"), q.miGrid);
-    s += CampoOpcionalADIF(QStringLiteral("GRIDSQUARE"), q.suGrid);
-    s += CampoOpcionalADIF(QStringLiteral("SOTA_REF"), q.sota);
-    s += CampoOpcionalADIF(QStringLiteral("SIG_INFO"), q.pota);
-    s += CampoOpcionalADIF(QStringLiteral("MY_SOTA_REF"), q.mysota);
-    s += CampoOpcionalADIF(QStringLiteral("IOTA_REF"), q.iota);
-    *linea = RegistroADIF(s);
+        AgregaCampo(s, QLatin1String("QSLMSG"), q.obs);
+    AgregaOpcional(s, QLatin1String("MY_GRIDSQUARE"), q.miGrid);
+    AgregaOpcional(s, QLatin1String("GRIDSQUARE"), q.suGrid);
+    AgregaOpcional(s, QLatin1String("SOTA_REF"), q.sota);
+    AgregaOpcional(s, QLatin1String("SIG_INFO"), q.pota);
+    AgregaOpcional(s, QLatin1String("MY_SOTA_REF"), q.mysota);
+    AgregaOpcional(s, QLatin1String("IOTA_REF"), q.iota);
+    s += QLatin1String("<EOR>");
+    *linea = s;
     return true;
 }
 
@@ -183,14 +205,14 @@ QString RegistroRespaldoADIF(const QSOADIF &q)
     const QString sat = q.nombreSat.trimmed();
     if (!sat.isEmpty())
         s += SateliteADIF(sat);
-    s += CampoOpcionalADIF(QStringLiteral("OPERATOR"), q.operador);
-    s += CampoOpcionalADIF(QStringLiteral("COMMENT"), q.obs);
-    s += CampoOpcionalADIF(QStringLiteral("MY_GRIDSQUARE"), q.miGrid);
-    s += CampoOpcionalADIF(QStringLiteral("SOTA_REF"), q.sota.trimmed());
-    s += CampoOpcionalADIF(QStringLiteral("SIG_INFO"), q.pota.trimmed());
-    s += CampoOpcionalADIF(QStringLiteral("IOTA_REF"), q.iota.trimmed());
-    s += CampoOpcionalADIF(QStringLiteral("MY_SOTA_REF"), q.mysota.trimmed());
-    s += CampoOpcionalADIF(QStringLiteral("GRIDSQUARE"), q.suGrid);
+    AgregaOpcional(s, QLatin1String("OPERATOR"), q.operador);
+    AgregaOpcional(s, QLatin1String("COMMENT"), q.obs);
+    AgregaOpcional(s, QLatin1String("MY_GRIDSQUARE"), q.miGrid);
+    AgregaOpcional(s, QLatin1String("SOTA_REF"), q.sota.trimmed());
+    AgregaOpcional(s, QLatin1String("SIG_INFO"), q.pota.trimmed());
+    AgregaOpcional(s, QLatin1String("IOTA_REF"), q.iota.trimmed());
+    AgregaOpcional(s, QLatin1String("MY_SOTA_REF"), q.mysota.trimmed());
+    AgregaOpcional(s, QLatin1String("GRIDSQUARE"), q.suGrid);
     const QString rnt = q.rnt.trimmed();
     if (!rnt.isEmpty()) {
         const double v = Val(rnt);
@@ -199,8 +221,9 @@ QString RegistroRespaldoADIF(const QSOADIF &q)
         else if (v == 2)
             s += QStringLiteral("<QSL_RCVD:1>Y");
     }
-    s += CampoADIF(QStringLiteral("LOG_NAME"), q.nombreLog);
-    return RegistroADIF(s);
+    AgregaCampo(s, QLatin1String("LOG_NAME"), q.nombreLog);
+    s += QLatin1String("<EOR>");
+    return s;
 }
 
 ArchivoADIF::ArchivoADIF(const QString &ruta) : f_(ruta) {}
@@ -224,7 +247,16 @@ bool ArchivoADIF::vacia()
 
 bool ArchivoADIF::escribeLinea(const QString &linea)
 {
-    buf_ += AAnsi(linea);
+    // ASCII goes byte for byte; the rest through the code page's table.
+    for (QChar c : linea) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            buf_ += char(u);
+        } else {
+            const int k = CodigoAnsi(c);
+            buf_ += k < 0 ? '?' : char(k);
+        }
+    }
     buf_ += "\r\n";
     if (buf_.size() >= (1 << 16))
         return vacia();

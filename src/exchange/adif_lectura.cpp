@@ -148,6 +148,11 @@ double numeroInicial(const QString &s)
 QString TextoDeBytesADIF(const QByteArray &bytes)
 {
     QByteArrayView v(bytes);
+    // Some Windows tools save "Unicode" text: UTF-16 with its byte-order mark.
+    if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(v.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(v.sliced(2));
+    }
     if (v.startsWith("\xEF\xBB\xBF"))
         v = v.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -190,7 +195,8 @@ ArchivoADIFLeido LeeTextoADIF(const QString &t)
             continue;
         }
         const QString nombre = nombreVista.toString().toUpper();
-        if (dosPuntos < 0) {
+        // The end marks count as such even when a writer gave them a length ("<EOR:0>").
+        if (dosPuntos < 0 || nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
             if (nombre == QLatin1String("EOR")) {
                 a.registros.append(actual);
                 actual = RegistroADIFLeido();
@@ -223,7 +229,7 @@ ArchivoADIFLeido LeeTextoADIF(const QString &t)
     return a;
 }
 
-QString BandaDeMHz(const QString &mhz)
+QString BandaDeMHzADIF(const QString &mhz)
 {
     struct Rango {
         double desde, hasta;
@@ -239,7 +245,7 @@ QString BandaDeMHz(const QString &mhz)
     return QString();
 }
 
-QString FrecuenciaDeBanda(const QString &banda)
+QString FrecuenciaDeBandaADIF(const QString &banda)
 {
     static const QHash<QString, QString> tabla = {
         {QStringLiteral("160"), QStringLiteral("1.820")},  {QStringLiteral("80"), QStringLiteral("3.600")},
@@ -304,9 +310,9 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     if (q.Banda.isEmpty() && q.Frecuencia.isEmpty())
         q.sinBandaNiFrecuencia = true;
     else if (q.Frecuencia.isEmpty())
-        q.Frecuencia = FrecuenciaDeBanda(q.Banda);
+        q.Frecuencia = FrecuenciaDeBandaADIF(q.Banda);
     else if (q.Banda.isEmpty())
-        q.Banda = BandaDeMHz(q.Frecuencia);
+        q.Banda = BandaDeMHzADIF(q.Frecuencia);
 
     if (q.Modo.compare(QLatin1String("SAT"), Qt::CaseInsensitive) == 0) {
         q.Modo = QStringLiteral("FM");

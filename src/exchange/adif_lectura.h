@@ -30,8 +30,8 @@ struct ArchivoADIFLeido {
 // eQSL's host name as it appears in its downloads.
 extern const char *const kHostEQSL;  // "eQSL.cc"
 
-// The text of an ADIF file: UTF-8 when the bytes are valid UTF-8 (a BOM is
-// dropped), Windows-1252 otherwise.
+// The text of an ADIF file: UTF-16 when it begins with that byte-order mark,
+// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), Windows-1252 otherwise.
 QString TextoDeBytesADIF(const QByteArray &bytes);
 // Reads every record of the file's text.
 ArchivoADIFLeido LeeTextoADIF(const QString &texto);
@@ -50,8 +50,8 @@ struct QSOImportado {
 QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada);
 
 // Band of a MHz text ("7.074" -> "40m"), "" outside the table.
-QString BandaDeMHz(const QString &mhz);
+QString BandaDeMHzADIF(const QString &mhz);
 // A typical frequency of a band ("40m" -> "7.100"), "" for an unknown band.
-QString FrecuenciaDeBanda(const QString &banda);
+QString FrecuenciaDeBandaADIF(const QString &banda);
 // The default report of a mode: "59" for voice modes, "599" otherwise.
 QString ReporteDefectoADIF(const QString &modo);

@@ -265,6 +265,7 @@ void Form6::CreaControles()
     RichTextBox1 = Crea<QTextEdit>(Frame5, "RichTextBox1");
     Ubica(RichTextBox1, 120, 300, 13335, 7080);
     RichTextBox1->setReadOnly(true);
+    PintaFondo(RichTextBox1, Qt::white);
     RichTextBox1->setAcceptRichText(false);
     RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
     {

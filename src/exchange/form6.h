@@ -15,6 +15,9 @@
 #include <QVector>
 #include <functional>
 
+class Web;
+struct RespuestaWeb;
+
 // Sub-item positions of the result list (column k of the model; column 0 is
 // the item text "nombre1").
 enum ColumnaBusqueda : int {
@@ -136,6 +139,7 @@ public:
     QProgressBar *ProgressBar1;
     QPushButton *Command7;        // "Cerrar"
     QTimer *Timer2;               // 5000 ms answer time-out, off
+    Web *WebBrowser1 = nullptr;  // the uploads' browser, made by their first request
     // Not shown to the operator.
     Etiqueta *Label7;             // the SQL text of the last fill
     Etiqueta *Label5;
@@ -169,6 +173,7 @@ public:
     void Command6_Click();  // "Subir a RnT"
     void Command8_Click();  // "Subir a eQSL"
     void Timer2_Timer();    // answer time-out
+    void WebBrowser1_NavigateComplete2(const RespuestaWeb &r);  // an upload's answer
 
     // Fills the list as the menu's opening does (every QSO of the log in use,
     // newest first) without showing the window. False when it could not.

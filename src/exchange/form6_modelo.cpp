@@ -409,12 +409,12 @@ bool ModeloBusqueda::ordena(int subitem, Qt::SortOrder orden, QString *error)
     orden_ = orden;
     bool ok = true;
     if (total_ > 0) {
-        const int n = total_;
-        ids_.fill(0, n);
+        // The first screens come first: where an index serves the order,
+        // they cost no more in a long log than in a short one. The lines
+        // themselves stay cached.
+        ids_.fill(0, total_);
         leidos_ = 0;
-        // A sort reads every id once; the lines themselves stay cached.
-        ok = leeIds(0, -1, error);
-        leidos_ = n;
+        ok = leeIds(0, qMin(total_, kPrimerBloque), error);
     }
     endResetModel();
     return ok;

@@ -204,6 +204,7 @@ public:
     void Timer5_Timer();
     void Timer6_Timer();
     void Timer10_Timer();
+    void suych_Click();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

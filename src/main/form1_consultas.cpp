@@ -2,6 +2,7 @@
 // check, the presence notices and the buttons no operator sees.
 #include "main/form1.h"
 
+#include "contest_output/form13.h"
 #include "online/consultas.h"
 #include "online/presencia.h"
 #include "online/subida_chequeo.h"
@@ -53,3 +54,5 @@ void Form1::Timer6_Timer() { PasoCuentaCierre(); }
 void Form1::Command10_Click() { EmpiezaCuentaCierre(); }
 void Form1::Command11_Click() { RecargaPaginaLog(); }
 void Form1::Timer10_Timer() { TicSubida = true; }
+// The upload borrows the contest analysis window as its output pane.
+void Form1::suych_Click() { SubidaYChequeoRnT(form13(), form13()->List1); }

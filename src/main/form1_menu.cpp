@@ -117,7 +117,7 @@ void Form1::CreaMenu()
     eadif = item(archivo, "eadif", QStringLiteral("Buscar/Exportar"), Qt::Key_B, &Form1::eadif_Click);
     rnt2 = item(archivo, "rnt2", QStringLiteral("Tornavia"), 0, nullptr);
     lados = submenu(archivo, "lados", QStringLiteral("Tornavia"));
-    suych = item(lados, "suych", QStringLiteral("Subir y Chequear Confirmaciones"), Qt::Key_Q, nullptr);
+    suych = item(lados, "suych", QStringLiteral("Subir y Chequear Confirmaciones"), Qt::Key_Q, &Form1::suych_Click);
     ssub = item(lados, "ssub", QStringLiteral("Sólo Subir"), Qt::Key_U, nullptr);
     parg = item(archivo, "parg", QStringLiteral("Provincias Argentinas"), Qt::Key_P, &Form1::parg_Click);
     div2 = separador(archivo, "div2");

@@ -224,6 +224,7 @@ Form14::Form14() : QDialog(nullptr)
     Command1 = Crea<QPushButton>(this, "Command1", QStringLiteral("Miembros"));
     Ubica(Command1, 10680, 240, 2415, 375);
     Command1->hide();
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Frame5 = Crea<QGroupBox>(this, "Frame5", QStringLiteral("Miembros de RnT"));
     Ubica(Frame5, 3120, 4800, 10095, 7215);
     Frame5->hide();

@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+class Web;
+
 // The 25 provinces in the award table's order, as ProvinciaDeSufijo names them.
 extern const std::array<QString, 25> ProvinciasArgentinas;
 
@@ -71,12 +73,14 @@ public:
     ModeloDatosPremio *DatosPremio;
     QListWidget *List3;
     QPushButton *Command2;
+    Web *WebBrowser1 = nullptr;  // the panel's browser, made by its first request
 
     void Form_Activate();
     void ListView2_ColumnClick(int columna);
     void Image4_DblClick();
-    void Command1_Click();
+    void Command1_Click();  // "Miembros": MiembrosRnT
     void Command2_Click();
+    void MiembrosRnT();
 
     // Header texts of the grid's columns 3 to 14.
     static const std::array<QString, 12> ColumnasBanda;

@@ -1,10 +1,21 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
 
 #include "contest/form20.h"
+#include "contest/form4.h"
 #include "contest/macros.h"
 #include "store/formularios.h"
 
 #include <QtTest>
+
+namespace {
+QStringList Macros() { return QStringList(std::begin(MacrosConcurso), std::end(MacrosConcurso)); }
+QStringList Defecto()
+{
+    const auto d = MacrosPorDefecto();
+    return QStringList(d.begin(), d.end());
+}
+} // namespace
 
 class TestMacros : public QObject {
     Q_OBJECT
@@ -15,8 +26,7 @@ private slots:
     void init()
     {
         entorno = std::make_unique<EntornoPrueba>(false);
-        MacrosConcurso = MacrosPorDefecto();
-        VuelveDeMacros = false;
+        ReiniciaGlobalesConcurso();
     }
     void cleanup() { entorno.reset(); }
 
@@ -96,8 +106,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("archivo");
         QTest::addColumn<QStringList>("macros");
-        const auto defecto = MacrosPorDefecto();
-        const QStringList def(defecto.begin(), defecto.end());
+        const QStringList def = Defecto();
         QStringList dos = def;
         dos[2] = QStringLiteral("SEGUNDA");
         QTest::newRow("later line wins") << QByteArray("macro3=PRIMERA\r\nmacro3=SEGUNDA\r\n") << dos;
@@ -120,14 +129,14 @@ private slots:
         QFETCH(QStringList, macros);
         entorno->escribe(QStringLiteral("macros_concurso.cfg"), archivo);
         QVERIFY(LeeArchivoMacros());
-        QCOMPARE(QStringList(MacrosConcurso.begin(), MacrosConcurso.end()), macros);
+        QCOMPARE(Macros(), macros);
     }
 
     void archivoQueFalta()
     {
         MacrosConcurso[0] = QStringLiteral("OTRA");
         CargaMacrosConcurso();
-        QCOMPARE(MacrosConcurso, MacrosPorDefecto());
+        QCOMPARE(Macros(), Defecto());
         QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")),
                  QByteArray("macro1=CQ #MISD# #MISD# >>TEST<<\r\n"
                             "macro2=#SUSD# #RST# #SERIE# #SERIE#\r\n"
@@ -139,47 +148,16 @@ private slots:
         QVERIFY(entorno->guion.mostrados.isEmpty());
     }
 
-    void varCW_data()
-    {
-        QTest::addColumn<QByteArray>("archivo");
-        QTest::addColumn<QString>("puerto");
-        QTest::addColumn<bool>("dtr");
-        QTest::newRow("DTR") << QByteArray("COM3\r\n 1 \r\n") << "COM3" << true;
-        QTest::newRow("RTS") << QByteArray("COM4\r\n 0 \r\n") << "COM4" << false;
-        QTest::newRow("other number") << QByteArray("COM4\r\n 2 \r\n") << "COM4" << false;
-        QTest::newRow("one line") << QByteArray("COM5\r\n") << "COM5" << true;
-        QTest::newRow("empty") << QByteArray() << "COM1" << true;
-    }
-    void varCW()
-    {
-        QFETCH(QByteArray, archivo);
-        QFETCH(QString, puerto);
-        QFETCH(bool, dtr);
-        entorno->escribe(QStringLiteral("varCW.cfg"), archivo);
-        const VarCW v = LeeVarCW();
-        QCOMPARE(v.puerto, puerto);
-        QCOMPARE(v.dtr, dtr);
-    }
-
     void archivosDeLaVentana()
     {
-        const VarCW falta = LeeVarCW();
-        QCOMPARE(falta.puerto, QStringLiteral("COM1"));
-        QVERIFY(falta.dtr);
-        bool oscuro = true;
-        QVERIFY(!LeeVarOsc(&oscuro));
-
         QVERIFY(GuardaVarCW(QStringLiteral("COM7"), 0));
         QCOMPARE(entorno->lee(QStringLiteral("varCW.cfg")), QByteArray("COM7\r\n 0 \r\n"));
-        QCOMPARE(LeeVarCW().puerto, QStringLiteral("COM7"));
-        QVERIFY(!LeeVarCW().dtr);
+        QVERIFY(GuardaVarCW(QStringLiteral("COM12"), 1));
+        QCOMPARE(entorno->lee(QStringLiteral("varCW.cfg")), QByteArray("COM12\r\n 1 \r\n"));
         QVERIFY(GuardaVarOsc(1));
         QCOMPARE(entorno->lee(QStringLiteral("varOsc.cfg")), QByteArray(" 1 \r\n"));
-        QVERIFY(LeeVarOsc(&oscuro));
-        QVERIFY(oscuro);
         QVERIFY(GuardaVarOsc(0));
-        QVERIFY(LeeVarOsc(&oscuro));
-        QVERIFY(!oscuro);
+        QCOMPARE(entorno->lee(QStringLiteral("varOsc.cfg")), QByteArray(" 0 \r\n"));
     }
 
     void escrituraQueFalla()
@@ -224,7 +202,7 @@ private slots:
         QTest::mouseClick(f->Command2, Qt::LeftButton);
         QVERIFY(!f->isVisible());
         QVERIFY(VuelveDeMacros);
-        QCOMPARE(MacrosConcurso, MacrosPorDefecto());
+        QCOMPARE(Macros(), Defecto());
         QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")), antes);
     }
 
@@ -240,8 +218,8 @@ private slots:
         QVERIFY(f->isVisible());
         QCOMPARE(f->Text1[0]->text(), QStringLiteral("CQ #MISD# #MISD# >>TEST<<"));
         f->Command2_Click();
-        QCOMPARE(MacrosConcurso, MacrosPorDefecto());
-        QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")), ContenidoArchivoMacros(MacrosPorDefecto()));
+        QCOMPARE(Macros(), Defecto());
+        QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")), ContenidoArchivoMacros(MacrosConcurso));
         // Shown again, the editor reads the file afresh.
         f->show();
         QCOMPARE(f->Text1[3]->text(), QStringLiteral("#MISD#"));
@@ -257,7 +235,7 @@ private slots:
         QTest::keyClick(f->Text1[1], Qt::Key_Escape);
         QVERIFY(!f->isVisible());
         QVERIFY(!VuelveDeMacros);
-        QCOMPARE(MacrosConcurso, MacrosPorDefecto());
+        QCOMPARE(Macros(), Defecto());
     }
 
     void editorLeyenda()
@@ -271,6 +249,7 @@ private slots:
         QCOMPARE(f->Label2[6]->text(), QStringLiteral("Subir velocidad 4ppm:"));
         QCOMPARE(f->Label3[6]->text(), QStringLiteral(">"));
         QCOMPARE(f->Label3[7]->text(), QStringLiteral("<"));
+        QCOMPARE(RotulosQueNoCaben(f), QStringList());
     }
 };
 

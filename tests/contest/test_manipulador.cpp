@@ -47,6 +47,14 @@ class TestManipulador : public QObject {
     std::unique_ptr<Manipulador> k;
     qint64 t0 = 0;
 
+    bool abre(int n, QString *error)
+    {
+        return k->conPuerto([&](PuertoSerie &p) {
+            p.setCommPort(n);
+            return p.abre(error);
+        });
+    }
+
     // Sends a text from a fresh pass at the given speed; returns when the keyer
     // is idle. `accion`, when given, runs `msAccion` ms into the pass.
     void envia(const QString &texto, int ppm = 20, LineaCW linea = LineaCW::DTR, qint64 msAccion = 0,
@@ -68,7 +76,7 @@ private slots:
         reloj = std::make_unique<RelojVirtual>();
         k = std::make_unique<Manipulador>();
         QString error;
-        QVERIFY(k->abrePuerto(1, &error));
+        QVERIFY(abre(1, &error));
     }
     void cleanup()
     {
@@ -326,9 +334,9 @@ private slots:
     void puertoQueFalta()
     {
         QString error;
-        QVERIFY(!k->abrePuerto(9, &error));
+        QVERIFY(!abre(9, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!k->puertoAbierto());
+        QVERIFY(!k->conPuerto([](PuertoSerie &p) { return p.abierto(); }));
         // Keying a closed port is no error: the pass runs and only the indicator moves.
         QSignalSpy ind(k.get(), &Manipulador::indicador);
         envia(QStringLiteral("E"));

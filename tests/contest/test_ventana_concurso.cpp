@@ -2,6 +2,7 @@
 // the clock, the key map, the keying port and closing.
 #include "concurso_prueba.h"
 
+#include "contest/manipulador.h"
 #include "platform/reloj.h"
 
 #include <QFile>
@@ -323,9 +324,9 @@ void PruebaVentanaConcurso::teclasDeVelocidadYEsc()
     QCOMPARE(f->HScroll1->value(), 10);
     Tecla(Qt::Key_PageDown);
     QCOMPARE(f->HScroll1->value(), 11);
-    // Esc with nothing running: a stop request, the bar back to 15 twips.
+    // Esc with nothing running: the keyer stays idle, the bar back to 15 twips.
     Tecla(Qt::Key_Escape);
-    QVERIFY(DetenerCW);
+    QVERIFY(!manipulador().enviando());
     QCOMPARE(f->sPorcentaje->width(), Tw(15));
 }
 

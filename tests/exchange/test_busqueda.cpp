@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
 
 #include "exchange/form6.h"
 #include "main/form1.h"
@@ -95,11 +96,41 @@ struct Ventana {
 };
 
 const QColor kVerde(0, 64, 0);
+
+// Every filter back to the stored state, without a search.
+void limpiaFiltros(Form6 *f)
+{
+    for (QLineEdit *t : f->findChildren<QLineEdit *>())
+        t->clear();
+    for (QCheckBox *c : f->findChildren<QCheckBox *>())
+        c->setChecked(false);
+    f->Option4->setChecked(true);
+    f->HabilitaBorrarFiltros();
+}
 } // namespace
 
 class PruebaBusqueda : public QObject {
     Q_OBJECT
+    // One window with the fixture log for all rows of a data-driven test.
+    std::unique_ptr<Ventana> comun_;
+    QString funcionComun_;
+    Ventana &compartida()
+    {
+        if (!comun_) {
+            comun_ = std::make_unique<Ventana>();
+            funcionComun_ = QString::fromLatin1(QTest::currentTestFunction());
+        }
+        limpiaFiltros(comun_->f);
+        comun_->e.guion.limpia();
+        return *comun_;
+    }
 private slots:
+    void init()
+    {
+        if (comun_ && funcionComun_ != QString::fromLatin1(QTest::currentTestFunction()))
+            comun_.reset();
+    }
+    void cleanupTestCase() { comun_.reset(); }
     void busquedas_data();
     void busquedas();
     void textoDeLaConsulta();
@@ -125,6 +156,7 @@ private slots:
     void editorDesdeLaLista();
     void lineaDeRespuesta();
     void listaLargaSeLeeAlDesplazar();
+    void rotulosEnteros();
 };
 
 // Each filter alone and combined; the list holds the QSOs of the log in use,
@@ -175,7 +207,7 @@ void PruebaBusqueda::busquedas()
 {
     QFETCH(Fila, filtros);
     QFETCH(QString, esperados);
-    Ventana v;
+    Ventana &v = compartida();
     const QMap<QChar, qint64> letras = {{'a', v.l.a}, {'b', v.l.b}, {'c', v.l.c}, {'d', v.l.d}};
     for (auto it = filtros.begin(); it != filtros.end(); ++it) {
         QObject *c = v.f->findChild<QObject *>(it.key());
@@ -463,7 +495,7 @@ void PruebaBusqueda::teclasDeFiltro()
     QFETCH(QString, caja);
     QFETCH(QString, teclas);
     QFETCH(QString, texto);
-    Ventana v;
+    Ventana &v = compartida();
     auto *t = v.f->findChild<QLineEdit *>(caja);
     Teclea(t, teclas);
     QCOMPARE(t->text(), texto);
@@ -485,7 +517,7 @@ void PruebaBusqueda::normalizaBanda()
 {
     QFETCH(QString, escrito);
     QFETCH(QString, queda);
-    Ventana v;
+    Ventana &v = compartida();
     v.f->show();
     QVERIFY(QTest::qWaitForWindowActive(v.f));
     v.f->Text7->setFocus();
@@ -513,7 +545,7 @@ void PruebaBusqueda::borrarFiltrosHabilitado()
     QFETCH(QString, control);
     QFETCH(QString, valor);
     QFETCH(bool, habilitado);
-    Ventana v;
+    Ventana &v = compartida();
     QVERIFY(!v.f->Command4->isEnabled());
     QObject *c = v.f->findChild<QObject *>(control);
     if (auto *t = qobject_cast<QLineEdit *>(c))
@@ -753,6 +785,18 @@ void PruebaBusqueda::listaLargaSeLeeAlDesplazar()
     n = 0;
     v.f->RecorreResultado([&](int, const QStringList &) { return ++n < 100000; });
     QCOMPARE(n, 10);
+}
+
+void PruebaBusqueda::rotulosEnteros()
+{
+    Ventana v;
+    v.f->Check2->setChecked(true);
+    v.f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.f));
+    const QStringList cortados = RotulosQueNoCaben(v.f);
+    QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    v.f->Frame5->show();
+    QVERIFY(RotulosQueNoCaben(v.f).isEmpty());
 }
 
 QTEST_MAIN(PruebaBusqueda)

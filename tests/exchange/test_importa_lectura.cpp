@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("dos archivos pegados")
             << QByteArray("<PROGRAMID:1>A<EOH><CALL:5>LU1AA<EOR><PROGRAMID:1>B<EOH><CALL:5>LU2BB<EOR>")
             << QStringList{"LU1AA", "LU2BB"} << "B" << false;
+        QTest::newRow("EOR con largo") << QByteArray("<CALL:5>LU1AA<EOR:0><CALL:5>LU2BB<eor:0>")
+                                       << QStringList{"LU1AA", "LU2BB"} << "" << false;
         QTest::newRow("vacío") << QByteArray() << QStringList{} << "" << false;
     }
     void registros()
@@ -109,6 +111,10 @@ private slots:
             << "<NAME:7>" + emoji.toUtf8() + "<CALL:5>LU1AA<EOR>" << emoji << "LU1AA";
         QTest::newRow("fuera del plano básico, en caracteres")
             << "<NAME:4>" + emoji.toUtf8() + "<CALL:5>LU1AA<EOR>" << emoji << "LU1AA";
+        const QString utf16 = QStringLiteral("<NAME:9>") + jose + QStringLiteral("<CALL:5>LU1AA<EOR>");
+        QTest::newRow("UTF-16 LE con BOM")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+            << jose << "LU1AA";
         QTest::newRow("valor con < dentro") << QByteArray("<NAME:3>a<b<CALL:5>LU1AA<EOR>") << "a<b" << "LU1AA";
     }
     void codificacion()
@@ -246,8 +252,8 @@ private slots:
         QFETCH(QString, entrada);
         QFETCH(QString, banda);
         QFETCH(QString, frecuencia);
-        QCOMPARE(BandaDeMHz(entrada), banda);
-        QCOMPARE(FrecuenciaDeBanda(entrada), frecuencia);
+        QCOMPARE(BandaDeMHzADIF(entrada), banda);
+        QCOMPARE(FrecuenciaDeBandaADIF(entrada), frecuencia);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "store/base_actualizada.h"
 #include "support/entorno.h"
 
+#include "exchange/adif_escritura.h"
 #include "exchange/form12.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -469,6 +470,71 @@ private slots:
         i.f->close();  // nothing running: closes without asking
         QVERIFY(!i.f->isVisible());
         QCOMPARE(i.e.guion.mostrados.size(), 1);
+    }
+
+    // What the program exports, imported into an empty log, gives the same QSOs back.
+    void exportacionDeIdaYVuelta()
+    {
+        Importacion i;
+        auto q = [](const char *call, const char *modo, const char *banda, const char *mhz, const char *fecha,
+                    const char *hora, const char *rse, const char *rsr) {
+            QSOADIF x;
+            x.myCall = QStringLiteral("LU1ABC");
+            x.estacion = QString::fromUtf8(call);
+            x.modo = QString::fromUtf8(modo);
+            x.banda = QString::fromUtf8(banda);
+            x.frecuencia = QString::fromUtf8(mhz);
+            x.fecha = QString::fromUtf8(fecha);
+            x.hora = QString::fromUtf8(hora);
+            x.rse = QString::fromUtf8(rse);
+            x.rsr = QString::fromUtf8(rsr);
+            return x;
+        };
+        QList<QSOADIF> qsos = {q("LU2HAB", "SSB", "40m", "7.100", "05/03/2024", "22:10", "59", "57"),
+                               q("K1ABC", "CW", "20m", "14.025", "06/03/2024", "00:05", "599", "579"),
+                               q("LU5FXX", "FM", "2m", "145.900", "07/03/2024", "13:45", "59", "59"),
+                               q("EA4ZZ", "DVoice", "70cm", "438.500", "31/12/2023", "23:59", "59", "59"),
+                               q("PY2XYZ", "DG", "10m", "28.074", "01/01/2024", "00:00", "599", "599")};
+        qsos[0].obs = QStringLiteral("José, 73 de O'Brien ñandú");
+        qsos[0].operador = QStringLiteral("LU1ABC");
+        qsos[0].miGrid = QStringLiteral("GF05TJ");
+        qsos[0].suGrid = QStringLiteral("FF78AB");
+        qsos[0].sota = QStringLiteral("LU/BA-001");
+        qsos[0].iota = QStringLiteral("SA-001");
+        qsos[0].pota = QStringLiteral("AR-0001");
+        qsos[0].mysota = QStringLiteral("LU/CB-002");
+        qsos[2].nombreSat = QStringLiteral("AO-91");
+        const QString ruta = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        QString error;
+        QVERIFY(EscribeExportacionADIF(
+            ruta,
+            [&](const CadaQSOADIF &cada) {
+                for (const QSOADIF &x : qsos)
+                    if (!cada(x))
+                        return false;
+                return true;
+            },
+            false, &error));
+        LogEnUso = QStringLiteral("Copia");
+        i.elegido = ruta;
+        i.f->Command1_Click();
+        QCOMPARE(i.lista2(), QStringList());
+        i.f->Command3_Click();
+        QStringList esperado;
+        for (const QSOADIF &x : qsos)
+            esperado << QStringList{x.estacion, x.myCall, x.modo,     x.banda,  x.frecuencia, x.fecha,
+                                    x.hora,     x.rse,    x.rsr,      x.obs,    x.operador,   x.miGrid,
+                                    x.suGrid,   x.nombreSat, x.sota,  x.iota,   x.pota,       x.mysota}
+                            .join(QLatin1Char('|'));
+        QStringList visto;
+        for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='Copia' AND [Modo]<>'' ORDER BY [id]"),
+                                      {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora", "RSE", "RSR",
+                                       "Obs", "Operador", "MiGrid", "SuGrid", "Nombre_Sat", "SOTA", "IOTA", "POTA", "MYSOTA"})) {
+            QStringList v = f.split(QLatin1Char('|'));
+            v[6] = v[6].left(5);
+            visto << v.join(QLatin1Char('|'));
+        }
+        QCOMPARE(visto, esperado);
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.

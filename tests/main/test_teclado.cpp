@@ -1,4 +1,7 @@
 #include "support/entorno.h"
+#include "support/servidor_http.h"
+
+#include "online/consultas.h"
 
 #include "main/form1.h"
 #include "main/form17.h"
@@ -226,8 +229,15 @@ void PruebaTeclado::enterUsaElUltimoCampoConCodigo()
 void PruebaTeclado::teclasCtrl()
 {
     EntornoPrueba e;
+    ServidorHttp servidor;  // the look-ups that Ctrl+L starts go here, never out
+    servidor.apuntaServicios(e.carpeta());
+    WebRnT = servidor.base();
     Form1 *f = VentanaActiva();
     QVERIFY(f);
+    // The look-ups themselves belong to the online services and go to the
+    // network: only that the keys click their buttons is checked here.
+    QObject::disconnect(f->Command13, &QPushButton::clicked, nullptr, nullptr);
+    QObject::disconnect(f->Command14, &QPushButton::clicked, nullptr, nullptr);
     QSignalSpy rnt(f->Command14, &QPushButton::clicked);
     QSignalSpy qrz(f->Command13, &QPushButton::clicked);
     f->Corresponsal->setFocus();
@@ -244,8 +254,11 @@ void PruebaTeclado::teclasCtrl()
     Tecla(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(rnt.count(), 1);
     QCOMPARE(qrz.count(), 1);
+    QVERIFY(servidor.esperaPeticiones(1));
+    ReiniciaWeb();
     Tecla(Qt::Key_X, Qt::ControlModifier);  // nothing in the log: the listing says so
-    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("Sin QSOs con LU5A")});
+    // Ctrl+Q without a call-book account says so.
+    QCOMPARE(e.guion.textos(), (QStringList{QStringLiteral("Sin configurar Usuario o Contraseña!"), QStringLiteral("Sin QSOs con LU5A")}));
     QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU5A"));
     Tecla(Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(f->Corresponsal->text(), QString());
@@ -272,7 +285,7 @@ void PruebaTeclado::letraSinCtrlNoEsOrden()
     Tecla(Qt::Key_W);
     Tecla(Qt::Key_X);
     QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU5AWX"));
-    QVERIFY(e.guion.mostrados.isEmpty());
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
 void PruebaTeclado::teclasDePagina()

@@ -1,4 +1,6 @@
 #include "support/entorno.h"
+#include "support/rotulos.h"
+#include "support/servidor_http.h"
 
 #include "main/form1.h"
 #include "online/form14.h"
@@ -131,6 +133,8 @@ private slots:
     void barraCiclica();
     void logSinProvinciasAbreVacio();
     void baseIlegibleAvisa();
+    void panelDeMiembros();
+    void panelDeMiembrosSinConexion();
 };
 
 void PruebaPremio::grilla_data()
@@ -339,6 +343,7 @@ void PruebaPremio::disposicion()
     QVERIFY(!v->Frame5->isVisible());
     QVERIFY(!v->ListView1->isVisible());
     QVERIFY(v->ListView2->isVisible());
+    QCOMPARE(RotulosQueNoCaben(v), QStringList());
     QStringList datos;
     for (int c = 0; c < 18; ++c)
         datos << v->DatosPremio->headerData(c, Qt::Horizontal).toString();
@@ -563,6 +568,37 @@ void PruebaPremio::baseIlegibleAvisa()
     QVERIFY(!f->ProgressBar1->isVisibleTo(f));
     QVERIFY(f->ListView2->isVisibleTo(f));
     QCOMPARE(CuentaFilas, 0);
+}
+
+void PruebaPremio::panelDeMiembros()
+{
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    s.guion(QStringLiteral("/php/quenarix55.php"), Pagina("<body>LU1ABC;nomo:Juan Perez;ultimar:12/12/2024</body>"));
+    Form14 *v = Construye({});
+    v->Command1_Click();
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].objetivo, QByteArray("/php/quenarix55.php?"));
+    QCOMPARE(Lista(v->List3), QStringList{"LU1ABC Juan Perez>12/12/2024"});
+    QVERIFY(!v->Command1->isEnabled());
+    QVERIFY(v->Frame5->isVisibleTo(v));
+    QVERIFY(e.guion.mostrados.isEmpty());
+    v->Command2_Click();
+    QVERIFY(v->Command1->isEnabled());
+    QVERIFY(!v->Frame5->isVisibleTo(v));
+}
+
+void PruebaPremio::panelDeMiembrosSinConexion()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("plataforma.ini"), "[Servicios]\nHostRnT=ftp://nada\n");
+    Form14 *v = Construye({});
+    v->Command1_Click();
+    QCOMPARE(e.guion.textos(), QStringList{"No parace haber conexión con internet!"});
+    QCOMPARE(e.guion.mostrados[0].icono, Icono::Exclamacion);
+    QCOMPARE(v->List3->count(), 0);
+    QVERIFY(v->Command1->isEnabled());
 }
 
 QTEST_MAIN(PruebaPremio)

@@ -1,0 +1,218 @@
+// Prints what the operator waits for in the search window, for a log of 1,000
+// QSOs and one of 100,000 in one run: opening the window to its first rows
+// drawn, a filtered search (a call with a wildcard, a band and one day), a
+// remarks search that no index can serve, a sort by another column, and
+// scrolling to the end of the list.
+#include "exchange/form6.h"
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/basededatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString datosEntregados(const QString &nombre)
+{
+    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
+    if (d.isEmpty())
+        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
+    return QDir(d).filePath(nombre);
+}
+
+const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
+constexpr int kPasoSeg = 377;  // one QSO every 377 s: ~229 a day, whatever the log's size
+
+// `total` QSOs in the log in use at a steady rate, with varied calls, bands and remarks.
+void llenaBase(const QString &carpeta, int total)
+{
+    for (const char *n : {"base0.mdb", "dxcc.txt", "master.txt"})
+        QFile::copy(datosEntregados(QString::fromLatin1(n)), QDir(carpeta).filePath(QString::fromLatin1(n)));
+    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("Estacion=LU1ABC\r\nDiferUTC=-3\r\nLogenUso=Principal\r\n");
+    ini.close();
+    VerificaColumnasNuevas();
+    Base b;
+    b.abre();
+    b.empiezaTransaccion();
+    const char *const bandas[] = {"40m", "20m", "80m", "15m", "10m"};
+    for (int i = 0; i < total; ++i) {
+        const QDateTime t = kInicio.addSecs(qint64(i) * kPasoSeg);
+        const QString estacion = QStringLiteral("LU%1%2%3%4")
+                                     .arg(1 + i % 9)
+                                     .arg(QChar(u'A' + (i / 9) % 26))
+                                     .arg(QChar(u'A' + (i / 234) % 26))
+                                     .arg(QChar(u'A' + (i / 6084) % 26));
+        b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")},
+                                               {2, QString::fromLatin1(bandas[(i / 3) % 5])},
+                                               {3, QStringLiteral("LU1ABC")},
+                                               {4, estacion},
+                                               {5, t.toString(QStringLiteral("dd/MM/yyyy"))},
+                                               {6, t.toString(QStringLiteral("hh:mm:ss"))},
+                                               {7, QStringLiteral("59")},
+                                               {8, QStringLiteral("59")},
+                                               {9, QStringLiteral("QSO numero %1").arg(i)},
+                                               {10, QStringLiteral("LU1ABC")},
+                                               {11, QStringLiteral("Principal")},
+                                               {12, QStringLiteral("7.100")},
+                                               {15, QStringLiteral("1")}});
+    }
+    b.confirmaTransaccion();
+}
+
+// The list drawn as the operator sees it: rows are read for what is painted.
+void dibuja(Form6 *f)
+{
+    QCoreApplication::processEvents();
+    f->ListView2->viewport()->grab();
+}
+
+// Median of several runs, in ms.
+double mediana(const std::function<void()> &preparar, const std::function<void()> &medir, int veces)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        preparar();
+        QElapsedTimer t;
+        t.start();
+        medir();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+struct Cifras {
+    double apertura, filtrada, observaciones, orden, ordenObs, alFinal;
+    int filasFiltradas, filasObs;
+};
+
+Cifras mide(int total)
+{
+    QTemporaryDir dir;
+    FijaCarpetaPrograma(dir.path());
+    llenaBase(dir.path(), total);
+    DestruyeFormularios();
+    ReiniciaGlobales();
+    Form1 *f1 = form1();
+    f1->Timer2->stop();
+    f1->Timer2_Timer();
+
+    Cifras c{};
+    // Opening: the window made anew, filled and drawn.
+    c.apertura = mediana(
+        [] {
+            DescargaForm6();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        [] {
+            Form6 *f = form6();
+            f->LlenaApertura();
+            f->show();
+            dibuja(f);
+        },
+        7);
+    Form6 *f = form6();
+    // One day in the middle of the log, a call pattern and a band.
+    const QDate dia = kInicio.addSecs(qint64(total / 2) * kPasoSeg).date();
+    c.filtrada = mediana(
+        [&] {
+            f->Text1->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+            f->Text2->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+            f->Text5->setText(QStringLiteral("LU1*"));
+            f->Text7->setText(QStringLiteral("40M"));
+        },
+        [&] {
+            f->Command3_Click();
+            dibuja(f);
+        },
+        7);
+    c.filasFiltradas = f->Filas();
+    c.observaciones = mediana(
+        [&] {
+            for (QLineEdit *t : {f->Text1, f->Text2, f->Text5, f->Text7})
+                t->clear();
+            f->Text8->setText(QStringLiteral("99"));
+        },
+        [&] {
+            f->Command3_Click();
+            dibuja(f);
+        },
+        5);
+    c.filasObs = f->Filas();
+    f->Text8->clear();
+    f->LlenaApertura();
+    dibuja(f);
+    c.orden = mediana([] {},
+                      [&] {
+                          f->ListView2_ColumnClick(3);  // "Estación"
+                          dibuja(f);
+                      },
+                      5);
+    c.ordenObs = mediana([] {},
+                         [&] {
+                             f->ListView2_ColumnClick(13);  // "Observaciones"
+                             dibuja(f);
+                         },
+                         5);
+    f->ListView2_ColumnClick(1);  // back to a plain order for the scroll: "Indice" sorts by nothing
+
+    c.alFinal = mediana(
+        [&] {
+            f->LlenaApertura();
+            dibuja(f);
+        },
+        [&] {
+            f->ListView2->scrollToBottom();
+            dibuja(f);
+        },
+        5);
+    std::printf("%7d QSOs\n", total);
+    std::printf("    abrir la ventana hasta ver las primeras filas: %8.2f ms\n", c.apertura);
+    std::printf("    búsqueda filtrada (LU1*, 40M, un día; %d filas): %8.2f ms\n", c.filasFiltradas, c.filtrada);
+    std::printf("    búsqueda en observaciones (*99*; %d filas):     %8.2f ms\n", c.filasObs, c.observaciones);
+    std::printf("    ordenar por estación (con índice):             %8.2f ms\n", c.orden);
+    std::printf("    ordenar por observaciones (sin índice):        %8.2f ms\n", c.ordenObs);
+    std::printf("    desplazarse hasta el final:                    %8.2f ms\n", c.alFinal);
+    DestruyeFormularios();
+    FijaCarpetaPrograma(QString());
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FijaContestador([](const PeticionMensaje &p, QString *) {
+        std::fprintf(stderr, "mensaje inesperado: %s\n", qPrintable(p.texto));
+        return int(RespOk);
+    });
+    // The first window of a process pays for fonts and styles: not the log's doing.
+    mide(200);
+    std::printf("(calentamiento)\n\n");
+    const Cifras chico = mide(1000);
+    const Cifras grande = mide(100000);
+    std::printf("\nrazón 100.000 / 1.000\n");
+    std::printf("    abrir:                    %.2f\n", grande.apertura / chico.apertura);
+    std::printf("    búsqueda filtrada:        %.2f\n", grande.filtrada / chico.filtrada);
+    std::printf("    búsqueda en observaciones: %.2f (recorre todo el log: sin índice posible)\n",
+                grande.observaciones / chico.observaciones);
+    std::printf("    ordenar por estación:     %.2f\n", grande.orden / chico.orden);
+    std::printf("    ordenar por observaciones: %.2f (ordena todo el log: sin índice)\n", grande.ordenObs / chico.ordenObs);
+    std::printf("    hasta el final:           %.2f\n", grande.alFinal / chico.alFinal);
+    return 0;
+}

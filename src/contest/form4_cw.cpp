@@ -1,0 +1,194 @@
+// The contest window's CW side: the keyer's controls, the macro keys, the
+// macro editor's button, and the MasterCheck panel and its update.
+#include "contest/comun.h"
+#include "contest/form20.h"
+#include "contest/form4.h"
+#include "contest/macros.h"
+#include "contest/manipulador.h"
+#include "contest/mastercheck.h"
+
+#include "store/globales.h"
+#include "store/ptt.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTextCursor>
+
+using namespace concurso;
+
+namespace {
+
+// The manual key is down (Down arrow held) on this window.
+QPointer<Form4> teclaManualAbajo;
+// The speed bar is being moved to what the keyer reported: the keyer has it already.
+bool velocidadDelManipulador = false;
+
+LineaCW LineaElegida(const Form4 *f)
+{
+    if (f->Combo3->texto() == QLatin1String("Ninguno"))
+        return LineaCW::Ninguna;
+    return f->Check3->isChecked() ? LineaCW::DTR : LineaCW::RTS;
+}
+
+// What the window must see of the keyer, and the ways a key may be left down:
+// the window losing the activation or going away lets it up, and hiding the
+// window ends a pass at once.
+class VigiaCW : public QObject {
+public:
+    explicit VigiaCW(Form4 *f) : QObject(f), f_(f) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == f_->MCheck->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            f_->MCheck->setTextCursor(f_->MCheck->cursorForPosition(p));
+            f_->MCheck_DblClick();
+            return true;
+        }
+        if (o == f_ && e->type() == QEvent::WindowDeactivate && teclaManualAbajo == f_)
+            f_->ManipulaArriba();
+        if (o == f_ && e->type() == QEvent::Hide && !static_cast<QHideEvent *>(e)->spontaneous()) {
+            teclaManualAbajo = nullptr;
+            if (Manipulador *m = manipuladorExistente())
+                m->SueltaTodo();
+        }
+        return false;
+    }
+
+private:
+    Form4 *f_;
+};
+
+// Ties a window to the keyer once.
+void Conecta(Form4 *f)
+{
+    if (f->property("conectadoCW").toBool())
+        return;
+    f->setProperty("conectadoCW", true);
+    auto *vigia = new VigiaCW(f);
+    f->installEventFilter(vigia);
+    f->MCheck->viewport()->installEventFilter(vigia);
+    Manipulador &k = manipulador();
+    k.fijaVelocidad(f->HScroll1->value());
+    // The keyer's thread reports through queued calls, in its order.
+    QObject::connect(&k, &Manipulador::caracterTomado, f,
+                     [f](QChar c) { f->Label10->setText(f->Label10->text() + c); });
+    QObject::connect(&k, &Manipulador::velocidadCambiada, f, [f](int ppm) {
+        velocidadDelManipulador = true;
+        f->HScroll1->setValue(ppm);
+        velocidadDelManipulador = false;
+        f->LabelVel->setText(QStringLiteral("Vel=%1 ppm").arg(ppm));
+    });
+    QObject::connect(&k, &Manipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
+    QObject::connect(&k, &Manipulador::pasadaTerminada, f, [] {
+        // A pass started meanwhile keeps the port locked.
+        if (!manipulador().enviando())
+            HabilitaPuertoConcurso();
+    });
+}
+
+} // namespace
+
+void Form4::HScroll1_Change()
+{
+    LabelVel->setText(QStringLiteral("Vel %1 ppm").arg(HScroll1->value()));
+    // A report of the keyer arrives late: it must not undo a later command.
+    if (!velocidadDelManipulador)
+        manipulador().fijaVelocidad(HScroll1->value());
+    Enfoca(Corresponsal);
+}
+
+void Form4::macros_Click(int Index)
+{
+    if (Index < 0 || Index > 6)
+        return;
+    Conecta(this);
+    const CamposMacro campos{Text2->text(), Corresponsal->text(), RSE->text(), Label3->text(), Check5->isChecked()};
+    bool registrar = false;
+    // Expanded before the QSO is stored, so the text still names the station.
+    const QString texto = ExpandeMacro(Index, MacrosConcurso[Index], campos, &registrar);
+    // Thanks for a QSO go out only for one that is in the log.
+    if (registrar && (Corresponsal->text().isEmpty() || RSR->text().isEmpty() || !Form_KeyPress_Enter()))
+        return;
+    if (manipulador().TransmiteCW(texto, LineaElegida(this))) {
+        Label10->clear();
+        // Port and line stay as they are while a pass sends.
+        DeshabilitaPuertoConcurso();
+    }
+}
+
+void Form4::DetieneCW()
+{
+    if (Manipulador *m = manipuladorExistente())
+        m->Detiene();
+    if (teclaManualAbajo == this)
+        ManipulaArriba();
+}
+
+// Key down or up on the chosen line; with no port only the indicator moves.
+static void TeclaManual(Form4 *f, bool abajo)
+{
+    teclaManualAbajo = abajo ? f : nullptr;
+    const LineaCW l = LineaElegida(f);
+    const QString linea = l == LineaCW::DTR ? QStringLiteral("DTR") : QStringLiteral("RTS");
+    if (l == LineaCW::Ninguna)
+        f->Image1->setVisible(abajo);
+    else if (abajo)
+        f->LineaEncendida(linea);
+    else
+        f->LineaApagada(linea);
+}
+
+void Form4::ManipulaAbajo()
+{
+    Conecta(this);
+    TeclaManual(this, true);
+}
+
+void Form4::ManipulaArriba() { TeclaManual(this, false); }
+
+// "DTR" or "RTS" of the keying port switched, any other text none; the
+// indicator follows in every case.
+static void CambiaLinea(Form4 *f, const QString &linea, bool encendida)
+{
+    if (linea == QLatin1String("DTR"))
+        f->MSComm1.fijaDTR(encendida);
+    else if (linea == QLatin1String("RTS"))
+        f->MSComm1.fijaRTS(encendida);
+    f->Image1->setVisible(encendida);
+}
+
+void Form4::LineaEncendida(const QString &linea) { CambiaLinea(this, linea, true); }
+void Form4::LineaApagada(const QString &linea) { CambiaLinea(this, linea, false); }
+
+void Form4::LineaKeyerOn() { LineaEncendida(Check3->isChecked() ? QStringLiteral("DTR") : QStringLiteral("RTS")); }
+void Form4::LineaKeyerOff() { LineaApagada(Check3->isChecked() ? QStringLiteral("DTR") : QStringLiteral("RTS")); }
+
+void Form4::CargaMacrosConcurso() { ::CargaMacrosConcurso(); }
+void Form4::GuardaVarCW(const QString &puerto, int dtr) { ::GuardaVarCW(puerto, dtr); }
+void Form4::GuardaVarOsc(int oscuro) { ::GuardaVarOsc(oscuro); }
+void Form4::Command5_Click() { MuestraEditorMacros(); }
+
+void Form4::MasterCheck(const QString &parcial)
+{
+    Conecta(this);
+    MuestraMasterCheck(BuscaMasterCheck(parcial, ListaMaster), MCheck, List1, List2);
+}
+
+void Form4::MCheck_DblClick()
+{
+    const QListWidgetItem *item = List1->item(MCheck->textCursor().blockNumber());
+    if (!item)
+        return;
+    Corresponsal->setText(QString(item->text()).remove(QLatin1Char('\n')));
+    Enfoca(RSR);
+}
+
+void Form4::amc_Click() { DescargaListaMaster(); }
+
+void Form4::Timer4_Timer()
+{
+    Timer4->stop();
+    RevisaListaMasterEnLaWeb();
+}

@@ -1,0 +1,261 @@
+#include "exchange/form6.h"
+
+#include "online/subidas.h"
+#include "platform/mensajes.h"
+#include "platform/programa.h"
+#include "platform/web.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+bool RespuestaRecibida = false;
+bool CortarSubida = false;
+QString CargadosRnT = QStringLiteral("0");
+QString DuplicadosRnT = QStringLiteral("0");
+int CargadoseQSL = 0;
+int DuplicadoseQSL = 0;
+QString UltimaRespuesta;
+quint32 ColorRespuesta = kColorRespuesta;
+
+namespace {
+
+enum class Servicio { RnT, eQSL };
+
+// What the run and the answer handler share beyond the named variables.
+struct EstadoCorrida {
+    bool enCurso = false;
+    bool esperando = false;      // a request waits: only its answer counts
+    bool tiempoAgotado = false;  // the time-out ended the wait
+    QEventLoop *bucle = nullptr;
+};
+EstadoCorrida corrida;
+
+void TerminaEspera()
+{
+    if (corrida.bucle)
+        corrida.bucle->quit();
+}
+
+// Hiding or closing the search window during a run stops it: what is left
+// would run in a window nobody sees.
+class GuardiaVentana : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        // A minimised window is hidden by the system, not by the operator.
+        if (e->type() == QEvent::Hide && !e->spontaneous()) {
+            CortarSubida = true;
+            RespuestaRecibida = true;
+            TerminaEspera();
+        }
+        return false;
+    }
+};
+
+Web *Navegador(Form6 *f)
+{
+    if (!f->WebBrowser1) {
+        f->WebBrowser1 = new Web(f);
+        QObject::connect(f->WebBrowser1, &Web::termino, f,
+                         [f](const RespuestaWeb &r) { f->WebBrowser1_NavigateComplete2(r); });
+    }
+    return f->WebBrowser1;
+}
+
+void AvanzaBarra(Form6 *f)
+{
+    QProgressBar *b = f->ProgressBar1;
+    if (b->value() < b->maximum())
+        b->setValue(qMax(b->value(), b->minimum()) + 1);
+}
+
+QString Numero(const QString &texto, int suma) { return QString::number(static_cast<long long>(Val(texto)) + suma); }
+
+// One request and its wait; `que` names the QSO in a time-out line.
+void EsperaRespuesta(Form6 *f, const QString &direccion, const QString &que)
+{
+    RespuestaRecibida = false;
+    corrida.tiempoAgotado = false;
+    f->Timer2->start();
+    corrida.esperando = true;
+    Web *w = Navegador(f);
+    w->navega(direccion);
+    if (!RespuestaRecibida) {
+        QEventLoop bucle;
+        corrida.bucle = &bucle;
+        bucle.exec();
+        corrida.bucle = nullptr;
+    }
+    corrida.esperando = false;
+    f->Timer2->stop();
+    // A request given up on is dropped, so its late answer never counts.
+    if (w->ocupado())
+        w->aborta();
+    if (corrida.tiempoAgotado)
+        AgregaLineaRespuesta(kColorError, QStringLiteral("Sin respuesta en 5 segundos: ") + que);
+    EventosPendientes();
+}
+
+void Subida(Servicio s)
+{
+    if (corrida.enCurso)
+        return;
+    Form6 *f = form6();
+    const bool rnt = s == Servicio::RnT;
+    auto cuenta = [rnt] {
+        Form2 *c = form2();
+        return rnt ? std::make_pair(c->Text8->text(), c->Text7->text())
+                   : std::make_pair(c->Text9->text(), c->Text10->text());
+    };
+    auto [usuario, clave] = cuenta();
+    if (usuario.isEmpty() || clave.isEmpty()) {
+        MsgBox(QStringLiteral("Sin configurar Usuario o Contraseña!"), Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+    if (Val(f->Label6->text()) > 50) {
+        const int r = MsgBox(QStringLiteral("Más de 50 QSOs para subir!\n\npuede que domore mucho tiempo, prosigue o "
+                                            "Cancela?\n\nSUGERENCIA: Filre por fecha para subilos en etapas"),
+                             Botones::OkCancelar, Icono::Exclamacion, QString(), RespCancelar);
+        if (r != RespOk)
+            return;
+    }
+    ComentarioComoQSLMSG = false;
+    if (MsgBox(QStringLiteral("Desea usar el campo COMMENT como QSLMSG?"), Botones::SiNo, Icono::Pregunta) == RespSi)
+        ComentarioComoQSLMSG = true;
+    const int n = int(Val(f->Label6->text()));
+    if (n <= 0) {
+        MsgBox(QStringLiteral("No hay QSOs para exportar!"), Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+
+    corrida.enCurso = true;
+    const QString nombre = rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL");
+    f->Frame5->setTitle(rnt ? QStringLiteral("Respuesta de Tornavia ...") : QStringLiteral("Respuesta de Log eQSL ..."));
+    f->RichTextBox1->clear();
+    // One run at a time, and the pane stays until its totals are written.
+    f->Command6->setEnabled(false);
+    f->Command8->setEnabled(false);
+    f->Command7->setEnabled(false);
+    AgregaLineaRespuesta(kColorNegro, QStringLiteral("Conectando con ") + nombre + QStringLiteral(" ..."));
+    if (!rnt)
+        AgregaLineaRespuesta(kColorNegro, QString(26, QLatin1Char('-')));
+    CortarSubida = false;
+    EventosPendientes();
+    if (rnt) {
+        CargadosRnT = QStringLiteral("0");
+        DuplicadosRnT = QStringLiteral("0");
+    } else {
+        CargadoseQSL = 0;
+        DuplicadoseQSL = 0;
+    }
+    std::tie(usuario, clave) = cuenta();
+    f->Frame5->show();
+    f->Frame5->raise();
+    f->ProgressBar1->setMinimum(0);
+    f->ProgressBar1->setMaximum(n);
+    f->ProgressBar1->setValue(0);
+
+    // The run's own copy of the list: a search started meanwhile does not change it.
+    std::vector<QSOSubida> qsos;
+    qsos.reserve(size_t(n));
+    const bool leida = f->RecorreResultado([&](int, const QStringList &sub) {
+        qsos.push_back(QSODeFila(sub));
+        return int(qsos.size()) < n;
+    });
+
+    auto *guardia = new GuardiaVentana(f);
+    f->installEventFilter(guardia);
+    if (leida) {
+        for (const QSOSubida &q : qsos) {
+            if (!f->isVisible())
+                break;
+            QString direccion;
+            if (rnt) {
+                direccion = DireccionRnT(usuario, clave, q, ComentarioComoQSLMSG);
+            } else {
+                const QString registro = RegistroEQSL(q, ComentarioComoQSLMSG);
+                AgregaLineaRespuesta(kColorAzul, registro.left(75) + QStringLiteral(" ..."));
+                direccion = DireccionEQSL(usuario, clave, registro);
+            }
+            EsperaRespuesta(f, direccion, q.estacion + QLatin1Char(' ') + q.fecha + QLatin1Char(' ') + q.hora);
+            if (CortarSubida)
+                break;
+        }
+    }
+    delete guardia;
+
+    const bool hay = Val(f->Label6->text()) != 0;
+    f->Command6->setEnabled(hay);
+    f->Command8->setEnabled(hay);
+    f->Command7->setEnabled(true);
+    const QString raya(28, QLatin1Char('-'));
+    AgregaLineaRespuesta(kColorAzul, raya);
+    AgregaLineaRespuesta(kColorAzul, QStringLiteral("QSOs   Cargados: ")
+                                         + (rnt ? CargadosRnT : QString::number(CargadoseQSL)));
+    AgregaLineaRespuesta(kColorAzul, QStringLiteral("QSOs Duplicados: ")
+                                         + (rnt ? DuplicadosRnT : QString::number(DuplicadoseQSL)));
+    AgregaLineaRespuesta(kColorAzul, QStringLiteral("Desconectado de ") + nombre + QLatin1Char('.'));
+    AgregaLineaRespuesta(kColorAzul, raya);
+    corrida.enCurso = false;
+}
+
+} // namespace
+
+bool SubidaEnCurso() { return corrida.enCurso; }
+void SubidaRnT() { Subida(Servicio::RnT); }
+void SubidaeQSL() { Subida(Servicio::eQSL); }
+
+void Form6::Command6_Click() { SubidaRnT(); }
+void Form6::Command8_Click() { SubidaeQSL(); }
+
+void Form6::Timer2_Timer()
+{
+    corrida.tiempoAgotado = corrida.esperando;
+    RespuestaRecibida = true;
+    TerminaEspera();
+}
+
+void Form6::WebBrowser1_NavigateComplete2(const RespuestaWeb &r)
+{
+    if (IgnorarRespuestas || !corrida.esperando || r.fin == RespuestaWeb::Abortada)
+        return;
+    if (r.fin != RespuestaWeb::Completa) {
+        // No answer page at all. The reason may quote the address, which
+        // carries the password: it is not shown.
+        AgregaLineaRespuesta(kColorError, QStringLiteral("Sin conexión con el servicio."));
+        AvanzaBarra(this);
+        RespuestaRecibida = true;
+        TerminaEspera();
+        return;
+    }
+    UltimaRespuesta = r.textoPagina;
+    ColorRespuesta = kColorRespuesta;
+    const QString &t = UltimaRespuesta;
+    if (t.contains(QStringLiteral("Error de Contraseña!")) || t.contains(QLatin1String("NO existe en RnT!"))) {
+        ColorRespuesta = kColorError;
+        CortarSubida = true;
+    }
+    if (t.contains(QLatin1String("Error:")) || t.contains(QLatin1String("duplicado!"))
+        || t.contains(QLatin1String("Call ni Alias")))
+        ColorRespuesta = kColorError;
+    AvanzaBarra(this);
+    if (t.contains(QLatin1String("duplicado!")))
+        DuplicadosRnT = Numero(DuplicadosRnT, 1);
+    if (t.contains(QLatin1String("OK!")))
+        CargadosRnT = Numero(CargadosRnT, 1);
+    if (t.contains(QLatin1String("Duplicate")))
+        ++DuplicadoseQSL;
+    if (t.contains(QLatin1String("Result: 1")))
+        ++CargadoseQSL;
+    AgregaLineaRespuesta(ColorRespuesta, UltimaRespuesta);
+    RespuestaRecibida = true;
+    TerminaEspera();
+}

@@ -1,0 +1,325 @@
+// The keyer, the macro keys and MasterCheck as the contest window drives them.
+#include "support/entorno.h"
+#include "support/reloj_virtual.h"
+#include "support/servidor_http.h"
+
+#include "contest/form20.h"
+#include "contest/form4.h"
+#include "contest/macros.h"
+#include "contest/manipulador.h"
+#include "platform/basedatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+const QString kCom1 = QStringLiteral("/dev/ttyS0");
+
+// The DTR changes since the last clean, as on/off.
+QList<bool> CambiosDTR()
+{
+    QList<bool> r;
+    for (const EventoLinea &e : Serie().eventos)
+        if (e.que == QLatin1String("DTR"))
+            r << e.valor;
+    return r;
+}
+
+int QSOsDe(const QString &concurso)
+{
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>''"), {concurso});
+    return q.siguiente() ? int(Val(q.campo(QStringLiteral("n")))) : -1;
+}
+
+} // namespace
+
+class TestManipuladorForm4 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> entorno;
+    std::unique_ptr<RelojVirtual> reloj;
+    Form4 *f = nullptr;
+
+    // Lets the keyer finish and the window take its reports.
+    void terminaEnvio()
+    {
+        QVERIFY(manipulador().esperaInactivo());
+        QTRY_VERIFY(Combo3Habilitado());
+    }
+    bool Combo3Habilitado() const { return f->Combo3->isEnabled(); }
+
+private slots:
+    void init()
+    {
+        entorno = std::make_unique<EntornoPrueba>();
+        ReiniciaGlobalesConcurso();
+        reloj = std::make_unique<RelojVirtual>();
+        f = form4();
+        f->Label2->setText(QStringLiteral("Prueba"));
+        f->Label3->setText(QStringLiteral("Incremental"));
+        f->Timer1->stop();
+        f->Combo1->vacia();
+        for (const char *m : {"SSB", "FM", "CW", "DG"})
+            f->Combo1->agrega(QString::fromLatin1(m));
+        f->show();
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Combo1->selecciona(QStringLiteral("CW"));
+        f->CambiaPaneles();
+        f->Text2->setText(QStringLiteral("LU1AA"));
+        f->Fecha->setText(QStringLiteral("14/12/2026"));
+        f->Hora->setText(QStringLiteral("12:00"));
+        f->RSE->setText(QStringLiteral("7"));
+        QVERIFY(manipulador().conPuerto([](PuertoSerie &p) { return p.abierto(); }));
+        Serie().limpia();
+    }
+    void cleanup()
+    {
+        DestruyeFormularios();
+        reloj.reset();
+        entorno.reset();
+    }
+
+    // F1 sends the CQ with the own call; Label10 shows what was taken, the
+    // port controls are locked meanwhile and free again afterwards.
+    void f1EnviaElCQ()
+    {
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        QVERIFY(!f->Combo3->isEnabled());
+        QVERIFY(!f->Check3->isEnabled());
+        terminaEnvio();
+        QTRY_COMPARE(f->Label10->text(), QStringLiteral("CQ LU1AA LU1AA >>TEST<<"));
+        // The macro brackets TEST with two raises and two drops: back at 20.
+        QCOMPARE(f->HScroll1->value(), 20);
+        QCOMPARE(f->LabelVel->text(), QStringLiteral("Vel=20 ppm"));
+        QVERIFY(f->Check4->isEnabled());
+        QVERIFY(!CambiosDTR().isEmpty());
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY(f->Image1->isHidden());
+    }
+
+    // F1 again after the own call changed: the second CQ carries the new call.
+    void f1ConOtraSenal()
+    {
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        terminaEnvio();
+        f->Text2->setText(QStringLiteral("LU9ZZ"));
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        terminaEnvio();
+        QTRY_COMPARE(f->Label10->text(), QStringLiteral("CQ LU9ZZ LU9ZZ >>TEST<<"));
+    }
+
+    void f2ConCortes()
+    {
+        f->Corresponsal->setText(QStringLiteral("PY2XX"));
+        f->Check5->setChecked(true);
+        QTest::keyClick(f->Corresponsal, Qt::Key_F2);
+        terminaEnvio();
+        QTRY_COMPARE(f->Label10->text(), QStringLiteral("PY2XX  5NN  TT7 TT7"));
+    }
+
+    // F3 stores the QSO before anything is keyed, and the text still names the station.
+    void f3RegistraYAgradece()
+    {
+        f->Corresponsal->setText(QStringLiteral("PY2XX"));
+        f->RSR->setText(QStringLiteral("15"));
+        QTest::keyClick(f->Corresponsal, Qt::Key_F3);
+        QCOMPARE(QSOsDe(QStringLiteral("Prueba")), 1);
+        QVERIFY(f->Corresponsal->text().isEmpty());
+        QCOMPARE(f->RSE->text(), QStringLiteral("8"));
+        terminaEnvio();
+        QTRY_COMPARE(f->Label10->text(), QStringLiteral("PY2XX TU "));
+    }
+
+    // F3 whose QSO is not stored sends nothing.
+    void f3SinQSONoEnvia_data()
+    {
+        QTest::addColumn<QString>("senal");
+        QTest::addColumn<QString>("recibida");
+        QTest::addColumn<QString>("propia");
+        QTest::newRow("no call") << "" << "15" << "LU1AA";
+        QTest::newRow("nothing received") << "PY2XX" << "" << "LU1AA";
+        QTest::newRow("refused by the check") << "PY2XX" << "15" << "";
+    }
+    void f3SinQSONoEnvia()
+    {
+        QFETCH(QString, senal);
+        QFETCH(QString, recibida);
+        QFETCH(QString, propia);
+        f->Text2->setText(propia);
+        f->Corresponsal->setText(senal);
+        f->RSR->setText(recibida);
+        QTest::keyClick(f->RSR, Qt::Key_F3);
+        QVERIFY(!manipulador().enviando());
+        QCOMPARE(QSOsDe(QStringLiteral("Prueba")), 0);
+        QVERIFY(CambiosDTR().isEmpty());
+        QVERIFY(f->Combo3->isEnabled());
+    }
+
+    // Esc in the middle of the first character: that character is finished, the rest dropped.
+    void escDetiene()
+    {
+        const qint64 t0 = reloj->ahora();
+        reloj->en(t0 + 100000000, [this] {
+            QMetaObject::invokeMethod(
+                qApp, [this] { QTest::keyClick(f->Corresponsal, Qt::Key_Escape); }, Qt::BlockingQueuedConnection);
+        });
+        f->macros_Click(6);  // "NR?"
+        QTRY_VERIFY(!manipulador().enviando());
+        terminaEnvio();
+        QCOMPARE(f->Label10->text(), QStringLiteral("N"));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false, true, false}));
+    }
+
+    // The speed keys move the bar, and the keyer with it.
+    void teclasDeVelocidad()
+    {
+        QTest::keyClick(f->Corresponsal, Qt::Key_PageDown);
+        QCOMPARE(f->HScroll1->value(), 21);
+        QCOMPARE(f->LabelVel->text(), QStringLiteral("Vel 21 ppm"));
+        QCOMPARE(manipulador().velocidad(), 21);
+        f->HScroll1->setValue(40);
+        QTest::keyClick(f->Corresponsal, Qt::Key_PageDown);
+        QCOMPARE(manipulador().velocidad(), 40);
+        f->HScroll1->setValue(10);
+        QTest::keyClick(f->Corresponsal, Qt::Key_PageUp);
+        QCOMPARE(manipulador().velocidad(), 10);
+    }
+
+    // A speed command in a macro shows on the bar and its label.
+    void comandoDeVelocidadEnLaVentana()
+    {
+        MacrosConcurso[5] = QStringLiteral(">E");
+        f->macros_Click(5);
+        terminaEnvio();
+        QTRY_COMPARE(f->HScroll1->value(), 24);
+        QCOMPARE(f->LabelVel->text(), QStringLiteral("Vel=24 ppm"));
+    }
+
+    void manipuladorManual()
+    {
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(Serie().dtr.value(kCom1));
+        QVERIFY(f->Image1->isVisible());
+        QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY(f->Image1->isHidden());
+        // RTS ticked: the key moves RTS.
+        f->Check4->setChecked(true);
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(Serie().rts.value(kCom1));
+        QVERIFY(!Serie().dtr.value(kCom1));
+        // Esc lets a held key up.
+        QTest::keyClick(f->Corresponsal, Qt::Key_Escape);
+        QVERIFY(!Serie().rts.value(kCom1));
+    }
+
+    // A key held while another window takes over comes up.
+    void teclaManualSoltadaAlPerderLaVentana()
+    {
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(Serie().dtr.value(kCom1));
+        QWidget otra;
+        otra.show();
+        QApplication::setActiveWindow(&otra);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+    }
+
+    // Closing the window in the middle of a pass puts the line up at once.
+    void cierreDuranteElEnvio()
+    {
+        const qint64 t0 = reloj->ahora();
+        reloj->en(t0 + 30000000, [this] {
+            QMetaObject::invokeMethod(qApp, [this] { f->close(); }, Qt::BlockingQueuedConnection);
+        });
+        f->macros_Click(5);
+        QTRY_VERIFY(!manipulador().enviando());
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QTRY_VERIFY(!Form4Cargado());
+        QVERIFY(entorno->existe(QStringLiteral("varCW.cfg")));
+    }
+
+    // With "Ninguno" only the indicator moves.
+    void sinPuerto()
+    {
+        f->Combo3->agrega(QStringLiteral("Ninguno"));
+        QVERIFY(f->Combo3->selecciona(QStringLiteral("Ninguno")));
+        Serie().limpia();
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(f->Image1->isVisible());
+        QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
+        f->macros_Click(6);
+        terminaEnvio();
+        QVERIFY(CambiosDTR().isEmpty());
+    }
+
+    void editorDeMacros()
+    {
+        AlMostrarse(form20(), [] { form20()->Command2->click(); });
+        f->Command5->click();
+        QVERIFY(VuelveDeMacros);
+        QVERIFY(!form20()->isVisible());
+    }
+
+    // Typing a call shows its partial matches; a double click takes one.
+    void masterCheckEnLaVentana()
+    {
+        ListaMaster = QStringList{"LU1AA", "LU2AA", "PY1AA", "LU1AAB"};
+        Teclea(f->Corresponsal, QStringLiteral("lu1aa"));
+        QCOMPARE(f->MCheck->toPlainText(), QStringLiteral("LU1AA\nLU1AAB\nLU2AA"));
+        QCOMPARE(f->List1->count(), 3);
+        QWidget *vista = f->MCheck->viewport();
+        const QRect linea = f->MCheck->cursorRect(QTextCursor(f->MCheck->document()->findBlockByNumber(2)));
+        QTest::mouseDClick(vista, Qt::LeftButton, Qt::NoModifier, linea.center());
+        QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU2AA"));
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+        // The panel follows the new call.
+        QCOMPARE(f->MCheck->toPlainText(), QStringLiteral("LU2AA\nLU1AA\nLU1AAB"));
+    }
+
+    // A double click where no call is shown does nothing.
+    void dobleClicSinLinea()
+    {
+        f->Corresponsal->setText(QStringLiteral("ZZ"));
+        f->List1->clear();
+        QTest::mouseDClick(f->MCheck->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCOMPARE(f->Corresponsal->text(), QStringLiteral("ZZ"));
+    }
+
+    void menuActualizacion()
+    {
+        ServidorHttp servidor;
+        servidor.apuntaServicios(entorno->carpeta());
+        servidor.guion(QStringLiteral("/assets/vantelo/master.txt"), Pagina("#01/12/2026\nLU1AA\nLU5XYZ\n", "text/plain"));
+        f->amc->trigger();
+        QCOMPARE(servidor.peticiones.size(), 1);
+        QCOMPARE(ListaMaster, (QStringList{"LU1AA", "LU5XYZ"}));
+        QCOMPARE(f->Frame2->title(), QStringLiteral("MasterCheck (2)"));
+        QVERIFY(entorno->guion.ultimo().contains(QStringLiteral("Ya está actualizado!")));
+    }
+
+    // The list check of the window asks before it updates.
+    void revisionDeLaLista()
+    {
+        ServidorHttp servidor;
+        servidor.apuntaServicios(entorno->carpeta());
+        servidor.guion(QStringLiteral("/assets/vantelo/master.txt"), Pagina("#01/12/2026\nLU1AA\n", "text/plain"));
+        entorno->guion.respuestas.push_back(RespNo);
+        f->Timer4_Timer();
+        QCOMPARE(entorno->guion.ultimo(),
+                 QStringLiteral("Su archivo Master check con fecha 00:00:00 debe actualizarse\r\nLo hace ahora?"));
+        QVERIFY(!entorno->existe(QStringLiteral("master.txt")));
+        entorno->guion.respuestas.push_back(RespSi);
+        f->Timer4_Timer();
+        QVERIFY(entorno->existe(QStringLiteral("master.txt")));
+        QCOMPARE(CuentaMaster, 1L);
+    }
+};
+
+QTEST_MAIN(TestManipuladorForm4)
+#include "test_manipulador_form4.moc"

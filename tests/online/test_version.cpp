@@ -1,0 +1,145 @@
+#include "support/entorno.h"
+#include "support/servidor_http.h"
+
+#include "main/form1.h"
+#include "online/consultas.h"
+#include "online/version.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QtTest>
+
+class PruebaVersion : public QObject {
+    Q_OBJECT
+private slots:
+    void leeVersion_data();
+    void leeVersion();
+    void verifica_data();
+    void verifica();
+    void sinConexion();
+    void copiaDelTemporizadorCallaSiEstaAlDia();
+    void ctrlZDesdeUnaCaja();
+};
+
+void PruebaVersion::leeVersion_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valida");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::newRow("simple") << "2.1.27" << true << 2 << 1 << 27;
+    QTest::newRow("palabras") << "2.1.27 beta final" << true << 2 << 1 << 27;
+    QTest::newRow("blancos") << " 3. 0.x" << true << 3 << 0 << 0;
+    QTest::newRow("un punto") << "2.1" << false << 0 << 0 << 0;
+    QTest::newRow("vacío") << "" << false << 0 << 0 << 0;
+}
+
+void PruebaVersion::leeVersion()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valida);
+    const VersionLeida v = LeeVersion(texto);
+    QCOMPARE(v.valida, valida);
+    if (valida) {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QCOMPARE(v.a, a);
+        QCOMPARE(v.b, b);
+        QCOMPARE(v.c, c);
+    }
+}
+
+void PruebaVersion::verifica_data()
+{
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<int>("icono");
+    const QString base = QStringLiteral("Su versión: 2.1.27\r\nen la Web: %1\r\n\r\n");
+    const int excl = int(Icono::Exclamacion), crit = int(Icono::Critico);
+    QTest::newRow("igual") << QByteArray("2.1.27") << base.arg("2.1.27") + "está actualizado" << excl;
+    QTest::newRow("nueva") << QByteArray("2.1.28\r\notra linea") << base.arg("2.1.28") + "debe actualizar!" << excl;
+    // The own minor number is newer: the later patch number on the web does not count.
+    QTest::newRow("anterior") << QByteArray("2.0.30") << base.arg("2.0.30") + "está actualizado" << excl;
+    QTest::newRow("mayor") << QByteArray("3.0.0\n") << base.arg("3.0.0") + "debe actualizar!" << excl;
+    QTest::newRow("con palabras") << QByteArray("2.1.27 estable") << base.arg("2.1.27 estable") + "está actualizado" << excl;
+    QTest::newRow("ilegible") << QByteArray("2.1") << QStringLiteral("No se pudo leer la versión publicada en la Web:\r\n2.1") << crit;
+}
+
+void PruebaVersion::verifica()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(QString, mensaje);
+    QFETCH(int, icono);
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    s.guion(QStringLiteral("/assets/vantelo/version.dat"), Pagina(archivo, "text/plain"));
+    form1()->ac_Click();
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].objetivo, QByteArray("/assets/vantelo/version.dat"));
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QCOMPARE(e.guion.ultimo(), mensaje);
+    QCOMPARE(int(e.guion.mostrados[0].icono), icono);
+    QCOMPARE(e.lee(QStringLiteral("webo.txt")), archivo + "\r\n");
+}
+
+void PruebaVersion::sinConexion()
+{
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    MsEsperaConsulta = 200;
+    s.guion(QStringLiteral("/assets/vantelo/version.dat"), SinRespuesta());
+    VerificaVersion();
+    MsEsperaConsulta = 15000;
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY(e.guion.ultimo().startsWith(QStringLiteral("No parace haber conexión con internet!\r\n")));
+    QCOMPARE(e.guion.mostrados[0].icono, Icono::Critico);
+    QVERIFY(!e.existe(QStringLiteral("webo.txt")));
+}
+
+void PruebaVersion::copiaDelTemporizadorCallaSiEstaAlDia()
+{
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    QByteArray version = "2.1.27";
+    s.responde([&](const PeticionHttp &) { return Pagina(version, "text/plain"); });
+    Form1 *f = form1();
+    f->Timer4->start();
+    f->Timer4_Timer();
+    QVERIFY(!f->Timer4->isActive());
+    QCOMPARE(s.peticiones.size(), 1);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    version = "2.2";
+    f->Timer4_Timer();
+    QVERIFY(e.guion.mostrados.isEmpty());
+    version = "2.1.30";
+    f->Timer4_Timer();
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("debe actualizar!")));
+}
+
+void PruebaVersion::ctrlZDesdeUnaCaja()
+{
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    s.guion(QStringLiteral("/assets/vantelo/version.dat"), Pagina("2.1.27", "text/plain"));
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->Corresponsal->setFocus();
+    QTest::keyClick(f->Corresponsal, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return !e.guion.mostrados.isEmpty(); }, 5000));
+    QCOMPARE(s.peticiones.size(), 1);
+    QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("está actualizado")));
+    f->hide();
+}
+
+QTEST_MAIN(PruebaVersion)
+#include "test_version.moc"
