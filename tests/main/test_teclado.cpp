@@ -234,10 +234,6 @@ void PruebaTeclado::teclasCtrl()
     WebRnT = servidor.base();
     Form1 *f = VentanaActiva();
     QVERIFY(f);
-    // The look-ups themselves belong to the online services and go to the
-    // network: only that the keys click their buttons is checked here.
-    QObject::disconnect(f->Command13, &QPushButton::clicked, nullptr, nullptr);
-    QObject::disconnect(f->Command14, &QPushButton::clicked, nullptr, nullptr);
     QSignalSpy rnt(f->Command14, &QPushButton::clicked);
     QSignalSpy qrz(f->Command13, &QPushButton::clicked);
     f->Corresponsal->setFocus();
