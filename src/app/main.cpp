@@ -1,5 +1,5 @@
 #include "main/form1.h"
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 #include "store/formularios.h"
 
 #include "platform/aplicacion.h"

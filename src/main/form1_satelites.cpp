@@ -4,7 +4,7 @@
 #include "platform/ajustes.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 #include "store/form10.h"
 #include "store/form16.h"
 #include "store/globales.h"

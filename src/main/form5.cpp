@@ -5,7 +5,7 @@
 #include "platform/basedatos.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 #include "store/bandas.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"

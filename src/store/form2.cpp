@@ -6,7 +6,7 @@
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reproductor.h"
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 #include "store/configuracion.h"
 #include "store/formularios.h"
 #include "store/globales.h"

@@ -7,7 +7,7 @@
 void RegistraDestruccion(std::function<void()> destruye);
 // Destroys every window created so far, newest first (tests, and the end of the program).
 void DestruyeFormularios();
-// The shared look (fonts), set before the first window is made (store/aspecto.h).
+// The shared look (fonts), set before the first window is made (store/apariencia.h).
 void PreparaAspecto();
 
 template <class F> F *FormularioUnico(F *&instancia)

@@ -11,7 +11,7 @@
 #include "main/form5.h"
 #include "platform/basedatos.h"
 #include "platform/reloj.h"
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 #include "store/form10.h"
 #include "store/form16.h"
 #include "store/form2.h"

@@ -1,4 +1,4 @@
-#include "store/aspecto.h"
+#include "store/apariencia.h"
 
 #include <QAbstractButton>
 #include <QApplication>
