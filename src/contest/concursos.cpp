@@ -47,7 +47,8 @@ void AseguraIndicesConcurso(Base &base)
     base.ejecuta(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_t2_log_modo_fecha ON Tabla2 ([Nombre Log], [Modo], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log_fecha ON Tabla2 ([Nombre Log], [Fecha], [Hora])"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log ON Tabla2 ([Nombre Log], [Estacion])"));
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
 }
 
 qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,

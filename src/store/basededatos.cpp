@@ -29,7 +29,11 @@ void AseguraIndices(Base &base)
     // A station's QSOs by date and time: duplicates and earlier locators.
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log ON Tabla2 ([Nombre Log], [Estacion])"));
+    // A contest station's QSOs in one mode and band, newest first: the dupe
+    // panel of every keystroke. Without the mode, band and time in the index
+    // the planner walks the whole contest to skip the sort.
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
     AseguraCuentas(base);
 }
 
