@@ -2,7 +2,9 @@
 // at 40 wpm, on a line that stamps each change with the monotonic counter (and
 // on a pseudo-terminal), idle and while the window thread reloads a long list;
 // then one keystroke's MasterCheck over the delivered master list beside one
-// plain pass of string comparisons over the same list.
+// plain pass of string comparisons over the same list. Beside each keyer row
+// the same schedule is kept by a bare thread that only waits: on a virtual
+// machine the worst edge is the machine's, and this shows how much.
 #include "entregados.h"
 #include "contest/manipulador.h"
 #include "contest/mastercheck.h"
@@ -22,6 +24,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -117,8 +122,39 @@ bool tiempoReal = false;
 
 struct Errores {
     double medianaUs = 0, peorUs = 0;
-    size_t flancos = 0;
+    size_t flancos = 0, sobreMs = 0;
+    // The same schedule kept at the same time by a bare thread of the same
+    // priority that only waits: what this machine allows any program.
+    double pisoMedianaUs = 0, pisoPeorUs = 0;
+    size_t pisoSobreMs = 0;
 };
+
+// Sorts the errors and returns median, worst and how many passed 1 ms.
+void resume(std::vector<double> us, double &mediana, double &peor, size_t &sobreMs)
+{
+    std::sort(us.begin(), us.end());
+    mediana = us[us.size() / 2];
+    peor = us.back();
+    sobreMs = size_t(std::count_if(us.begin(), us.end(), [](double d) { return d > 1000.0; }));
+}
+
+// Waits for every deadline of `plan` (ms from its start) as the keyer does and
+// returns how late each wake-up was, in us.
+std::vector<double> pisoDeLaMaquina(const std::vector<qint64> &plan)
+{
+    sched_param prioridad{};
+    prioridad.sched_priority = 10;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &prioridad);
+    std::vector<double> us;
+    us.reserve(plan.size());
+    const qint64 origen = ContadorNs();
+    for (qint64 ms : plan) {
+        const qint64 t = origen + ms * 1000000;
+        EsperaHastaNs(t, {});
+        us.push_back(double(ContadorNs() - t) / 1000.0);
+    }
+    return us;
+}
 
 // Reloads a list of 85,000 calls in the window thread until the keyer is idle.
 void recargaLista(Manipulador &k, const QStringList &lista)
@@ -142,11 +178,14 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
         cambios.clear();
         cambios.reserve(4096);
     }
+    const std::vector<qint64> plan = programa(texto, ppm);
+    std::vector<double> piso;
+    std::thread hiloPiso([&] { piso = pisoDeLaMaquina(plan); });
     k.TransmiteCW(texto, LineaCW::DTR);
     if (ocupada)
         recargaLista(k, lista);
     k.esperaInactivo(600000);
-    const std::vector<qint64> plan = programa(texto, ppm);
+    hiloPiso.join();
     std::vector<Cambio> real;
     {
         std::lock_guard<std::mutex> lk(mCambios);
@@ -168,17 +207,36 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
     tiempoReal = k.tiempoReal();
     for (size_t i = 0; i < real.size(); ++i)
         us.push_back(std::abs(double(real[i].ns - origen - plan[i] * 1000000)) / 1000.0);
-    std::sort(us.begin(), us.end());
     e.flancos = us.size();
-    e.medianaUs = us[us.size() / 2];
-    e.peorUs = us.back();
+    resume(us, e.medianaUs, e.peorUs, e.sobreMs);
+    resume(piso, e.pisoMedianaUs, e.pisoPeorUs, e.pisoSobreMs);
     return e;
+}
+
+double peorManipulador = 0, peorPiso = 0;
+
+// The longest stretch a loop that only reads the clock goes without running:
+// on a virtual machine the host takes the processor away now and then, and no
+// program inside can keep a deadline across that.
+double huecoMayorUs(qint64 duranteNs)
+{
+    const qint64 fin = ContadorNs() + duranteNs;
+    qint64 antes = ContadorNs(), mayor = 0;
+    for (qint64 ahora = antes; ahora < fin; ahora = ContadorNs()) {
+        mayor = std::max(mayor, ahora - antes);
+        antes = ahora;
+    }
+    return double(mayor) / 1000.0;
 }
 
 void imprime(const char *linea, int ppm, bool ocupada, const Errores &e)
 {
-    std::printf("  %-16s %2d ppm %-22s %4zu flancos  mediana %7.1f us  peor %7.1f us\n", linea, ppm,
-                ocupada ? "ventana recargando" : "ventana libre", e.flancos, e.medianaUs, e.peorUs);
+    peorManipulador = std::max(peorManipulador, e.peorUs);
+    peorPiso = std::max(peorPiso, e.pisoPeorUs);
+    std::printf("  %-16s %2d ppm %-18s %4zu flancos  mediana %6.1f us  peor %7.1f us (%zu > 1 ms)  "
+                "| piso: mediana %6.1f us  peor %7.1f us (%zu > 1 ms)\n",
+                linea, ppm, ocupada ? "ventana recargando" : "ventana libre", e.flancos, e.medianaUs, e.peorUs,
+                e.sobreMs, e.pisoMedianaUs, e.pisoPeorUs, e.pisoSobreMs);
 }
 
 double mejorUs(const std::function<void()> &f, int veces)
@@ -237,6 +295,11 @@ int main(int argc, char **argv)
         std::printf("  (no se pudo abrir un pseudo-terminal)\n");
     }
     FijaFabricaLineas({});
+    std::printf("  peor flanco del manipulador en todas las filas: %.1f us; peor del piso: %.1f us\n", peorManipulador,
+                peorPiso);
+    std::printf("  hueco mayor de un bucle que solo lee el reloj durante 5 s: %.1f us\n", huecoMayorUs(5000000000LL));
+    std::printf("  (piso: un hilo desnudo de la misma prioridad que solo espera los mismos plazos, a la vez;\n"
+                "   lo que la máquina permite a cualquier programa)\n");
     std::printf("  (hilo del manipulador %s)\n",
                 tiempoReal ? "con prioridad de tiempo real" : "sin prioridad de tiempo real: el sistema no la concede");
 
