@@ -146,30 +146,49 @@ void MuestraMasterCheck(const ResultadoMasterCheck &r, QTextEdit *panel, QListWi
     lista2->clear();
     QTextCursor cur(panel->document());
     QTextCharFormat fmt;
+    // Text goes in by runs of one colour, line breaks included: a prefix such
+    // as "DL1" lists hundreds of blue calls, and one insertion per line would
+    // cost more than the search itself.
+    QString tramo;
+    bool tramoRojo = false;
+    const auto vuelca = [&] {
+        if (tramo.isEmpty())
+            return;
+        fmt.setForeground(tramoRojo ? rojo : azul);
+        cur.insertText(tramo, fmt);
+        tramo.clear();
+    };
+    const auto agrega = [&](const QString &texto, bool rojo) {
+        if (rojo != tramoRojo && !tramo.isEmpty())
+            vuelca();
+        tramoRojo = rojo;
+        tramo += texto;
+    };
+    QStringList indicativos;
+    indicativos.reserve(r.lineas.size());
     cur.beginEditBlock();
     for (int n = 0; n < r.lineas.size(); ++n) {
         const LineaMasterCheck &l = r.lineas.at(n);
         if (n > 0)
-            cur.insertBlock();
+            tramo += QChar::ParagraphSeparator;
         if (l.diferente.isEmpty()) {
-            fmt.setForeground(azul);
-            cur.insertText(l.indicativo, fmt);
+            agrega(l.indicativo, false);
         } else {
-            // Runs of one colour go in as one piece.
             int j = 0;
             while (j < l.indicativo.size()) {
                 int k = j;
                 while (k < l.indicativo.size() && l.diferente.at(k) == l.diferente.at(j))
                     ++k;
-                fmt.setForeground(l.diferente.at(j) ? rojo : azul);
-                cur.insertText(l.indicativo.mid(j, k - j), fmt);
+                agrega(l.indicativo.mid(j, k - j), l.diferente.at(j));
                 j = k;
             }
         }
-        lista1->addItem(l.indicativo);
-        lista2->addItem(l.indicativo);
+        indicativos << l.indicativo;
     }
+    vuelca();
     cur.endEditBlock();
+    lista1->addItems(indicativos);
+    lista2->addItems(indicativos);
 }
 
 QDate FechaDeLineaMaster(const QString &texto)
