@@ -145,7 +145,10 @@ void Form4::CreaControles()
     Text2 = CreaCaja(c, "Text2", 360, 360, 2655, 360, 15);
     Fuente(Text2, 9.75);
     Check7 = Crea<QCheckBox>(c, "Check7", QStringLiteral("&Fondo Oscuro"));
-    Ubica(Check7, 3960, 360, 1575, 300);
+    // Wider than its first design, as are the captions over the serials and
+    // the right-hand frames: the free Tahoma is broader than the original, and
+    // a master list of 85,000 calls makes the frame's caption longer.
+    Ubica(Check7, 3840, 360, 1800, 300);
     Fuente(Check7, 9.75);
     Check8 = Crea<QCheckBox>(c, "Check8", QStringLiteral("MasterCheck"));
     Ubica(Check8, 3960, 720, 1575, 300);
@@ -175,8 +178,8 @@ void Form4::CreaControles()
                    {6, "Banda", 1440, 1080, 975},
                    {4, "        Fecha              Hora", 2640, 1080, 2415},
                    {0, "Corresponsal", 5160, 1080, 2655},
-                   {1, "Serie Enviada", 7920, 1080, 1095},
-                   {2, "Serie Recibida", 9240, 1080, 1095},
+                   {1, "Serie Enviada", 7815, 1080, 1305},
+                   {2, "Serie Recibida", 9120, 1080, 1335},
                    {3, "Mi Señal Distintiva", 360, 120, 2655},
                    {10, "KHz", 2040, 1080, 495},
                    {5, "MHz", 1320, 1080, 615}};
@@ -270,10 +273,10 @@ void Form4::CreaControles()
 
     // Right-hand column.
     Frame5 = Crea<QGroupBox>(c, "Frame5", QStringLiteral("Multiplicador CAHF"));
-    Ubica(Frame5, 11280, 840, 1815, 975);
+    Ubica(Frame5, 11070, 840, 2085, 975);
     Fuente(Frame5, 8.25);
     PintaTexto(Frame5, ColorVB(0x800000));
-    Label11 = Rotulo(Frame5, QStringLiteral("Label11"), QString(), 120, 360, 1575, 495);
+    Label11 = Rotulo(Frame5, QStringLiteral("Label11"), QString(), 120, 360, 1845, 495);
     Label11->setAlignment(Qt::AlignCenter);
     Label11->setWordWrap(true);
     Fuente(Label11, 9, false);
@@ -283,11 +286,11 @@ void Form4::CreaControles()
     // A window loaded again after a contest keeps showing the size of the master list.
     if (CuentaMaster > 0)
         Frame2->setTitle(QStringLiteral("MasterCheck (") + QString::number(CuentaMaster) + QLatin1Char(')'));
-    Ubica(Frame2, 11280, 2040, 1815, 2775);
+    Ubica(Frame2, 11070, 2040, 2085, 2775);
     Fuente(Frame2, 8.25);
     PintaTexto(Frame2, ColorVB(0x4000));
     MCheck = Crea<QTextEdit>(Frame2, "MCheck");
-    Ubica(MCheck, 120, 240, 1575, 2415);
+    Ubica(MCheck, 120, 240, 1845, 2415);
     MCheck->setReadOnly(true);
     Fuente(MCheck, 9.75);
     List1 = Crea<QListWidget>(Frame2, "List1");
@@ -297,7 +300,7 @@ void Form4::CreaControles()
     Ubica(List2, 960, 240, 735, 255);
     List2->hide();
     Command5 = Crea<QPushButton>(c, "Command5", QStringLiteral("Editar Macros"));
-    Ubica(Command5, 11280, 7080, 1815, 495);
+    Ubica(Command5, 11070, 7080, 2085, 495);
     Fuente(Command5, 9.75);
 
     // Phone panel.
@@ -389,6 +392,7 @@ void Form4::CreaPanelCW()
         PintaTexto(destino, ColorVB(0xC0C0C0));
     };
     casilla(Check6, "Check6", "Peso", 120, 1080);
+    Check6->resize(Tw(840), Check6->height());
     casilla(Check5, "Check5", "0T-9N", 120, 1440);
     Check5->resize(Tw(1095), Check5->height());
     HScroll1 = Crea<QScrollBar>(Frame1, "HScroll1", Qt::Horizontal);
@@ -404,8 +408,11 @@ void Form4::CreaPanelCW()
     Combo3 = Crea<ListaDesplegable>(Frame1, "Combo3");
     Ubica(Combo3, 3480, 1080, 1335, 315);
     Fuente(Combo3, 8.25);
-    casilla(Check3, "Check3", "DTR", 3480, 1440);
-    casilla(Check4, "Check4", "RTS", 4200, 1440);
+    // The line boxes start left of the port list so that both captions fit.
+    casilla(Check3, "Check3", "DTR", 3360, 1440);
+    casilla(Check4, "Check4", "RTS", 4170, 1440);
+    Check3->resize(Tw(780), Check3->height());
+    Check4->resize(Tw(780), Check4->height());
     Check3->setChecked(true);
     Picture1 = Crea<Etiqueta>(Frame1, "Picture1", QStringLiteral("⇩"));
     Ubica(Picture1, 5040, 1080, 495, 495);

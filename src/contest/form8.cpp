@@ -132,7 +132,7 @@ void AbreConcursos()
     f->mhz->selecciona(QStringLiteral("3"));
     f->Text1->setText(QStringLiteral("650"));
     Columnas(f->ListView2, {{"Indice", 0}, {"ID", 0}, {"Frec", 750}, {"Modo", 750}, {"Fecha", 1500}, {"Hora", 750},
-                            {"Estación", 1000}, {"RSe", 750}, {"SerieE", 750}, {"Corresponsal", 2000},
+                            {"Estación", 1000}, {"RSe", 750}, {"SerieE", 900}, {"Corresponsal", 2000},
                             {"RSr", 750}, {"SerieR", 750}});
     f->Text2->setText(form1()->Label2->text());
     Columnas(c->ListView1, {{"Nombref", 0}, {"Nombre", 2000}, {"Tipo", 1500}, {"QSOSs", 750}});

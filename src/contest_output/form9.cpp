@@ -67,7 +67,7 @@ Form9::Form9() : QDialog(nullptr)
     Label2[4] = Rotulo(Frame1, "Label2", QStringLiteral("Correo electrónico"), 120, 2685, 1935);
     Label2[2] = Rotulo(Frame1, "Label2", QStringLiteral("Concurso"), 120, 3165, 1935);
     Label2[0] = Rotulo(Frame1, "Label2", QStringLiteral("Categoría"), 120, 3640, 1935);
-    Label2[6] = Rotulo(Frame1, "Label2", QStringLiteral("Potencia"), 3720, 3640, 1215);
+    Label2[6] = Rotulo(Frame1, "Label2", QStringLiteral("Potencia"), 3840, 3640, 1095);
     Label2[7] = Rotulo(Frame1, "Label2", QStringLiteral("Bandas"), 120, 4080, 1935);
     Label2[8] = Rotulo(Frame1, "Label2", QStringLiteral("Modo"), 3720, 4080, 1215);
     Label2[9] = Rotulo(Frame1, "Label2", QStringLiteral("Category Overlay"), 120, 4605, 1935);
@@ -87,11 +87,12 @@ Form9::Form9() : QDialog(nullptr)
     Text6 = caja("Text6", 2160, 2160, 3975, 100);
     Text7 = caja("Text7", 2160, 2640, 3975, 100);
     Text3 = caja("Text3", 2160, 3120, 3975, 100);
-    Combo1 = Lista(Frame1, "Combo1", 2160, 3600, 1455);
+    // Wide enough for the longest category ("SINGLE-OP", "NOVICE-TECH") beside the arrow.
+    Combo1 = Lista(Frame1, "Combo1", 2160, 3600, 1620);
     Combo2 = Lista(Frame1, "Combo2", 5040, 3600, 1095);
     Combo3 = Lista(Frame1, "Combo3", 2160, 4080, 1095);
     Combo4 = Lista(Frame1, "Combo4", 5040, 4080, 1095);
-    Combo5 = Lista(Frame1, "Combo5", 2160, 4560, 1815);
+    Combo5 = Lista(Frame1, "Combo5", 2160, 4560, 2280);
     Text9 = caja("Text9", 2160, 5160, 3975, 100);
     Text9->setEnabled(false);
     Label2[5]->setEnabled(false);

@@ -1,5 +1,8 @@
 #include "platform/controles.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
+
 #include <QPalette>
 
 void Ubica(QWidget *w, int izq, int arriba, int ancho, int alto)
@@ -23,11 +26,22 @@ Etiqueta *CreaRotulo(QWidget *padre, const QString &texto, int izq, int arriba, 
     return l;
 }
 
+namespace {
+// A check box or option button keeps its white box and dark mark whatever the
+// colours around it: on a dark panel a box painted like the panel vanishes.
+bool TieneCasilla(const QWidget *w) { return qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w); }
+}
+
 void PintaFondo(QWidget *w, const QColor &fondo)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, fondo);
-    p.setColor(QPalette::Base, fondo);
+    if (TieneCasilla(w)) {
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+    } else {
+        p.setColor(QPalette::Base, fondo);
+    }
     p.setColor(QPalette::Button, fondo);
     w->setPalette(p);
     w->setAutoFillBackground(true);
@@ -37,7 +51,8 @@ void PintaTexto(QWidget *w, const QColor &texto)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, texto);
-    p.setColor(QPalette::Text, texto);
+    if (!TieneCasilla(w))
+        p.setColor(QPalette::Text, texto);
     p.setColor(QPalette::ButtonText, texto);
     w->setPalette(p);
 }

@@ -3,9 +3,12 @@
 #include "concurso_prueba.h"
 
 #include "contest/manipulador.h"
+#include "platform/controles.h"
+#include "support/rotulos.h"
 #include "platform/reloj.h"
 
 #include <QFile>
+#include <QMenuBar>
 
 using namespace prueba;
 
@@ -51,6 +54,7 @@ private slots:
     void ctrlWVaciaIndicativo();
     void cqDeVozConPTT();
     void panelesPorModo();
+    void rotulosEnteros();
     void puertoDeManipulacion();
     void cerrarConIndicativoPregunta();
 };
@@ -410,6 +414,27 @@ void PruebaVentanaConcurso::panelesPorModo()
     Serie().limpia();
     Tecla(Qt::Key_Down);
     QVERIFY(Serie().eventos.isEmpty());
+}
+
+// At its own size, with a master list as large as the delivered one, in CW
+// and in phone, every caption of the window and of the chooser shows whole.
+void PruebaVentanaConcurso::rotulosEnteros()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("Aniversario LU"), QStringLiteral("Incremental"));
+    QSO("Aniversario LU", "CW", "40m", "LU5AAA", "20240101", "1000", "1");
+    Form4 *f = AbreConcurso(QStringLiteral("Aniversario LU"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    f->Frame2->setTitle(QStringLiteral("MasterCheck (85456)"));
+    f->resize(Tw(13170), Tw(7725) + f->menuBar()->sizeHint().height());
+    QApplication::processEvents();
+    QCOMPARE(RotulosQueNoCaben(f).join(QStringLiteral(" | ")), QString());
+    f->Combo1->selecciona(QStringLiteral("SSB"));
+    QApplication::processEvents();
+    QCOMPARE(RotulosQueNoCaben(f).join(QStringLiteral(" | ")), QString());
+    AbreConcursos();
+    QCOMPARE(RotulosQueNoCaben(form8()).join(QStringLiteral(" | ")), QString());
+    form8()->hide();
 }
 
 void PruebaVentanaConcurso::puertoDeManipulacion()
