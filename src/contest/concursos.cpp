@@ -187,7 +187,7 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     lista->clear();
     static const char *const encabezados[10] = {"Indice", "ID",      "Frec",         "Modo",  "Fecha",
                                                 "Hora",   "Estación", "SerieE", "Corresponsal", "SerieR"};
-    static const int anchos[10] = {0, 0, 750, 750, 1500, 750, 1000, 750, 2000, 750};
+    static const int anchos[10] = {0, 0, 750, 750, 1500, 750, 1000, 900, 2000, 750};
     if (lista->columnCount() != 10) {
         QStringList h;
         for (const char *e : encabezados)

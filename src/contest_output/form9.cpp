@@ -4,9 +4,9 @@
 #include "contest_output/cabrillo.h"
 #include "platform/ansi.h"
 #include "platform/dialogos.h"
-#include "platform/mensajes.h"
 #include "platform/carpeta.h"
-#include "platform/shell.h"
+#include "platform/mensajes.h"
+#include "platform/visor_texto.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -221,8 +221,11 @@ void Form9::Command1_Click()
                Icono::Critico);
         return;
     }
-    if (MsgBox(ruta + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo, Icono::Exclamacion,
-               QString(), RespNo) == RespSi)
-        AbreConProgramaPredeterminado(ruta);
+    const bool ver = MsgBox(ruta + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,
+                            Icono::Exclamacion, QString(), RespNo) == RespSi;
     hide();
+    // The file shows once the header is gone, in the desktop's editor or, where
+    // there is none, in the program's own viewer over the contest window.
+    if (ver)
+        MuestraArchivoDeTexto(ruta);
 }

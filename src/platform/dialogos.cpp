@@ -10,18 +10,24 @@ ContestadorDialogos &contestador()
     static ContestadorDialogos c;
     return c;
 }
-// "Audio| *.mp3; *.wav" as the Qt dialog wants it: "Audio (*.mp3 *.wav)".
-QString filtroQt(const QString &filtro)
+}
+
+QString FiltroQt(const QString &filtro)
 {
     const QStringList partes = filtro.split(QLatin1Char('|'));
     QStringList r;
     for (int i = 0; i + 1 < partes.size(); i += 2) {
         QString pat = partes.at(i + 1);
         pat.replace(QLatin1Char(';'), QLatin1Char(' '));
-        r << partes.at(i).trimmed() + QStringLiteral(" (") + pat.simplified() + QLatin1Char(')');
+        pat = pat.simplified();
+        const QString desc = partes.at(i).trimmed();
+        // A description that already shows its patterns is not given them twice.
+        if (desc.endsWith(QStringLiteral("(") + pat + QLatin1Char(')')))
+            r << desc;
+        else
+            r << desc + QStringLiteral(" (") + pat + QLatin1Char(')');
     }
     return r.isEmpty() ? filtro : r.join(QStringLiteral(";;"));
-}
 }
 
 void FijaContestadorDialogos(ContestadorDialogos c) { contestador() = std::move(c); }
@@ -30,7 +36,7 @@ QString DialogoAbrirArchivo(const QString &titulo, const QString &filtro, const 
 {
     if (contestador())
         return contestador()(false, titulo, filtro);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, carpeta, filtroQt(filtro));
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, carpeta, FiltroQt(filtro));
 }
 
 QString DialogoGuardarArchivo(const QString &titulo, const QString &filtro, const QString &carpeta, const QString &nombre)
@@ -39,5 +45,5 @@ QString DialogoGuardarArchivo(const QString &titulo, const QString &filtro, cons
         return contestador()(true, titulo, filtro);
     // The program asks about an existing file itself, in its own words.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, QDir(carpeta).filePath(nombre),
-                                        filtroQt(filtro), nullptr, QFileDialog::DontConfirmOverwrite);
+                                        FiltroQt(filtro), nullptr, QFileDialog::DontConfirmOverwrite);
 }

@@ -24,7 +24,10 @@ void MuestraEnVentana(const QString &ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    auto *d = new QDialog(QApplication::activeWindow());
+    // Over a modal window the viewer must be its child, or the window would
+    // block it; a window that closes meanwhile must not take the viewer along.
+    QWidget *sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    auto *d = new QDialog(sobre);
     d->setObjectName(QStringLiteral("VisorTexto"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(QFileInfo(ruta).fileName());

@@ -143,6 +143,19 @@ void PruebaSalida::cabrilloFono40m()
     QCOMPARE(d.titulos, QStringList{QStringLiteral("Exportar a Cabrillo ...")});
     QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("Guardado!\r\n\r\nDesea verlo?")));
     QVERIFY(!form9()->isVisible());
+
+    // Answered yes, the written file is shown in the text viewer.
+    QString visto;
+    FijaAbridorEditor([&](const QString &r) {
+        visto = r;
+        return true;
+    });
+    d.respuestas << e.ruta(QStringLiteral("otro.log"));
+    AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("Juan")); });
+    e.guion.respuestas = {RespSi};
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    FijaAbridorEditor({});
+    QCOMPARE(visto, e.ruta(QStringLiteral("otro.log")));
 }
 
 void PruebaSalida::cabrilloCW160mCon2mYIndicativoLargo()

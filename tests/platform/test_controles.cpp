@@ -1,6 +1,7 @@
 #include "support/entorno.h"
 
 #include "platform/controles.h"
+#include "platform/dialogos.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@ private slots:
     void vistaPreviaVeCadaTeclaUnaVez();
     void listaDesplegableNoEligeSola();
     void filtroCambiaOTiraCaracteres();
+    void filtroDeDialogo_data();
+    void filtroDeDialogo();
 };
 
 void PruebaControles::vistaPreviaVeCadaTeclaUnaVez()
@@ -72,4 +75,21 @@ void PruebaControles::filtroCambiaOTiraCaracteres()
 }
 
 QTEST_MAIN(PruebaControles)
+void PruebaControles::filtroDeDialogo_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("varios patrones") << "Audio| *.mp3; *.wav" << "Audio (*.mp3 *.wav)";
+    QTest::newRow("ya los muestra") << "ADIF (*.log)|*.log" << "ADIF (*.log)";
+    QTest::newRow("dos filtros") << "ADIF|*.adi|Texto|*.txt" << "ADIF (*.adi);;Texto (*.txt)";
+    QTest::newRow("sin barra") << "Todos (*)" << "Todos (*)";
+}
+
+void PruebaControles::filtroDeDialogo()
+{
+    QFETCH(QString, filtro);
+    QFETCH(QString, qt);
+    QCOMPARE(FiltroQt(filtro), qt);
+}
+
 #include "test_controles.moc"
