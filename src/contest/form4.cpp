@@ -5,6 +5,7 @@
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 #include "store/formularios.h"
+#include "store/ptt.h"
 #include "store/globales.h"
 #include "store/temas.h"
 
@@ -27,7 +28,6 @@ void ReiniciaGlobalesConcurso()
     ErrorPuertoMostrado = false;
 }
 
-void SueltaLineaPendienteConcurso();
 using namespace concurso;
 
 namespace {
@@ -106,7 +106,7 @@ Form4::~Form4()
         instancia = nullptr;
     // A voice CQ still keyed, or a keying line still down, is released with the window.
     if (!lineaCQ_.isEmpty())
-        SueltaLineaPendienteConcurso();
+        SueltaLineaCQPendiente(lineaCQ_);
     CierraPuertoConcurso();
 }
 

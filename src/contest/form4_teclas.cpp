@@ -19,48 +19,6 @@
 
 using namespace concurso;
 
-namespace {
-
-QString LineaPTT() { return form2()->RTS->isChecked() ? QStringLiteral("RTS") : QStringLiteral("DTR"); }
-
-// The push-to-talk line keyed by the voice CQ, released however the program
-// ends (the window destroyed, or the process leaving at once).
-struct LineaPendiente {
-    QPointer<Form2> ajustes;
-    QString linea;
-};
-LineaPendiente &pendiente()
-{
-    static LineaPendiente p;
-    return p;
-}
-} // namespace
-
-void SueltaLineaPendienteConcurso()
-{
-    LineaPendiente &p = pendiente();
-    if (p.ajustes) {
-        if (p.linea == QLatin1String("DTR"))
-            p.ajustes->MSComm1.fijaDTR(false);
-        else if (p.linea == QLatin1String("RTS"))
-            p.ajustes->MSComm1.fijaRTS(false);
-    }
-    p.linea.clear();
-}
-namespace {
-void RecuerdaLinea(const QString &linea)
-{
-    static bool registrado = false;
-    pendiente().ajustes = form2();
-    pendiente().linea = linea;
-    if (!registrado) {
-        registrado = true;
-        std::atexit(SueltaLineaPendienteConcurso);
-    }
-}
-
-} // namespace
-
 bool Form4::Form_KeyDown(QKeyEvent *e)
 {
     const int k = e->key();
@@ -283,21 +241,11 @@ void Form4::LlamadorCQ()
     if (archivo.isEmpty() || !MMControl1->abre(archivo) || QFileInfo(archivo).size() == 0)
         return;
     // Push-to-talk goes on before the audio starts.
-    lineaCQ_ = LineaPTT();
-    RecuerdaLinea(lineaCQ_);
-    PTTActivo(lineaCQ_);
+    ActivaLineaCQ(lineaCQ_, LineaPTTElegida());
     MMControl1->reproduce();
 }
 
-void Form4::SueltaPTTCQ()
-{
-    if (lineaCQ_.isEmpty())
-        return;
-    const QString linea = lineaCQ_;
-    lineaCQ_.clear();
-    pendiente().linea.clear();
-    PTTInactivo(linea);
-}
+void Form4::SueltaPTTCQ() { SueltaLineaCQ(lineaCQ_); }
 
 void Form4::MMControl1_Done() { SueltaPTTCQ(); }
 
@@ -315,7 +263,7 @@ void Form4::DetieneCQ()
     // name another line by now; then the line the settings name.
     SueltaPTTCQ();
     if (Form4Cargado() && form4() == this)
-        PTTInactivo(LineaPTT());
+        PTTInactivo(LineaPTTElegida());
     if (MMControl1) {
         MMControl1->detiene();
         MMControl1->cierra();

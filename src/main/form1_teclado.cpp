@@ -18,51 +18,12 @@
 
 namespace {
 
-// The line the voice CQ keyed, for releasing it when the program ends without
-// passing through the normal stop (the window destroyed, or the process
-// leaving at once after the closing question).
-struct LineaPendiente {
-    QPointer<Form2> ajustes;
-    QString linea;
-};
-LineaPendiente &pendiente()
-{
-    static LineaPendiente p;
-    return p;
-}
-
-void SueltaLineaPendiente()
-{
-    LineaPendiente &p = pendiente();
-    if (p.ajustes) {
-        if (p.linea == QLatin1String("DTR"))
-            p.ajustes->MSComm1.fijaDTR(false);
-        else if (p.linea == QLatin1String("RTS"))
-            p.ajustes->MSComm1.fijaRTS(false);
-    }
-    p.linea.clear();
-}
-
-void RecuerdaLinea(const QString &linea)
-{
-    static bool registrado = false;
-    LineaPendiente &p = pendiente();
-    p.ajustes = form2();
-    p.linea = linea;
-    if (!registrado) {
-        registrado = true;
-        std::atexit(SueltaLineaPendiente);
-    }
-}
-
 // Lives as long as the main window and releases the line when it goes.
 class GuardiaPTT : public QObject {
 public:
     using QObject::QObject;
-    ~GuardiaPTT() override { SueltaLineaPendiente(); }
+    ~GuardiaPTT() override { SueltaLineasCQPendientes(); }
 };
-
-QString LineaElegida() { return form2()->RTS->isChecked() ? QStringLiteral("RTS") : QStringLiteral("DTR"); }
 
 void Enfoca(QWidget *w)
 {
@@ -212,21 +173,12 @@ void Form1::LlamadorCQ()
     // real file only once it has loaded it).
     if (QFileInfo(archivo).size() == 0)
         return;
+    // Push-to-talk goes on before the audio starts, or the start of the call is lost.
+    ActivaLineaCQ(lineaCQ_, LineaPTTElegida());
     MMControl1->reproduce();
-    lineaCQ_ = LineaElegida();
-    RecuerdaLinea(lineaCQ_);
-    PTTActivo(lineaCQ_);
 }
 
-void Form1::SueltaPTTCQ()
-{
-    if (lineaCQ_.isEmpty())
-        return;
-    const QString linea = lineaCQ_;
-    lineaCQ_.clear();
-    pendiente().linea.clear();
-    PTTInactivo(linea);
-}
+void Form1::SueltaPTTCQ() { SueltaLineaCQ(lineaCQ_); }
 
 void Form1::MMControl1_StatusUpdate()
 {
@@ -240,12 +192,10 @@ void Form1::MMControl1_Done() { SueltaPTTCQ(); }
 
 void Form1::DetieneCQ()
 {
-    const QString linea = LineaElegida();
-    if (lineaCQ_ != linea)
-        SueltaPTTCQ();
-    lineaCQ_.clear();
-    pendiente().linea.clear();
-    PTTInactivo(linea);
+    // The line keyed by a CQ still playing goes off even when the settings
+    // name another line by now; then the line the settings name.
+    SueltaPTTCQ();
+    PTTInactivo(LineaPTTElegida());
     if (MMControl1) {
         MMControl1->detiene();
         MMControl1->cierra();

@@ -5,6 +5,9 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 
+#include <QPointer>
+#include <cstdlib>
+
 namespace {
 void fijaLinea(const QString &linea, bool encendida, quint32 fondo)
 {
@@ -21,8 +24,72 @@ void fijaLinea(const QString &linea, bool encendida, quint32 fondo)
 }
 } // namespace
 
+QString LineaPTTElegida() { return form2()->RTS->isChecked() ? QStringLiteral("RTS") : QStringLiteral("DTR"); }
+
 void PTTActivo(const QString &linea) { fijaLinea(linea, true, 0x0000FF); }
 void PTTInactivo(const QString &linea) { fijaLinea(linea, false, 0x000040); }
+
+namespace {
+// The lines a voice CQ keyed and nobody has released yet.
+struct LineasPendientes {
+    QPointer<Form2> ajustes;
+    bool dtr = false, rts = false;
+};
+LineasPendientes &pendientes()
+{
+    static LineasPendientes p;
+    return p;
+}
+void anota(const QString &linea, bool keyed)
+{
+    if (linea == QLatin1String("DTR"))
+        pendientes().dtr = keyed;
+    else if (linea == QLatin1String("RTS"))
+        pendientes().rts = keyed;
+}
+} // namespace
+
+void SueltaLineaCQPendiente(const QString &linea)
+{
+    LineasPendientes &p = pendientes();
+    const bool keyed = linea == QLatin1String("DTR") ? p.dtr : linea == QLatin1String("RTS") && p.rts;
+    if (keyed && p.ajustes) {
+        if (linea == QLatin1String("DTR"))
+            p.ajustes->MSComm1.fijaDTR(false);
+        else
+            p.ajustes->MSComm1.fijaRTS(false);
+    }
+    anota(linea, false);
+}
+
+void SueltaLineasCQPendientes()
+{
+    SueltaLineaCQPendiente(QStringLiteral("DTR"));
+    SueltaLineaCQPendiente(QStringLiteral("RTS"));
+}
+
+void ActivaLineaCQ(QString &enUso, const QString &linea)
+{
+    static bool registrado = false;
+    if (!registrado) {
+        registrado = true;
+        std::atexit(SueltaLineasCQPendientes);
+    }
+    pendientes().ajustes = form2();
+    enUso = linea;
+    anota(linea, true);
+    PTTActivo(linea);
+}
+
+void SueltaLineaCQ(QString &enUso)
+{
+    if (enUso.isEmpty())
+        return;
+    const QString linea = enUso;
+    enUso.clear();
+    anota(linea, false);
+    PTTInactivo(linea);
+}
 
 void DeshabilitaPuertoConcurso()
 {

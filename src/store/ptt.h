@@ -5,6 +5,17 @@
 // Both paint the "Tx" labels of the main and contest windows whatever the port did.
 void PTTActivo(const QString &linea);
 void PTTInactivo(const QString &linea);
+// The line the settings choose for push-to-talk: "RTS" when ticked, else "DTR".
+QString LineaPTTElegida();
+// The voice CQ of the main and contest windows keys its line through these, so
+// that a line still keyed is released however the program ends (a window
+// destroyed, or the process leaving at once). `enUso` is the window's record
+// of the line it keyed, empty when none.
+void ActivaLineaCQ(QString &enUso, const QString &linea);
+void SueltaLineaCQ(QString &enUso);  // the line keyed, if any, goes off
+// Straight on the port, without touching any window: for destructors and exit.
+void SueltaLineaCQPendiente(const QString &linea);
+void SueltaLineasCQPendientes();
 // The contest window's keying-port controls, locked while its keyer sends.
 void DeshabilitaPuertoConcurso();
 void HabilitaPuertoConcurso();

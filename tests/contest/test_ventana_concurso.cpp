@@ -376,7 +376,7 @@ void PruebaVentanaConcurso::cqDeVozConPTT()
     QVERIFY(Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(255, 0, 0));
     // Push-to-talk went on before the audio started.
-    QCOMPARE(Serie().eventos.last().que, QStringLiteral("RTS"));
+    QCOMPARE(r->lineaAlReproducir, QStringLiteral("RTS+"));
     r->termina();
     QVERIFY(!Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(64, 0, 0));

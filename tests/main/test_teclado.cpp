@@ -337,6 +337,7 @@ void PruebaTeclado::f1LlamaCQConPTT()
     QVERIFY(j->sonando);
     QVERIFY(linea.value(kPuerto));
     QVERIFY(!otra.value(kPuerto));
+    QCOMPARE(j->lineaAlReproducir, rts ? QStringLiteral("RTS+") : QStringLiteral("DTR+"));
     QCOMPARE(ColorFondo(f->Label13), QColor(255, 0, 0));
     // The progress bar follows the position.
     j->posicion = 5000;

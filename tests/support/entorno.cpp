@@ -103,6 +103,8 @@ void ReproductorFalso::reproduce()
 {
     ordenes << QStringLiteral("reproduce");
     sonando = true;
+    const auto &ev = Serie().eventos;
+    lineaAlReproducir = ev.isEmpty() ? QString() : ev.last().que + (ev.last().valor ? u'+' : u'-');
 }
 void ReproductorFalso::detiene()
 {

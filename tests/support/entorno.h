@@ -59,6 +59,9 @@ public:
     qint64 longitud = 10000, posicion = 0;
     bool sonando = false;
     QStringList ordenes;  // "abre", "reproduce", "detiene", "cierra"
+    // The last change of a serial line when playing began, "RTS+" or "DTR-":
+    // push-to-talk must be on before the audio starts.
+    QString lineaAlReproducir;
     static bool abreFalla;  // the next opens fail
 };
 // Every fake player created so far (the newest last).
