@@ -87,7 +87,14 @@ void DescargaForm4()
     f->deleteLater();
 }
 
-Form4::Form4() : QMainWindow(nullptr)
+Form4::Form4()
+    : QMainWindow(nullptr), salidas_([this](QLineEdit *c) { return VerificaSalida(c); },
+                                     [this](QLineEdit *c) { EntraEnCaja(c); },
+                                     [this](QLineEdit *c) {
+                                         // The own call and the frequency keep their colour.
+                                         if (c != Text2 && c != Text1)
+                                             PintaFondo(c, Qt::white);
+                                     })
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Concurso"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/salidas.h"
 #include "platform/controles.h"
 #include "contest/manipulador.h"
 #include "platform/puertoserie.h"
@@ -190,13 +191,12 @@ private:
     void CreaMenu();
     void CreaPanelCW();
     void ConectaEntrada();
-    void EntradaFoco(QLineEdit *caja, bool entra);
-    bool SalidaDe(QLineEdit *caja);
+    void EntraEnCaja(QLineEdit *caja);
+    bool VerificaSalida(QLineEdit *caja);
     bool Form_QueryUnload();
     QString lineaCQ_;  // push-to-talk line keyed by the voice CQ, empty when none
     void SueltaPTTCQ();
-    QLineEdit *cajaConFoco_ = nullptr;
-    bool enVerificacion_ = false;
+    SalidasDeCajas salidas_;
     bool enModal_ = false;
     bool cerrandoPorMenu_ = false;
     bool cierreAceptado_ = false;

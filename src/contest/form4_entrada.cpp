@@ -35,7 +35,7 @@ void Form4::ConectaEntrada()
     InstalaFiltroTeclas(RSR, serie);
 
     for (QLineEdit *c : {Fecha, Hora, Corresponsal, RSE, RSR, Text2, Text1})
-        AlCambiarFoco(c, [this, c](bool entra) { EntradaFoco(c, entra); });
+        AlCambiarFoco(c, [this, c](bool entra) { salidas_.cambia(c, entra); });
     setTabOrder(Fecha, Hora);
     setTabOrder(Hora, Corresponsal);
     setTabOrder(Corresponsal, RSE);
@@ -67,69 +67,34 @@ void Form4::ConectaEntrada()
     });
 }
 
-// A box that takes the focus is painted and named in CampoConFoco; one that
-// loses it runs its leaving check.
-void Form4::EntradaFoco(QLineEdit *caja, bool entra)
+// A box that takes the focus is painted and named in CampoConFoco.
+void Form4::EntraEnCaja(QLineEdit *caja)
 {
-    const bool coloreada = caja != Text2 && caja != Text1;
-    if (entra) {
-        if (cajaConFoco_ == caja)
-            return;
-        if (cajaConFoco_) {
-            // The box before never saw itself left (the window was inactive when
-            // the focus moved): its check still runs first.
-            QLineEdit *antes = cajaConFoco_;
-            cajaConFoco_ = nullptr;
-            if (antes != Text2 && antes != Text1)
-                PintaFondo(antes, Qt::white);
-            if (!SalidaDe(antes))
-                return;
-        }
-        if (caja->window()->focusWidget() != caja)
-            return;
-        cajaConFoco_ = caja;
-        if (!coloreada)
-            return;
-        PintaFondo(caja, kFondoConFoco);
-        const QLineEdit *codigos[5] = {Fecha, Hora, Corresponsal, RSE, RSR};
-        for (int i = 0; i < 5; ++i)
-            if (codigos[i] == caja)
-                CampoConFoco = i + 1;
-        if (caja == Hora)
-            Hora->setSelection(3, 2);
+    if (caja == Text2 || caja == Text1)
         return;
-    }
-    if (cajaConFoco_ != caja)
-        return;
-    // Another window taking the activation is no leaving of the box.
-    if (caja->window()->focusWidget() == caja)
-        return;
-    cajaConFoco_ = nullptr;
-    if (coloreada)
-        PintaFondo(caja, Qt::white);
-    SalidaDe(caja);
+    PintaFondo(caja, kFondoConFoco);
+    const QLineEdit *codigos[5] = {Fecha, Hora, Corresponsal, RSE, RSR};
+    for (int i = 0; i < 5; ++i)
+        if (codigos[i] == caja)
+            CampoConFoco = i + 1;
+    if (caja == Hora)
+        Hora->setSelection(3, 2);
 }
 
-// One leaving check at a time: two boxes that both refuse their text must not
-// throw the focus back and forth.
-bool Form4::SalidaDe(QLineEdit *caja)
+// The leaving check of one box.
+bool Form4::VerificaSalida(QLineEdit *caja)
 {
-    if (enVerificacion_)
-        return true;
-    enVerificacion_ = true;
-    bool ok = true;
     if (caja == Corresponsal)
-        ok = Corresponsal_LostFocus();
-    else if (caja == Fecha)
-        ok = Fecha_LostFocus();
-    else if (caja == Hora)
-        ok = Hora_LostFocus();
-    else if (caja == Text2)
-        ok = Text2_LostFocus();
-    else if (caja == Text1)
-        ok = Text1_LostFocus();
-    enVerificacion_ = false;
-    return ok;
+        return Corresponsal_LostFocus();
+    if (caja == Fecha)
+        return Fecha_LostFocus();
+    if (caja == Hora)
+        return Hora_LostFocus();
+    if (caja == Text2)
+        return Text2_LostFocus();
+    if (caja == Text1)
+        return Text1_LostFocus();
+    return true;
 }
 
 void Form4::Corresponsal_Change()

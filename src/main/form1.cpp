@@ -96,7 +96,10 @@ Form1 *form1() { return FormularioUnico(instancia); }
 
 bool Form1::ArranqueAutomatico = true;
 
-Form1::Form1() : QMainWindow(nullptr)
+Form1::Form1()
+    : QMainWindow(nullptr), salidas_([this](QLineEdit *c) { return VerificaSalida(c); },
+                                     [this](QLineEdit *c) { EntraEnCaja(c); },
+                                     [](QLineEdit *c) { PintaFondo(c, Qt::white); })
 {
     setObjectName(QStringLiteral("Form1"));
     CreaControles();

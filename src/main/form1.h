@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/salidas.h"
 #include "platform/controles.h"
 #include "store/escalado.h"
 
@@ -128,10 +129,12 @@ public:
     void SueltaPTTCQ();
     bool PTTCQActivo() const { return !lineaCQ_.isEmpty(); }
     QString lineaCQ_;                  // line keyed by the voice CQ, empty when none
-    QLineEdit *cajaConFoco_ = nullptr; // entry box holding the focus, as its handlers saw it
-    bool enVerificacion_ = false;      // a leaving check is showing its message
-    void EntradaFoco(QLineEdit *caja, bool entra);
-    bool SalidaDe(QLineEdit *caja);
+    // The entry box holding the focus, as its handlers saw it, and its leaving checks.
+    SalidasDeCajas salidas_;
+    QLineEdit *cajaConFoco() const { return salidas_.conFoco(); }
+    void EntraEnCaja(QLineEdit *caja);
+    bool VerificaSalida(QLineEdit *caja);
+    bool SalidaDe(QLineEdit *caja) { return salidas_.verifica(caja); }
 
     // ---- menu (form1_menu.cpp) ---------------------------------------------
     void CreaMenu();

@@ -65,9 +65,9 @@ public:
     {
         if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
             return false;
-        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || !f_->cajaConFoco_)
+        if (static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || !f_->cajaConFoco())
             return false;
-        return !f_->SalidaDe(f_->cajaConFoco_);
+        return !f_->SalidaDe(f_->cajaConFoco());
     }
 
 private:
@@ -116,7 +116,7 @@ void Form1::ConectaEntrada()
 
     for (QLineEdit *t : {Corresponsal, Fecha, Hora, RSE, RSR, Text1, Text2, Obs}) {
         PintaFondo(t, Qt::white);
-        AlCambiarFoco(t, [this, t](bool entra) { EntradaFoco(t, entra); });
+        AlCambiarFoco(t, [this, t](bool entra) { salidas_.cambia(t, entra); });
     }
 
     connect(Corresponsal, &QLineEdit::textChanged, this, &Form1::Corresponsal_Change);
@@ -144,74 +144,41 @@ void Form1::ConectaEntrada()
     });
 }
 
-// Focus colour, focus code and selection on getting the focus; the leaving
-// checks on losing it. The window losing its activation (a message box, another
-// window) is neither: the box still holds the window's focus.
-void Form1::EntradaFoco(QLineEdit *caja, bool entra)
+// Focus colour, focus code and selection on getting the focus.
+void Form1::EntraEnCaja(QLineEdit *caja)
 {
-    if (entra) {
-        if (cajaConFoco_ == caja)
-            return;
-        if (cajaConFoco_) {
-            // The box before never saw itself left (the window was inactive when
-            // the focus moved): its checks still run first.
-            QLineEdit *antes = cajaConFoco_;
-            cajaConFoco_ = nullptr;
-            PintaFondo(antes, Qt::white);
-            if (!SalidaDe(antes))
-                return;
-        }
-        if (caja->window()->focusWidget() != caja)
-            return;
-        cajaConFoco_ = caja;
-        PintaFondo(caja, kFondoConFoco);
-        static const QList<QLineEdit *Form1::*> orden = {&Form1::Corresponsal, &Form1::Fecha, &Form1::Hora, &Form1::RSE,
-                                                         &Form1::RSR, &Form1::Text1, &Form1::Text2, &Form1::Obs};
-        for (int i = 0; i < orden.size(); ++i)
-            if (this->*orden.at(i) == caja)
-                CampoConFoco = i + 1;
-        if (caja == Fecha)
-            caja->setSelection(0, 2);
-        else if (caja == Hora)
-            caja->setSelection(3, 2);
-        else if (caja == RSE || caja == RSR || caja == Text1)
-            caja->selectAll();
-        return;
-    }
-    if (cajaConFoco_ != caja)
-        return;
-    if (caja->window()->focusWidget() == caja)
-        return;
-    cajaConFoco_ = nullptr;
-    PintaFondo(caja, Qt::white);
-    SalidaDe(caja);
+    PintaFondo(caja, kFondoConFoco);
+    static const QList<QLineEdit *Form1::*> orden = {&Form1::Corresponsal, &Form1::Fecha, &Form1::Hora, &Form1::RSE,
+                                                     &Form1::RSR, &Form1::Text1, &Form1::Text2, &Form1::Obs};
+    for (int i = 0; i < orden.size(); ++i)
+        if (this->*orden.at(i) == caja)
+            CampoConFoco = i + 1;
+    if (caja == Fecha)
+        caja->setSelection(0, 2);
+    else if (caja == Hora)
+        caja->setSelection(3, 2);
+    else if (caja == RSE || caja == RSR || caja == Text1)
+        caja->selectAll();
 }
 
-// Runs the leaving check of one box. While one check shows its message and
-// sends the focus back, no other check runs: two boxes that both refuse their
-// text must not throw the focus back and forth.
-bool Form1::SalidaDe(QLineEdit *caja)
+// The leaving check of one box.
+bool Form1::VerificaSalida(QLineEdit *caja)
 {
-    if (enVerificacion_)
-        return true;
-    enVerificacion_ = true;
-    bool ok = true;
     if (caja == Corresponsal)
-        ok = Corresponsal_LostFocus();
-    else if (caja == Fecha)
-        ok = Fecha_LostFocus();
-    else if (caja == Hora)
-        ok = Hora_LostFocus();
-    else if (caja == RSE)
-        ok = RSE_LostFocus();
-    else if (caja == RSR)
-        ok = RSR_LostFocus();
-    else if (caja == Text1)
-        ok = Text1_LostFocus();
-    else if (caja == Text2)
-        ok = Text2_LostFocus();
-    enVerificacion_ = false;
-    return ok;
+        return Corresponsal_LostFocus();
+    if (caja == Fecha)
+        return Fecha_LostFocus();
+    if (caja == Hora)
+        return Hora_LostFocus();
+    if (caja == RSE)
+        return RSE_LostFocus();
+    if (caja == RSR)
+        return RSR_LostFocus();
+    if (caja == Text1)
+        return Text1_LostFocus();
+    if (caja == Text2)
+        return Text2_LostFocus();
+    return true;
 }
 
 void Form1::Corresponsal_Change()

@@ -15,7 +15,7 @@
 // check runs here first.
 void Form1::Command2_Click()
 {
-    if (cajaConFoco_ && !SalidaDe(cajaConFoco_))
+    if (cajaConFoco() && !SalidaDe(cajaConFoco()))
         return;
     if (!EntradaAceptable())
         return;
