@@ -3,6 +3,7 @@
 // drawn, a filtered search (a call with a wildcard, a band and one day), a
 // remarks search that no index can serve, a sort by another column, and
 // scrolling to the end of the list.
+#include "entregados.h"
 #include "exchange/form6.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -23,26 +24,13 @@
 
 namespace {
 
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
-
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 constexpr int kPasoSeg = 377;  // one QSO every 377 s: ~229 a day, whatever the log's size
 
 // `total` QSOs in the log in use at a steady rate, with varied calls, bands and remarks.
 void llenaBase(const QString &carpeta, int total)
 {
-    for (const char *n : {"base0.mdb", "dxcc.txt", "master.txt"})
-        QFile::copy(datosEntregados(QString::fromLatin1(n)), QDir(carpeta).filePath(QString::fromLatin1(n)));
-    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write("Estacion=LU1ABC\r\nDiferUTC=-3\r\nLogenUso=Principal\r\n");
-    ini.close();
+    PreparaCarpetaConfigurada(carpeta);
     VerificaColumnasNuevas();
     Base b;
     b.abre();
@@ -197,10 +185,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje inesperado: %s\n", qPrintable(p.texto));
-        return int(RespOk);
-    });
+    MuestraMensajes(RespOk);
     // The first window of a process pays for fonts and styles: not the log's doing.
     mide(200);
     std::printf("(calentamiento)\n\n");

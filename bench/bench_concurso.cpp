@@ -2,6 +2,7 @@
 // 100,000 general QSOs: one keystroke in the call field (duplicate check and
 // country label) and storing one QSO with Enter (list update included), for a
 // contest of 50 QSOs and one of 5,000, with their ratios.
+#include "entregados.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
 #include "contest/form8.h"
@@ -28,25 +29,12 @@ constexpr int kGenerales = 100000;
 constexpr int kTeclas = 400;
 constexpr int kGuardados = 100;
 
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
-
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 
 bool llenaGenerales(const QString &carpeta)
 {
-    const QString base = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
-    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), base)) {
-        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+    if (!CopiaEntregados(carpeta, {"base0.mdb", "dxcc.txt"}))
         return false;
-    }
-    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::copy(datosEntregados(QStringLiteral("dxcc.txt")), QDir(carpeta).filePath(QStringLiteral("dxcc.txt")));
     VerificaColumnasNuevas();
     Base b;
     if (!b.abre() || !b.empiezaTransaccion())
@@ -131,10 +119,7 @@ Cifras mide(const QString &nombre, int n)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje: %s\n", p.texto.toUtf8().constData());
-        return int(RespSi);
-    });
+    MuestraMensajes(RespSi);
     QTemporaryDir dir;
     FijaCarpetaPrograma(dir.path());
     Form1::ArranqueAutomatico = false;

@@ -27,9 +27,7 @@ namespace {
 // `total` QSOs: the log in use holds 80 %, four other logs share the rest.
 void llenaBase(const QString &carpeta, int total)
 {
-    QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), QDir(carpeta).filePath(QStringLiteral("base0.mdb")));
-    QFile::setPermissions(QDir(carpeta).filePath(QStringLiteral("base0.mdb")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CopiaEntregados(carpeta, {"base0.mdb"});
     VerificaColumnasNuevas();
     Base b;
     b.abre();

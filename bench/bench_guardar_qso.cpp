@@ -32,12 +32,8 @@ QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 
 // one of a station carries no locator.
 bool llenaBase(const QString &carpeta, int total)
 {
-    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), QDir(carpeta).filePath(QStringLiteral("base0.mdb")))) {
-        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+    if (!CopiaEntregados(carpeta, {"base0.mdb"}))
         return false;
-    }
-    QFile::setPermissions(QDir(carpeta).filePath(QStringLiteral("base0.mdb")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     VerificaColumnasNuevas();
     Base b;
     if (!b.abre() || !b.empiezaTransaccion())
@@ -134,10 +130,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje: %s\n", p.texto.toUtf8().constData());
-        return int(RespOk);
-    });
+    MuestraMensajes(RespOk);
     std::printf("Guardar un QSO (búsqueda de duplicado + AgregaQSO con grillas anteriores), promedio de %d:\n",
                 kGuardados);
     const Tiempos chico = mide(1000);

@@ -4,6 +4,7 @@
 // one reused prepared statement into a copy of the schema whose text columns
 // use SQLite's own NOCASE (same indexes, same count triggers). Also times
 // filling 100,000 rows through the store's row writer against that reference.
+#include "entregados.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -29,14 +30,6 @@ constexpr int kImportados = 10000;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
-
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 
 struct Fila {
@@ -59,11 +52,8 @@ Fila fila(int i)
 bool preparaCarpeta(const QString &carpeta)
 {
     const QString destino = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
-    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), destino)) {
-        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+    if (!CopiaEntregados(carpeta, {"base0.mdb"}))
         return false;
-    }
-    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     FijaCarpetaPrograma(carpeta);
     return VerificaColumnasNuevas();
 }
@@ -187,10 +177,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje: %s\n", p.texto.toUtf8().constData());
-        return int(RespOk);
-    });
+    MuestraMensajes(RespOk);
     QTemporaryDir dir;
     if (!preparaCarpeta(dir.path()))
         return 1;

@@ -22,12 +22,7 @@ namespace {
 // `total` QSOs: the log in use holds 80 %, four other logs share the rest.
 void llenaBase(const QString &carpeta, int total)
 {
-    for (const char *n : {"base0.mdb", "dxcc.txt", "master.txt"})
-        QFile::copy(datosEntregados(QString::fromLatin1(n)), QDir(carpeta).filePath(QString::fromLatin1(n)));
-    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write("Estacion=LU1ABC\r\nDiferUTC=-3\r\nLogenUso=Principal\r\n");
-    ini.close();
+    PreparaCarpetaConfigurada(carpeta);
     VerificaColumnasNuevas();
     Base b;
     b.abre();
@@ -108,10 +103,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje inesperado: %s\n", qPrintable(p.texto));
-        return int(RespOk);
-    });
+    MuestraMensajes(RespOk);
     // The first window of a process pays for fonts and styles: not the log's doing.
     mide(100, false);
     mide(1000);

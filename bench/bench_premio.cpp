@@ -1,6 +1,7 @@
 // Prints what the operator waits for with "Provincias Argentinas": the log read
 // into the award window's data list, and the window built from it, for logs of
 // 1,000 and 100,000 QSOs, beside one plain SELECT of the same rows.
+#include "entregados.h"
 #include "main/form1.h"
 #include "online/form14.h"
 #include "platform/basedatos.h"
@@ -21,23 +22,13 @@
 
 namespace {
 
-QString datosEntregados(const QString &nombre)
-{
-    QString d = qEnvironmentVariable("QV_DATOS_ENTREGADOS");
-    if (d.isEmpty())
-        d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
-    return QDir(d).filePath(nombre);
-}
-
 const char *const kProvincias[] = {"Capital", "Buenos Aires", "Santa Fe", "Córdoba", "Mendoza", "Salta", "Chubut", ""};
 const char *const kBandas[] = {"160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m"};
 
 // `total` QSOs in the log in use, 7 of 8 with a province, and as many again in another log.
 void llenaBase(const QString &carpeta, int total)
 {
-    QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), QDir(carpeta).filePath(QStringLiteral("base0.mdb")));
-    QFile::setPermissions(QDir(carpeta).filePath(QStringLiteral("base0.mdb")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CopiaEntregados(carpeta, {"base0.mdb"});
     VerificaColumnasNuevas();
     Base b;
     b.abre();
@@ -137,10 +128,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FijaContestador([](const PeticionMensaje &p, QString *) {
-        std::fprintf(stderr, "mensaje inesperado: %s\n", qPrintable(p.texto));
-        return int(RespOk);
-    });
+    MuestraMensajes(RespOk);
     // The first window of a process pays for fonts and styles: not the log's doing.
     mide(100, false);
     mide(1000);

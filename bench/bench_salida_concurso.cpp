@@ -32,12 +32,8 @@ QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 
 
 bool llenaBase(const QString &carpeta)
 {
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
-    if (!QFile::copy(datosEntregados(QStringLiteral("base0.mdb")), ruta)) {
-        std::fprintf(stderr, "No encuentro base0.mdb (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n");
+    if (!CopiaEntregados(carpeta, {"base0.mdb"}))
         return false;
-    }
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     VerificaColumnasNuevas();
     Base b;
     if (!b.abre() || !b.empiezaTransaccion())

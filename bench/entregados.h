@@ -1,8 +1,14 @@
 #pragma once
-// Where the build leaves the delivered files: QV_DATOS_ENTREGADOS, else the
-// build's entregados folder beside bench/.
+// What the benchmarks share: the delivered files, where the build leaves them
+// (QV_DATOS_ENTREGADOS, else the build's entregados folder beside bench/), and
+// how they answer the program's messages.
+#include "platform/mensajes.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <initializer_list>
 
 inline QString datosEntregados(const QString &nombre)
 {
@@ -10,4 +16,40 @@ inline QString datosEntregados(const QString &nombre)
     if (d.isEmpty())
         d = QCoreApplication::applicationDirPath() + QStringLiteral("/../entregados");
     return QDir(d).filePath(nombre);
+}
+
+// Copies delivered files into `carpeta`, writable by their owner (the build
+// may leave them read-only); names the first one missing and returns false.
+inline bool CopiaEntregados(const QString &carpeta, std::initializer_list<const char *> nombres)
+{
+    for (const char *n : nombres) {
+        const QString destino = QDir(carpeta).filePath(QString::fromLatin1(n));
+        QFile::remove(destino);
+        if (!QFile::copy(datosEntregados(QString::fromLatin1(n)), destino)) {
+            std::fprintf(stderr, "No encuentro %s (QV_DATOS_ENTREGADOS o la carpeta de compilación)\n", n);
+            return false;
+        }
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+// Every message the program shows goes to stderr, answered with `respuesta`.
+inline void MuestraMensajes(int respuesta)
+{
+    FijaContestador([respuesta](const PeticionMensaje &p, QString *) {
+        std::fprintf(stderr, "mensaje: %s\n", p.texto.toUtf8().constData());
+        return respuesta;
+    });
+}
+
+// The delivered database, prefix list and master list in `carpeta`, with the
+// settings of a station already configured (LU1ABC at UTC-3, log "Principal").
+inline bool PreparaCarpetaConfigurada(const QString &carpeta)
+{
+    if (!CopiaEntregados(carpeta, {"base0.mdb", "dxcc.txt", "master.txt"}))
+        return false;
+    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
+    return ini.open(QIODevice::WriteOnly)
+           && ini.write("Estacion=LU1ABC\r\nDiferUTC=-3\r\nLogenUso=Principal\r\n") > 0;
 }
