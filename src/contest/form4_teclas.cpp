@@ -14,8 +14,6 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPointer>
-#include <cstdlib>
 
 using namespace concurso;
 

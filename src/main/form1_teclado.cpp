@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPointer>
-#include <cstdlib>
 
 namespace {
 
