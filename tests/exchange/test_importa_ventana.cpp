@@ -5,6 +5,7 @@
 
 #include "exchange/adif_escritura.h"
 #include "exchange/form12.h"
+#include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/dialogos.h"
@@ -644,6 +645,13 @@ private slots:
                 return true;
             },
             false, &error));
+        {
+            QFile escrito(ruta);
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            const LecturaADIF l = LeeADIFEstricto(escrito.readAll());
+            QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+            QCOMPARE(l.registros.size(), qsos.size());
+        }
         LogEnUso = QStringLiteral("Copia");
         i.elegido = ruta;
         i.f->Command1_Click();
