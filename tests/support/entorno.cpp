@@ -224,6 +224,7 @@ bool EntornoPrueba::existe(const QString &nombre) const { return QFileInfo::exis
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -239,6 +240,10 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax)
             t->stop();
             t->deleteLater();
             accion();
+            // A failed check returns from the action with the modal window
+            // still up: close it, or the test waits for its time-out.
+            if (QTest::currentTestFailed() && v && v->isVisible())
+                v->hide();
         } else if (!v || reloj->elapsed() > msMax) {
             t->stop();
             t->deleteLater();
