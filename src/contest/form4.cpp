@@ -540,10 +540,11 @@ void Form4::PreparaSiPendiente()
 void Form4::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // Shown by the chooser: set up at once, before anything can look at it
+    // (its activation comes later, from the window system).
     if (!e->spontaneous()) {
         preparaAlActivar_ = true;
-        if (QApplication::activeWindow() == this)
-            PreparaSiPendiente();
+        PreparaSiPendiente();
     }
 }
 

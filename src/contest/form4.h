@@ -112,8 +112,8 @@ public:
 
     // ---- set-up on activation (form4_preparacion.cpp) -------------------------------------
     void Form_Activate();
-    // Whether the set-up waits for the window's next activation: after it was
-    // shown, or after one of the contest's own windows closed.
+    // Whether the set-up waits for the window's next activation, after one of
+    // the contest's own windows closed (showing the window sets it up at once).
     bool PreparacionPendiente() const { return preparaAlActivar_; }
     // Runs the set-up when it waits.
     void PreparaSiPendiente();
