@@ -265,3 +265,37 @@ void Teclea(QWidget *w, const QString &texto)
         QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
     }
 }
+
+#include <QApplication>
+
+VigiaAperturas::VigiaAperturas(const QString &nombre, std::function<void(QWidget *)> accion, int maximo)
+    : nombre_(nombre), accion_(std::move(accion)), maximo_(maximo)
+{
+    qApp->installEventFilter(this);
+}
+
+VigiaAperturas::~VigiaAperturas() { qApp->removeEventFilter(this); }
+
+bool VigiaAperturas::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::Show || !o->isWidgetType() || o->objectName() != nombre_)
+        return false;
+    auto *w = static_cast<QWidget *>(o);
+    if (!w->isWindow())
+        return false;
+    const int esta = ++veces_;
+    QPointer<QWidget> ventana(w);
+    QTimer::singleShot(0, this, [this, ventana, esta] {
+        if (!ventana || !ventana->isVisible())
+            return;
+        if (esta > maximo_) {
+            ventana->close();
+            return;
+        }
+        // As the operator would: once the window has come up and taken the keys.
+        QTest::qWaitForWindowActive(ventana, 2000);
+        if (ventana && ventana->isVisible())
+            accion_(ventana);
+    });
+    return false;
+}
