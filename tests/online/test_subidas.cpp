@@ -9,6 +9,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTextBlock>
 #include <QtTest>
@@ -154,6 +155,7 @@ QList<QSOPrueba> Seguidos(int n, bool porMinuto = false)
 class PruebaSubidas : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void bandaParaSubida_data();
     void bandaParaSubida();
     void modosYBandas_data();
@@ -178,6 +180,14 @@ private slots:
     void cerrarLaVentanaCortaLaSubida();
     void sinConexion();
 };
+
+void PruebaSubidas::initTestCase()
+{
+    // Every upload needs the delivered database; without it each test would
+    // go on with no search window. CTest names its folder.
+    QVERIFY2(QFileInfo::exists(DatosEntregados(QStringLiteral("base0.mdb"))),
+             "QV_DATOS_ENTREGADOS must name the folder that holds the delivered base0.mdb");
+}
 
 void PruebaSubidas::bandaParaSubida_data()
 {
