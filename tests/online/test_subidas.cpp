@@ -4,6 +4,7 @@
 #include "exchange/form6.h"
 #include "online/subidas.h"
 #include "platform/basedatos.h"
+#include "platform/web.h"
 #include "store/basededatos.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -179,6 +180,7 @@ private slots:
     void respuestaComoTextoPlano();
     void cerrarLaVentanaCortaLaSubida();
     void sinConexion();
+    void respuestaCortadaNoCuenta();
 };
 
 void PruebaSubidas::initTestCase()
@@ -683,6 +685,23 @@ void PruebaSubidas::sinConexion()
                              + Totales("0", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QVERIFY(!t.f->RichTextBox1->toPlainText().contains(QStringLiteral("clave")));
+}
+
+void PruebaSubidas::respuestaCortadaNoCuenta()
+{
+    Subidas t;
+    t.lista(Seguidos(2));
+    // The first answer stops half-way, after its "OK!": that QSO is not loaded.
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"),
+              Cortada("<html><body>Cargado OK! " + QByteArray(200, 'x') + "</body></html>"));
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>Cargado OK!</body>"));
+    t.f->Command6_Click();
+    QCOMPARE(t.textos(), QStringList({QStringLiteral("Conectando con RnT ..."),
+                                      QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada),
+                                      QStringLiteral("Cargado OK!")})
+                             + Totales("1", "0", "RnT"));
+    QCOMPARE(t.lineas()[1].color, kRojo);
+    QCOMPARE(CargadosRnT, QStringLiteral("1"));
 }
 
 QTEST_MAIN(PruebaSubidas)
