@@ -348,6 +348,10 @@ void Form1::Form_Load()
     traza.punto(1);
     Cargando = true;
     VersionPrograma = QStringLiteral("2.1.27");
+    // The first run opens the settings window without reading config.ini: the
+    // look-up's address must not wait for a file that does not exist yet.
+    if (WebRnT.isEmpty())
+        WebRnT = WebRnTPorDefecto();
     PrimeraVez = false;
     HabilitaMenuArchivo(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Quenarix Vantelo V") + VersionPrograma);
