@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < kConcurso; ++i)
         ft += QStringLiteral("QSO: 14074 DG 2024-06-02 %1 LU1ABC -10 GF05 %2 +03 GG66\r\n")
                   .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
-                  .arg(estacion(i))
+                  .arg(estacion(i) + QLatin1Char('Z'))  // a call ends in a letter
                   .toLatin1();
     QFile f(dir.filePath(QStringLiteral("ft8.log")));
     f.open(QIODevice::WriteOnly);
