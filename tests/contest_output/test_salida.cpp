@@ -569,6 +569,18 @@ void PruebaSalida::fallosConCausaEnCastellano()
     ExportaCabrillo(QStringLiteral("C"), QStringLiteral("LU1AAA"));
     const QString archivo = e.guion.textos().join(QLatin1Char('|'));
     QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta (")), qPrintable(archivo));
+    // The same for the ADIF file and for a log that cannot be read.
+    e.guion.limpia();
+    d.respuestas << e.ruta(QStringLiteral("no/existe/c.adi"));
+    ExportaADIFConcurso(QStringLiteral("C"), QStringLiteral("LU1AAA"));
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("no existe el archivo o la carpeta (")),
+             qPrintable(e.guion.ultimo()));
+    QVERIFY(!e.existe(QStringLiteral("no/existe/c.adi")));
+    e.guion.limpia();
+    ImportaCabrilloFT(e.ruta(QStringLiteral("falta.log")), QStringLiteral("C"), QStringLiteral("Fija"),
+                      QStringLiteral("LU1AAA"));
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral(":\r\nno existe el archivo o la carpeta (")),
+             qPrintable(e.guion.ultimo()));
 
     // A database that is not one: its cause in Spanish before SQLite's words.
     e.escribe(QStringLiteral("ft8.log"), "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n");
