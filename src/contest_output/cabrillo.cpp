@@ -6,9 +6,7 @@
 
 namespace {
 const QString kFin = QStringLiteral("\r\n");
-}
 
-namespace {
 const QHash<QString, QString> &TablaFrecuencias()
 {
     static const QHash<QString, QString> tabla = {
