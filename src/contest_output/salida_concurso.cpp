@@ -242,7 +242,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     if (!bien || !archivo.confirma()) {
         const QString motivo = archivo.error();
         archivo.cancela();
-        AvisaFalloADIF(ruta, CausaEnCastellano(motivo));
+        AvisaFalloADIF(ruta, motivo);
         return;
     }
     AvisaGuardadoADIF(ruta);

@@ -550,6 +550,9 @@ void PruebaSalida::adifYCabrilloFrecuenciaDeLaFila()
     QVERIFY(adif.contains("<CALL:5>LU4DD<QSO_DATE:8>20240601<TIME_ON:4>1202<MODE:3>SSB<FREQ:7>432.000<"));
     QVERIFY(adif.contains("<CALL:5>LU5EE<QSO_DATE:8>20240601<TIME_ON:4>1203<MODE:2>CW<FREQ:8>1296.100<"));
     QVERIFY(!adif.contains("<FREQ:0>"));
+    const LecturaADIF leido = LeeADIFEstricto(adif);
+    QVERIFY2(leido.problemas.isEmpty(), qPrintable(leido.problemas.join(QLatin1Char('\n'))));
+    QCOMPARE(leido.registros.size(), 4);
 
     QStringList lineas;
     QCOMPARE(LineasCabrilloDeConcurso(QStringLiteral("Mixto"), QStringLiteral("LU1AAA"), &lineas),
