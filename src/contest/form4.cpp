@@ -603,6 +603,10 @@ bool Form4::Form_QueryUnload()
 
 void Form4::closeEvent(QCloseEvent *e)
 {
+    if (Ocupada()) {
+        e->ignore();
+        return;
+    }
     if (!Form_QueryUnload()) {
         e->ignore();
         return;
@@ -615,6 +619,8 @@ void Form4::closeEvent(QCloseEvent *e)
 
 void Form4::sdc_Click()
 {
+    if (Ocupada())
+        return;
     GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
     GuardaVarOsc(Check7->isChecked() ? 1 : 0);
     close();

@@ -188,6 +188,22 @@ public:
     void Command4_Click();  // transfer into the general log
     void IMP_C_FT8_Click(); // FT4/FT8 Cabrillo import
 
+    // A command of "Operaciones" pumps the window's events while it runs; it
+    // holds the window meanwhile: the commands are greyed out and the close
+    // box is refused, so that nothing deletes what the command still uses.
+    class Trabajo {
+    public:
+        explicit Trabajo(Form4 *f);
+        ~Trabajo();
+        Trabajo(const Trabajo &) = delete;
+        Trabajo &operator=(const Trabajo &) = delete;
+
+    private:
+        Form4 *f_;
+        QList<QAction *> apagadas_;
+    };
+    bool Ocupada() const { return trabajos_ > 0; }
+
     // Whether the window is running modal (shown by the chooser).
     bool EnModal() const { return enModal_; }
     // Shows the window modal; returns when it is closed or hidden.
@@ -219,6 +235,7 @@ private:
     friend void ConcursoTrasCerrarVentana();
     bool cerrandoPorMenu_ = false;
     bool cierreAceptado_ = false;
+    int trabajos_ = 0;
 };
 
 // One of the contest's own windows (the contest QSO editor, the Cabrillo header
