@@ -7,42 +7,51 @@
 #include "store/formularios.h"
 
 #include <QCheckBox>
-#include <QMap>
+#include <QPair>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 QSet<QString> causasDichas;
+
+QString valorCasilla(const QCheckBox *c) { return NumeroComoTexto(c->isChecked() ? 1 : 0); }
 
 struct Escritura {
     QString nombre;
     QStringList lineas;
 };
 
-// Writes each file; the failures are told in one box per cause, naming the
-// files, unless that cause was told before. A round in which every file was
-// written forgets the causes told, so a new failure is told again.
-void escribe(const QList<Escritura> &archivos, const QString &causaYaDicha = QString())
+using FallosPorCausa = QList<QPair<QString, QStringList>>;  // cause, the files that failed for it
+
+// Writes each file. A round in which every file was written forgets the
+// causes told, so a new failure is told again.
+FallosPorCausa escribeSinAviso(const QList<Escritura> &archivos)
 {
-    QStringList causas;
-    QMap<QString, QStringList> porCausa;
+    FallosPorCausa fallos;
     for (const Escritura &a : archivos) {
         QString error;
         if (EscribeLineasAnsi(RutaPrograma(a.nombre), a.lineas, &error))
             continue;
-        if (!porCausa.contains(error))
-            causas << error;
-        porCausa[error] << a.nombre;
+        auto it = std::find_if(fallos.begin(), fallos.end(), [&](const auto &f) { return f.first == error; });
+        if (it == fallos.end())
+            fallos.append({error, {a.nombre}});
+        else
+            it->second << a.nombre;
     }
-    if (causas.isEmpty()) {
+    if (fallos.isEmpty())
         causasDichas.clear();
-        return;
-    }
-    for (const QString &causa : causas) {
+    return fallos;
+}
+
+// One box per cause, naming the files, unless that cause was told before.
+void avisa(const FallosPorCausa &fallos, const QString &causaYaDicha = QString())
+{
+    for (const auto &[causa, nombres] : fallos) {
         if (causa == causaYaDicha || causasDichas.contains(causa))
             continue;
         causasDichas.insert(causa);
-        const QStringList &nombres = porCausa.value(causa);
         QString lista = nombres.first();
         if (nombres.size() > 1)
             lista = QStringList(nombres.mid(0, nombres.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" y ")
@@ -51,17 +60,34 @@ void escribe(const QList<Escritura> &archivos, const QString &causaYaDicha = QSt
     }
 }
 
-QString valorCasilla(const QCheckBox *c) { return NumeroComoTexto(c->isChecked() ? 1 : 0); }
+void escribe(const QList<Escritura> &archivos, const QString &causaYaDicha = QString())
+{
+    avisa(escribeSinAviso(archivos), causaYaDicha);
+}
+
+QList<Escritura> archivoMemIni()
+{
+    Form1 *f = form1();
+    return {{QStringLiteral("mem.ini"), {f->mhz->texto() + QLatin1Char('.') + f->Text1->text(), f->Label7->text(),
+                                         valorCasilla(f->Check1), QString()}}};
+}
 
 } // namespace
 
 void OlvidaCausasDeMemorias() { causasDichas.clear(); }
 
-void GuardaMemIni()
+void GuardaMemIni() { escribe(archivoMemIni()); }
+
+QString GuardaMemIniSinAviso()
 {
-    Form1 *f = form1();
-    escribe({{QStringLiteral("mem.ini"), {f->mhz->texto() + QLatin1Char('.') + f->Text1->text(), f->Label7->text(),
-                                          valorCasilla(f->Check1), QString()}}});
+    const FallosPorCausa fallos = escribeSinAviso(archivoMemIni());
+    return fallos.isEmpty() ? QString() : fallos.first().first;
+}
+
+void AvisaFalloDeMemIni(const QString &causa)
+{
+    if (!causa.isEmpty())
+        avisa({{causa, {QStringLiteral("mem.ini")}}});
 }
 
 void GuardaMemoriasCfg(const QString &causaYaDicha)

@@ -43,6 +43,8 @@ struct Caso {
     std::function<void()> accion;
     // The one message about these files: it starts with this text and names the cause.
     QString mensaje;
+    // That cause in the message's words; empty: the file system's.
+    QString causa = QString();
 };
 
 Form1 *Principal()
@@ -95,7 +97,8 @@ const QList<Caso> &Casos()
                  form1()->GuardaQSO();
              }
          },
-         QStringLiteral("No se pudo escribir mem.ini.")},
+         // The store fails for the same cause: its own message is the one message.
+         QStringLiteral("No se pudo guardar el QSO con LU5ABC"), QStringLiteral("error de lectura o escritura en el disco")},
         {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
          [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
         {"satelites.txt desde su editor",
@@ -145,6 +148,7 @@ private slots:
     void archivoViejoQuedaYSeAvisaUnaVez_data();
     void archivoViejoQuedaYSeAvisaUnaVez();
     void conEspacioSeEscribe();
+    void memIniQueNoSeEscribeSeAvisaUnaVez();
 };
 
 void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
@@ -183,7 +187,7 @@ void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez()
     for (const QString &t : r.textos)
         if (t.startsWith(c.mensaje)) {
             ++sobreEstos;
-            QVERIFY2(t.contains(Causa()), qPrintable(t));
+            QVERIFY2(t.contains(c.causa.isEmpty() ? Causa() : c.causa), qPrintable(t));
         }
     QVERIFY2(sobreEstos == 1, qPrintable(r.textos.join(QStringLiteral(" | "))));
     // A cause is told once: no message names a file of the case a second time.
@@ -214,6 +218,24 @@ void PruebaDiscoLleno::conEspacioSeEscribe()
             cambio = cambio || e.lee(a.first) != a.second;
         QVERIFY2(cambio, c.nombre);
     }
+}
+
+// mem.ini cannot be replaced while the QSOs are stored: told at the first
+// store, not again at the next one.
+void PruebaDiscoLleno::memIniQueNoSeEscribeSeAvisaUnaVez()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("mem.ini")));
+    Form1 *f = Principal();
+    f->Timer1_Timer();
+    e.guion.limpia();
+    for (const char *senal : {"LU5ABC", "LU6DEF"}) {
+        f->Corresponsal->setText(QString::fromLatin1(senal));
+        QVERIFY(f->GuardaQSO());
+    }
+    QCOMPARE(e.guion.textos(),
+             QStringList{QStringLiteral("No se pudo escribir mem.ini.\n\n") + CausaEnCastellano(EISDIR)});
 }
 
 QTEST_MAIN(PruebaDiscoLleno)

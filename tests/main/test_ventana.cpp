@@ -302,6 +302,8 @@ void PruebaVentana::clicConCajaRechazada()
     bool clic = false;
     connect(b, &QPushButton::clicked, this, [&clic] { clic = true; });
     e.guion.limpia();
+    // A click that went through would open the satellite editor modal.
+    AlMostrarse(form11(), [] { form11()->hide(); }, 500);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(e.guion.textos(), QStringList{mensaje});
     QCOMPARE(QApplication::focusWidget(), c);
