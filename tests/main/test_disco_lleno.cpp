@@ -98,7 +98,7 @@ const QList<Caso> &Casos()
              }
          },
          // The store fails for the same cause: its own message is the one message.
-         QStringLiteral("No se pudo guardar el QSO con LU5ABC"), QStringLiteral("error de lectura o escritura en el disco")},
+         QStringLiteral("No se pudo guardar el QSO con LU5ABC"), QStringLiteral("disk I/O error")},
         {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
          [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
         {"satelites.txt desde su editor",
