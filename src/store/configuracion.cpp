@@ -170,6 +170,8 @@ bool GuardaConfig(QString *fallo)
     return true;
 }
 
+QString WebRnTPorDefecto() { return BaseServicio(HostRnT(), QStringLiteral("http")); }
+
 void LeeConfig()
 {
     Form2 *f = form2();
@@ -278,7 +280,7 @@ void LeeConfig()
         }
     }
     if (WebRnT.isEmpty())
-        WebRnT = BaseServicio(HostRnT(), QStringLiteral("http"));
+        WebRnT = WebRnTPorDefecto();
     AplicaPantalla(pantalla);
     f1->Label2->setText(f->Text1->text().toUpper());
     f1->Label3->setText(f->Text2->text().toUpper());
