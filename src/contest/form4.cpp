@@ -122,7 +122,7 @@ Form4::~Form4()
 
 void Form4::CreaMenu()
 {
-    opera = menuBar()->addMenu(QStringLiteral("Operaciones"));
+    opera = menuBar()->addMenu(QStringLiteral("&Operaciones"));
     opera->setObjectName(QStringLiteral("opera"));
     auto item = [this](const char *nombre, const QString &texto, int tecla, void (Form4::*manejador)()) {
         auto *a = new QAction(texto, opera);

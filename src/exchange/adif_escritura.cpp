@@ -263,7 +263,9 @@ bool ArchivoADIF::escribeLinea(const QString &linea)
 
 bool ArchivoADIF::confirma()
 {
-    if (!vacia()) {
+    // QSaveFile's commit() would put a file whose last buffered bytes failed
+    // to reach the disk in place of the old one: the flush is checked first.
+    if (!vacia() || !f_.flush()) {
         f_.cancelWriting();
         return false;
     }

@@ -402,8 +402,9 @@ void Form6::closeEvent(QCloseEvent *e)
     done(0);
 }
 
-// Esc does not close the window; only its close box does.
-void Form6::reject() {}
+// Esc closes the window as its close box does, with the same reload of the
+// main window's list.
+void Form6::reject() { close(); }
 
 void AgregaLineaRespuesta(quint32 Color, const QString &Texto)
 {

@@ -426,7 +426,8 @@ void Form1::Form_Load()
 
     // 21: the database probe; a database that cannot be opened ends the program.
     ErrorBase error;
-    if (!VerificaColumnasNuevas(&error)) {
+    QString sinActualizar;
+    if (!VerificaColumnasNuevas(&error, &sinActualizar)) {
         // The program ends after this one message: no timer may run meanwhile
         // and stack its own failure over it.
         for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
@@ -435,7 +436,10 @@ void Form1::Form_Load()
                    + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
+        return;
     }
+    if (!sinActualizar.isEmpty())
+        MsgBox(sinActualizar, Botones::Ok, Icono::Critico);
 }
 
 void Form1::HabilitaMenuArchivo(const QString &valor)
@@ -508,13 +512,17 @@ void Form1::closeEvent(QCloseEvent *e)
         return;
     // Before the settings were read (or first saved) the window holds design
     // values: writing them would replace what the operator stored.
-    if (ConfiguracionVigente() && !GuardaConfig()
-        && MsgBox(QStringLiteral("La configuración no se pudo guardar en config.ini.\n\n¿Sale igual de Quen Arix Vantelo?"),
+    // One message per cause: the question names why config.ini failed, and
+    // memory files that fail for the same reason add no box of their own.
+    QString fallo;
+    if (ConfiguracionVigente() && !GuardaConfig(&fallo)
+        && MsgBox(QStringLiteral("La configuración no se pudo guardar en config.ini.\n") + fallo
+                      + QStringLiteral("\n\n¿Sale igual de Quen Arix Vantelo?"),
                   Botones::SiNo, Icono::Pregunta, QString(), RespNo)
                != RespSi)
         return;
     EventosPendientes();
-    GuardaMemoriasCfg();
+    GuardaMemoriasCfg(fallo);
     DetieneCQ();
     TerminaPrograma();
 }

@@ -132,7 +132,7 @@ void Form1::ConectaEntrada()
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     // "Ingresar QSO" runs the check in its own handler, also when code clicks it.
     auto *salida = new SalidaAntesDeClic(this);
-    for (QPushButton *b : {Command7, Command13, Command14, anterior, menos, mas, ultima, Command8})
+    for (QPushButton *b : {Command7, Command13, Command14, anterior, menos, mas, ultima, Command8, Command1, Command15})
         b->installEventFilter(salida);
 
     InstalaVistaPreviaTeclas(this, [this](QKeyEvent *e) {

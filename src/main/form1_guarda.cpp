@@ -72,7 +72,9 @@ bool Form1::GuardaQSO()
         return false;
     }
 
-    GuardaMemIni();
+    // mem.ini is written first, but a failure is told only once the QSO is
+    // stored: when the store fails too, its own message is the one message.
+    const QString falloMemIni = GuardaMemIniSinAviso();
 
     // A typed local time becomes UTC. The arithmetic is on the wall clock, so
     // that no daylight-saving rule of this machine shifts it.
@@ -87,6 +89,7 @@ bool Form1::GuardaQSO()
                    u.toString(QStringLiteral("hh:mm:ss")), miCall, operador, obs, frecuencia, miGrid, suGrid,
                    satelite, SOTA->text(), IOTA->text(), POTA->text(), MYSOTA->text()))
         return false;
+    AvisaFalloDeMemIni(falloMemIni);
 
     Corresponsal->clear();
     if (!Check3->isChecked())

@@ -101,7 +101,9 @@ void Form1::CreaMenu()
         return m;
     };
 
-    archivo->setTitle(QStringLiteral("Archivo"));
+    // A menu's first letter is its access key (Alt+A, Alt+Y), as the
+    // operator's keyboard habits expect of a menu bar.
+    archivo->setTitle(QStringLiteral("&Archivo"));
     ppeerr = item(archivo, "ppeerr", QStringLiteral("Perfiles"), 0, &Form1::ppeerr_Click);
     conf = item(archivo, "conf", QStringLiteral("Configuración"), Qt::Key_C, &Form1::conf_Click);
     alog = item(archivo, "alog", QStringLiteral("Abrir Log"), Qt::Key_A, &Form1::alog_Click);
@@ -127,7 +129,7 @@ void Form1::CreaMenu()
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     conAtajo << salir;
 
-    ayuy = menuBar()->addMenu(QStringLiteral("Ayuda"));
+    ayuy = menuBar()->addMenu(QStringLiteral("A&yuda"));
     ayuy->setObjectName(QStringLiteral("ayuy"));
     aywebo = item(ayuy, "aywebo", QStringLiteral("Ayuda en la web"), Qt::Key_Y, &Form1::aywebo_Click);
     ac = item(ayuy, "ac", QStringLiteral("Actualizaciones"), Qt::Key_Z, &Form1::ac_Click);

@@ -104,9 +104,17 @@ void Form1::alog_Click()
 void Form1::nuevo_Click()
 {
     for (;;) {
-        QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo Log"));
+        // config.ini keeps the log in use to 100 characters: a longer name
+        // would come back cut at the next start, naming a log with no QSOs.
+        QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo Log"), QString(), QString(), nullptr,
+                                  kLargoValorConfig);
         if (nombre.isEmpty())
             return;
+        if (nombre.size() > kLargoValorConfig) {
+            MsgBox(QStringLiteral("El nombre del log puede tener hasta %1 caracteres!").arg(kLargoValorConfig),
+                   Botones::Ok, Icono::Exclamacion);
+            continue;
+        }
         nombre.remove(QLatin1Char('\''));
         // A name of apostrophes and blanks alone would name nothing visible.
         if (nombre.trimmed().isEmpty()) {

@@ -1,8 +1,14 @@
 #include "platform/ansi.h"
 
+#include "platform/causas.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined codes.
@@ -80,24 +86,71 @@ bool LeeLineasAnsi(const QString &ruta, QStringList *lineas)
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool permisosPropietario,
                           QString *error)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    // Written by hand rather than through QSaveFile: its buffered write fails
+    // only inside commit(), which then still renames the short temporary file
+    // over the old one. Here every write, the sync and the close are checked
+    // before the rename, and the old file stays whole on any failure.
+    QFileInfo info(ruta);
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
+    static unsigned serie = 0;
+    QByteArray temporal;
+    int fd = -1;
+    for (int intento = 0; fd < 0 && intento < 100; ++intento) {
+        temporal = destino + ".~" + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(++serie);
+        fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
+    const auto falla = [&](bool borra) {
+        const int numero = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (borra)
+            ::unlink(temporal.constData());
+        if (error)
+            *error = CausaEnCastellano(numero);
+        errno = numero;
+        return false;
+    };
+    if (fd < 0)
+        return falla(false);
+    // The replacement keeps the old file's permissions, as an edit in place would.
+    struct stat viejo;
+    mode_t modo = 0;
     if (permisosPropietario)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(contenido) != contenido.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
+        modo = S_IRUSR | S_IWUSR;
+    else if (::stat(destino.constData(), &viejo) == 0)
+        modo = viejo.st_mode & 07777;
+    if (modo != 0 && ::fchmod(fd, modo) != 0)
+        return falla(true);
+    const char *p = contenido.constData();
+    qint64 falta = contenido.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(falta));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return falla(true);
+        }
+        p += n;
+        falta -= n;
     }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return falla(true);
+    const int cerrado = ::close(fd);
+    fd = -1;
+    if (cerrado != 0)
+        return falla(true);
+    if (::rename(temporal.constData(), destino.constData()) != 0)
+        return falla(true);
+    // The rename itself reaches the disk with the folder's own sync.
+    const QByteArray carpeta = QFile::encodeName(info.absolutePath());
+    const int dfd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

@@ -13,6 +13,8 @@ QChar CaracterAnsi(int codigo);
 bool LeeLineasAnsi(const QString &ruta, QStringList *lineas);
 // Replaces a file whole: writes a new file beside it, then renames it over the old one.
 // `permisosPropietario` leaves the file readable and writable by its owner only.
+// On any failure the old file stays as it was and `error` gets the cause in
+// Spanish with the system's words (the same text for the same cause).
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido,
                           bool permisosPropietario = false, QString *error = nullptr);
 // Each line followed by CR LF.

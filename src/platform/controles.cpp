@@ -121,6 +121,7 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -153,6 +154,8 @@ public:
             pega(QClipboard::Selection);
             return true;
         }
+        if (e->type() == QEvent::InputMethod)
+            return metodoDeEntrada(static_cast<QInputMethodEvent *>(e));
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
@@ -160,8 +163,14 @@ public:
             pega(QClipboard::Clipboard);
             return true;
         }
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (mods == Qt::ControlModifier)
             return false;
+        // Alt with a key is a command (a menu's access key reaches its menu
+        // before the box sees the key): it types nothing. Ctrl+Alt is how some
+        // keyboards give AltGr, whose characters are typed and filtered.
+        if (mods == Qt::AltModifier)
+            return k->text().size() == 1 && k->text().at(0).isPrint();
         QChar c;
         if (k->key() == Qt::Key_Backspace)
             c = QChar(8);
@@ -174,8 +183,9 @@ public:
         else
             return false;
         const QChar r = f_(c);
+        // A dropped Esc still belongs to the window (it closes a dialog).
         if (r.isNull())
-            return true;
+            return c.unicode() != 27;
         if (r == c)
             return false;
         if (r.unicode() == 8) {
@@ -184,6 +194,33 @@ public:
         }
         if (r.unicode() >= 32)
             caja_->insert(QString(r));
+        return true;
+    }
+
+    // Text composed by the input method (dead keys, compose, an on-screen
+    // keyboard) arrives as a commit, never as keys: it goes through the filter
+    // character by character as typed text does. The preedit shown while
+    // composing is left alone; only what would enter the box is filtered.
+    bool metodoDeEntrada(QInputMethodEvent *ev)
+    {
+        if (reenviando_ || ev->commitString().isEmpty())
+            return false;
+        QString filtrado;
+        for (QChar c : ev->commitString()) {
+            if (c.unicode() < 32 || c.unicode() == 127)
+                continue;
+            const QChar r = f_(c);
+            if (!r.isNull() && r.unicode() >= 32)
+                filtrado += r;
+        }
+        if (filtrado == ev->commitString())
+            return false;
+        QInputMethodEvent otro(ev->preeditString(), ev->attributes());
+        otro.setCommitString(filtrado, ev->replacementStart(), ev->replacementLength());
+        reenviando_ = true;
+        QCoreApplication::sendEvent(caja_, &otro);
+        reenviando_ = false;
+        ev->accept();
         return true;
     }
 
@@ -210,6 +247,7 @@ public:
 private:
     QLineEdit *caja_;
     FiltroCaracter f_;
+    bool reenviando_ = false;
 };
 
 class VistaPrevia : public QObject {

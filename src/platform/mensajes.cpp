@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 const char *const kTituloPrograma = "Quenarix Vantelo";
@@ -66,7 +67,8 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     }
 }
 
-QString InputBox(const QString &texto, const QString &titulo, const QString &valorInicial, bool *cancelado)
+QString InputBox(const QString &texto, const QString &titulo, const QString &valorInicial, bool *cancelado,
+                 int largoMax)
 {
     PeticionMensaje p;
     p.texto = texto;
@@ -74,6 +76,7 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
     p.esEntrada = true;
     p.valorInicial = valorInicial;
     p.botones = Botones::OkCancelar;
+    p.largoMax = largoMax;
     if (contestador()) {
         QString r;
         const int resp = contestador()(p, &r);
@@ -81,10 +84,15 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
             *cancelado = resp == RespCancelar;
         return resp == RespCancelar ? QString() : r;
     }
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), p.titulo, texto, QLineEdit::Normal,
-                                            valorInicial, &ok);
+    QInputDialog dialogo(QApplication::activeWindow());
+    dialogo.setWindowTitle(p.titulo);
+    dialogo.setLabelText(texto);
+    dialogo.setTextValue(valorInicial);
+    if (largoMax > 0)
+        if (auto *caja = dialogo.findChild<QLineEdit *>())
+            caja->setMaxLength(largoMax);
+    const bool ok = dialogo.exec() == QDialog::Accepted;
     if (cancelado)
         *cancelado = !ok;
-    return ok ? r : QString();
+    return ok ? dialogo.textValue() : QString();
 }

@@ -18,6 +18,7 @@ struct PeticionMensaje {
     int defecto = 0;  // the answer of the default button
     bool esEntrada = false;
     QString valorInicial;  // input boxes only
+    int largoMax = 0;      // input boxes: the most characters the box takes (0: no limit)
 };
 
 // Shows the box and returns the answer (Respuesta).
@@ -26,7 +27,7 @@ int MsgBox(const QString &texto, Botones botones = Botones::Ok, Icono icono = Ic
 // Returns the typed text; an empty text when cancelled (as the platform did), with
 // *cancelado set when given.
 QString InputBox(const QString &texto, const QString &titulo = QString(), const QString &valorInicial = QString(),
-                 bool *cancelado = nullptr);
+                 bool *cancelado = nullptr, int largoMax = 0);
 
 // A replacement answerer: gets each box and returns its answer; for input boxes
 // `textoEntrada` receives the typed text (empty means cancelled).

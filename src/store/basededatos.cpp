@@ -1,6 +1,16 @@
 #include "store/basededatos.h"
 
+#include "platform/carpeta.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const char *const kTablas[3] = {"Tabla1", "Tabla2", "Tabla3"};
@@ -104,7 +114,7 @@ long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error)
     return n;
 }
 
-bool VerificaColumnasNuevas(ErrorBase *error)
+bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar)
 {
     Base base;
     if (!base.abre()) {
@@ -130,9 +140,41 @@ bool VerificaColumnasNuevas(ErrorBase *error)
         base.cierra();
         AgregaColumnasNuevas();
         base.abre();
+        // An upgrade that could not be written leaves every store failing on a
+        // missing column: the caller names the real cause once.
+        bool sigueFaltando = false;
+        for (const auto &par : kAgregadas) {
+            const QStringList cols = base.columnas(QString::fromLatin1(par[0]));
+            if (!cols.isEmpty() && !tiene(cols, QString::fromLatin1(par[1])))
+                sigueFaltando = true;
+        }
+        if (sigueFaltando && sinActualizar)
+            *sinActualizar = QStringLiteral("La base de datos base0.mdb no se pudo actualizar, y no se podrán guardar QSOs.\n\n")
+                             + CausaSinEscrituraDeBase();
     }
     AseguraIndices(base);
     return true;
+}
+
+QString CausaSinEscrituraDeBase()
+{
+    // SQLite writes its journal beside the file: both must be writable.
+    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2.")
+            .arg(QDir::toNativeSeparators(carpeta), CausaEnCastellano(errno));
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(prueba.constData());
+    }
+    const int fb = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CLOEXEC);
+    if (fb < 0)
+        return QStringLiteral("No se puede escribir en base0.mdb: %1.").arg(CausaEnCastellano(errno));
+    ::close(fb);
+    return QStringLiteral("No se pudo escribir en base0.mdb.");
 }
 
 void MuestraErrorBase(const QString &que, const ErrorBase &e)

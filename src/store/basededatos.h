@@ -4,7 +4,11 @@
 // The start-up probe: upgrades the columns when the file lacks them. Returns
 // false when the database cannot be opened or has no Tabla1; the caller then
 // shows the error and ends the program.
-bool VerificaColumnasNuevas(ErrorBase *error = nullptr);
+// `sinActualizar` gets, when the columns could not be added (a folder or file
+// that cannot be written), the message that names the cause.
+bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr);
+// Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
+QString CausaSinEscrituraDeBase();
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
 void AgregaColumnasNuevas();
 // Indexes that the windows' queries rely on, and the kept QSO count of each

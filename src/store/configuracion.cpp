@@ -88,8 +88,14 @@ QString Cifra(const QString &texto, const QString &clave, int modo)
 
 void AplicaPantalla(int) {}
 
-bool GuardaConfig()
+bool GuardaConfig(QString *fallo)
 {
+    const auto avisa = [fallo](const QString &texto, Icono icono) {
+        if (fallo)
+            *fallo = texto;
+        else
+            MsgBox(texto, Botones::Ok, icono);
+    };
     Form2 *f = form2();
     Form1 *f1 = form1();
     const QString clave = ClaveCifra();
@@ -101,10 +107,10 @@ bool GuardaConfig()
     for (int i = 0; i < 3; ++i) {
         cifradas[i] = Cifra(claves[i].caja->text(), clave, 0);
         if (partiriaLinea(cifradas[i])) {
-            MsgBox(QStringLiteral("La contraseña de %1 tiene caracteres que no se pueden guardar en config.ini.\n"
-                                  "Use otra contraseña.")
-                       .arg(QString::fromLatin1(claves[i].servicio)),
-                   Botones::Ok, Icono::Exclamacion);
+            avisa(QStringLiteral("La contraseña de %1 tiene caracteres que no se pueden guardar en config.ini.\n"
+                                 "Use otra contraseña.")
+                      .arg(QString::fromLatin1(claves[i].servicio)),
+                  Icono::Exclamacion);
             return false;
         }
     }
@@ -149,7 +155,10 @@ bool GuardaConfig()
     }
     QString error;
     if (!EscribeArchivoSeguro(RutaPrograma(QStringLiteral("config.ini")), contenido, true, &error)) {
-        MsgBox(QStringLiteral("No se pudo guardar config.ini:\n") + error, Botones::Ok, Icono::Critico);
+        if (fallo)
+            *fallo = error;
+        else
+            MsgBox(QStringLiteral("No se pudo guardar config.ini:\n") + error, Botones::Ok, Icono::Critico);
         return false;
     }
     vigente = true;
@@ -192,12 +201,16 @@ void LeeConfig()
             problema = QStringLiteral("No se puede leer el archivo config.ini.");
     }
     bool hayEstacion = false, hayLog = false, hayClave = false;
+    bool vistas[21] = {};
     for (const QString &linea : lineas) {
         const bool cifrada = linea.contains(QLatin1String("HAMQpass=")) || linea.contains(QLatin1String("RNTQpass="))
                              || linea.contains(QLatin1String("eQSLpass="));
-        const QString valor = Limpio(linea.mid(9, 100), cifrada);
-        for (const char *k : kClaves)
-            hayClave = hayClave || linea.contains(QLatin1String(k));
+        const QString valor = Limpio(linea.mid(9, kLargoValorConfig), cifrada);
+        for (int i = 0; i < 21; ++i)
+            if (linea.contains(QLatin1String(kClaves[i]))) {
+                hayClave = true;
+                vistas[i] = true;
+            }
         if (linea.contains(QLatin1String("Estacion=")))
             hayEstacion = !valor.trimmed().isEmpty();
         if (linea.contains(QLatin1String("LogenUso=")))
@@ -288,6 +301,18 @@ void LeeConfig()
                 faltas << QStringLiteral("Al archivo config.ini le falta la señal distintiva de la estación (Estacion=).");
             if (!hayLog)
                 faltas << QStringLiteral("Al archivo config.ini le falta el log en uso (LogenUso=).");
+            // The program always writes all 21 lines: a file that lacks some
+            // was cut short, and the settings it lost must not be written back
+            // empty as if the operator had cleared them.
+            QStringList faltan;
+            for (int i = 0; i < 21; ++i)
+                if (!vistas[i])
+                    faltan << QString::fromLatin1(kClaves[i]).remove(QLatin1Char(' '));
+            if (faltas.isEmpty() && !faltan.isEmpty())
+                faltas << QStringLiteral("El archivo config.ini está incompleto o dañado: %1 de sus 21 líneas (%2).")
+                              .arg(faltan.size() == 1 ? QStringLiteral("le falta una")
+                                                      : QStringLiteral("le faltan %1").arg(faltan.size()),
+                                   faltan.join(QStringLiteral(", ")));
         }
         problema = faltas.join(QLatin1Char('\n'));
     }

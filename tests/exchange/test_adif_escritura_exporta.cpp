@@ -1,6 +1,7 @@
 // The export file of a search result: byte for byte, read back by two
 // independent readers, and written whole or not at all.
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 
 #include "exchange/adif_escritura.h"
 #include "lectores_adif.h"
@@ -81,6 +82,7 @@ private slots:
     void fechaIlegibleNoDejaArchivo();
     void fuenteQueFallaNoDejaArchivo();
     void carpetaInexistente();
+    void discoLlenoDejaElAnterior();
     void lectorEstricto_data();
     void lectorEstricto();
 
@@ -191,6 +193,22 @@ void PruebaExportaADIF::carpetaInexistente()
     QString error;
     QVERIFY(!EscribeExportacionADIF(e->ruta("no/hay/d.adi"), De(Resultado()), false, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// The disk fills while the file is written: the export fails and the old
+// file stays as it was.
+void PruebaExportaADIF::discoLlenoDejaElAnterior()
+{
+    e->escribe("b.adi", "anterior");
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(100, [&] {
+        QString error;
+        const bool bien = EscribeExportacionADIF(e->ruta("b.adi"), De(Resultado()), false, &error);
+        return QStringList{bien ? QStringLiteral("bien") : QStringLiteral("falla")};
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos, QStringList{QStringLiteral("falla")});
+    QCOMPARE(e->lee("b.adi"), QByteArray("anterior"));
+    QCOMPARE(QDir(e->carpeta()).entryList(QDir::Files), QStringList{"b.adi"});
 }
 
 QTEST_MAIN(PruebaExportaADIF)

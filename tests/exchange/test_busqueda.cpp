@@ -427,13 +427,17 @@ void PruebaBusqueda::cierreRecargaLaListaPrincipal()
     QCOMPARE(f->Text5->text(), QString());
     QVERIFY(f->Option4->isChecked());
     QVERIFY(!f->Command4->isEnabled());
-    // Esc does not close it.
+    // Esc closes it as its close box does.
+    bool siguioAbierta = false;
     AlMostrarse(f, [&] {
         QTest::keyClick(f->Text5, Qt::Key_Escape);
-        QVERIFY(f->isVisible());
-        f->hide();
+        siguioAbierta = f->isVisible();
+        if (siguioAbierta)
+            f->hide();
     }, 3000);
     v.f1->eadif_Click();
+    QVERIFY(!siguioAbierta);
+    QVERIFY(!Form6Cargado());
 }
 
 void PruebaBusqueda::ventanaOcultaConservaFiltros()

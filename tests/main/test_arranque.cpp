@@ -1,9 +1,11 @@
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 
 #include "contest/form4.h"
 #include "main/form1.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/reloj.h"
 #include "store/configuracion.h"
 #include "store/form2.h"
@@ -13,6 +15,7 @@
 #include "store/ptt.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QtTest>
 
 class PruebaArranque : public QObject {
@@ -41,10 +44,16 @@ private slots:
     void sinSenalPropiaNoSeGuardaQSO();
     void cerrarSinPoderGuardarPregunta();
     void memoriaDeSateliteConValorDos();
+    void carpetaSinEscrituraConBaseSinActualizar();
+    void cerrarEnCarpetaSinEscrituraUnMensajePorCausa();
 };
 
 namespace {
-const QByteArray kConfig = "Estacion=LU1ABC\r\nOperador=LU2XYZ\r\nDiferUTC=-3\r\nLogenUso=Mi Log\r\nGridLoca=GF05TJ\r\n";
+// The 21 lines the program writes.
+const QByteArray kConfig = "Estacion=LU1ABC\r\nOperador=LU2XYZ\r\nDiferUTC=-3\r\nLogenUso=Mi Log\r\nGridLoca=GF05TJ\r\n"
+                           "UserRnT_=yo@example.org\r\nPassRnT_=clave\r\nNoBorrar=1\r\nPantalla=0\r\nHAMQuser=LU1ABC\r\n"
+                           "HAMQpass=\r\nRNTQ_web=\r\nRNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\n"
+                           "ArcAudio=cq.wav\r\nPuerto  =\r\nPinPTT  =0\r\nTAntes  =100\r\nTDespues=200\r\n";
 
 void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
 {
@@ -338,6 +347,17 @@ void PruebaArranque::configuracionDanadaAbreLaConfiguracion_data()
     QTest::newRow("Estacion vacía") << QByteArray("Estacion=\r\nLogenUso=Mi Log\r\n") << sinSenal << "";
     QTest::newRow("sin ninguna") << QByteArray("DiferUTC=-3\r\n") << sinSenal + QLatin1Char('\n') + sinLog << "";
     QTest::newRow("carpeta") << QByteArray("<carpeta>") << QStringLiteral("No se puede leer el archivo config.ini.") << "";
+    // Cut after the log in use: the 17 settings after it are lost.
+    QTest::newRow("cortado tras LogenUso")
+        << kConfig.left(kConfig.indexOf("GridLoca="))
+        << QStringLiteral("El archivo config.ini está incompleto o dañado: le faltan 17 de sus 21 líneas (GridLoca=, "
+                          "UserRnT_=, PassRnT_=, Pantalla=, NoBorrar=, RNTQ_web=, HAMQuser=, HAMQpass=, RNTQuser=, "
+                          "RNTQpass=, eQSLuser=, eQSLpass=, ArcAudio=, Puerto=, PinPTT=, TAntes=, TDespues=).")
+        << "LU1ABC";
+    QTest::newRow("sin la última línea") << kConfig.left(kConfig.indexOf("TDespues="))
+                                         << QStringLiteral("El archivo config.ini está incompleto o dañado: le falta una "
+                                                           "de sus 21 líneas (TDespues=).")
+                                         << "LU1ABC";
 }
 
 // Said, then the settings window as at the first run with what could be read
@@ -400,8 +420,8 @@ void PruebaArranque::nulEnValoresNoEntra()
 {
     EntornoPrueba e;
     const QByteArray nul(1, '\0');
-    e.escribe(QStringLiteral("config.ini"), "Estacion=LU1" + nul + "ABC\x01\r\nOperador=\tLU2XYZ\r\nLogenUso=Mi" + nul
-                                              + " Log\r\n");
+    e.escribe(QStringLiteral("config.ini"), "Estacion=LU1" + nul + "ABC\x01\r\nOperador=\tLU2XYZ\r\nDiferUTC=-3\r\nLogenUso=Mi"
+                                              + nul + " Log\r\n" + kConfig.mid(kConfig.indexOf("GridLoca=")));
     Form1 *f = form1();
     f->Timer2->stop();
     f->Timer2_Timer();
@@ -445,14 +465,15 @@ void PruebaArranque::cerrarSinPoderGuardarPregunta()
     // The file cannot be replaced: a folder stands in its place.
     QVERIFY(QFile::remove(e.ruta(QStringLiteral("config.ini"))));
     QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("config.ini")));
-    e.guion.respuestas = {RespSi, RespOk, RespNo};
+    e.guion.respuestas = {RespSi, RespNo};
     f->close();
     QVERIFY(!e.terminado);
-    QCOMPARE(e.guion.mostrados.size(), 3);
-    QVERIFY(e.guion.mostrados.at(1).texto.startsWith(QStringLiteral("No se pudo guardar config.ini")));
-    QCOMPARE(e.guion.mostrados.at(2).texto,
-             QStringLiteral("La configuración no se pudo guardar en config.ini.\n\n¿Sale igual de Quen Arix Vantelo?"));
-    e.guion.respuestas = {RespSi, RespOk, RespSi};
+    // The question itself names the cause: no box of its own before it.
+    QCOMPARE(e.guion.mostrados.size(), 2);
+    QCOMPARE(e.guion.mostrados.at(1).texto,
+             QStringLiteral("La configuración no se pudo guardar en config.ini.\n") + CausaEnCastellano(EISDIR)
+                 + QStringLiteral("\n\n¿Sale igual de Quen Arix Vantelo?"));
+    e.guion.respuestas = {RespSi, RespSi};
     f->close();
     QVERIFY(e.terminado);
     QVERIFY(e.existe(QStringLiteral("memqSat.cfg")));
@@ -496,6 +517,54 @@ void PruebaArranque::relojIgnoraElHorarioDeVerano()
     QCOMPARE(f->Fecha->text(), QStringLiteral("31/03/2024"));
     QCOMPARE(f->Hora->text(), QStringLiteral("02:30"));
     qunsetenv("TZ");
+}
+
+// The delivered database lacks the newer columns; in a folder the program
+// cannot write they cannot be added. The start says so once, naming the
+// folder, instead of a missing column at every store.
+void PruebaArranque::carpetaSinEscrituraConBaseSinActualizar()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    // Installed by another user: everyone may read the database, nobody else write it.
+    QVERIFY(QFile::setPermissions(e.ruta(QStringLiteral("base0.mdb")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther));
+    const ResultadoHijo r = EnHijoConCarpetaSoloLectura(e.carpeta(), [&] {
+        form1()->Timer2->stop();
+        return e.guion.textos();
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos.size(), 1);
+    QVERIFY2(r.textos.first().startsWith(
+                 QStringLiteral("La base de datos base0.mdb no se pudo actualizar, y no se podrán guardar QSOs.")),
+             qPrintable(r.textos.first()));
+    QVERIFY2(r.textos.first().contains(QStringLiteral("No se puede escribir en la carpeta del programa")),
+             qPrintable(r.textos.first()));
+    QVERIFY2(r.textos.first().contains(CausaEnCastellano(EACCES)), qPrintable(r.textos.first()));
+}
+
+// Closing in a folder that cannot be written: the question about config.ini
+// names the cause, and the four memory files that fail for it add no box.
+void PruebaArranque::cerrarEnCarpetaSinEscrituraUnMensajePorCausa()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    e.guion.limpia();
+    const ResultadoHijo r = EnHijoConCarpetaSoloLectura(e.carpeta(), [&] {
+        e.guion.respuestas = {RespSi, RespSi};
+        f->close();
+        return e.guion.textos();
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos,
+             (QStringList{QStringLiteral("Sale de Quen Arix Vantelo?"),
+                          QStringLiteral("La configuración no se pudo guardar en config.ini.\n") + CausaEnCastellano(EACCES)
+                              + QStringLiteral("\n\n¿Sale igual de Quen Arix Vantelo?")}));
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
 }
 
 QTEST_MAIN(PruebaArranque)

@@ -3,6 +3,7 @@
 #include "main/form1.h"
 #include "main/form3.h"
 #include "platform/basedatos.h"
+#include "store/configuracion.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -167,6 +168,12 @@ void PruebaLogs::nuevoLog_data()
     QTest::newRow("sólo apóstrofos y blancos")
         << QStringList{"' '"} << QStringList{"El nombre del log no puede quedar vacío!"} << "";
     QTest::newRow("cancelado") << QStringList{} << QStringList{} << "";
+    // config.ini gives the log in use back to 100 characters.
+    QTest::newRow("100 caracteres") << QStringList{QString(100, QLatin1Char('L'))} << QStringList{}
+                                    << QString(100, QLatin1Char('L'));
+    QTest::newRow("101 caracteres")
+        << QStringList{QString(101, QLatin1Char('L')), "Otro"}
+        << QStringList{"El nombre del log puede tener hasta 100 caracteres!"} << "Otro";
 }
 
 void PruebaLogs::nuevoLog()
@@ -187,6 +194,7 @@ void PruebaLogs::nuevoLog()
             vistos << m.texto;
     QCOMPARE(vistos, mensajes);
     QCOMPARE(v.e.guion.mostrados.first().texto, QStringLiteral("Ingrese el nombre del nuevo Log"));
+    QCOMPARE(v.e.guion.mostrados.first().largoMax, 100);
     if (creado.isEmpty()) {
         QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
         QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
@@ -197,6 +205,10 @@ void PruebaLogs::nuevoLog()
         QCOMPARE(logEnConfig(v.e), creado);
         QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: %1, con 0 QSOs").arg(creado));
         QCOMPARE(v.f->ListView2->topLevelItemCount(), 0);
+        // The next start reads the same log in use back.
+        LogEnUso.clear();
+        LeeConfig();
+        QCOMPARE(LogEnUso, creado);
     }
 }
 

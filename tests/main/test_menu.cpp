@@ -60,8 +60,9 @@ void PruebaMenu::arbolDelMenu()
 {
     Ventana v;
     QCOMPARE(v.f->menuBar()->actions().size(), 2);
-    QCOMPARE(v.f->archivo->title(), QStringLiteral("Archivo"));
-    QCOMPARE(v.f->ayuy->title(), QStringLiteral("Ayuda"));
+    // The "&" marks each menu's access key; the caption shows without it.
+    QCOMPARE(v.f->archivo->title(), QStringLiteral("&Archivo"));
+    QCOMPARE(v.f->ayuy->title(), QStringLiteral("A&yuda"));
     QCOMPARE(nombres(v.f->archivo),
              (QStringList{"ppeerr", "conf", "alog", "nuevo", "borralog", "aaa", "eadif", "rnt2", "lados_item", "parg",
                           "div2", "iadif", "ttt", "cabro", "anacal", "div", "hbdd_item", "lll", "salir"}));

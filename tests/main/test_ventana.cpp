@@ -101,7 +101,11 @@ void PruebaVentana::nombresYRotulos()
     QFETCH(QString, rotulo);
     EntornoPrueba e;
     e.escribe(QStringLiteral("base0.mdb"), baseConPaginas_);
-    e.escribe(QStringLiteral("config.ini"), "Estacion=LU1ZZZ\r\nLogenUso=Portable (2024)\r\n");
+    e.escribe(QStringLiteral("config.ini"),
+              "Estacion=LU1ZZZ\r\nOperador=\r\nDiferUTC=-3\r\nLogenUso=Portable (2024)\r\nGridLoca=\r\n"
+              "UserRnT_=\r\nPassRnT_=\r\nNoBorrar=0\r\nPantalla=0\r\nHAMQuser=\r\nHAMQpass=\r\nRNTQ_web=\r\n"
+              "RNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\nArcAudio=\r\nPuerto  =\r\nPinPTT  =0\r\n"
+              "TAntes  =\r\nTDespues=\r\n");
     Form1 *f = ventana(false);
     f->Timer2_Timer();
     QVERIFY(e.guion.mostrados.isEmpty());
@@ -247,7 +251,9 @@ void PruebaVentana::clicConCajaRechazada_data()
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mensaje");
-    const char *const botones[] = {"Command7", "Command13", "Command14", "anterior", "menos", "mas", "ultima", "Command8"};
+    // Command1 ("Editar") and Command15 (the passes) belong to satellite mode.
+    const char *const botones[] = {"Command7", "Command13", "Command14", "anterior", "menos",
+                                   "mas",      "ultima",    "Command8",  "Command1", "Command15"};
     const char *const cajas[][3] = {
         {"Corresponsal", "LUAB", "LUAB NO Parece ser una Señal distintiva Válida!"},
         {"Fecha", "31/02/2024", "la Fecha 31/02/2024 no es válida!\n\nFormato: dd/mm/aaaa"},
@@ -283,6 +289,8 @@ void PruebaVentana::clicConCajaRechazada()
     f->Timer1_Timer();
     if (caja != QLatin1String("Corresponsal"))
         f->Corresponsal->setText(QStringLiteral("LU1ABC"));
+    if (boton == QLatin1String("Command1") || boton == QLatin1String("Command15"))
+        f->Check2->setChecked(true);
     auto *b = f->findChild<QPushButton *>(boton);
     auto *c = f->findChild<QLineEdit *>(caja);
     QVERIFY(b && c);
@@ -294,6 +302,8 @@ void PruebaVentana::clicConCajaRechazada()
     bool clic = false;
     connect(b, &QPushButton::clicked, this, [&clic] { clic = true; });
     e.guion.limpia();
+    // A click that went through would open the satellite editor modal.
+    AlMostrarse(form11(), [] { form11()->hide(); }, 500);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(e.guion.textos(), QStringList{mensaje});
     QCOMPARE(QApplication::focusWidget(), c);

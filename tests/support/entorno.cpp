@@ -9,6 +9,7 @@
 #include "store/escalado.h"
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/memorias.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -139,6 +140,7 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     DestruyeFormularios();
     ReiniciaGlobales();
     ReiniciaConfiguracion();
+    OlvidaCausasDeMemorias();
     FijaRelojPrueba(QDateTime());
     FijaCarpetaPrograma(dir_.path());
     // The offscreen screen is small; windows are laid out for the design screen.
@@ -190,6 +192,7 @@ EntornoPrueba::~EntornoPrueba()
     DestruyeFormularios();
     ReiniciaGlobales();
     ReiniciaConfiguracion();
+    OlvidaCausasDeMemorias();
     FijaContestador({});
     FijaContestadorDialogos({});
     FijaFinalPrograma({});

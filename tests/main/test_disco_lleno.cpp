@@ -1,0 +1,242 @@
+// Every file the program keeps, written while the disk is full: the old
+// content stays byte for byte and the operator is told once, with the cause.
+#include "support/entorno.h"
+#include "support/proceso_hijo.h"
+
+#include "contest/form4.h"
+#include "contest/macros.h"
+#include "contest_output/form9.h"
+#include "main/form1.h"
+#include "main/form11.h"
+#include "platform/causas.h"
+#include "store/configuracion.h"
+#include "store/form16.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+#include "store/memorias.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+const QByteArray kConfig =
+    "Estacion=LU1ABC\r\nOperador=LU2XYZ\r\nDiferUTC=-3\r\nLogenUso=Mi Log\r\nGridLoca=GF05TJ\r\n"
+    "UserRnT_=yo@example.org\r\nPassRnT_=secreta\r\nNoBorrar=0\r\nPantalla=0\r\nHAMQuser=LU1ABC\r\n"
+    "HAMQpass=\r\nRNTQ_web=http://127.0.0.1\r\nRNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\n"
+    "ArcAudio=\r\nPuerto  =NINGUNO\r\nPinPTT  =0\r\nTAntes  =0\r\nTDespues=0\r\n";
+
+// What the kernel says when the file may not grow, in the program's words.
+QString Causa() { return CausaEnCastellano(EFBIG); }
+
+struct Caso {
+    const char *nombre;
+    // The files the action writes, with their old content.
+    QList<QPair<QString, QByteArray>> archivos;
+    // Run in the test process before the disk fills.
+    std::function<void(EntornoPrueba &)> prepara;
+    // Run with the disk full.
+    std::function<void()> accion;
+    // The one message about these files: it starts with this text and names the cause.
+    QString mensaje;
+    // That cause in the message's words; empty: the file system's.
+    QString causa = QString();
+};
+
+Form1 *Principal()
+{
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    return f;
+}
+
+const QByteArray kSatelites = "SO-50;2m;70cm;FM;67.0\r\nAO-7;70cm;2m;SSB;100.4\r\n";
+const QByteArray kMacros = "macro1=CQ TEST\r\nmacro2=5NN\r\nmacro3=TU\r\nmacro4=A\r\nmacro5=B\r\nmacro6=C\r\nmacro7=D\r\n";
+
+const QList<Caso> &Casos()
+{
+    static const QList<Caso> casos = {
+        {"cerrar la ventana principal",
+         {{"config.ini", kConfig},
+          {"memModo.cfg", "CW\r\n"},
+          {"memMhz.cfg", "7\r\n"},
+          {"memKhz.cfg", "025\r\n"},
+          {"memqSat.cfg", " 0 \r\n"}},
+         [](EntornoPrueba &e) {
+             Form1 *f = Principal();
+             f->Text1->setText(QStringLiteral("250"));
+             form2()->Text1->setText(QStringLiteral("LU9ZZZ"));
+             e.guion.respuestas = {RespSi, RespSi};
+         },
+         [] { form1()->close(); },
+         QStringLiteral("La configuración no se pudo guardar en config.ini.\n")},
+        {"guardar la configuración",
+         {{"config.ini", kConfig}},
+         [](EntornoPrueba &) {
+             Principal();
+             form2()->Text1->setText(QStringLiteral("LU9ZZZ"));
+         },
+         [] { GuardaConfig(); },
+         QStringLiteral("No se pudo guardar config.ini:\n")},
+        {"mem.ini al guardar dos QSOs",
+         {{"mem.ini", "7.025\r\n40m\r\n 0 \r\n\r\n"}},
+         [](EntornoPrueba &) {
+             Form1 *f = Principal();
+             f->Timer1_Timer();
+             f->mhz->selecciona(QStringLiteral("14"));
+         },
+         [] {
+             for (const char *senal : {"LU5ABC", "LU6DEF"}) {
+                 form1()->Corresponsal->setText(QString::fromLatin1(senal));
+                 form1()->GuardaQSO();
+             }
+         },
+         // The store fails for the same cause: its own message is the one message.
+         QStringLiteral("No se pudo guardar el QSO con LU5ABC"), QStringLiteral("disk I/O error")},
+        {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
+         [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
+        {"satelites.txt desde su editor",
+         {{"satelites.txt", kSatelites}},
+         [](EntornoPrueba &) {
+             Principal()->CargaSatelites();
+             Form11 *ed = form11();
+             ed->show();
+             ed->Text1->setText(QStringLiteral("ao-27"));
+             ed->Combo3->selecciona(QStringLiteral("FM"));
+             ed->Text4->setText(QStringLiteral("67.0"));
+         },
+         [] { form11()->Command1->click(); }, QStringLiteral("No se pudo guardar la lista de satélites:")},
+        {"macros del concurso",
+         {{"macros_concurso.cfg", kMacros}},
+         [](EntornoPrueba &) { MacrosConcurso[0] = QStringLiteral("CQ CQ TEST"); },
+         [] { GuardaArchivoMacros(); }, QStringLiteral("No se pudo guardar macros_concurso.cfg")},
+        {"puerto del manipulador", {{"varCW.cfg", "COM3\r\n 1 \r\n"}}, [](EntornoPrueba &) {},
+         [] { GuardaVarCW(QStringLiteral("COM7"), 0); }, QStringLiteral("No se pudo guardar varCW.cfg")},
+        {"fondo del concurso", {{"varOsc.cfg", " 0 \r\n"}}, [](EntornoPrueba &) {}, [] { GuardaVarOsc(1); },
+         QStringLiteral("No se pudo guardar varOsc.cfg")},
+        {"perfiles",
+         {{"Perfiles.cfg", "Perfil1=CASA\r\nPerfil2=\r\nPerfil3=\r\n"}},
+         [](EntornoPrueba &) {
+             Form16 *f = form16();
+             f->show();
+             f->Perfil1[1]->setText(QStringLiteral("movil"));
+         },
+         [] { form16()->Crear[1]->click(); }, QStringLiteral("No se pudo guardar Perfiles.cfg:")},
+        {"datos del encabezado Cabrillo",
+         {{"datos.cbr", "Juan\r\nCalle 1\r\n\r\n\r\njuan@example.org\r\n"}},
+         [](EntornoPrueba &) {
+             Form9 *f = form9();
+             f->Text1->clear();
+             f->Text2->setText(QStringLiteral("Pedro"));
+         },
+         [] { form9()->Command1_Click(); }, QStringLiteral("No se pudo guardar ")},
+    };
+    return casos;
+}
+
+} // namespace
+
+class PruebaDiscoLleno : public QObject {
+    Q_OBJECT
+private slots:
+    void archivoViejoQuedaYSeAvisaUnaVez_data();
+    void archivoViejoQuedaYSeAvisaUnaVez();
+    void conEspacioSeEscribe();
+    void memIniQueNoSeEscribeSeAvisaUnaVez();
+};
+
+void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < Casos().size(); ++i)
+        QTest::newRow(Casos().at(i).nombre) << i;
+}
+
+void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez()
+{
+    QFETCH(int, caso);
+    const Caso &c = Casos().at(caso);
+    EntornoPrueba e;
+    if (!c.archivos.isEmpty() && c.archivos.first().first != QLatin1String("config.ini"))
+        e.escribe(QStringLiteral("config.ini"), kConfig);
+    for (const auto &a : c.archivos)
+        e.escribe(a.first, a.second);
+    c.prepara(e);
+    e.guion.limpia();
+
+    // One byte is all a file may grow to: every write of the action meets the full disk.
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(1, [&] {
+        c.accion();
+        return e.guion.textos();
+    });
+    QVERIFY(r.terminoBien);
+
+    for (const auto &a : c.archivos)
+        QVERIFY2(e.lee(a.first) == a.second, qPrintable(a.first + QStringLiteral(": ") + QString::fromLatin1(e.lee(a.first))));
+    // No half-written file is left beside them.
+    const QStringList restos = QDir(e.carpeta()).entryList({QStringLiteral("*.~*")}, QDir::Files);
+    QVERIFY2(restos.isEmpty(), qPrintable(restos.join(QLatin1Char(' '))));
+
+    int sobreEstos = 0;
+    for (const QString &t : r.textos)
+        if (t.startsWith(c.mensaje)) {
+            ++sobreEstos;
+            QVERIFY2(t.contains(c.causa.isEmpty() ? Causa() : c.causa), qPrintable(t));
+        }
+    QVERIFY2(sobreEstos == 1, qPrintable(r.textos.join(QStringLiteral(" | "))));
+    // A cause is told once: no message names a file of the case a second time.
+    for (const auto &a : c.archivos) {
+        int nombran = 0;
+        for (const QString &t : r.textos)
+            nombran += t.contains(a.first) ? 1 : 0;
+        QVERIFY2(nombran <= 1, qPrintable(a.first + QStringLiteral(": ") + r.textos.join(QStringLiteral(" | "))));
+    }
+}
+
+// The same actions with room on the disk replace the files and say nothing of them.
+void PruebaDiscoLleno::conEspacioSeEscribe()
+{
+    for (const Caso &c : Casos()) {
+        EntornoPrueba e;
+        if (c.archivos.first().first != QLatin1String("config.ini"))
+            e.escribe(QStringLiteral("config.ini"), kConfig);
+        for (const auto &a : c.archivos)
+            e.escribe(a.first, a.second);
+        c.prepara(e);
+        e.guion.limpia();
+        c.accion();
+        for (const QString &t : e.guion.textos())
+            QVERIFY2(!t.startsWith(c.mensaje), qPrintable(QString::fromLatin1(c.nombre) + QStringLiteral(": ") + t));
+        bool cambio = false;
+        for (const auto &a : c.archivos)
+            cambio = cambio || e.lee(a.first) != a.second;
+        QVERIFY2(cambio, c.nombre);
+    }
+}
+
+// mem.ini cannot be replaced while the QSOs are stored: told at the first
+// store, not again at the next one.
+void PruebaDiscoLleno::memIniQueNoSeEscribeSeAvisaUnaVez()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("mem.ini")));
+    Form1 *f = Principal();
+    f->Timer1_Timer();
+    e.guion.limpia();
+    for (const char *senal : {"LU5ABC", "LU6DEF"}) {
+        f->Corresponsal->setText(QString::fromLatin1(senal));
+        QVERIFY(f->GuardaQSO());
+    }
+    QCOMPARE(e.guion.textos(),
+             QStringList{QStringLiteral("No se pudo escribir mem.ini.\n\n") + CausaEnCastellano(EISDIR)});
+}
+
+QTEST_MAIN(PruebaDiscoLleno)
+#include "test_disco_lleno.moc"

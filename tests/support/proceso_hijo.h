@@ -1,0 +1,22 @@
+#pragma once
+// A real full disk for one action: a child process whose files cannot grow
+// past a given size. The kernel refuses the write that would cross it (EFBIG,
+// with SIGXFSZ ignored) exactly where a full disk refuses with ENOSPC.
+#include <QStringList>
+
+#include <functional>
+
+struct ResultadoHijo {
+    bool terminoBien = false;  // the child ran the action and ended normally
+    QStringList textos;        // what the action returned, in order
+};
+
+// Forks; the child lowers RLIMIT_FSIZE to `limiteBytes`, runs `accion` and
+// hands back the texts it returns (the message boxes it showed, say). Files
+// the child left on disk are there for the parent to read.
+ResultadoHijo EnHijoConLimiteDeArchivo(long long limiteBytes, const std::function<QStringList()> &accion);
+
+// A folder the program cannot write: the child gives up root (when it has it,
+// permissions bind it no more) and runs `accion` with `carpeta` made read-only
+// for that run; the parent gets the folder's permissions back.
+ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::function<QStringList()> &accion);
