@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kLog = 100000;
 constexpr int kImportados = 9999;
+constexpr int kIntentos = 3;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -192,10 +193,21 @@ int main(int argc, char **argv)
     const QString copiaVacia = QDir(dir.path()).filePath(QStringLiteral("vacia.mdb"));
     QFile::copy(baseOriginal, copiaVacia);
 
-    const double escritor = llenaConEscritor();
-    const double referencia = insercionDeReferencia(copiaVacia, QDir(dir.path()).filePath(QStringLiteral("ref.db")), kLog);
+    // The machine is shared: each side runs kIntentos times, alternately, and
+    // the best run of each counts.
+    double escritor = 1e9, referencia = 1e9;
+    const QString copiaLlena = QDir(dir.path()).filePath(QStringLiteral("llena.mdb"));
+    for (int k = 0; k < kIntentos; ++k) {
+        QFile::remove(baseOriginal);
+        QFile::copy(copiaVacia, baseOriginal);
+        escritor = qMin(escritor, llenaConEscritor());
+        const QString ref = QDir(dir.path()).filePath(QStringLiteral("ref.db"));
+        QFile::remove(ref);
+        referencia = qMin(referencia, insercionDeReferencia(copiaVacia, ref, kLog));
+    }
+    QFile::copy(baseOriginal, copiaLlena);
     const double tasaReferencia = kLog / referencia;
-    std::printf("Llenar %d filas de Tabla1 en una transacción:\n", kLog);
+    std::printf("Llenar %d filas de Tabla1 en una transacción (mejor de %d):\n", kLog, kIntentos);
     std::printf("  escritor de filas (Base::agregaFila): %8.3f s  %10.0f filas/s\n", escritor, kLog / escritor);
     std::printf("  referencia SQLite (temp_store=MEMORY, sentencia reutilizada): %8.3f s  %10.0f filas/s\n", referencia,
                 tasaReferencia);
@@ -206,25 +218,37 @@ int main(int argc, char **argv)
     LogEnUso = QStringLiteral("Principal");
     const QByteArray archivo = archivoADIF();
 
-    QElapsedTimer reloj;
-    reloj.start();
-    const ResumenImportacion resumen = ResumeADIF(LeeBytesADIF(archivo));
-    const double lectura = reloj.nsecsElapsed() / 1e9;
-
-    reloj.start();
-    ErrorBase error;
+    double lectura = 1e9, espera = 1e9, cargaS = 1e9, total = 1e9;
+    ResumenImportacion resumen;
     ContadoresImportacion c;
-    VaciaTabla3(&error);
-    const FinEtapa fin = LlenaTabla3(resumen.registros, false, QString(), &c, {}, &error);
-    const double espera = reloj.nsecsElapsed() / 1e9;
+    FinEtapa fin = FinEtapa::Completa;
+    ResultadoCarga carga;
+    for (int k = 0; k < kIntentos; ++k) {
+        QFile::remove(baseOriginal);
+        QFile::copy(copiaLlena, baseOriginal);
+        QElapsedTimer reloj;
+        reloj.start();
+        resumen = ResumeADIF(LeeBytesADIF(archivo));
+        const double l = reloj.nsecsElapsed() / 1e9;
+        reloj.start();
+        ErrorBase error;
+        c = ContadoresImportacion();
+        VaciaTabla3(&error);
+        fin = LlenaTabla3(resumen.registros, false, QString(), &c, {}, &error);
+        const double e = reloj.nsecsElapsed() / 1e9;
+        reloj.start();
+        carga = CargaTabla3(true, {});
+        const double g = reloj.nsecsElapsed() / 1e9;
+        if (l + e + g < total) {
+            lectura = l;
+            espera = e;
+            cargaS = g;
+            total = l + e + g;
+        }
+    }
 
-    reloj.start();
-    const ResultadoCarga carga = CargaTabla3(true, {});
-    const double cargaS = reloj.nsecsElapsed() / 1e9;
-    const double total = lectura + espera + cargaS;
-
-    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF):\n", kImportados,
-                kDuplicados, kLog, archivo.size() / 1e6);
+    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF; mejor de %d):\n",
+                kImportados, kDuplicados, kLog, archivo.size() / 1e6, kIntentos);
     std::printf("  registros leídos: %lld, nuevos %d, duplicados %d, errores %d; cargados %d%s%s\n",
                 qint64(resumen.registros.size()), c.nuevos, c.duplicados, c.fecha + c.qtr + c.banda + c.adif,
                 carga.cargados, fin == FinEtapa::Completa ? "" : " (ESPERA INCOMPLETA)",

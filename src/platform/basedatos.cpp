@@ -250,8 +250,27 @@ struct Base::Sentencias {
     QHash<QString, sqlite3_stmt *> libres;  // prepared, reset and ready
 };
 
+namespace {
+bool digitos(const QString &t, std::initializer_list<int> posiciones)
+{
+    for (int p : posiciones)
+        if (!t.at(p).isDigit() || t.at(p).unicode() > '9')
+            return false;
+    return true;
+}
+} // namespace
+
 QString FechaParaBase(const QString &ddmmyyyy)
 {
+    // The usual form without the pattern's cost (bulk writes convert every row).
+    if (ddmmyyyy.size() == 10 && ddmmyyyy.at(2) == QLatin1Char('/') && ddmmyyyy.at(5) == QLatin1Char('/')
+        && digitos(ddmmyyyy, {0, 1, 3, 4, 6, 7, 8, 9})) {
+        QString r(10, QLatin1Char('-'));
+        const int de[8] = {6, 7, 8, 9, 3, 4, 0, 1}, a[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        for (int k = 0; k < 8; ++k)
+            r[a[k]] = ddmmyyyy.at(de[k]);
+        return r;
+    }
     static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
     const auto m = re.match(ddmmyyyy);
     if (!m.hasMatch())
@@ -268,6 +287,9 @@ QString FechaDesdeBase(const QString &guardada)
 
 QString HoraParaBase(const QString &hhmm)
 {
+    if (hhmm.size() == 8 && hhmm.at(2) == QLatin1Char(':') && hhmm.at(5) == QLatin1Char(':')
+        && digitos(hhmm, {0, 1, 3, 4, 6, 7}))
+        return hhmm;
     static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const auto m = re.match(hhmm);
     if (!m.hasMatch())
@@ -341,7 +363,7 @@ bool Base::preparaConexion()
 {
     sentencias_ = std::make_shared<Sentencias>(db_);
     columnas_.clear();
-    inserciones_.clear();
+    olvidaInserciones();
     sqlite3_busy_timeout(db_, 5000);
     // A statement that may fire the count triggers keeps a statement journal;
     // in memory it costs nothing, on disk it made every insert several times
@@ -408,7 +430,7 @@ void Base::cierra()
     // A Consulta still walking keeps its own statement and finalizes it itself.
     sentencias_.reset();
     columnas_.clear();
-    inserciones_.clear();
+    olvidaInserciones();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -437,7 +459,7 @@ bool Base::ejecuta(const QString &sql, const QVariantList &valores)
         || inicio.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
         || inicio.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)) {
         columnas_.clear();
-        inserciones_.clear();
+        olvidaInserciones();
     }
     if (!enlaza(st, valores)) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
@@ -527,22 +549,28 @@ qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdin
     return sqlite3_last_insert_rowid(db_);
 }
 
+void Base::olvidaInserciones()
+{
+    for (const Insercion &i : std::as_const(inserciones_))
+        sqlite3_finalize(i.st);
+    inserciones_.clear();
+}
+
 qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal)
 {
     // The bulk writers' path: the statement and the conversions are worked out
     // once per set of ordinals, and each row only binds its values.
-    QString clave = tabla;
-    clave += QLatin1Char('\x1f');
+    quint64 mascara = 0;
     for (auto it = porOrdinal.keyBegin(); it != porOrdinal.keyEnd(); ++it) {
-        if (*it <= 0 || *it >= cols.size()) {
+        if (*it <= 0 || *it >= cols.size() || *it >= 64) {
             fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (columna %1).").arg(*it));
             return -1;
         }
-        clave += QString::number(*it);
-        clave += QLatin1Char(',');
+        mascara |= quint64(1) << *it;
     }
-    auto plan = inserciones_.constFind(clave);
-    if (plan == inserciones_.constEnd()) {
+    const QString clave = tabla + QLatin1Char('\x1f') + QString::number(mascara);
+    auto plan = inserciones_.find(clave);
+    if (plan == inserciones_.end()) {
         const bool conFechas = esTablaDeFechas(tabla);
         Insercion nueva;
         QStringList nombres, marcas;
@@ -560,12 +588,17 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
                                             .arg(tabla, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
         plan = inserciones_.insert(clave, nueva);
     }
-    int rc;
-    sqlite3_stmt *st = tomaSentencia(plan->sql, &rc);
-    if (!st) {
-        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
-        return -1;
+    if (!plan->st) {
+        const QByteArray s = plan->sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &plan->st, nullptr) != SQLITE_OK) {
+            fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+            sqlite3_finalize(plan->st);
+            plan->st = nullptr;
+            return -1;
+        }
     }
+    sqlite3_stmt *st = plan->st;
+    int rc = SQLITE_OK;
     int i = 0;
     for (auto it = porOrdinal.cbegin(); it != porOrdinal.cend(); ++it, ++i) {
         const int conversion = plan->conversion.at(i);
@@ -579,13 +612,11 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
+    const bool bien = rc == SQLITE_DONE;
+    if (!bien)
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
-        devuelveSentencia(plan->sql, st);
-        return -1;
-    }
-    devuelveSentencia(plan->sql, st);
-    return sqlite3_last_insert_rowid(db_);
+    sqlite3_reset(st);
+    return bien ? sqlite3_last_insert_rowid(db_) : -1;
 }
 
 bool Base::empiezaTransaccion() { return ejecuta(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -78,7 +78,9 @@ private:
     struct Insercion {
         QString sql;
         QList<int> conversion;
+        sqlite3_stmt *st = nullptr;  // kept prepared while the base is open
     };
+    void olvidaInserciones();
     qint64 agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal);
     QHash<QString, Insercion> inserciones_;  // dropped with columnas_
 };
