@@ -1,6 +1,7 @@
 #include "contest_output/salida_concurso.h"
 
 #include "contest/concursos.h"
+#include "contest/form4.h"
 #include "contest_output/cabrillo.h"
 #include "contest_output/form9.h"
 #include "main/form1.h"
@@ -121,6 +122,7 @@ void ExportaCabrillo(const QString &concurso, const QString &propio)
     f->setWindowTitle(QStringLiteral("Encabezado de ") + concurso + QStringLiteral(" con ") +
                       QString::number(lineas.size()) + QStringLiteral(" QSO(s)"));
     f->exec();
+    ConcursoTrasCerrarVentana();
 }
 
 namespace {
