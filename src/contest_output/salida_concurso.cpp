@@ -123,7 +123,7 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
     }
     Consulta c(base,
                QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], "
-                              "[Frecuencia] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                              "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
                               "ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                {concurso});
     int n = 0;
@@ -210,7 +210,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
         }
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], "
-                                  "[Frecuencia] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                                  "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                    {concurso});
         int n = 0;
         while (c.siguiente()) {
@@ -277,8 +277,8 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     {
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla1 "
-                                  "WHERE [Nombre Log]=? AND [Modo]<>'' AND [Estacion] IN "
-                                  "(SELECT [Estacion] FROM Tabla2 WHERE [Nombre Log]=?)"),
+                                  "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
+                                  "(SELECT [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?))"),
                    {LogEnUso, concurso});
         while (c.siguiente())
             enLog[ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3))].append(
@@ -291,7 +291,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     }
     Consulta c(base,
                QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla2 "
-                              "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                              "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                {concurso});
     const QString obs = QStringLiteral("Concurso ") + concurso;
     int n = 0;
@@ -341,7 +341,7 @@ bool EliminaConcurso(const QString &concurso)
                RespNo) != RespSi)
         return false;
     Base base;
-    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [Nombre Log]=?"), {concurso})) {
+    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {concurso})) {
         AvisaFalloBaseConcurso(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
         return false;
     }
@@ -470,7 +470,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     bool hayFM = false, haySSB = false;
     {
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [Nombre Log]=? "
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) "
                                   "AND [Modo]<>''"),
                    {concurso});
         while (c.siguiente()) {

@@ -50,7 +50,7 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
     const long long limite = desdeElFinal ? hasta - salto : kQSOsPorPagina;
     const long long desplazamiento = desdeElFinal ? n - hasta : salto;
     Consulta q(base,
-               QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' %2 LIMIT %3 OFFSET %4")
+               QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' %2 LIMIT %3 OFFSET %4")
                    .arg(QString::fromLatin1(kColumnasLista), orden)
                    .arg(limite)
                    .arg(desplazamiento),

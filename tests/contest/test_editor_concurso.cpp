@@ -331,7 +331,9 @@ void PruebaEditorConcurso::escNoEscribe()
     EnEditor([] { EditaUltimoQSOConcurso(); },
              [](Form7 *ed) {
                  Escribe(ed->Text2, QStringLiteral("LU9ZZZ"));
-                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                 // To the field just typed in: on a busy machine the focus may
+                 // not have reached the editor when it is first seen.
+                 QTest::keyClick(ed->Text2, Qt::Key_Escape);
              });
     QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("LU5AAA"));
     QTRY_VERIFY(!Form7Cargado());
