@@ -350,8 +350,8 @@ private slots:
     // sending and closing all happen there, whoever asks.
     void unSoloHiloUsaElPuerto()
     {
-        Serie().limpia();
         k->conPuerto([](PuertoSerie &p) { p.cierra(); });
+        Serie().limpia();
         QString error;
         QVERIFY(abre(2, &error));
         k->ManipulaAbajo(LineaCW::DTR);
