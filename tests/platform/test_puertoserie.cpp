@@ -68,7 +68,7 @@ private slots:
             p.setCommPort(5);
             q.setCommPort(5);
             QString error;
-            if (!p.abre(&error) || !q.abre(&error) || !p.abre(&error))
+            if (!p.abre(&error) || !p.abre(&error) || !q.abre(&error))
                 _exit(3);
             q.cierra();
             if (!p.abierto())
