@@ -148,6 +148,7 @@ public:
             ++it->usos;
             fd_ = it->fd;
             clave_ = clave;
+            compartida_ = true;
             return true;
         }
         // The kernel raises DTR and RTS on every open of a tty: they go down
@@ -172,6 +173,7 @@ public:
         dispositivos.insert(clave, Compartido{fd, 1});
         fd_ = fd;
         clave_ = clave;
+        compartida_ = false;
         return true;
     }
 
@@ -199,6 +201,7 @@ public:
     bool fijaDTR(bool e) override { return fija(TIOCM_DTR, e); }
     bool fijaRTS(bool e) override { return fija(TIOCM_RTS, e); }
     bool desaparecida() const override { return perdida_ != 0; }
+    bool compartida() const override { return compartida_; }
     QString causaDesaparicion() const override
     {
         if (!perdida_)
@@ -225,6 +228,7 @@ private:
     int fd_ = -1;
     QString clave_;
     int perdida_ = 0;
+    bool compartida_ = false;
 };
 
 FabricaLineas &fabrica()
@@ -276,9 +280,12 @@ bool PuertoSerie::abre(QString *error)
         return false;
     }
     dispositivo_ = d;
-    // A real line has dropped them already; any line is told here as well.
-    linea_->fijaDTR(false);
-    linea_->fijaRTS(false);
+    // A real line has dropped them already; any line is told here as well,
+    // unless the device was open before (a call may be keyed on it).
+    if (!linea_->compartida()) {
+        linea_->fijaDTR(false);
+        linea_->fijaRTS(false);
+    }
     return true;
 }
 

@@ -17,6 +17,9 @@ public:
     virtual bool desaparecida() const { return false; }
     // Why, in Spanish with the system's words after it.
     virtual QString causaDesaparicion() const { return QString(); }
+    // The device was open already (another port object holds it): this open
+    // reached nothing, and the lines are that other holder's business.
+    virtual bool compartida() const { return false; }
 };
 
 // The serial-port control of the settings and contest windows: a port is "COM"

@@ -60,19 +60,24 @@ private slots:
 
     // Opening raises both lines in the kernel: the very next system call
     // drops them. Opening the device again, through the same port or another
-    // one, opens nothing.
+    // one (push-to-talk and key on one adapter), opens nothing and touches no
+    // line: a call may be keyed on it.
     void abrirBajaLasLineasEnSeguida()
     {
-        const TrazaDeLlamadas t = TrazaHijo([](int) {
+        const TrazaDeLlamadas t = TrazaHijo([](int aviso) {
             PuertoSerie p, q;
             p.setCommPort(5);
             q.setCommPort(5);
             QString error;
-            if (!p.abre(&error) || !p.abre(&error) || !q.abre(&error))
+            if (!p.abre(&error) || !p.abre(&error))
+                _exit(3);
+            if (::write(aviso, "x", 1) != 1)
+                _exit(5);
+            if (!q.abre(&error))
                 _exit(3);
             q.cierra();
-            if (!p.abierto())
-                _exit(4);
+            // Ends here, before p closes the device.
+            _exit(p.abierto() ? 0 : 4);
         });
         if (!t.funciona)
             QSKIP("this system does not let a test trace its child");
@@ -86,6 +91,10 @@ private slots:
         QVERIFY(i + 1 < t.llamadas.size());
         QVERIFY2(EsBajada(t.llamadas.at(i + 1), fd),
                  qPrintable(QStringLiteral("after the open came system call %1").arg(t.llamadas.at(i + 1).numero)));
+        for (const LlamadaSistema &l : t.llamadas)
+            if (l.trasAviso)
+                QVERIFY2(!((l.numero == SYS_ioctl || l.numero == SYS_close) && (long long)l.arg[0] == fd),
+                         qPrintable(QStringLiteral("system call %1 on the port").arg(l.numero)));
     }
 
     // A signal that ends the program drops both lines of an open port first;
