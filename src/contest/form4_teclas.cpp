@@ -226,11 +226,9 @@ void Form4::Combo3_Click()
     const int numero = int(Val(puerto.remove(QStringLiteral("COM"))));
     // Every open raises both lines for a moment (a blip on the transmitter),
     // and a pass may be keying this port: choosing the port that is open
-    // already changes nothing.
-    if (MSComm1.abierto() && MSComm1.commPort() == numero) {
-        Enfoca(Corresponsal);
+    // already (the window's set-up does) changes nothing, the focus included.
+    if (MSComm1.abierto() && MSComm1.commPort() == numero)
         return;
-    }
     CierraPuertoConcurso();
     MSComm1.setCommPort(numero);
     QString error;

@@ -341,12 +341,13 @@ private slots:
     }
 
     // Choosing the open port again, as the window's set-up does, leaves the
-    // port alone, also with the key down.
+    // port alone, also with the key down, and leaves the focus where it was.
     void elegirElPuertoAbiertoNoLoToca()
     {
         f->Corresponsal->setFocus();
         Abajo(QEvent::KeyPress, false, 1000);
         QVERIFY(Serie().dtr.value(kCom1));
+        f->RSR->setFocus();
         f->Combo3->vacia();
         for (int n = 1; n <= 20; ++n)
             f->Combo3->agrega(QStringLiteral("COM%1").arg(n));
@@ -355,8 +356,9 @@ private slots:
         QCOMPARE(CambiosDTR(), (QList<bool>{true}));
         QCOMPARE(Serie().eventos.size(), 1);
         QVERIFY(f->MSComm1.abierto());
-        Abajo(QEvent::KeyRelease, false, 1100);
-        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+        f->DetieneCW();
+        QVERIFY(!Serie().dtr.value(kCom1));
     }
 
     // With "Ninguno" only the indicator moves.
