@@ -202,7 +202,7 @@ void Form4::Combo1_Click()
         Label7->show();
     if (Label3->text() != QLatin1String("Fija")) {
         const auto serie = UltimaSerieEnviada(Corresponsal->text(), Combo1->texto(), Combo2->texto());
-        RSE->setText(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
+        PoneSerieEnviada(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
     }
 }
 
