@@ -1,16 +1,19 @@
 // Prints how closely the Morse keyer keeps its schedule on real time, at 20 and
 // at 40 wpm, on a line that stamps each change with the monotonic counter (and
 // on a pseudo-terminal), idle and while the window thread reloads a long list;
-// then one keystroke's MasterCheck over the delivered master list beside one
-// plain pass of string comparisons over the same list. Beside each keyer row
-// the same schedule is kept by a bare thread that only waits: on a virtual
-// machine the worst edge is the machine's, and this shows how much.
+// then the same against the timing written down for the operator, and the
+// interval from opening a port to dropping its lines; then one keystroke's
+// MasterCheck over the delivered master list beside one plain pass of string
+// comparisons over the same list. Beside each keyer row the same schedule is
+// kept by a bare thread that only waits: on a virtual machine the worst edge
+// is the machine's, and this shows how much.
 #include "entregados.h"
 #include "contest/manipulador.h"
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/reloj.h"
+#include "support/traza_llamadas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -62,27 +66,29 @@ private:
     bool abierta_ = false;
 };
 
-// The slave side of a pseudo-terminal through the serial port class. A
-// pseudo-terminal has no modem lines, so the change is refused, but the call
-// goes through the same system call a serial port takes.
+// The slave side of a pseudo-terminal, switched with the system call the
+// program's serial ports use. A pseudo-terminal has no modem lines, so the
+// change is refused, but the call takes the same road into the kernel.
 class LineaPseudoTerminal : public LineaSerie {
 public:
     explicit LineaPseudoTerminal(QString ruta) : ruta_(std::move(ruta)) {}
-    bool abre(const QString &, QString *error) override
+    ~LineaPseudoTerminal() override { cierra(); }
+    bool abre(const QString &, QString *) override
     {
-        puerto_.setPortName(ruta_);
-        if (!puerto_.open(QIODevice::ReadWrite)) {
-            if (error)
-                *error = puerto_.errorString();
-            return false;
-        }
-        return true;
+        fd_ = ::open(QFile::encodeName(ruta_).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        return fd_ >= 0;
     }
-    void cierra() override { puerto_.close(); }
-    bool abierta() const override { return puerto_.isOpen(); }
+    void cierra() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    bool abierta() const override { return fd_ >= 0; }
     bool fijaDTR(bool e) override
     {
-        const bool r = puerto_.setDataTerminalReady(e);
+        const int bit = TIOCM_DTR;
+        const bool r = ::ioctl(fd_, e ? TIOCMBIS : TIOCMBIC, &bit) == 0;
         aceptada = aceptada && r;
         anota(e);
         return r;
@@ -92,7 +98,7 @@ public:
 
 private:
     QString ruta_;
-    QSerialPort puerto_;
+    int fd_ = -1;
 };
 
 // The schedule of a text, in ms from the first key-down: the keyer's rules
@@ -167,7 +173,11 @@ void recargaLista(Manipulador &k, const QStringList &lista)
     }
 }
 
-Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lista)
+// `planDado`, when given, is the schedule to hold the keyer to (else the one
+// `programa` builds); `flancos` receives each measured change in ms from the
+// start of the pass.
+Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lista,
+             const std::vector<qint64> *planDado = nullptr, std::vector<double> *flancos = nullptr)
 {
     Manipulador k;
     QString error;
@@ -178,7 +188,7 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
         cambios.clear();
         cambios.reserve(4096);
     }
-    const std::vector<qint64> plan = programa(texto, ppm);
+    const std::vector<qint64> plan = planDado ? *planDado : programa(texto, ppm);
     std::vector<double> piso;
     std::thread hiloPiso([&] { piso = pisoDeLaMaquina(plan); });
     k.TransmiteCW(texto, LineaCW::DTR);
@@ -205,6 +215,9 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
                 std::printf("    flanco %zu (%lld ms): %+.1f us\n", i, (long long)plan[i], d);
         }
     tiempoReal = k.tiempoReal();
+    if (flancos)
+        for (const Cambio &c : real)
+            flancos->push_back(double(c.ns - origen) / 1e6);
     for (size_t i = 0; i < real.size(); ++i)
         us.push_back(std::abs(double(real[i].ns - origen - plan[i] * 1000000)) / 1000.0);
     e.flancos = us.size();
@@ -237,6 +250,150 @@ void imprime(const char *linea, int ppm, bool ocupada, const Errores &e)
                 "| piso: mediana %6.1f us  peor %7.1f us (%zu > 1 ms)\n",
                 linea, ppm, ocupada ? "ventana recargando" : "ventana libre", e.flancos, e.medianaUs, e.peorUs,
                 e.sobreMs, e.pisoMedianaUs, e.pisoPeorUs, e.pisoSobreMs);
+}
+
+// The timing the operator is promised, written down from the description of
+// the keyer and not taken from its tables: a unit of 60 ms at 20 wpm and of
+// 30 ms at 40 wpm; a dot 1 unit, a dash 3; elements 0.75 unit apart,
+// characters 1.75, words 2.75 (0.75 unit in whole ms, halves to the even
+// number: 22.5 gives 22, so 52 and 82 at 40 wpm).
+struct Escrito {
+    int ppm;
+    int punto, raya, elementos, caracteres, palabras;
+};
+constexpr Escrito kEscritos[] = {{20, 60, 180, 45, 105, 165}, {40, 30, 90, 22, 52, 82}};
+// "PARIS PARIS" with its patterns written out too.
+const char *const kParis[] = {".--.", ".-", ".-.", "..", "...", " ", ".--.", ".-", ".-.", "..", "..."};
+enum Clase { kPunto, kRaya, kEntreElementos, kEntreCaracteres, kEntrePalabras, kClases };
+const char *const kNombres[kClases] = {"punto", "raya", "entre elementos (0,75 u)", "entre caracteres (1,75 u)",
+                                       "entre palabras (2,75 u)"};
+struct Tramo {
+    Clase clase;
+    int ms;
+};
+
+std::vector<Tramo> tramosEscritos(const Escrito &e)
+{
+    std::vector<Tramo> r;
+    const size_t n = std::size(kParis);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string p = kParis[i];
+        if (p == " ")
+            continue;
+        for (size_t j = 0; j < p.size(); ++j) {
+            r.push_back(p[j] == '-' ? Tramo{kRaya, e.raya} : Tramo{kPunto, e.punto});
+            if (j + 1 < p.size())
+                r.push_back({kEntreElementos, e.elementos});
+            else if (i + 1 < n)
+                r.push_back(std::string(kParis[i + 1]) == " " ? Tramo{kEntrePalabras, e.palabras}
+                                                              : Tramo{kEntreCaracteres, e.caracteres});
+        }
+    }
+    return r;
+}
+
+// Holds a real pass of "PARIS PARIS" to the written numbers: every stretch
+// between two changes of the line against the length it should have.
+void comparaConLoEscrito(const QStringList &lista)
+{
+    std::printf("\nManipulador contra los números escritos (texto \"PARIS PARIS\", línea cronometrada)\n");
+    FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
+    for (const Escrito &e : kEscritos) {
+        const std::vector<Tramo> tramos = tramosEscritos(e);
+        std::vector<qint64> plan{0};
+        for (const Tramo &t : tramos)
+            plan.push_back(plan.back() + t.ms);
+        std::vector<double> flancos;
+        const Errores err = mide(QStringLiteral("PARIS PARIS"), e.ppm, false, lista, &plan, &flancos);
+        if (flancos.size() != plan.size())
+            continue;
+        std::vector<double> medidos[kClases];
+        double peor[kClases] = {};
+        int escrito[kClases] = {};
+        for (size_t i = 0; i < tramos.size(); ++i) {
+            const double largo = flancos[i + 1] - flancos[i];
+            medidos[tramos[i].clase].push_back(largo);
+            peor[tramos[i].clase] = std::max(peor[tramos[i].clase], std::abs(largo - tramos[i].ms));
+            escrito[tramos[i].clase] = tramos[i].ms;
+        }
+        bool coincide = true;
+        std::printf("  %d ppm:\n", e.ppm);
+        for (int c = 0; c < kClases; ++c) {
+            std::vector<double> &m = medidos[c];
+            std::sort(m.begin(), m.end());
+            // The median is the schedule; single stretches also carry the
+            // machine's delays, which the bare thread's floor shows.
+            coincide = coincide && std::abs(m[m.size() / 2] - escrito[c]) < 0.1;
+            std::printf("    %-26s escrito %4d ms  medido: mediana %8.3f ms  desvío mayor %6.3f ms  (%zu tramos)\n",
+                        kNombres[c], escrito[c], m[m.size() / 2], peor[c], m.size());
+        }
+        std::printf("    %s; cada flanco contra el programa escrito: mediana %.1f us  peor %.1f us "
+                    "| piso: mediana %.1f us  peor %.1f us\n",
+                    coincide ? "coincide con lo escrito (cada mediana a menos de 0,1 ms)" : "¡NO coincide con lo escrito!",
+                    err.medianaUs, err.peorUs, err.pisoMedianaUs, err.pisoPeorUs);
+    }
+    FijaFabricaLineas({});
+}
+
+// The interval from the open of a terminal device to the first drop of its
+// lines, as a tracer sees the system calls (the way strace measured it): the
+// program's port against a serial port class that drops them afterwards.
+void intervaloAperturaBajada(const QString &esclavo)
+{
+    std::printf("\nApertura del puerto: de la llamada open a la primera bajada de DTR/RTS (pseudo-terminal %s)\n",
+                qPrintable(esclavo));
+    constexpr int kVeces = 20;
+    const TrazaDeLlamadas t = TrazaHijo([](int aviso) {
+        FijaFabricaLineas({});
+        for (int i = 0; i < kVeces; ++i) {
+            PuertoSerie p;
+            p.setCommPort(5);
+            QString error;
+            p.abre(&error);
+            p.cierra();
+        }
+        if (::write(aviso, "x", 1) != 1)
+            return;
+        for (int i = 0; i < kVeces; ++i) {
+            QSerialPort q(QString::fromLocal8Bit(getenv("QV_PTS")));
+            if (q.open(QIODevice::ReadWrite)) {
+                q.setDataTerminalReady(false);
+                q.setRequestToSend(false);
+                q.close();
+            }
+        }
+    });
+    if (!t.funciona) {
+        std::printf("  (este sistema no deja rastrear un proceso hijo)\n");
+        return;
+    }
+    const QByteArray ruta = esclavo.toLocal8Bit();
+    for (bool antiguo : {false, true}) {
+        std::vector<double> us;
+        std::vector<int> entreMedio;
+        for (int i = 0; i < t.llamadas.size(); ++i) {
+            const LlamadaSistema &a = t.llamadas.at(i);
+            if (a.trasAviso != antiguo || a.numero != SYS_openat || a.ruta != ruta || a.resultado < 0)
+                continue;
+            for (int j = i + 1; j < t.llamadas.size(); ++j) {
+                const LlamadaSistema &b = t.llamadas.at(j);
+                if (b.numero == SYS_ioctl && (long long)b.arg[0] == a.resultado
+                    && (b.arg[1] == TIOCMBIC || b.arg[1] == TIOCMSET)) {
+                    us.push_back(double(b.entradaNs - a.salidaNs) / 1000.0);
+                    entreMedio.push_back(j - i - 1);
+                    break;
+                }
+            }
+        }
+        if (us.empty())
+            continue;
+        std::sort(us.begin(), us.end());
+        std::printf("  %-34s %2zu aperturas  mediana %8.1f us  peor %8.1f us  llamadas en el medio: %d a %d\n",
+                    antiguo ? "QSerialPort y luego bajar las dos" : "puerto del programa", us.size(), us[us.size() / 2],
+                    us.back(), *std::min_element(entreMedio.begin(), entreMedio.end()),
+                    *std::max_element(entreMedio.begin(), entreMedio.end()));
+    }
+    std::printf("  (medido desde afuera con ptrace, como strace: cada parada del rastreo suma su demora)\n");
 }
 
 double mejorUs(const std::function<void()> &f, int veces)
@@ -290,7 +447,6 @@ int main(int argc, char **argv)
         if (ultima && !ultima->aceptada)
             std::printf("  (el pseudo-terminal %s no tiene líneas de módem: rechaza el cambio, se mide la llamada)\n",
                         qPrintable(esclavo));
-        close(maestro);
     } else {
         std::printf("  (no se pudo abrir un pseudo-terminal)\n");
     }
@@ -302,6 +458,18 @@ int main(int argc, char **argv)
                 "   lo que la máquina permite a cualquier programa)\n");
     std::printf("  (hilo del manipulador %s)\n",
                 tiempoReal ? "con prioridad de tiempo real" : "sin prioridad de tiempo real: el sistema no la concede");
+    comparaConLoEscrito(lista);
+    if (maestro >= 0) {
+        const QString esclavo = QString::fromLocal8Bit(ptsname(maestro));
+        QFile ini(QDir(carpeta.path()).filePath(QStringLiteral("plataforma.ini")));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write("[Puertos]\nCOM5=" + esclavo.toLocal8Bit() + "\n");
+            ini.close();
+        }
+        qputenv("QV_PTS", esclavo.toLocal8Bit());
+        intervaloAperturaBajada(esclavo);
+        close(maestro);
+    }
 
     std::printf("\nMasterCheck sobre la lista entregada (%lld indicativos)\n", static_cast<long long>(lista.size()));
     const double indiceUs = mejorUs([&] { BuscaMasterCheck(QStringLiteral("LU1"), QStringList(lista)); }, 1);

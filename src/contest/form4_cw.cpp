@@ -6,6 +6,7 @@
 #include "contest/macros.h"
 #include "contest/manipulador.h"
 #include "contest/mastercheck.h"
+#include "platform/mensajes.h"
 
 #include "store/globales.h"
 #include "store/ptt.h"
@@ -81,6 +82,12 @@ void Conecta(Form4 *f)
         f->LabelVel->setText(QStringLiteral("Vel=%1 ppm").arg(ppm));
     });
     QObject::connect(&k, &Manipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
+    QObject::connect(&k, &Manipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
+        MsgBox(QStringLiteral("Se perdió el puerto de manipulación ") + f->Combo3->texto() + QStringLiteral(" (")
+                   + dispositivo + QStringLiteral("): ") + causa
+                   + QStringLiteral(".\nSe detuvo la transmisión y se cerró el puerto."),
+               Botones::Ok, Icono::Exclamacion);
+    });
     QObject::connect(&k, &Manipulador::pasadaTerminada, f, [] {
         // A pass started meanwhile keeps the port locked.
         if (!manipulador().enviando())

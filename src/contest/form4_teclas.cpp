@@ -13,9 +13,60 @@
 #include "store/temas.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
+#include <QStyleHints>
+#include <QTimer>
+#include <dlfcn.h>
 
 using namespace concurso;
+
+namespace {
+
+// X11 sends a held key as pairs of release and press unless the client asks
+// for detectable auto-repeat; Qt marks only some of those pairs as repeats,
+// and each unmarked one would lift the manual key for a moment.
+void PideRepeticionDetectable()
+{
+    static bool pedida = false;
+    if (pedida)
+        return;
+    pedida = true;
+#if QT_CONFIG(xcb)
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return;
+    // Looked up at run time: the program builds and runs where there is no X11.
+    using Funcion = int (*)(Display *, int, int *);
+    auto f = reinterpret_cast<Funcion>(dlsym(RTLD_DEFAULT, "XkbSetDetectableAutoRepeat"));
+    int soportada = 0;
+    if (f)
+        f(x11->display(), 1, &soportada);
+#endif
+}
+
+// Where the pairs still come, a release of the manual key waits one repeat
+// interval: a press of the key within it means the key never came up.
+int IntervaloDeRepeticionMs()
+{
+    const int porSegundo = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    return porSegundo > 0 ? (1000 + porSegundo - 1) / porSegundo : 50;
+}
+
+QTimer *SueltaPendiente(Form4 *f)
+{
+    auto *t = f->findChild<QTimer *>(QStringLiteral("sueltaManual"), Qt::FindDirectChildrenOnly);
+    if (!t) {
+        t = new QTimer(f);
+        t->setObjectName(QStringLiteral("sueltaManual"));
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, f, &Form4::ManipulaArriba);
+    }
+    return t;
+}
+
+} // namespace
 
 bool Form4::Form_KeyDown(QKeyEvent *e)
 {
@@ -53,7 +104,11 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         return true;
     }
     if (k == Qt::Key_Down && Frame1->isVisible()) {
-        if (!e->isAutoRepeat())
+        PideRepeticionDetectable();
+        QTimer *suelta = SueltaPendiente(this);
+        if (suelta->isActive())
+            suelta->stop();  // the release just before was a repeat
+        else if (!e->isAutoRepeat())
             ManipulaAbajo();
         return false;
     }
@@ -82,7 +137,7 @@ void Form4::Form_KeyUp(QKeyEvent *e)
     if (e->key() == Qt::Key_Control)
         TeclaCtrl = false;
     if (e->key() == Qt::Key_Down && Frame1->isVisible())
-        ManipulaArriba();
+        SueltaPendiente(this)->start(IntervaloDeRepeticionMs());
 }
 
 // ---- clock ---------------------------------------------------------------------
@@ -169,16 +224,15 @@ void Form4::Combo3_Click()
         return;
     QString puerto = Combo3->texto();
     const int numero = int(Val(puerto.remove(QStringLiteral("COM"))));
-    // The set-up chooses the saved port again: a port already open on it is
-    // left alone, since every opening blips both lines on real hardware.
-    if (MSComm1.abierto() && MSComm1.commPort() == numero) {
-        Enfoca(Corresponsal);
+    // Every open raises both lines for a moment (a blip on the transmitter),
+    // and a pass may be keying this port: choosing the port that is open
+    // already (the window's set-up does) changes nothing, the focus included.
+    if (MSComm1.abierto() && MSComm1.commPort() == numero)
         return;
-    }
     CierraPuertoConcurso();
     MSComm1.setCommPort(numero);
     QString error;
-    // Opening raises both lines on Linux; the port layer drops them at once.
+    // The port layer drops both lines as its very next step after the open.
     if (!MSComm1.abre(&error)) {
         ErrorPuertoMostrado = true;
         return;

@@ -1,5 +1,7 @@
 #include "contest/manipulador.h"
 
+#include "platform/ansi.h"
+#include "platform/carpeta.h"
 #include "platform/reloj.h"
 #include "store/formularios.h"
 
@@ -69,11 +71,67 @@ Manipulador::~Manipulador()
     }
     abortar_ = true;
     cv_.notify_all();
+    // The thread drops both lines and closes the port on its way out.
     hilo_.join();
-    std::lock_guard<std::mutex> lp(mPuerto_);
-    puerto_.fijaDTR(false);
-    puerto_.fijaRTS(false);
+}
+
+void Manipulador::encarga(const std::function<void()> &f)
+{
+    if (enHiloPropio()) {
+        f();
+        revisaPuerto();
+        return;
+    }
+    Encargo e{&f};
+    std::unique_lock<std::mutex> lk(m_);
+    if (hiloTerminado_) {
+        // Nobody else can be using the port any more.
+        lk.unlock();
+        f();
+        return;
+    }
+    encargos_.push_back(&e);
+    ++pendientes_;
+    cv_.notify_all();
+    cvEncargos_.wait(lk, [&e] { return e.hecho; });
+}
+
+void Manipulador::atiendeEncargos(std::unique_lock<std::mutex> &lk)
+{
+    while (!encargos_.empty()) {
+        Encargo *e = encargos_.front();
+        encargos_.pop_front();
+        --pendientes_;
+        lk.unlock();
+        (*e->f)();
+        revisaPuerto();
+        lk.lock();
+        e->hecho = true;
+        cvEncargos_.notify_all();
+    }
+}
+
+void Manipulador::atiendePuerto()
+{
+    if (!enHiloPropio() || pendientes_.load() == 0)
+        return;
+    std::unique_lock<std::mutex> lk(m_);
+    atiendeEncargos(lk);
+}
+
+void Manipulador::revisaPuerto()
+{
+    if (!puerto_.desaparecido())
+        return;
+    const QString dispositivo = puerto_.dispositivo(), causa = puerto_.causaDesaparicion();
     puerto_.cierra();
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        if (enviando_)
+            abortar_ = true;
+    }
+    emit indicador(false);
+    emit puertoPerdido(dispositivo, causa);
 }
 
 void Manipulador::fijaVelocidad(int ppm)
@@ -124,10 +182,12 @@ bool Manipulador::esperaInactivo(int msMax) const
 
 void Manipulador::cambiaLinea(LineaCW linea, bool encendida)
 {
-    // A port that is not open refuses the change; the keyer carries on.
+    // A port that is not open refuses the change; the keyer carries on. A pass
+    // told to end raises nothing more; the manual key is not a pass.
+    const bool delPase = enHiloPropio();
     if (linea != LineaCW::Ninguna)
         conPuerto([&](PuertoSerie &p) {
-            if (encendida && abortar_ && std::this_thread::get_id() == hilo_.get_id())
+            if (encendida && delPase && abortar_)
                 return false;
             return linea == LineaCW::DTR ? p.fijaDTR(encendida) : p.fijaRTS(encendida);
         });
@@ -144,8 +204,8 @@ void Manipulador::SueltaTodo()
         if (enviando_)
             abortar_ = true;
     }
-    // The keying thread raises a line only under the port's lock and not once
-    // the pass is told to end, so after this the line stays up.
+    // The keying thread does this itself, and raises nothing once the pass is
+    // told to end, so after this the line stays up.
     conPuerto([](PuertoSerie &p) {
         p.fijaDTR(false);
         p.fijaRTS(false);
@@ -155,7 +215,13 @@ void Manipulador::SueltaTodo()
 
 bool Manipulador::espera(qint64 t)
 {
-    return EsperaHastaNs(t, [this] { return abortar_.load(std::memory_order_relaxed); });
+    return EsperaHastaNs(t, [this] {
+        if (pendientes_.load(std::memory_order_relaxed) > 0) {
+            std::unique_lock<std::mutex> lk(m_);
+            atiendeEncargos(lk);
+        }
+        return abortar_.load(std::memory_order_relaxed);
+    });
 }
 
 bool Manipulador::terminaPasadaSi(bool si)
@@ -200,11 +266,25 @@ void Manipulador::hilo()
     sched_param prioridad{};
     prioridad.sched_priority = 10;
     tiempoReal_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &prioridad) == 0;
+    idHilo_ = std::this_thread::get_id();
     std::unique_lock<std::mutex> lk(m_);
     for (;;) {
-        cv_.wait(lk, [this] { return terminar_ || enviando_; });
-        if (terminar_)
+        cv_.wait(lk, [this] { return terminar_ || enviando_ || !encargos_.empty(); });
+        if (!encargos_.empty()) {
+            atiendeEncargos(lk);
+            continue;
+        }
+        if (terminar_) {
+            atiendeEncargos(lk);
+            lk.unlock();
+            puerto_.fijaDTR(false);
+            puerto_.fijaRTS(false);
+            puerto_.cierra();
+            lk.lock();
+            hiloTerminado_ = true;
+            atiendeEncargos(lk);
             return;
+        }
         const LineaCW linea = lineaPasada_;
         // Every deadline of the pass is reckoned from here.
         qint64 t = ContadorNs();
@@ -317,4 +397,23 @@ bool PuertoManipulador::fijaRTS(bool e)
 {
     Manipulador *m = manipuladorExistente();
     return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaRTS(e); });
+}
+
+void SueltaPuertoManipuladorGuardado()
+{
+    QStringList lineas;
+    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas) || lineas.isEmpty())
+        return;
+    const QString puerto = lineas.at(0).trimmed();
+    if (!puerto.startsWith(QLatin1String("COM")))
+        return;
+    bool ok = false;
+    const int n = puerto.mid(3).toInt(&ok);
+    if (!ok || n < 1 || n > 20)
+        return;
+    PuertoManipulador p;
+    p.setCommPort(n);
+    QString error;
+    // A port that is missing now is simply not there to mend.
+    p.abre(&error);
 }

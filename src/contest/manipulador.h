@@ -5,8 +5,12 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <type_traits>
 
 // TablaMorse: the pattern of a character ("." dot, "-" dash, ending in the end
 // mark "0"), looked up in lower case; empty for a character that keys nothing.
@@ -30,8 +34,9 @@ enum class LineaCW { Ninguna, DTR, RTS };
 // from a thread of its own against the monotonic counter, every element to an
 // absolute deadline reckoned from the start of the pass, so nothing the windows
 // do can stretch an element or hold the line keyed. It owns the keying port
-// (Form4.MSComm1): whoever opens, closes or switches it goes through here, under
-// the same lock as the keying thread.
+// (Form4.MSComm1), and only its own thread ever touches it: whoever opens,
+// closes or switches the port hands the work to that thread and waits for it.
+// A device that goes away under it ends the pass, is closed, and is reported.
 //
 // Signals come from the keying thread; connect them queued to the window.
 class Manipulador : public QObject {
@@ -67,18 +72,32 @@ public:
     // ending); it does not wait for the keying thread.
     void SueltaTodo();
 
-    // Runs `f` on the keying port under the keyer's lock.
+    // Runs `f` on the keying port in the keyer's thread and returns its result;
+    // during a pass the thread takes it between two waits (a few ms at most).
     template <class F> auto conPuerto(F f)
     {
-        std::lock_guard<std::mutex> lp(mPuerto_);
-        return f(puerto_);
+        using R = std::invoke_result_t<F, PuertoSerie &>;
+        if constexpr (std::is_void_v<R>) {
+            encarga([&] { f(puerto_); });
+        } else {
+            std::optional<R> r;
+            encarga([&] { r.emplace(f(puerto_)); });
+            return std::move(*r);
+        }
     }
+
+    // Does the port work other threads are waiting for. The keying thread's
+    // own waits do it; code of that thread that waits on another thread for
+    // something that may need the port (a test's timed action) calls it meanwhile.
+    void atiendePuerto();
 
 signals:
     void caracterTomado(QChar mayuscula);  // shown in Label10 as the pass takes it
     void velocidadCambiada(int ppm);        // a speed command moved the speed
     void indicador(bool encendido);         // key down / key up (Image1)
     void pasadaTerminada();                 // the keyer is idle again
+    // The keying device went away: the pass ended and the port is closed.
+    void puertoPerdido(const QString &dispositivo, const QString &causa);
 
 private:
     void hilo();
@@ -88,6 +107,16 @@ private:
     void cambiaLinea(LineaCW linea, bool encendida);
     // Ends the pass, under the lock, when `si` holds; the buffer is dropped.
     bool terminaPasadaSi(bool si);
+    // Work on the port handed in by other threads.
+    void encarga(const std::function<void()> &f);
+    void atiendeEncargos(std::unique_lock<std::mutex> &lk);  // keying thread, lock held
+    bool enHiloPropio() const { return std::this_thread::get_id() == idHilo_.load(); }
+    // After every use of the port: a device that went away is closed and reported.
+    void revisaPuerto();
+    struct Encargo {
+        const std::function<void()> *f;
+        bool hecho = false;
+    };
 
     mutable std::mutex m_;
     std::condition_variable cv_;
@@ -101,8 +130,12 @@ private:
     std::atomic<bool> tiempoReal_{false};
     int correccionEnUso_ = 0;  // keying thread only; kept between passes
 
-    mutable std::mutex mPuerto_;  // the port and its lines
-    PuertoSerie puerto_;
+    std::deque<Encargo *> encargos_;  // under m_
+    std::atomic<int> pendientes_{0};
+    std::condition_variable cvEncargos_;
+    bool hiloTerminado_ = false;  // under m_: work is then done by the caller
+    std::atomic<std::thread::id> idHilo_{};
+    PuertoSerie puerto_;  // the keying thread's alone
     std::thread hilo_;
 };
 
@@ -112,9 +145,9 @@ Manipulador &manipulador();
 Manipulador *manipuladorExistente();
 
 // Form4.MSComm1: the keying port as the contest window handles it. The port
-// belongs to the keyer and every call takes the keyer's lock, so the window
-// and the keying thread never touch it at once. Opening raises both lines on
-// Linux: they are dropped at once.
+// belongs to the keyer and every call is carried out by the keyer's thread.
+// Opening raises both lines on Linux: they are dropped at once; opening the
+// port that is already open does nothing.
 class PuertoManipulador {
 public:
     void setCommPort(int n);
@@ -125,3 +158,9 @@ public:
     bool fijaDTR(bool encendida);  // false for a closed port
     bool fijaRTS(bool encendida);
 };
+
+// At start-up: a program that was killed (SIGKILL, power cut of the computer
+// but not of the radio) may have left the keying line up. The keying port
+// saved in varCW.cfg is opened, which drops both lines, and kept open for the
+// contest window, so that showing the window opens nothing again.
+void SueltaPuertoManipuladorGuardado();

@@ -423,6 +423,8 @@ void Form1::Form_Load()
             TablaDXCC << l.trimmed();
     }
     Cargando = false;
+    // A keying line left up by a program that was killed goes down now.
+    SueltaPuertoManipuladorGuardado();
 
     // 21: the database probe; a database that cannot be opened ends the program.
     ErrorBase error;

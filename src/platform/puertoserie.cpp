@@ -1,34 +1,234 @@
 #include "platform/puertoserie.h"
 
 #include "platform/ajustes.h"
+#include "platform/causas.h"
 
-#include <QSerialPort>
+#include <QFile>
+#include <QHash>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// ---- descriptors a signal handler may reach --------------------------------------
+
+// Each slot holds a descriptor + 1; 0 is a free slot. Plain atomics, no lock:
+// the signal handler reads them.
+constexpr int kRanuras = 32;
+std::atomic<int> ranuras[kRanuras];
+
+void anotaDescriptor(int fd)
+{
+    for (auto &r : ranuras) {
+        int libre = 0;
+        if (r.compare_exchange_strong(libre, fd + 1))
+            return;
+    }
+}
+
+void olvidaDescriptor(int fd)
+{
+    for (auto &r : ranuras) {
+        int esperado = fd + 1;
+        if (r.compare_exchange_strong(esperado, 0))
+            return;
+    }
+}
+
+constexpr int kSenales[3] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction anteriores[3];
+
+void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
+{
+    SueltaLineasDeTodosLosPuertos();
+    for (int i = 0; i < 3; ++i) {
+        if (kSenales[i] != senal)
+            continue;
+        const struct sigaction &a = anteriores[i];
+        if ((a.sa_flags & SA_SIGINFO) && a.sa_sigaction) {
+            a.sa_sigaction(senal, info, contexto);
+            return;
+        }
+        if (!(a.sa_flags & SA_SIGINFO) && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
+            a.sa_handler(senal);
+            return;
+        }
+    }
+    // The program ends as the signal would have ended it, exit status included.
+    ::signal(senal, SIG_DFL);
+    ::raise(senal);
+}
+
+// At every real open: a signal that ends the program drops the lines first.
+// A handler found in place (the program's own) still runs after the drop; a
+// signal the program ignores does not end it and is left alone.
+void instalaManejadores()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { std::atexit(SueltaLineasDeTodosLosPuertos); });
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction actual {};
+        if (::sigaction(kSenales[i], nullptr, &actual) != 0 || actual.sa_handler == SIG_IGN
+            || ((actual.sa_flags & SA_SIGINFO) && actual.sa_sigaction == alRecibirSenal))
+            continue;
+        anteriores[i] = actual;
+        struct sigaction nueva {};
+        nueva.sa_sigaction = alRecibirSenal;
+        nueva.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&nueva.sa_mask);
+        ::sigaction(kSenales[i], &nueva, nullptr);
+    }
+}
+
+// ---- one descriptor per device --------------------------------------------------------
+
+// Two port objects on one device (push-to-talk on RTS and the key on DTR of
+// one adapter) share its descriptor: the second open would raise both lines
+// again under the first one's feet.
+struct Compartido {
+    int fd = -1;
+    int usos = 0;
+};
+std::mutex mDispositivos;
+QHash<QString, Compartido> dispositivos;
+
+// The same device under two names (a link in /dev/serial/by-id) is one device.
+QString claveDe(const QByteArray &ruta)
+{
+    struct stat st {};
+    if (::stat(ruta.constData(), &st) == 0 && S_ISCHR(st.st_mode))
+        return QStringLiteral("c%1").arg(quint64(st.st_rdev));
+    return QString::fromLocal8Bit(ruta);
+}
+
+QString causaDeApertura(int numero, const QString &dispositivo)
+{
+    QString causa;
+    switch (numero) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        causa = QStringLiteral("no existe el puerto %1 en este equipo").arg(dispositivo);
+        break;
+    case EACCES:
+    case EPERM:
+        causa = QStringLiteral("no hay permiso para usar el puerto %1 (el usuario debe pertenecer al grupo dialout)")
+                    .arg(dispositivo);
+        break;
+    case EBUSY:
+        causa = QStringLiteral("el puerto %1 está en uso").arg(dispositivo);
+        break;
+    default:
+        return CausaEnCastellano(numero, QString::fromLocal8Bit(std::strerror(numero)));
+    }
+    return causa + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
+}
+
 class LineaReal : public LineaSerie {
 public:
+    ~LineaReal() override { cierra(); }
+
     bool abre(const QString &dispositivo, QString *error) override
     {
-        puerto_.setPortName(dispositivo);
-        if (!puerto_.open(QIODevice::ReadWrite)) {
+        cierra();
+        const QByteArray ruta = QFile::encodeName(dispositivo);
+        const QString clave = claveDe(ruta);
+        instalaManejadores();
+        std::lock_guard<std::mutex> lk(mDispositivos);
+        auto it = dispositivos.find(clave);
+        if (it != dispositivos.end()) {
+            ++it->usos;
+            fd_ = it->fd;
+            clave_ = clave;
+            compartida_ = true;
+            return true;
+        }
+        // The kernel raises DTR and RTS on every open of a tty: they go down
+        // with the very next system call, before anything else is asked.
+        const int bits = TIOCM_DTR | TIOCM_RTS;
+        const int fd = ::open(ruta.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::ioctl(fd, TIOCMBIC, &bits);
+        const int numero = errno;
+        if (fd < 0) {
             if (error)
-                *error = puerto_.errorString();
+                *error = causaDeApertura(numero, dispositivo);
             return false;
         }
+        if (!::isatty(fd)) {
+            ::close(fd);
+            if (error)
+                *error = QStringLiteral("%1 no es un puerto serie").arg(dispositivo);
+            return false;
+        }
+        anotaDescriptor(fd);
+        dispositivos.insert(clave, Compartido{fd, 1});
+        fd_ = fd;
+        clave_ = clave;
+        compartida_ = false;
         return true;
     }
+
     void cierra() override
     {
-        if (puerto_.isOpen())
-            puerto_.close();
+        if (fd_ < 0)
+            return;
+        std::lock_guard<std::mutex> lk(mDispositivos);
+        auto it = dispositivos.find(clave_);
+        if (it != dispositivos.end() && --it->usos <= 0) {
+            dispositivos.erase(it);
+            olvidaDescriptor(fd_);
+            // With the port's hang-up-on-close setting the kernel drops the
+            // lines here too; they are dropped anyway in case it is off.
+            const int bits = TIOCM_DTR | TIOCM_RTS;
+            ::ioctl(fd_, TIOCMBIC, &bits);
+            ::close(fd_);
+        }
+        fd_ = -1;
+        clave_.clear();
+        perdida_ = 0;
     }
-    bool abierta() const override { return puerto_.isOpen(); }
-    bool fijaDTR(bool e) override { return puerto_.isOpen() && puerto_.setDataTerminalReady(e); }
-    bool fijaRTS(bool e) override { return puerto_.isOpen() && puerto_.setRequestToSend(e); }
+
+    bool abierta() const override { return fd_ >= 0; }
+    bool fijaDTR(bool e) override { return fija(TIOCM_DTR, e); }
+    bool fijaRTS(bool e) override { return fija(TIOCM_RTS, e); }
+    bool desaparecida() const override { return perdida_ != 0; }
+    bool compartida() const override { return compartida_; }
+    QString causaDesaparicion() const override
+    {
+        if (!perdida_)
+            return QString();
+        return QStringLiteral("el dispositivo dejó de responder: se desconectó o se apagó (")
+               + QString::fromLocal8Bit(std::strerror(perdida_)) + QLatin1Char(')');
+    }
 
 private:
-    QSerialPort puerto_;
+    bool fija(int bit, bool encendida)
+    {
+        if (fd_ < 0)
+            return false;
+        if (::ioctl(fd_, encendida ? TIOCMBIS : TIOCMBIC, &bit) == 0)
+            return true;
+        // A device without modem lines (a pseudo-terminal) refuses the change
+        // and is still there; a hung-up or removed one answers these.
+        const int numero = errno;
+        if (numero == EIO || numero == ENXIO || numero == ENODEV)
+            perdida_ = numero;
+        return false;
+    }
+
+    int fd_ = -1;
+    QString clave_;
+    int perdida_ = 0;
+    bool compartida_ = false;
 };
 
 FabricaLineas &fabrica()
@@ -38,6 +238,16 @@ FabricaLineas &fabrica()
 }
 
 } // namespace
+
+void SueltaLineasDeTodosLosPuertos()
+{
+    const int bits = TIOCM_DTR | TIOCM_RTS;
+    for (auto &r : ranuras) {
+        const int v = r.load();
+        if (v > 0)
+            ::ioctl(v - 1, TIOCMBIC, &bits);
+    }
+}
 
 void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
 
@@ -54,20 +264,28 @@ PuertoSerie::~PuertoSerie() { cierra(); }
 
 bool PuertoSerie::abre(QString *error)
 {
-    cierra();
-    linea_ = fabrica() ? fabrica()() : std::make_unique<LineaReal>();
     if (commPort_ < 1) {
+        cierra();
         if (error)
             *error = QStringLiteral("Número de puerto no válido");
+        return false;
+    }
+    const QString d = DispositivoDeCom(commPort_);
+    if (abierto() && d == dispositivo_)
+        return true;
+    cierra();
+    linea_ = fabrica() ? fabrica()() : std::make_unique<LineaReal>();
+    if (!linea_->abre(d, error)) {
         linea_.reset();
         return false;
     }
-    if (!linea_->abre(DispositivoDeCom(commPort_), error)) {
-        linea_.reset();
-        return false;
+    dispositivo_ = d;
+    // A real line has dropped them already; any line is told here as well,
+    // unless the device was open before (a call may be keyed on it).
+    if (!linea_->compartida()) {
+        linea_->fijaDTR(false);
+        linea_->fijaRTS(false);
     }
-    linea_->fijaDTR(false);
-    linea_->fijaRTS(false);
     return true;
 }
 
@@ -77,8 +295,11 @@ void PuertoSerie::cierra()
         linea_->cierra();
         linea_.reset();
     }
+    dispositivo_.clear();
 }
 
 bool PuertoSerie::abierto() const { return linea_ && linea_->abierta(); }
 bool PuertoSerie::fijaDTR(bool e) { return abierto() && linea_->fijaDTR(e); }
 bool PuertoSerie::fijaRTS(bool e) { return abierto() && linea_->fijaRTS(e); }
+bool PuertoSerie::desaparecido() const { return linea_ && linea_->desaparecida(); }
+QString PuertoSerie::causaDesaparicion() const { return linea_ ? linea_->causaDesaparicion() : QString(); }

@@ -12,26 +12,43 @@ public:
     virtual bool abierta() const = 0;
     virtual bool fijaDTR(bool encendida) = 0;
     virtual bool fijaRTS(bool encendida) = 0;
+    // The device went away while open (adapter pulled, line hung up): no later
+    // switch can work, so the owner should close it and tell the operator.
+    virtual bool desaparecida() const { return false; }
+    // Why, in Spanish with the system's words after it.
+    virtual QString causaDesaparicion() const { return QString(); }
+    // The device was open already (another port object holds it): this open
+    // reached nothing, and the lines are that other holder's business.
+    virtual bool compartida() const { return false; }
 };
 
 // The serial-port control of the settings and contest windows: a port is "COM"
 // and a number; only the two control lines are switched, nothing is sent or read.
+// Every open of a tty raises both lines in the kernel until the program drops
+// them, so a port is opened as seldom as possible: asking to open the device
+// that is already open does nothing at all.
 class PuertoSerie {
 public:
     PuertoSerie();
     ~PuertoSerie();
     void setCommPort(int n) { commPort_ = n; }
     int commPort() const { return commPort_; }
-    // Opens the port; on Linux opening raises both lines, so they are dropped at once.
+    // Opens the port and drops both lines. When this object already has the
+    // same device open, nothing happens and the lines stay as they are.
     bool abre(QString *error);
     void cierra();
     bool abierto() const;
+    QString dispositivo() const { return abierto() ? dispositivo_ : QString(); }
     // Switching a line of a closed port fails (false) and changes nothing.
     bool fijaDTR(bool encendida);
     bool fijaRTS(bool encendida);
+    // The open device went away (see LineaSerie); it stays so until closed.
+    bool desaparecido() const;
+    QString causaDesaparicion() const;
 
 private:
     int commPort_ = 1;
+    QString dispositivo_;
     std::unique_ptr<LineaSerie> linea_;
 };
 
@@ -40,3 +57,8 @@ QString DispositivoDeCom(int n);
 // Tests replace the serial devices with a fake.
 using FabricaLineas = std::function<std::unique_ptr<LineaSerie>()>;
 void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
+
+// Drops DTR and RTS on every serial device the program holds open. Only
+// system calls on saved descriptors: safe inside a signal handler. SIGTERM,
+// SIGINT and SIGHUP do this before the program ends, once a port was opened.
+void SueltaLineasDeTodosLosPuertos();

@@ -390,9 +390,12 @@ void Form2::Puerto_Click()
         return;
     const QString entrada = Puerto->texto();
     if (entrada != QLatin1String("NINGUNO")) {
-        MSComm1.cierra();
         QString numero = entrada;
         numero.remove(QStringLiteral("COM"));
+        // Reading the settings again chooses the same port: an open port is
+        // left alone (every open blips the lines, and a call may be on air).
+        if (MSComm1.abierto() && MSComm1.commPort() == int(Val(numero)))
+            return;
         MSComm1.setCommPort(int(Val(numero)));
         QString error;
         if (!MSComm1.abre(&error)) {

@@ -37,6 +37,9 @@ private slots:
         QTest::addColumn<bool>("cortes");
         QTest::addColumn<QString>("enviada");
         QTest::newRow("7") << "7" << "Incremental" << false << "007";
+        QTest::newRow("9") << "9" << "Incremental" << false << "009";
+        QTest::newRow("10") << "10" << "Incremental" << false << "010";
+        QTest::newRow("11") << "11" << "Incremental" << false << "011";
         QTest::newRow("12") << "12" << "Incremental" << false << "012";
         QTest::newRow("99") << "99" << "Incremental" << false << "099";
         QTest::newRow("100") << "100" << "Incremental" << false << "100";
@@ -46,6 +49,7 @@ private slots:
         QTest::newRow("12 cut") << "12" << "Incremental" << true << "T12";
         QTest::newRow("100 cut") << "100" << "Incremental" << true << "1TT";
         QTest::newRow("90 cut") << "90" << "Incremental" << true << "TNT";
+        QTest::newRow("10 cut") << "10" << "Incremental" << true << "T1T";
         QTest::newRow("fixed") << "BA" << "Fija" << false << "BA";
         QTest::newRow("fixed digits") << "7" << "Fija" << false << "7";
         QTest::newRow("fixed cut") << "09" << "Fija" << true << "TN";

@@ -4,7 +4,10 @@
 #include "contest/manipulador.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,11 +255,23 @@ private slots:
         QCOMPARE(Traza(QStringLiteral("DTR"), t0).size(), 4);
     }
 
-    // A stop at a line feed ends the pass there, after nothing more is keyed.
+    // A stop that arrives as the pass takes a line feed ends the pass at the
+    // line feed: the "E" after it is never keyed, and the line feed costs no gap.
     void escEnSaltoDeLinea()
     {
-        envia(QStringLiteral("E"), 20, LineaCW::DTR, 10, [this] { k->Detiene(); });
-        QCOMPARE(Traza(QStringLiteral("DTR"), t0).size(), 2);
+        // Said on the keying thread the moment the line feed is taken, so the
+        // only stop check before the second "E" is the line feed's own.
+        connect(
+            k.get(), &Manipulador::caracterTomado, k.get(),
+            [this](QChar c) {
+                if (c == u'\n')
+                    k->Detiene();
+            },
+            Qt::DirectConnection);
+        envia(QStringLiteral("E\nE"));
+        QCOMPARE(Traza(QStringLiteral("DTR"), t0), Pares({{0, 60}}));
+        QCOMPARE((reloj->ahora() - t0) / kMs, 165);
+        QVERIFY(k->buffer().isEmpty());
     }
 
     void stopMientrasInactivo()
@@ -329,6 +344,55 @@ private slots:
         k.reset();
         QVERIFY(!Serie().dtr.value(kCom1));
         QVERIFY(Serie().abierto.isEmpty());
+    }
+
+    // The port is the keying thread's alone: opening it, keying by hand,
+    // sending and closing all happen there, whoever asks.
+    void unSoloHiloUsaElPuerto()
+    {
+        k->conPuerto([](PuertoSerie &p) { p.cierra(); });
+        Serie().limpia();
+        QString error;
+        QVERIFY(abre(2, &error));
+        k->ManipulaAbajo(LineaCW::DTR);
+        k->ManipulaArriba(LineaCW::DTR);
+        k->fijaVelocidad(40);
+        QVERIFY(k->TransmiteCW(QStringLiteral("E"), LineaCW::RTS));
+        QVERIFY(k->esperaInactivo());
+        k.reset();
+        const QList<EventoLinea> ev = Serie().eventos;
+        QVERIFY(ev.size() >= 8);
+        QCOMPARE(ev.first().que, QStringLiteral("abre"));
+        QCOMPARE(ev.last().que, QStringLiteral("cierra"));
+        for (const EventoLinea &e : ev) {
+            QVERIFY2(e.hilo == ev.first().hilo, qPrintable(e.que));
+            QVERIFY(e.hilo != QThread::currentThreadId());
+        }
+    }
+
+    // An adapter pulled out in the middle of a pass (here the far end of a
+    // pseudo-terminal closed): the next switch finds the device gone, the pass
+    // ends there, the port is closed and the window is told.
+    void dispositivoQueDesapareceEnMedioDeUnaPasada()
+    {
+        const int maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(maestro >= 0);
+        QVERIFY(grantpt(maestro) == 0 && unlockpt(maestro) == 0);
+        const QByteArray esclavo(ptsname(maestro));
+        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM5=" + esclavo + "\n");
+        FijaFabricaLineas({});
+        QString error;
+        QVERIFY2(abre(5, &error), qPrintable(error));
+        QSignalSpy perdido(k.get(), &Manipulador::puertoPerdido);
+        // Five dashes take 1425 ms; the device goes 100 ms in, during the first.
+        envia(QStringLiteral("TTTTT"), 20, LineaCW::DTR, 100, [maestro] { ::close(maestro); });
+        QCOMPARE((reloj->ahora() - t0) / kMs, 180);
+        QCOMPARE(perdido.count(), 1);
+        QCOMPARE(perdido.at(0).at(0).toString(), QString::fromLocal8Bit(esclavo));
+        QVERIFY(perdido.at(0).at(1).toString().startsWith(QStringLiteral("el dispositivo dejó de responder")));
+        QVERIFY(!k->conPuerto([](PuertoSerie &p) { return p.abierto(); }));
+        QVERIFY(k->buffer().isEmpty());
+        QVERIFY(!k->enviando());
     }
 
     void puertoQueFalta()

@@ -11,12 +11,33 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QtTest>
 
 namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
+
+// Runs `f` in the window thread from a timed action of the keying thread and
+// waits for it; the window's port work is done meanwhile, as the keyer's own
+// waits would do it.
+void EnLaVentana(const std::function<void()> &f)
+{
+    std::atomic<bool> hecho{false};
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            f();
+            hecho = true;
+        },
+        Qt::QueuedConnection);
+    while (!hecho) {
+        if (Manipulador *m = manipuladorExistente())
+            m->atiendePuerto();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 // The DTR changes since the last clean, as on/off.
 QList<bool> CambiosDTR()
@@ -52,6 +73,13 @@ class TestManipuladorForm4 : public QObject {
         QTRY_VERIFY(Combo3Habilitado());
     }
     bool Combo3Habilitado() const { return f->Combo3->isEnabled(); }
+    // One Down-arrow event as the window system hands it over.
+    void Abajo(QEvent::Type tipo, bool repeticion, ulong instante)
+    {
+        QKeyEvent e(tipo, Qt::Key_Down, Qt::NoModifier, QString(), repeticion);
+        e.setTimestamp(instante);
+        QApplication::sendEvent(f->Corresponsal, &e);
+    }
 
 private slots:
     void init()
@@ -207,7 +235,8 @@ private slots:
         QVERIFY(Serie().dtr.value(kCom1));
         QVERIFY(f->Image1->isVisible());
         QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
-        QVERIFY(!Serie().dtr.value(kCom1));
+        // A release waits one repeat interval for a press that would make it a repeat.
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
         QVERIFY(f->Image1->isHidden());
         // RTS ticked: the key moves RTS.
         f->Check4->setChecked(true);
@@ -217,6 +246,53 @@ private slots:
         // Esc lets a held key up.
         QTest::keyClick(f->Corresponsal, Qt::Key_Escape);
         QVERIFY(!Serie().rts.value(kCom1));
+    }
+
+    // A held key on X11 without detectable auto-repeat arrives as pairs of
+    // release and press with one time stamp, marked as repeats by Qt or not:
+    // the line stays down from the first press to the real release.
+    void teclaSostenidaConRepeticiones_data()
+    {
+        QTest::addColumn<QList<bool>>("marcadas");  // per pair, whether Qt marked it
+        QTest::newRow("none marked") << QList<bool>(30, false);
+        QTest::newRow("all marked") << QList<bool>(30, true);
+        QList<bool> mezcla;
+        for (int i = 0; i < 30; ++i)
+            mezcla << (i % 3 == 0);
+        QTest::newRow("some marked") << mezcla;
+    }
+    void teclaSostenidaConRepeticiones()
+    {
+        QFETCH(QList<bool>, marcadas);
+        f->Corresponsal->setFocus();
+        ulong instante = 100000;
+        Abajo(QEvent::KeyPress, false, instante);
+        for (bool marcada : marcadas) {
+            instante += 33;
+            Abajo(QEvent::KeyRelease, marcada, instante);
+            Abajo(QEvent::KeyPress, marcada, instante);
+            QTest::qWait(10);
+        }
+        QVERIFY(Serie().dtr.value(kCom1));
+        QVERIFY(f->Image1->isVisible());
+        Abajo(QEvent::KeyRelease, false, instante + 33);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false}));
+        QVERIFY(f->Image1->isHidden());
+    }
+
+    // Two taps with a real pause between them are two key-downs.
+    void dosToquesSeparados()
+    {
+        f->Corresponsal->setFocus();
+        const int intervalo = 1000 / std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
+        Abajo(QEvent::KeyPress, false, 1000);
+        Abajo(QEvent::KeyRelease, false, 1060);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QTest::qWait(2 * intervalo);
+        Abajo(QEvent::KeyPress, false, 1300);
+        Abajo(QEvent::KeyRelease, false, 1360);
+        QTRY_COMPARE(CambiosDTR(), (QList<bool>{true, false, true, false}));
     }
 
     // A key held while another window takes over comes up.
@@ -234,14 +310,55 @@ private slots:
     void cierreDuranteElEnvio()
     {
         const qint64 t0 = reloj->ahora();
-        reloj->en(t0 + 30000000, [this] {
-            QMetaObject::invokeMethod(qApp, [this] { f->close(); }, Qt::BlockingQueuedConnection);
-        });
+        reloj->en(t0 + 30000000, [this] { EnLaVentana([this] { f->close(); }); });
         f->macros_Click(5);
         QTRY_VERIFY(!manipulador().enviando());
         QVERIFY(!Serie().dtr.value(kCom1));
         QTRY_VERIFY(!Form4Cargado());
         QVERIFY(entorno->existe(QStringLiteral("varCW.cfg")));
+    }
+
+    // The keying adapter pulled out during a CQ: the pass ends at the first
+    // switch that finds it gone, the port is closed and the operator is told.
+    void puertoQueDesapareceDuranteElEnvio()
+    {
+        const qint64 t0 = reloj->ahora();
+        reloj->en(t0 + 100000000, [] { Serie().desaparecidos << kCom1; });
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        terminaEnvio();
+        QTRY_COMPARE(entorno->guion.mostrados.size(), 1);
+        const PeticionMensaje m = entorno->guion.mostrados.first();
+        QCOMPARE(m.texto, QStringLiteral("Se perdió el puerto de manipulación COM1 (/dev/ttyS0): el dispositivo dejó "
+                                         "de responder (falso).\nSe detuvo la transmisión y se cerró el puerto."));
+        QCOMPARE(m.icono, Icono::Exclamacion);
+        // The dash of the "C" went down at 0; its end found the device gone.
+        QCOMPARE(CambiosDTR(), (QList<bool>{true}));
+        QCOMPARE(reloj->ahora() - t0, qint64(180000000));
+        QCOMPARE(f->Label10->text(), QStringLiteral("C"));
+        QVERIFY(!f->MSComm1.abierto());
+        QVERIFY(f->Image1->isHidden());
+        QVERIFY(f->Combo3->isEnabled());
+    }
+
+    // Choosing the open port again, as the window's set-up does, leaves the
+    // port alone, also with the key down, and leaves the focus where it was.
+    void elegirElPuertoAbiertoNoLoToca()
+    {
+        f->Corresponsal->setFocus();
+        Abajo(QEvent::KeyPress, false, 1000);
+        QVERIFY(Serie().dtr.value(kCom1));
+        f->RSR->setFocus();
+        f->Combo3->vacia();
+        for (int n = 1; n <= 20; ++n)
+            f->Combo3->agrega(QStringLiteral("COM%1").arg(n));
+        QVERIFY(f->Combo3->selecciona(QStringLiteral("COM1")));
+        QVERIFY(Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true}));
+        QCOMPARE(Serie().eventos.size(), 1);
+        QVERIFY(f->MSComm1.abierto());
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+        f->DetieneCW();
+        QVERIFY(!Serie().dtr.value(kCom1));
     }
 
     // With "Ninguno" only the indicator moves.

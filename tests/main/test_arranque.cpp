@@ -34,6 +34,7 @@ private slots:
     void cerrarPreguntaYGuarda();
     void salirNoGuardaConfiguracion();
     void cerrarSueltaElPtt();
+    void arranqueBajaLasLineasGuardadas();
     void relojIgnoraElHorarioDeVerano();
     void baseFaltanteTerminaConMensaje_data();
     void baseFaltanteTerminaConMensaje();
@@ -502,6 +503,33 @@ void PruebaArranque::cerrarSueltaElPtt()
     f->salir->trigger();
     QVERIFY(e.terminado);
     QVERIFY(!Serie().dtr[QStringLiteral("/dev/ttyS0")]);
+}
+
+// A program that was killed may have left the key or push-to-talk line up:
+// the next start opens the saved keying port and the configured
+// push-to-talk port, and each open drops both lines.
+void PruebaArranque::arranqueBajaLasLineasGuardadas()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig + "Puerto  =COM3\r\n");
+    e.escribe(QStringLiteral("varCW.cfg"), "COM2\r\n 1 \r\n");
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    auto cambios = [](const QString &d) {
+        QStringList r;
+        for (const EventoLinea &ev : Serie().eventos)
+            if (ev.dispositivo == d)
+                r << ev.que + (ev.valor ? u'+' : u'-');
+        return r;
+    };
+    QCOMPARE(cambios(QStringLiteral("/dev/ttyS1")), (QStringList{"abre+", "DTR-", "RTS-"}));
+    QCOMPARE(cambios(QStringLiteral("/dev/ttyS2")).mid(0, 3), (QStringList{"abre+", "DTR-", "RTS-"}));
+    QVERIFY(!Serie().dtr.value(QStringLiteral("/dev/ttyS2")) && !Serie().rts.value(QStringLiteral("/dev/ttyS2")));
+    // Reading the settings again does not open the push-to-talk port again.
+    Serie().limpia();
+    LeeConfig();
+    QVERIFY(Serie().eventos.isEmpty());
 }
 
 void PruebaArranque::relojIgnoraElHorarioDeVerano()

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 QStringList GuionMensajes::textos() const
 {
@@ -44,7 +45,7 @@ public:
         disp_ = d;
         abierta_ = true;
         Serie().abierto = d;
-        Serie().eventos.append({d, QStringLiteral("abre"), true, ContadorNs()});
+        Serie().eventos.append({d, QStringLiteral("abre"), true, ContadorNs(), QThread::currentThreadId()});
         // Opening a port on Linux raises both lines.
         Serie().dtr[d] = true;
         Serie().rts[d] = true;
@@ -56,29 +57,40 @@ public:
             return;
         abierta_ = false;
         Serie().abierto.clear();
-        Serie().eventos.append({disp_, QStringLiteral("cierra"), false, ContadorNs()});
+        Serie().eventos.append({disp_, QStringLiteral("cierra"), false, ContadorNs(), QThread::currentThreadId()});
     }
     bool abierta() const override { return abierta_; }
     bool fijaDTR(bool e) override
     {
-        if (!abierta_)
+        if (!abierta_ || perdida())
             return false;
         Serie().dtr[disp_] = e;
-        Serie().eventos.append({disp_, QStringLiteral("DTR"), e, ContadorNs()});
+        Serie().eventos.append({disp_, QStringLiteral("DTR"), e, ContadorNs(), QThread::currentThreadId()});
         return true;
     }
     bool fijaRTS(bool e) override
     {
-        if (!abierta_)
+        if (!abierta_ || perdida())
             return false;
         Serie().rts[disp_] = e;
-        Serie().eventos.append({disp_, QStringLiteral("RTS"), e, ContadorNs()});
+        Serie().eventos.append({disp_, QStringLiteral("RTS"), e, ContadorNs(), QThread::currentThreadId()});
         return true;
+    }
+    bool desaparecida() const override { return perdida_; }
+    QString causaDesaparicion() const override
+    {
+        return perdida_ ? QStringLiteral("el dispositivo dejó de responder (falso)") : QString();
     }
 
 private:
+    bool perdida()
+    {
+        perdida_ = perdida_ || Serie().desaparecidos.contains(disp_);
+        return perdida_;
+    }
     QString disp_;
     bool abierta_ = false;
+    bool perdida_ = false;
 };
 } // namespace
 

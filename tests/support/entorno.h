@@ -31,12 +31,14 @@ struct EventoLinea {
     QString que;  // "abre", "cierra", "DTR", "RTS"
     bool valor = false;
     qint64 ns = 0;  // ContadorNs() when it happened
+    Qt::HANDLE hilo = nullptr;  // the thread that made the change
 };
 struct RegistroSerie {
     QSet<QString> existentes;
     QList<EventoLinea> eventos;
     QMap<QString, bool> dtr, rts;  // current state per device
     QString abierto;               // device open now, empty when none
+    QSet<QString> desaparecidos;   // devices pulled out: every switch fails as a hung-up line does
     void limpia() { eventos.clear(); }
 };
 RegistroSerie &Serie();
