@@ -68,7 +68,7 @@ double msDe(const std::function<void()> &f, int veces)
 }
 
 struct Cifras {
-    double arranque = 0, primera = 0, media = 0, ultima = 0, ir = 0;
+    double arranque = 0, sonda = 0, primera = 0, media = 0, ultima = 0, ir = 0;
 };
 
 Cifras mide(int total, bool imprime = true)
@@ -93,6 +93,7 @@ Cifras mide(int total, bool imprime = true)
         arranques.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     c.arranque = mediana(arranques);
+    c.sonda = msDe([] { VerificaColumnasNuevas(); }, 5);
     Form1 *f = form1();
     const long long paginas = TotalPaginas;
     auto pagina = [&](long long p) {
@@ -123,6 +124,7 @@ Cifras mide(int total, bool imprime = true)
         std::printf("%8d QSOs (%lld en el log en uso, %lld páginas; base llenada en %.0f ms)\n", total, f->QSOsMostrados,
                     paginas, llenado);
         std::printf("    arranque hasta la primera página:  %8.2f ms\n", c.arranque);
+        std::printf("      de él, la sonda de la base:      %8.2f ms\n", c.sonda);
         std::printf("    página 1:                          %8.3f ms\n", c.primera);
         std::printf("    página del medio (%6lld):         %8.3f ms\n", (paginas + 1) / 2, c.media);
         std::printf("    última página (%6lld):            %8.3f ms\n", paginas, c.ultima);
@@ -153,6 +155,12 @@ int main(int argc, char **argv)
     MuestraMensajes(RespOk);
     // The first window of a process pays for fonts and styles: not the log's doing.
     mide(100, false);
+    if (argc > 1) {
+        // Only the sizes asked for, without ratios.
+        for (int i = 1; i < argc; ++i)
+            mide(QByteArray(argv[i]).toInt());
+        return 0;
+    }
     const Cifras chico = mide(1000);
     const Cifras medio = mide(100000);
     const Cifras grande = mide(1000000);

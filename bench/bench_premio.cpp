@@ -89,6 +89,20 @@ void mide(int total, bool imprime = true)
     }
     const double select = ms(t);
 
+    // The load alone: the log read into the data list's rows, the main
+    // window's bar stepped once per row as the menu does.
+    t.restart();
+    double carga = 0;
+    {
+        std::vector<FilaDatosPremio> filas;
+        ErrorBase error;
+        LeeDatosPremio(LogEnUso, &filas, &error, {}, [f] {
+            const int v = f->ProgressBar1->value();
+            f->ProgressBar1->setValue(v < 500 ? v + 1 : 0);
+        });
+        carga = ms(t);
+    }
+
     // The menu entry: read the log, show the window (which builds the grid), close it.
     double construccion = 0;
     Form14 *v = form14();
@@ -114,6 +128,8 @@ void mide(int total, bool imprime = true)
     if (imprime) {
         std::printf("%7d QSOs en el log en uso (%d con provincia; %lld caracteres leídos)\n", total, filas, leidas);
         std::printf("    SELECT simple de las mismas filas:       %9.2f ms\n", select);
+        std::printf("    carga del log en la lista de datos:      %9.2f ms   (%.2f veces el SELECT)\n", carga,
+                    carga / select);
         std::printf("    menú hasta la ventana armada:            %9.2f ms   (%.2f veces el SELECT)\n", menu,
                     menu / select);
         std::printf("    armado de la ventana (cada activación):  %9.2f ms\n", construccion);

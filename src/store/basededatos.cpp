@@ -28,8 +28,11 @@ void AseguraIndices(Base &base)
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_log_fecha"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_qsos ON Tabla1 ([Nombre Log], [Fecha], [Hora]) WHERE [Modo]<>''"));
     base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"));
-    // A station's QSOs by date and time: duplicates and earlier locators.
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"));
+    // A station's QSOs in a log by date and time: duplicates, earlier
+    // locators, and the search list sorted by station, whose first screen
+    // this index gives without sorting the log.
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion_fecha"));
+    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_estacion ON Tabla1 ([Nombre Log], [Estacion], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
     // A contest station's QSOs in one mode and band, newest first: the dupe
     // panel of every keystroke. Without the mode, band and time in the index
