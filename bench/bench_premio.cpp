@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -69,39 +71,46 @@ void mide(int total, bool imprime = true)
     f->Timer2->stop();
     f->QSOsMostrados = total;
 
-    // One plain SELECT of the same rows, every column read.
+    // One plain SELECT of the same rows, every column read, and the load
+    // alone: the log read into the data list's rows, the main window's bar
+    // stepped once per row as the menu does. The two run in turn, five times
+    // each, and the medians are kept, so that a busy machine weighs on both.
     QElapsedTimer t;
-    t.start();
     long long leidas = 0;
-    {
-        Base b;
-        b.abre();
-        Consulta q(b,
-                   QStringLiteral("SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], "
-                                  "[MyCall], [Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] "
-                                  "FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' AND [Argento]<>'' "
-                                  "ORDER BY [Fecha] ASC, [Hora] ASC"),
-                   {LogEnUso});
-        while (q.siguiente()) {
-            for (int c = 0; c < 17; ++c)
-                leidas += q.campo(c).size();
+    std::vector<double> selects, cargas;
+    for (int vez = 0; vez < 5; ++vez) {
+        t.start();
+        leidas = 0;
+        {
+            Base b;
+            b.abre();
+            Consulta q(b,
+                       QStringLiteral("SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], "
+                                      "[MyCall], [Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] "
+                                      "FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' AND [Argento]<>'' "
+                                      "ORDER BY [Fecha] ASC, [Hora] ASC"),
+                       {LogEnUso});
+            while (q.siguiente()) {
+                for (int c = 0; c < 17; ++c)
+                    leidas += q.campo(c).size();
+            }
+        }
+        selects.push_back(ms(t));
+        t.restart();
+        {
+            std::vector<FilaDatosPremio> filas;
+            filas.reserve(size_t(total));
+            ErrorBase error;
+            LeeDatosPremio(LogEnUso, &filas, &error, {}, [f] {
+                const int v = f->ProgressBar1->value();
+                f->ProgressBar1->setValue(v < 500 ? v + 1 : 0);
+            });
+            cargas.push_back(ms(t));
         }
     }
-    const double select = ms(t);
-
-    // The load alone: the log read into the data list's rows, the main
-    // window's bar stepped once per row as the menu does.
-    t.restart();
-    double carga = 0;
-    {
-        std::vector<FilaDatosPremio> filas;
-        ErrorBase error;
-        LeeDatosPremio(LogEnUso, &filas, &error, {}, [f] {
-            const int v = f->ProgressBar1->value();
-            f->ProgressBar1->setValue(v < 500 ? v + 1 : 0);
-        });
-        carga = ms(t);
-    }
+    std::sort(selects.begin(), selects.end());
+    std::sort(cargas.begin(), cargas.end());
+    const double select = selects[2], carga = cargas[2];
 
     // The menu entry: read the log, show the window (which builds the grid), close it.
     double construccion = 0;

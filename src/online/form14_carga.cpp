@@ -87,13 +87,23 @@ void CargaProvincias()
     // The log's QSO count bounds the rows: one allocation for a long log.
     filas.reserve(size_t(qBound(0LL, f->QSOsMostrados, 1000000LL)));
     ErrorBase error;
-    // The bar steps once per listed row, wrapping from 500 to 0.
+    // The bar steps once per listed row, wrapping from 500 to 0; it is drawn
+    // when the window repaints, not at every step (a visible bar would paint
+    // itself on every fifth row).
+    QProgressBar *barra = f->ProgressBar1;
+    barra->setUpdatesEnabled(false);
     const bool leido = LeeDatosPremio(
-        LogEnUso, &filas, &error, [](long long) { EventosPendientes(); },
-        [f] {
-            const int v = f->ProgressBar1->value();
-            f->ProgressBar1->setValue(v < 500 ? v + 1 : 0);
+        LogEnUso, &filas, &error,
+        [barra](long long) {
+            barra->setUpdatesEnabled(true);
+            EventosPendientes();
+            barra->setUpdatesEnabled(false);
+        },
+        [barra] {
+            const int v = barra->value();
+            barra->setValue(v < 500 ? v + 1 : 0);
         });
+    barra->setUpdatesEnabled(true);
     CuentaFilas = int(filas.size());
     premio->DatosPremio->reemplaza(std::move(filas));
 
