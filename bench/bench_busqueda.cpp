@@ -83,7 +83,7 @@ double mediana(const std::function<void()> &preparar, const std::function<void()
 }
 
 struct Cifras {
-    double apertura, filtrada, observaciones, orden, ordenObs, selectObs, alFinal;
+    double apertura, filtrada, observaciones, orden, ordenObs, selectObs, selectObsLista, alFinal;
     int filasFiltradas, filasObs;
 };
 
@@ -169,6 +169,20 @@ Cifras mide(int total)
                                   n += q.campo(0).size();
                           },
                           5);
+    // The same with the list's ties: equal remarks in the list's own order.
+    c.selectObsLista = mediana([] {},
+                               [&] {
+                                   Base b;
+                                   b.abre();
+                                   Consulta q(b,
+                                              QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                                                             "ORDER BY [Obs], [Fecha] DESC, [Hora] DESC, [id] DESC"),
+                                              {LogEnUso});
+                                   long long n = 0;
+                                   while (q.siguiente())
+                                       n += q.campo(0).size();
+                               },
+                               5);
     f->ListView2_ColumnClick(1);  // back to a plain order for the scroll: "Indice" sorts by nothing
 
     c.alFinal = mediana(
@@ -189,6 +203,7 @@ Cifras mide(int total)
     std::printf("    ordenar por observaciones (sin índice):        %8.2f ms\n", c.ordenObs);
     std::printf("    SELECT id ... ORDER BY [Obs] solo:             %8.2f ms   (ordenar / SELECT: %.2f)\n", c.selectObs,
                 c.ordenObs / c.selectObs);
+    std::printf("    el mismo con los empates de la lista:          %8.2f ms\n", c.selectObsLista);
     std::printf("    desplazarse hasta el final:                    %8.2f ms\n", c.alFinal);
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
