@@ -155,34 +155,25 @@ Cifras mide(int total)
                              dibuja(f);
                          },
                          5);
-    // SQLite alone: the ids of the same rows in the order of the remarks.
-    c.selectObs = mediana([] {},
-                          [&] {
-                              Base b;
-                              b.abre();
-                              Consulta q(b,
-                                         QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
-                                                        "ORDER BY [Obs]"),
-                                         {LogEnUso});
-                              long long n = 0;
-                              while (q.siguiente())
-                                  n += q.campo(0).size();
-                          },
-                          5);
-    // The same with the list's ties: equal remarks in the list's own order.
-    c.selectObsLista = mediana([] {},
-                               [&] {
-                                   Base b;
-                                   b.abre();
-                                   Consulta q(b,
-                                              QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
-                                                             "ORDER BY [Obs], [Fecha] DESC, [Hora] DESC, [id] DESC"),
-                                              {LogEnUso});
-                                   long long n = 0;
-                                   while (q.siguiente())
-                                       n += q.campo(0).size();
-                               },
-                               5);
+    // SQLite alone: the ids of the same rows in the order of the remarks,
+    // plainly and with the list's ties (equal remarks in the list's order).
+    auto soloSQLite = [&](const char *orden) {
+        return mediana([] {},
+                       [&] {
+                           Base b;
+                           b.abre();
+                           Consulta q(b,
+                                      QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY %1")
+                                          .arg(QLatin1String(orden)),
+                                      {LogEnUso});
+                           long long n = 0;
+                           while (q.siguiente())
+                               n += q.campo(0).size();
+                       },
+                       5);
+    };
+    c.selectObs = soloSQLite("[Obs]");
+    c.selectObsLista = soloSQLite("[Obs], [Fecha] DESC, [Hora] DESC, [id] DESC");
     f->ListView2_ColumnClick(1);  // back to a plain order for the scroll: "Indice" sorts by nothing
 
     c.alFinal = mediana(

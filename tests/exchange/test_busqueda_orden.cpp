@@ -77,6 +77,27 @@ QList<qint64> ids(const QList<Linea> &l)
     return r;
 }
 
+// The log "General" in use and the search window filled as the menu opens it,
+// or by a search for one band.
+Form6 *abreBusqueda(bool apertura)
+{
+    Form1 *f1 = form1();
+    for (QTimer *t : {f1->Timer1, f1->Timer2, f1->Timer7})
+        t->stop();
+    LogEnUso = QStringLiteral("General");
+    llena(1400);
+    f1->ListView2->clear();
+    CargaLog(LogEnUso, 1);
+    Form6 *f = form6();
+    if (apertura) {
+        f->LlenaApertura();
+    } else {
+        f->Text7->setText(QStringLiteral("40m"));
+        f->Command3_Click();
+    }
+    return f;
+}
+
 } // namespace
 
 void PruebaOrdenBusqueda::ordenIgualAUnOrdenCompleto_data()
@@ -100,22 +121,9 @@ void PruebaOrdenBusqueda::ordenIgualAUnOrdenCompleto()
     QFETCH(bool, apertura);
     QFETCH(int, columna);
     EntornoPrueba e;
-    Form1 *f1 = form1();
-    for (QTimer *t : {f1->Timer1, f1->Timer2, f1->Timer7})
-        t->stop();
-    LogEnUso = QStringLiteral("General");
-    llena(1400);
-    f1->ListView2->clear();
-    CargaLog(LogEnUso, 1);
-    Form6 *f = form6();
-    if (apertura) {
-        QVERIFY(f->LlenaApertura());
-    } else {
-        f->Text7->setText(QStringLiteral("40m"));
-        f->Command3_Click();
-    }
+    Form6 *f = abreBusqueda(apertura);
     const QList<Linea> base = lineas(f, columna);
-    QVERIFY(base.size() > 600);
+    QVERIFY(base.size() > 600);  // more than the first screens
     for (Qt::SortOrder orden : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         QList<Linea> esperadas = base;
         std::stable_sort(esperadas.begin(), esperadas.end(), [orden](const Linea &a, const Linea &b) {
@@ -131,15 +139,7 @@ void PruebaOrdenBusqueda::ordenIgualAUnOrdenCompleto()
 void PruebaOrdenBusqueda::recorridoDaLasLineasListadas()
 {
     EntornoPrueba e;
-    Form1 *f1 = form1();
-    for (QTimer *t : {f1->Timer1, f1->Timer2, f1->Timer7})
-        t->stop();
-    LogEnUso = QStringLiteral("General");
-    llena(1400);
-    f1->ListView2->clear();
-    CargaLog(LogEnUso, 1);
-    Form6 *f = form6();
-    QVERIFY(f->LlenaApertura());
+    Form6 *f = abreBusqueda(true);
     QVERIFY(f->Modelo->ordena(kBusObs, Qt::DescendingOrder));
     const QList<Linea> listadas = lineas(f, kBusEstacion);
     QList<Linea> recorridas;
