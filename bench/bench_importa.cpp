@@ -26,7 +26,9 @@
 namespace {
 
 constexpr int kLog = 100000;
-constexpr int kImportados = 10000;
+// The most a file may hold: with the program line, 10,000 lines (one more
+// record and the window refuses the file).
+constexpr int kImportados = kMaximoLineasImportacion - 1;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -132,16 +134,36 @@ double insercionDeReferencia(const QString &origen, const QString &destino, int 
     return s;
 }
 
-// 10,000 records as another logger writes them; the first kDuplicados repeat
-// logged QSOs 3 minutes later, the rest are new stations.
-QByteArray archivoADIF()
+// Memory of this process in kB, from /proc/self/status ("VmRSS:", "VmHWM:").
+long long memoriaKB(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Forgets the peak so far: the next "VmHWM:" is the peak from here on.
+void reiniciaPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// kImportados records as another logger writes them; the first kDuplicados
+// repeat logged QSOs 3 minutes later, the rest are new stations.
+QByteArray archivoADIF(int registros = kImportados)
 {
     QByteArray a = "Generado para la medición\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:6>WSJT-X\r\n<EOH>\r\n";
     auto campo = [&a](const char *tag, const QString &v) {
         const QByteArray b = v.toUtf8();
         a += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
     };
-    for (int k = 0; k < kImportados; ++k) {
+    for (int k = 0; k < registros; ++k) {
         QString call, fecha, hora;
         if (k < kDuplicados) {
             const int i = (k * 37) % kLog;
@@ -199,10 +221,21 @@ int main(int argc, char **argv)
     LogEnUso = QStringLiteral("Principal");
     const QByteArray archivo = archivoADIF();
 
+    const QString rutaArchivo = QDir(dir.path()).filePath(QStringLiteral("importa.adi"));
+    {
+        QFile f(rutaArchivo);
+        f.open(QIODevice::WriteOnly);
+        f.write(archivo);
+    }
     QElapsedTimer reloj;
     reloj.start();
-    const ResumenImportacion resumen = ResumeADIF(LeeBytesADIF(archivo));
+    ArchivoADIFLeido leido;
+    QString causa;
+    const LecturaImportacion comoLeido = LeeArchivoImportacion(rutaArchivo, &leido, {}, &causa);
+    const ResumenImportacion resumen = ResumeADIF(leido);
     const double lectura = reloj.nsecsElapsed() / 1e9;
+    if (comoLeido != LecturaImportacion::Leida)
+        std::fprintf(stderr, "el archivo de %d registros no se leyó entero\n", kImportados);
 
     reloj.start();
     ErrorBase error;
@@ -227,6 +260,34 @@ int main(int argc, char **argv)
     std::printf("  carga en el log:     %8.3f s  %10.0f registros/s\n", cargaS, kImportados / cargaS);
     std::printf("  importación entera:  %8.3f s  %10.0f registros/s\n", total, kImportados / total);
     std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n", (kImportados / total) / tasaReferencia);
+
+    // One record more than the window takes: refused while it is read, without
+    // holding it; and a file of 10,001 records with long remarks, as the
+    // window meets it.
+    for (const auto &[registros, nota] : {std::pair{kImportados + 1, 0}, std::pair{10001, 1000}}) {
+        QByteArray grande = archivoADIF(registros);
+        if (nota)
+            grande.replace("<EOR>", "<NOTES:" + QByteArray::number(nota) + ">" + QByteArray(nota, 'x') + "<EOR>");
+        const QString ruta = QDir(dir.path()).filePath(QStringLiteral("grande.adi"));
+        {
+            QFile f(ruta);
+            f.open(QIODevice::WriteOnly);
+            f.write(grande);
+        }
+        const qint64 bytes = grande.size();
+        grande = QByteArray();
+        reiniciaPico();
+        const long long antes = memoriaKB("VmRSS:");
+        reloj.start();
+        ArchivoADIFLeido nada;
+        const LecturaImportacion r = LeeArchivoImportacion(ruta, &nada, {}, &causa);
+        const double s = reloj.nsecsElapsed() / 1e9;
+        const long long pico = memoriaKB("VmHWM:");
+        std::printf("\nArchivo de %d registros (%.1f MB): %s en %.3f s; memoria %+.1f MB sobre la de antes "
+                    "(%.2f veces el archivo, debe ser < 4)\n",
+                    registros, bytes / 1e6, r == LecturaImportacion::Excede ? "rechazado" : "NO RECHAZADO", s,
+                    (pico - antes) / 1024.0, (pico - antes) * 1024.0 / bytes);
+    }
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
     return 0;

@@ -1,5 +1,6 @@
 #include "exchange/adif_dialogos.h"
 
+#include "platform/causas.h"
 #include "platform/dialogos.h"
 #include "platform/mensajes.h"
 #include "platform/visor_texto.h"
@@ -29,6 +30,6 @@ void AvisaGuardadoADIF(const QString &ruta)
 
 void AvisaFalloADIF(const QString &ruta, const QString &motivo)
 {
-    MsgBox(QStringLiteral("No se pudo guardar el archivo\n") + ruta + QStringLiteral("\n\n") + motivo, Botones::Ok,
-           Icono::Critico);
+    MsgBox(QStringLiteral("No se pudo guardar el archivo\n") + ruta + QStringLiteral("\n\n") + CausaEnCastellano(motivo),
+           Botones::Ok, Icono::Critico);
 }

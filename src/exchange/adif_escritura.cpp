@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-const char *const kFinADIF = "<EOF>";
-
 QString ValorADIF(const QString &valor)
 {
     // Most values are plain printable ASCII and go as they are, without a copy.
@@ -310,7 +308,9 @@ bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, b
         bien = archivo.escribeLinea(linea);
         return bien;
     });
-    if (!leidos || !bien || !archivo.escribeLinea(QString::fromLatin1(kFinADIF)) || !archivo.confirma()) {
+    // The file ends after its last record: "<EOF>" is no ADIF, and readers
+    // that keep to the standard refuse the whole file for it.
+    if (!leidos || !bien || !archivo.confirma()) {
         if (error->isEmpty() && (leidos || !bien))
             *error = archivo.error();
         archivo.cancela();

@@ -28,8 +28,8 @@ QString RegistroADIF(const QString &campos);
 // ends: a line of free text (a file whose first character is "<" has no
 // header), PROGRAMID, PROGRAMVERSION (from VersionPrograma), ADIF_VER,
 // CREATED_TIMESTAMP (the local clock, AhoraLocal(), "yyyymmdd hhmmss"), <EOH>.
+// A file ends with its last record (an old "<EOF>" line is no ADIF).
 QStringList EncabezadoADIF();
-extern const char *const kFinADIF;  // "<EOF>"
 
 // "dd/mm/yyyy" (day first; one-digit day and month accepted) as "yyyymmdd";
 // an empty text and *ok false when the text is no calendar date.
@@ -80,8 +80,8 @@ private:
 
 // The search result's export file: header, one record per QSO that `recorre`
 // hands over (it calls its argument once per QSO, in order, stops when that
-// returns false, and itself returns false when its source failed), "<EOF>";
-// whole or not at all. False with *error when the file cannot be written or a
+// returns false, and itself returns false when its source failed); whole or
+// not at all. False with *error when the file cannot be written or a
 // QSO's date is no calendar date; false with an empty *error when the source
 // failed.
 using CadaQSOADIF = std::function<bool(const QSOADIF &)>;

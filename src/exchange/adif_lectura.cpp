@@ -3,98 +3,198 @@
 #include "platform/ansi.h"
 
 #include <QDate>
-#include <QStringDecoder>
 
 const char *const kHostEQSL = "eQSL.cc";
 
 namespace {
 
-// Bytes that a code point takes in UTF-8.
-int bytesUtf8(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
-
-// Reads one code point at `i`; returns the index after it.
-int siguientePunto(const QString &t, int i, char32_t *cp)
+// Marks of the end of a value, a record or the header.
+bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool esLetraDeNombre(char c)
 {
-    const QChar c = t.at(i);
-    if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
-        *cp = QChar::surrogateToUcs4(c, t.at(i + 1));
-        return i + 2;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Bytes of the UTF-8 character that starts at `i`, or 1 when the bytes there
+// are no UTF-8 (a Windows-1252 letter counts as one character).
+int largoUtf8(const char *b, qsizetype n, qsizetype i)
+{
+    const uchar c = uchar(b[i]);
+    int k;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        k = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        k = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        k = 4;
+    else
+        return 1;
+    if (i + k > n)
+        return 1;
+    for (int j = 1; j < k; ++j)
+        if ((uchar(b[i + j]) & 0xC0) != 0x80)
+            return 1;
+    // Overlong forms and surrogates are no UTF-8.
+    const uchar d = uchar(b[i + 1]);
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+        return 1;
+    return k;
+}
+
+bool esUtf8(QByteArrayView v)
+{
+    for (qsizetype i = 0; i < v.size();) {
+        const int k = largoUtf8(v.data(), v.size(), i);
+        if (k == 1 && uchar(v[i]) >= 0x80)
+            return false;
+        i += k;
     }
-    *cp = c.unicode();
-    return i + 1;
+    return true;
 }
 
-// Whether a value may end at `pos`: what follows is only blanks up to the next
-// tag or to the end of the file.
-bool terminaBien(const QString &t, int pos)
+QString decodificaValor(QByteArrayView v)
 {
-    while (pos < t.size() && t.at(pos).isSpace())
-        ++pos;
-    return pos >= t.size() || t.at(pos) == QLatin1Char('<');
-}
-
-// Where a value of `largo` that starts at `ini` ends, or -1 when it runs past the
-// end of the text. Writers disagree on what the length counts: characters or
-// UTF-8 bytes (the two agree on plain ASCII). The reading that ends where the
-// next tag or the end of the file begins is the one the writer meant.
-int finDeValor(const QString &t, int ini, qint64 largo)
-{
-    if (largo == 0)
-        return ini;
-    const int n = t.size();
-    int porCaracteres = -1, porBytes = -1;
-    qint64 caracteres = 0, bytes = 0;
-    int i = ini;
-    while (i < n && (caracteres < largo || bytes < largo)) {
-        char32_t cp;
-        i = siguientePunto(t, i, &cp);
-        ++caracteres;
-        if (bytes < largo) {
-            bytes += bytesUtf8(cp);
-            if (bytes == largo)
-                porBytes = i;
+    bool ascii = true;
+    for (char c : v)
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
         }
-        if (caracteres == largo)
-            porCaracteres = i;
-    }
-    if (porBytes >= 0 && porBytes != porCaracteres && terminaBien(t, porBytes))
-        return porBytes;
-    if (porCaracteres >= 0)
-        return porCaracteres;
-    return porBytes;
+    if (ascii)
+        return QString::fromLatin1(v);
+    if (esUtf8(v))
+        return QString::fromUtf8(v);
+    return DesdeAnsi(v.toByteArray());
 }
 
 // A declared length: digits only. -1 when it is missing, negative, not a number
 // or too large to be the length of anything in a file.
-qint64 leeLargo(QStringView texto)
+qint64 leeLargo(QByteArrayView texto)
 {
     texto = texto.trimmed();
     if (texto.isEmpty() || texto.size() > 9)
         return -1;
     qint64 v = 0;
-    for (QChar c : texto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (char c : texto) {
+        if (c < '0' || c > '9')
             return -1;
-        v = v * 10 + (c.unicode() - '0');
+        v = v * 10 + (c - '0');
     }
     return v;
 }
 
-bool esNombreDeTag(QStringView nombre)
+bool esNombreDeTag(QByteArrayView nombre)
 {
     if (nombre.isEmpty())
         return false;
-    for (QChar c : nombre)
-        if (c.isSpace() || c == QLatin1Char('<'))
+    for (char c : nombre)
+        if (esBlanco(c) || c == '<')
             return false;
     return true;
 }
 
-// A value that swallows a record's end or the header's end comes from a length
-// that overruns its field.
-bool tragaMarca(QStringView v)
+// Where the next "<EOR>" or "<EOH>" begins at or after `desde`, in any case.
+qsizetype proximaMarca(const char *b, qsizetype n, qsizetype desde)
 {
-    return v.contains(QLatin1String("<EOR>"), Qt::CaseInsensitive) || v.contains(QLatin1String("<EOH>"), Qt::CaseInsensitive);
+    for (qsizetype i = desde; i + 5 <= n; ++i) {
+        if (b[i] != '<' || b[i + 4] != '>' || (b[i + 1] | 0x20) != 'e')
+            continue;
+        const char x = char(b[i + 2] | 0x20), y = char(b[i + 3] | 0x20);
+        if ((x == 'o' && y == 'r') || (x == 'o' && y == 'h'))
+            return i;
+    }
+    return -1;
+}
+
+constexpr qsizetype kFaltaTexto = -2;
+
+// Whether a value may end at `pos`: only blanks up to the next tag or the end
+// of the file. kFaltaTexto when the bytes at hand do not tell.
+int terminaBien(const char *b, qsizetype n, qsizetype pos, bool ultimo)
+{
+    while (pos < n && esBlanco(b[pos]))
+        ++pos;
+    if (pos >= n)
+        return ultimo ? 1 : int(kFaltaTexto);
+    return b[pos] == '<' ? 1 : 0;
+}
+
+// Whether the value [ini, fin) holds a "<" that begins a data specifier, a
+// field name and ":" that may go on past the value's end: the length ran
+// into the next field. kFaltaTexto when the bytes at hand do not tell.
+int tragaEspecificador(const char *b, qsizetype n, qsizetype ini, qsizetype fin, bool ultimo)
+{
+    for (qsizetype i = ini; i < fin; ++i) {
+        if (b[i] != '<')
+            continue;
+        qsizetype j = i + 1;
+        while (j < n && esLetraDeNombre(b[j]))
+            ++j;
+        if (j >= n && !ultimo)
+            return int(kFaltaTexto);
+        if (j > i + 1 && j < n && b[j] == ':')
+            return 1;
+    }
+    return 0;
+}
+
+// Where a value of `largo` that starts at `ini` ends; -1 when the length is
+// an overrun (past the end of the file, over a record's or the header's end
+// mark, or into the next field); kFaltaTexto when more bytes must come first.
+// Writers disagree on what the length counts: characters or UTF-8 bytes (the
+// two agree on plain ASCII). The reading that ends where the next tag or the
+// end of the file begins is the one the writer meant.
+qsizetype finDeValor(const char *b, qsizetype n, qsizetype ini, qint64 largo, bool ultimo)
+{
+    if (largo == 0)
+        return ini;
+    // No reading of the length can reach past four bytes a character.
+    const qsizetype marca = proximaMarca(b, qMin<qsizetype>(n, ini + 4 * largo + 5), ini);
+    const qsizetype porBytes = ini + largo;
+    if (marca >= 0 && porBytes > marca)
+        return -1;
+    if (porBytes > n)
+        return ultimo ? -1 : kFaltaTexto;
+    // The same count in characters, never over an end mark.
+    const qsizetype tope = marca >= 0 ? marca : n;
+    qsizetype porCaracteres = -1;
+    {
+        qsizetype i = ini;
+        qint64 k = 0;
+        while (i < tope && k < largo) {
+            i += largoUtf8(b, n, i);
+            ++k;
+        }
+        // A character cut at the end of the piece would be counted wrong.
+        if (marca < 0 && !ultimo && i + 4 > n)
+            return kFaltaTexto;
+        if (k == largo)
+            porCaracteres = i;
+    }
+    qsizetype fin = porBytes;
+    if (porCaracteres >= 0 && porCaracteres != porBytes) {
+        const int bytesBien = terminaBien(b, n, porBytes, ultimo);
+        if (bytesBien == kFaltaTexto)
+            return kFaltaTexto;
+        if (!bytesBien)
+            fin = porCaracteres;
+    }
+    const int traga = tragaEspecificador(b, n, ini, fin, ultimo);
+    if (traga == kFaltaTexto)
+        return kFaltaTexto;
+    if (traga) {
+        // A tag written inside a value whose length ends at a tag is the
+        // sender's text; one whose length stops in the middle of the text
+        // that follows is a length that ran into the next field.
+        const int bien = terminaBien(b, n, fin, ultimo);
+        if (bien == kFaltaTexto)
+            return kFaltaTexto;
+        if (!bien)
+            return -1;
+    }
+    return fin;
 }
 
 QString primeros(const QString &s, int n) { return s.left(n); }
@@ -145,88 +245,167 @@ double numeroInicial(const QString &s)
 
 } // namespace
 
-QString TextoDeBytesADIF(const QByteArray &bytes)
+LectorADIF::LectorADIF(bool guardaRegistros) : guarda_(guardaRegistros) {}
+
+void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
 {
-    QByteArrayView v(bytes);
-    // Some Windows tools save "Unicode" text: UTF-16 with its byte-order mark.
-    if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(v.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return utf16.decode(v.sliced(2));
+    ultimo_ = ultimo;
+    const qsizetype antes = buf_.size();
+    if (principio_) {
+        pendiente16_ += trozo.toByteArray();
+        // Three bytes tell every byte-order mark apart.
+        if (pendiente16_.size() < 3 && !ultimo)
+            return;
+        principio_ = false;
+        QByteArray inicio;
+        inicio.swap(pendiente16_);
+        QByteArrayView v(inicio);
+        // Some Windows tools save "Unicode" text: UTF-16 with its byte-order mark.
+        if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF")) {
+            utf16_ = true;
+            utf16BE_ = v.startsWith("\xFE\xFF");
+            v = v.sliced(2);
+        } else if (v.startsWith("\xEF\xBB\xBF")) {
+            v = v.sliced(3);
+        }
+        if (!utf16_) {
+            buf_ += v;
+        } else {
+            pendiente16_ = v.toByteArray();
+        }
+    } else if (!utf16_) {
+        buf_ += trozo;
+    } else {
+        pendiente16_ += trozo.toByteArray();
     }
-    if (v.startsWith("\xEF\xBB\xBF"))
-        v = v.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(v);
-    if (!utf8.hasError())
-        return texto;
-    return DesdeAnsi(v.toByteArray());
+    if (utf16_) {
+        // Whole UTF-16 units become UTF-8, which the rest reads as any other file.
+        qsizetype par = pendiente16_.size() & ~qsizetype(1);
+        // A pair of surrogates cut between two pieces waits for its second half.
+        if (par >= 2 && !ultimo) {
+            const uchar x = uchar(pendiente16_[par - 2]), y = uchar(pendiente16_[par - 1]);
+            if (QChar::isHighSurrogate(utf16BE_ ? char16_t(x << 8 | y) : char16_t(y << 8 | x)))
+                par -= 2;
+        }
+        QString t(par / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < par; i += 2) {
+            const uchar x = uchar(pendiente16_[i]), y = uchar(pendiente16_[i + 1]);
+            t[i / 2] = QChar(utf16BE_ ? char16_t(x << 8 | y) : char16_t(y << 8 | x));
+        }
+        pendiente16_.remove(0, par);
+        buf_ += t.toUtf8();
+    }
+    // eQSL's name may be cut between two pieces.
+    if (!a_.mencionaEQSL) {
+        const QByteArray visto = cola_ + buf_.sliced(antes);
+        a_.mencionaEQSL = visto.contains(kHostEQSL);
+        cola_ = visto.right(qsizetype(qstrlen(kHostEQSL)) - 1);
+    }
+    avanza();
+    // What was read is let go.
+    if (pos_ > (1 << 16) || pos_ == buf_.size()) {
+        buf_.remove(0, pos_);
+        pos_ = 0;
+    }
 }
 
-ArchivoADIFLeido LeeTextoADIF(const QString &t)
+void LectorADIF::avanza()
 {
-    ArchivoADIFLeido a;
-    a.mencionaEQSL = t.contains(QLatin1String(kHostEQSL));
-    RegistroADIFLeido actual;
-    const int n = t.size();
-    int i = 0;
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    qsizetype i = pos_;
     while (i < n) {
-        const int abre = t.indexOf(QLatin1Char('<'), i);
-        if (abre < 0)
+        const qsizetype abre = buf_.indexOf('<', i);
+        if (abre < 0) {
+            i = n;
             break;
-        int cierra = -1, j = abre + 1;
+        }
+        qsizetype cierra = -1, j = abre + 1;
         for (; j < n; ++j) {
-            if (t.at(j) == QLatin1Char('>')) {
+            if (b[j] == '>') {
                 cierra = j;
                 break;
             }
-            if (t.at(j) == QLatin1Char('<'))
+            if (b[j] == '<')
                 break;
+        }
+        if (j >= n && !ultimo_) {
+            i = abre;  // the tag goes on in the next piece
+            break;
         }
         if (cierra < 0) {
             // A "<" that closes no tag is text; a tag may start at the next "<".
             i = j;
             continue;
         }
-        const QStringView cuerpo = QStringView(t).mid(abre + 1, cierra - abre - 1);
-        const int dosPuntos = cuerpo.indexOf(QLatin1Char(':'));
-        const QStringView nombreVista = (dosPuntos < 0 ? cuerpo : cuerpo.left(dosPuntos)).trimmed();
+        const QByteArrayView cuerpo(b + abre + 1, cierra - abre - 1);
+        const qsizetype dosPuntos = cuerpo.indexOf(':');
+        const QByteArrayView nombreVista = (dosPuntos < 0 ? cuerpo : cuerpo.first(dosPuntos)).trimmed();
         if (!esNombreDeTag(nombreVista)) {
             i = abre + 1;
             continue;
         }
-        const QString nombre = nombreVista.toString().toUpper();
+        const QString nombre = QString::fromLatin1(nombreVista).toUpper();
         // The end marks count as such even when a writer gave them a length ("<EOR:0>").
         if (dosPuntos < 0 || nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
             if (nombre == QLatin1String("EOR")) {
-                a.registros.append(actual);
-                actual = RegistroADIFLeido();
-            } else if (nombre == QLatin1String("EOH"))
-                actual = RegistroADIFLeido();  // what came before was the header
+                ++leidos_;
+                if (guarda_)
+                    a_.registros.append(actual_);
+                actual_ = RegistroADIFLeido();
+                conLlamada_ = false;
+            } else if (nombre == QLatin1String("EOH")) {
+                actual_ = RegistroADIFLeido();  // what came before was the header
+                conLlamada_ = false;
+            }
             i = cierra + 1;
             continue;
         }
         // The length, then an optional type indicator ("<CALL:5:S>").
-        const QStringView resto = cuerpo.mid(dosPuntos + 1);
-        const int tipo = resto.indexOf(QLatin1Char(':'));
-        const qint64 largo = leeLargo(tipo < 0 ? resto : resto.left(tipo));
-        const int ini = cierra + 1;
-        const int fin = largo < 0 ? -1 : finDeValor(t, ini, largo);
-        if (fin < 0 || tragaMarca(QStringView(t).mid(ini, fin - ini))) {
+        const QByteArrayView resto = cuerpo.sliced(dosPuntos + 1);
+        const qsizetype tipo = resto.indexOf(':');
+        const qint64 largo = leeLargo(tipo < 0 ? resto : resto.first(tipo));
+        const qsizetype ini = cierra + 1;
+        const qsizetype fin = largo < 0 ? -1 : finDeValor(b, n, ini, largo, ultimo_);
+        if (fin == kFaltaTexto) {
+            i = abre;
+            break;
+        }
+        if (fin < 0) {
             // The record loses this field and counts as faulty; reading goes on
             // right after the tag, so the record's own <EOR> still ends it.
-            actual.longitudErronea = true;
+            actual_.longitudErronea = true;
             i = ini;
             continue;
         }
-        const QString valor = t.mid(ini, fin - ini);
-        if (nombre == QLatin1String("PROGRAMID"))
-            a.programa = valor;
-        if (!actual.campos.contains(nombre))
-            actual.campos.insert(nombre, valor);
+        if (nombre == QLatin1String("CALL"))
+            conLlamada_ = true;
+        const bool programa = nombre == QLatin1String("PROGRAMID");
+        if (programa || (guarda_ && !actual_.campos.contains(nombre))) {
+            const QString valor = decodificaValor(QByteArrayView(b + ini, fin - ini));
+            if (programa)
+                a_.programa = valor;
+            if (guarda_ && !actual_.campos.contains(nombre))
+                actual_.campos.insert(nombre, valor);
+        }
         i = fin;
     }
-    a.registroSinFin = actual.tiene(QStringLiteral("CALL"));
-    return a;
+    pos_ = i;
+}
+
+ArchivoADIFLeido LectorADIF::resultado()
+{
+    if (!ultimo_)
+        lee(QByteArrayView(), true);
+    a_.registroSinFin = conLlamada_;
+    return std::move(a_);
+}
+
+ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes)
+{
+    LectorADIF l;
+    l.lee(bytes, true);
+    return l.resultado();
 }
 
 QString BandaDeMHzADIF(const QString &mhz)
@@ -349,5 +528,9 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.error = ErrorImportacion::Fecha;
     else if (!horaValida(q.Hora))
         q.error = ErrorImportacion::QTR;
+    // A row without a mode is a log's header: every list, count and search
+    // would pass the QSO over. Its record is an error like a missing field.
+    else if (q.Modo.isEmpty())
+        q.error = ErrorImportacion::ADIF;
     return q;
 }

@@ -13,7 +13,8 @@
 // repeats, the first value counts.
 struct RegistroADIFLeido {
     QHash<QString, QString> campos;
-    // A field's length was negative, unreadable, or ran past the record's end.
+    // A field's length was negative, unreadable, or ran past the record's end or
+    // into the next field.
     bool longitudErronea = false;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
@@ -30,12 +31,41 @@ struct ArchivoADIFLeido {
 // eQSL's host name as it appears in its downloads.
 extern const char *const kHostEQSL;  // "eQSL.cc"
 
-// The text of an ADIF file: UTF-16 when it begins with that byte-order mark,
-// UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), Windows-1252 otherwise.
-QString TextoDeBytesADIF(const QByteArray &bytes);
-// Reads every record of the file's text.
-ArchivoADIFLeido LeeTextoADIF(const QString &texto);
-inline ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes) { return LeeTextoADIF(TextoDeBytesADIF(bytes)); }
+// Reads an ADIF file a piece at a time, so that a large file is never held
+// whole. Tags are ASCII whatever the file's encoding; each value is decoded on
+// its own: valid UTF-8 is UTF-8, anything else Windows-1252 (one stray byte
+// garbles nothing but its own value). A file that begins with a UTF-16
+// byte-order mark is read as UTF-16.
+class LectorADIF {
+public:
+    // `guardaRegistros` false only counts the records (and finds the program).
+    explicit LectorADIF(bool guardaRegistros = true);
+    // Reads what the new bytes complete; `ultimo` with the file's last piece.
+    void lee(QByteArrayView trozo, bool ultimo = false);
+    // Records ended by <EOR> so far, whether they name a call or not.
+    qsizetype registrosLeidos() const { return leidos_; }
+    // What was read; call once, after the last piece.
+    ArchivoADIFLeido resultado();
+
+private:
+    void avanza();
+    bool guarda_;
+    bool ultimo_ = false;
+    bool principio_ = true;  // nothing looked at yet: a byte-order mark may come
+    bool utf16_ = false;
+    bool utf16BE_ = false;
+    QByteArray pendiente16_;  // an odd byte of UTF-16 waiting for its pair
+    QByteArray buf_;
+    qsizetype pos_ = 0;
+    qsizetype leidos_ = 0;
+    QByteArray cola_;  // the last bytes looked at, for eQSL's name cut between two pieces
+    bool conLlamada_ = false;
+    ArchivoADIFLeido a_;
+    RegistroADIFLeido actual_;
+};
+
+// Reads every record of a file held in memory.
+ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
 
 // What one record becomes in the staging table, before the duplicate check.
 enum class ErrorImportacion { Ninguno, Fecha, QTR, ADIF };

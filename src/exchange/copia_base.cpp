@@ -2,6 +2,7 @@
 
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reloj.h"
@@ -45,14 +46,14 @@ ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::fun
     if (rc != SQLITE_OK) {
         const QString t = QString::fromUtf8(destino ? sqlite3_errmsg(destino) : sqlite3_errstr(rc));
         sqlite3_close(destino);
-        return Falla(rc, t, numeroError, error);
+        return Falla(rc, CausaSQLite(rc, t), numeroError, error);
     }
     sqlite3_backup *copia = sqlite3_backup_init(destino, "main", origen, "main");
     if (!copia) {
         const int n = sqlite3_errcode(destino);
         const QString t = QString::fromUtf8(sqlite3_errmsg(destino));
         sqlite3_close(destino);
-        return Falla(n, t, numeroError, error);
+        return Falla(n, CausaSQLite(n, t), numeroError, error);
     }
     bool cancelada = false;
     int ocupada = 0;
@@ -77,11 +78,11 @@ ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::fun
     if (cancelada)
         return ResultadoCopia::Cancelada;
     if (rc != SQLITE_DONE)
-        return Falla(rc, QString::fromUtf8(sqlite3_errstr(rc)), numeroError, error);
+        return Falla(rc, CausaSQLite(rc, QString::fromUtf8(sqlite3_errstr(rc))), numeroError, error);
     if (final != SQLITE_OK)
-        return Falla(final, texto, numeroError, error);
+        return Falla(final, CausaSQLite(final, texto), numeroError, error);
     if (cierre != SQLITE_OK)
-        return Falla(cierre, QString::fromUtf8(sqlite3_errstr(cierre)), numeroError, error);
+        return Falla(cierre, CausaSQLite(cierre, QString::fromUtf8(sqlite3_errstr(cierre))), numeroError, error);
     return ResultadoCopia::Creada;
 }
 } // namespace
@@ -91,15 +92,18 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
 {
     Base base;
     if (!base.abre())
-        return Falla(base.error().numero, base.error().descripcion, numeroError, error);
+        return Falla(base.error().numero, CausaSQLite(base.error().numero, base.error().descripcion), numeroError,
+                     error);
 
     // A new file beside the target; the day's earlier copy stays until this one is whole.
     QString temporal;
     {
         QTemporaryFile t(destino + QStringLiteral(".XXXXXX"));
         t.setAutoRemove(false);
-        if (!t.open())
-            return Falla(int(t.error()), t.errorString(), numeroError, error);
+        if (!t.open()) {
+            const int e = errno;
+            return Falla(e, CausaEnCastellano(e, t.errorString()), numeroError, error);
+        }
         temporal = t.fileName();
     }
     const ResultadoCopia r = CopiaPaginas(base.db(), temporal, avance, numeroError, error);
@@ -113,7 +117,7 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
         const int e = errno;
         QFile::remove(temporal);
-        return Falla(e, QString::fromLocal8Bit(std::strerror(e)), numeroError, error);
+        return Falla(e, CausaEnCastellano(e), numeroError, error);
     }
     return ResultadoCopia::Creada;
 }
@@ -144,7 +148,9 @@ void CopiaDiariaBase()
     progreso.close();
     switch (r) {
     case ResultadoCopia::Fallida:
-        MsgBox(QString::number(numero) + QStringLiteral("\n") + error);
+        // The cause in words: the number alone told the operator nothing, and
+        // not every number was the system's.
+        MsgBox(QStringLiteral("No se pudo crear ") + destino + QStringLiteral(":\n") + error);
         break;
     case ResultadoCopia::Cancelada:
         MsgBox(QStringLiteral("Operation Failed"));

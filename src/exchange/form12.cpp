@@ -44,6 +44,16 @@ bool preguntaCancelar()
 
 Form12 *form12() { return FormularioUnico(instancia); }
 
+void DescargaForm12()
+{
+    Form12 *f = instancia;
+    instancia = nullptr;
+    if (f) {
+        f->hide();
+        f->deleteLater();
+    }
+}
+
 Form12::Form12() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("Form12"));
@@ -214,20 +224,28 @@ void Form12::abre(bool gemelo)
     Label8->show();
     bombeo(true);
 
-    // The chosen file is only read: nothing is written beside it.
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("No se pudo abrir el archivo ") + ruta + QStringLiteral(": ") + f.errorString());
+    // The chosen file is only read, a piece at a time, with the window
+    // answering meanwhile: nothing is written beside it, and a file over the
+    // limit is refused before it is held.
+    ArchivoADIFLeido archivo;
+    QString causa;
+    const LecturaImportacion lectura = LeeArchivoImportacion(ruta, &archivo, [this](bool cargando) {
+        if (cargando && Label8->text() != QLatin1String("Cargando ..."))
+            Label8->setText(QStringLiteral("Cargando ..."));
+        return bombeo();
+    }, &causa);
+    if (lectura == LecturaImportacion::Detenida)
+        return;
+    if (lectura == LecturaImportacion::Fallo) {
+        MsgBox(QStringLiteral("No se pudo leer el archivo ") + ruta + QStringLiteral(":\n") + causa, Botones::Ok,
+               Icono::Critico);
+        finComun();
         return;
     }
-    const ArchivoADIFLeido archivo = LeeBytesADIF(f.readAll());
-    f.close();
     if (!bombeo(true))
         return;
-    Label8->setText(QStringLiteral("Cargando ..."));
-    bombeo(true);
     const ResumenImportacion resumen = ResumeADIF(archivo);
-    if (resumen.lineas > kMaximoLineasImportacion) {
+    if (lectura == LecturaImportacion::Excede || resumen.lineas > kMaximoLineasImportacion) {
         MsgBox(QStringLiteral("El archivo:\n") + ruta + QStringLiteral("\ntiene mas de 10.000 QSOs!"), Botones::Ok,
                Icono::Critico);
         finComun();
@@ -395,6 +413,7 @@ void Form12::closeEvent(QCloseEvent *e)
     }
     ImportandoADIF = false;
     CancelarImportacion = false;
+    descargar_ = true;
     QDialog::done(QDialog::Rejected);
     e->accept();
 }
@@ -406,4 +425,8 @@ void Form1::iadif_Click()
     Form12 *f = form12();
     f->Reinicia();
     f->exec();
+    // A step the close box stopped has ended by now; the next opening starts
+    // from the stored state, not from what the step left.
+    if (f->Cerrada())
+        DescargaForm12();
 }

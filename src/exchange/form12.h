@@ -45,6 +45,8 @@ public:
     void Command4_Click();
     void Command5_Click();
     bool Form_KeyPress(int codigo);
+    // Closed with its close box (not hidden by "Cargar"): the window is unloaded.
+    bool Cerrada() const { return descargar_; }
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -57,11 +59,14 @@ private:
     QList<RegistroADIFLeido> RegistrosImportados;
     bool registroSinFin_ = false;
     bool cerrada_ = false;   // closed by the operator while a step ran
+    bool descargar_ = false;
     bool detenido_ = false;  // the last parse stopped before its end
     qint64 ultimoBombeo_ = 0;
 };
 
 Form12 *form12();
+// Lets the window go; the next reference loads it from its stored state.
+void DescargaForm12();
 
 // The import's shared flags.
 extern bool ImportandoADIF;

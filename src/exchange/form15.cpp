@@ -3,6 +3,7 @@
 #include "exchange/adif_dialogos.h"
 #include "exchange/adif_escritura.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "store/basededatos.h"
@@ -103,6 +104,9 @@ void Form15::Prepara()
     List1->clear();
     ListView1->clear();
     ListView1->setSortingEnabled(false);
+    // Switching sorting off also makes the header deaf to clicks; the click
+    // sorts by itself.
+    ListView1->header()->setSectionsClickable(true);
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("Log"), QStringLiteral("QSOs")});
     ListView1->setColumnWidth(0, Tw(3000));
@@ -183,7 +187,8 @@ void Form15::Command1_Click()
         return;
     Command1->setEnabled(false);
     respaldando_ = true;
-    ProgressBar1->setMaximum(int(qMin<double>(Val(Label2->text()), 2147483647.0)));
+    // A maximum of 0 would turn the bar into a busy indicator that never stops.
+    ProgressBar1->setMaximum(int(qBound<double>(1.0, Val(Label2->text()), 2147483647.0)));
     ProgressBar1->setValue(0);
     QString error;
     const bool bien = EscribeRespaldoADIF(
@@ -246,7 +251,7 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
         *escritos = 0;
     Base base;
     if (!base.abre()) {
-        *error = base.error().descripcion;
+        *error = CausaSQLite(base.error().numero, base.error().descripcion);
         return false;
     }
     ArchivoADIF archivo(ruta);
@@ -271,11 +276,11 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
             avance(n);
     }
     if (!c.ok()) {
-        *error = c.error().descripcion;
+        *error = CausaSQLite(c.error().numero, c.error().descripcion);
         archivo.cancela();
         return false;
     }
-    if (!bien || !archivo.escribeLinea(QString::fromLatin1(kFinADIF)) || !archivo.confirma()) {
+    if (!bien || !archivo.confirma()) {
         *error = archivo.error();
         archivo.cancela();
         return false;

@@ -55,6 +55,13 @@ template <class T> T *casilla(QWidget *padre, const char *nombre, const QString 
     Ubica(c, izq, arriba, ancho, 255);
     c->setFont(tahoma());
     PintaTexto(c, kAzul);
+    // The blue marks a choice that can be made; a disabled one greys as
+    // everywhere else in the program.
+    QPalette p = c->palette();
+    const QPalette comun = QApplication::palette();
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, comun.color(QPalette::Disabled, r));
+    c->setPalette(p);
     return c;
 }
 

@@ -1,11 +1,14 @@
 #include "exchange/importa.h"
 
+#include "platform/causas.h"
 #include "store/basededatos.h"
 #include "store/busquedas.h"
 #include "store/escrituras.h"
 #include "store/globales.h"
 #include "store/indicativos.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSet>
 #include <vector>
 
@@ -27,6 +30,56 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
         if (x.tiene(QStringLiteral("CALL")))
             r.registros << x;
     }
+    return r;
+}
+
+namespace {
+// What is read of the file at a time.
+constexpr qint64 kTrozoLectura = 1 << 18;
+
+// One pass over the file; false when it stopped early or failed.
+LecturaImportacion pasaArchivo(const QString &ruta, LectorADIF &lector, const std::function<bool(bool)> &avance,
+                               bool conLimite, QString *error)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = CausaEnCastellano(f.errorString());
+        return LecturaImportacion::Fallo;
+    }
+    QByteArray trozo;
+    while (true) {
+        trozo.resize(kTrozoLectura);
+        const qint64 n = f.read(trozo.data(), kTrozoLectura);
+        if (n < 0) {
+            *error = CausaEnCastellano(f.errorString());
+            return LecturaImportacion::Fallo;
+        }
+        trozo.resize(n);
+        lector.lee(trozo, n == 0);
+        // The program line and one line per record.
+        if (conLimite && 1 + lector.registrosLeidos() > kMaximoLineasImportacion)
+            return LecturaImportacion::Excede;
+        if (avance && !avance(!conLimite))
+            return LecturaImportacion::Detenida;
+        if (n == 0)
+            return LecturaImportacion::Leida;
+    }
+}
+} // namespace
+
+LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *archivo,
+                                         const std::function<bool(bool)> &avance, QString *error)
+{
+    {
+        LectorADIF cuenta(false);
+        const LecturaImportacion r = pasaArchivo(ruta, cuenta, avance, true, error);
+        if (r != LecturaImportacion::Leida)
+            return r;
+    }
+    LectorADIF lector;
+    const LecturaImportacion r = pasaArchivo(ruta, lector, avance, false, error);
+    if (r == LecturaImportacion::Leida)
+        *archivo = lector.resultado();
     return r;
 }
 
@@ -179,6 +232,38 @@ int estadoActual(Base &base, qint64 id)
     return q.siguiente() ? int(Val(q.campo(0))) : -1;
 }
 
+QDateTime momento(const QString &fecha, const QString &hora)
+{
+    return QDateTime(QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy")),
+                     QTime::fromString(hora.left(5), QStringLiteral("hh:mm")), Qt::UTC);
+}
+
+// Which staged duplicates replace their logged QSO: of the file's records
+// near one logged QSO the nearest in time (the first of equals) replaces it;
+// the others are QSOs of their own and are added, so that none overwrites
+// another.
+std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> &filas)
+{
+    std::vector<char> elegidos(filas.size(), 0);
+    QHash<qint64, std::pair<qint64, size_t>> mejor;  // id -> distance in seconds, row
+    for (size_t k = 0; k < filas.size(); ++k) {
+        const FilaEscalonada &f = filas[k];
+        if (f.Dupe == QLatin1String("VA"))
+            continue;
+        const qint64 id = qint64(Val(f.Dupe));
+        Consulta q(base, QStringLiteral("SELECT [Fecha], [Hora] FROM Tabla1 WHERE [id]=?"), {id});
+        const QDateTime logueado = q.siguiente() ? momento(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora"))) : QDateTime();
+        const QDateTime t = momento(f.Fecha, f.Hora);
+        const qint64 distancia = logueado.isValid() && t.isValid() ? qAbs(logueado.secsTo(t)) : 0;
+        const auto it = mejor.constFind(id);
+        if (it == mejor.constEnd() || distancia < it->first)
+            mejor.insert(id, {distancia, k});
+    }
+    for (const auto &m : std::as_const(mejor))
+        elegidos[m.second] = 1;
+    return elegidos;
+}
+
 } // namespace
 
 ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avance)
@@ -193,17 +278,20 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
         return r;
     }
     int escritas = 0;
-    for (FilaEscalonada &f : filas) {
+    const std::vector<char> reemplaza = reemplazar ? eligeReemplazos(base, filas) : std::vector<char>(filas.size(), 0);
+    for (size_t k = 0; k < filas.size(); ++k) {
+        FilaEscalonada &f = filas[k];
         const bool duplicado = f.Dupe != QLatin1String("VA");
         if (duplicado && !reemplazar)
             continue;
         const int estado = int(Val(f.RnT));
         bool ok;
-        const qint64 id = duplicado ? qint64(Val(f.Dupe)) : 0;
-        const int actual = duplicado ? estadoActual(base, id) : -1;
+        const qint64 id = reemplaza[k] ? qint64(Val(f.Dupe)) : 0;
+        const int actual = reemplaza[k] ? estadoActual(base, id) : -1;
         if (actual < 0) {
-            // A new QSO, or a duplicate whose QSO was deleted since the file was
-            // opened: it must not vanish, so it is added.
+            // A new QSO, a duplicate that another record nearer to its QSO
+            // replaces, or one whose QSO was deleted since the file was opened:
+            // it must not vanish, so it is added.
             ok = AgregaQSOImportado(base, f.Estacion, f.Banda, f.Modo, f.RSE, f.RSR, f.Fecha, f.Hora, f.MyCall,
                                     f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
                                     QString::number(estado), f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA);

@@ -3,6 +3,7 @@
 #include "platform/basedatos.h"
 
 #include <QStringList>
+
 #include <functional>
 
 // The ADIF import apart from its window: what a file holds, the staging table
@@ -19,6 +20,14 @@ struct ResumenImportacion {
     bool registroSinFin = false;         // a record cut short before its <EOR>
 };
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
+
+enum class LecturaImportacion { Leida, Excede, Detenida, Fallo };
+// Reads the chosen file a piece at a time: first it counts the records, and a
+// file over the limit is refused (Excede) before it is ever held; then it
+// reads them. `avance` runs after every piece (with true in the second pass)
+// and returns false to stop (Detenida). Fallo with the cause in *error when the file cannot be read.
+LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *archivo,
+                                         const std::function<bool(bool)> &avance, QString *error);
 
 struct ContadoresImportacion {
     int nuevos = 0, duplicados = 0;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <sqlite3.h>
 
 QString FormularioOrigen;
 bool CargandoEdicion = false;
@@ -718,7 +719,14 @@ void Form5::Command1_Click()
                          base.error());
         return;
     }
+    // The list the editor came from can show a QSO deleted since (from the
+    // search window): the update then touches no row, and that is said.
+    const bool existia = sqlite3_changes(base.db()) > 0;
     base.cierra();
+    if (!existia)
+        MsgBox(QStringLiteral("El QSO #") + QString::number(id)
+                   + QStringLiteral(" ya no existe en el log: fue borrado. No se guardó nada."),
+               Botones::Ok, Icono::Exclamacion);
     cerrando_ = true;
     hide();
     cerrando_ = false;

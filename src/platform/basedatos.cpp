@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,69 +52,90 @@ int comparaSinCaso(void *, int na, const void *a, int nb, const void *b)
     return fx.compare(fy);
 }
 
-// LIKE with '%' and '_' over case-folded text, with an optional escape character.
-bool coincide(const QString &pat, int pi, const QString &txt, int ti, QChar esc)
+// LIKE with '%' and '_' over case-folded text, with an optional escape
+// character. The pattern is read once per statement into steps; matching is
+// the greedy walk that only ever returns to the last '%': the text is walked
+// at most once per step of the pattern, so no pattern can make a search hang.
+struct PasoLike {
+    enum Tipo : unsigned char { Literal, Uno, Varios } tipo;
+    char32_t c;  // folded, for a literal
+};
+
+struct PatronLike {
+    QByteArray texto;  // the pattern and its escape as given, to know it again
+    std::vector<PasoLike> ascii;    // the steps over ASCII bytes; empty unless the pattern is ASCII
+    std::vector<PasoLike> unicode;  // the steps over Unicode case folding
+    bool esAscii = false;
+};
+
+char32_t bajaAscii(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+void agregaLiteral(std::vector<PasoLike> *pasos, char32_t c)
 {
-    while (pi < pat.size()) {
-        QChar p = pat.at(pi);
-        if (p == esc && !esc.isNull() && pi + 1 < pat.size()) {
-            if (ti >= txt.size() || txt.at(ti) != pat.at(pi + 1))
-                return false;
-            pi += 2;
-            ++ti;
-            continue;
-        }
-        if (p == QLatin1Char('%')) {
-            while (pi < pat.size() && pat.at(pi) == QLatin1Char('%'))
-                ++pi;
-            if (pi == pat.size())
-                return true;
-            for (int k = ti; k <= txt.size(); ++k)
-                if (coincide(pat, pi, txt, k, esc))
-                    return true;
-            return false;
-        }
-        if (ti >= txt.size())
-            return false;
-        if (p != QLatin1Char('_') && p != txt.at(ti))
-            return false;
-        ++pi;
-        ++ti;
-    }
-    return ti == txt.size();
+    // Folding may give more than one character ("ß" is "ss").
+    const QString f = QString::fromUcs4(&c, 1).toCaseFolded();
+    for (char32_t x : f.toUcs4())
+        pasos->push_back({PasoLike::Literal, x});
 }
 
-// The same matching over ASCII bytes, for texts and patterns without other characters.
-bool coincideAscii(const unsigned char *pat, int np, int pi, const unsigned char *txt, int nt, int ti, int esc)
+PatronLike *leePatronLike(const QByteArray &texto, const QList<uint> &patron, char32_t esc, bool hayEscape)
 {
-    auto baja = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    while (pi < np) {
-        const int p = pat[pi];
-        if (esc >= 0 && baja(p) == esc && pi + 1 < np) {
-            if (ti >= nt || baja(txt[ti]) != baja(pat[pi + 1]))
-                return false;
-            pi += 2;
-            ++ti;
+    auto *p = new PatronLike;
+    p->texto = texto;
+    p->esAscii = true;
+    for (uint c : patron)
+        if (c >= 0x80)
+            p->esAscii = false;
+    for (qsizetype i = 0; i < patron.size(); ++i) {
+        char32_t c = patron.at(i);
+        PasoLike::Tipo tipo = PasoLike::Literal;
+        if (hayEscape && c == esc && i + 1 < patron.size())
+            c = patron.at(++i);
+        else if (c == '%')
+            tipo = PasoLike::Varios;
+        else if (c == '_')
+            tipo = PasoLike::Uno;
+        if (tipo == PasoLike::Literal) {
+            agregaLiteral(&p->unicode, c);
+            if (p->esAscii)
+                p->ascii.push_back({PasoLike::Literal, bajaAscii(c)});
+        } else {
+            p->unicode.push_back({tipo, 0});
+            if (p->esAscii)
+                p->ascii.push_back({tipo, 0});
+        }
+    }
+    return p;
+}
+
+// `en(t)` gives the text's t-th character, already folded.
+template <typename Caracter>
+bool coincidePasos(const std::vector<PasoLike> &pasos, qsizetype nt, Caracter en)
+{
+    const qsizetype np = qsizetype(pasos.size());
+    qsizetype p = 0, t = 0;
+    qsizetype trasVarios = -1, desde = 0;  // the last '%' seen and where its run of text began
+    while (t < nt) {
+        if (p < np && pasos[p].tipo == PasoLike::Varios) {
+            trasVarios = ++p;
+            desde = t;
             continue;
         }
-        if (p == '%') {
-            while (pi < np && pat[pi] == '%')
-                ++pi;
-            if (pi == np)
-                return true;
-            for (int k = ti; k <= nt; ++k)
-                if (coincideAscii(pat, np, pi, txt, nt, k, esc))
-                    return true;
-            return false;
+        if (p < np && (pasos[p].tipo == PasoLike::Uno || pasos[p].c == en(t))) {
+            ++p;
+            ++t;
+            continue;
         }
-        if (ti >= nt)
+        if (trasVarios < 0)
             return false;
-        if (p != '_' && baja(p) != baja(txt[ti]))
-            return false;
-        ++pi;
-        ++ti;
+        // The last '%' takes one more character of the text; earlier '%' never
+        // need to: whatever they could take, the last one can take instead.
+        p = trasVarios;
+        t = ++desde;
     }
-    return ti == nt;
+    while (p < np && pasos[p].tipo == PasoLike::Varios)
+        ++p;
+    return p == np;
 }
 
 bool esAscii(const unsigned char *p, int n)
@@ -133,24 +156,37 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int np = sqlite3_value_bytes(argv[0]);
     const unsigned char *t = sqlite3_value_text(argv[1]);
     const int nt = sqlite3_value_bytes(argv[1]);
-    QChar esc;
-    int escAscii = -1;
+    char32_t esc = 0;
+    bool hayEscape = false;
+    QByteArray clave(reinterpret_cast<const char *>(p), np);
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
-        if (e.size() != 1) {
+        const QByteArray e(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])), sqlite3_value_bytes(argv[2]));
+        const QList<uint> u = QString::fromUtf8(e).toUcs4();
+        if (u.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
-        esc = e.at(0);
-        escAscii = esc.unicode() < 0x80 ? esc.unicode() : -2;
+        esc = u.at(0);
+        hayEscape = true;
+        clave += '\0' + e;
     }
-    if (escAscii != -2 && esAscii(p, np) && esAscii(t, nt)) {
-        sqlite3_result_int(ctx, coincideAscii(p, np, 0, t, nt, 0, escAscii) ? 1 : 0);
-        return;
+    // A pattern is the same for every row of a statement: read it once.
+    const PatronLike *patron = static_cast<const PatronLike *>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<PatronLike> leido;
+    if (!patron || patron->texto != clave) {
+        leido.reset(leePatronLike(clave, QString::fromUtf8(reinterpret_cast<const char *>(p), np).toUcs4(), esc, hayEscape));
+        patron = leido.get();
     }
-    const QString pat = QString::fromUtf8(reinterpret_cast<const char *>(p), np).toCaseFolded();
-    const QString txt = QString::fromUtf8(reinterpret_cast<const char *>(t), nt).toCaseFolded();
-    sqlite3_result_int(ctx, coincide(pat, 0, txt, 0, esc) ? 1 : 0);
+    bool si;
+    if (patron->esAscii && esAscii(t, nt)) {
+        si = coincidePasos(patron->ascii, nt, [t](qsizetype i) { return bajaAscii(t[i]); });
+    } else {
+        const QList<uint> txt = QString::fromUtf8(reinterpret_cast<const char *>(t), nt).toCaseFolded().toUcs4();
+        si = coincidePasos(patron->unicode, txt.size(), [&txt](qsizetype i) { return char32_t(txt.at(i)); });
+    }
+    if (leido)
+        sqlite3_set_auxdata(ctx, 0, leido.release(), [](void *x) { delete static_cast<PatronLike *>(x); });
+    sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
 QString textoSqlite(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }

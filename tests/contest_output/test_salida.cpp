@@ -3,6 +3,7 @@
 #include "contest/form4.h"
 #include "contest_output/form9.h"
 #include "contest_output/salida_concurso.h"
+#include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/dialogos.h"
@@ -290,6 +291,10 @@ void PruebaSalida::adifConcurso()
         "<RST_SENT:3>599<STX:3>004<RST_RCVD:3>599<SRX:1>5<CONTEST_ID:6>Patria<EOR>\r\n";
     QCOMPARE(e.lee(QStringLiteral("patria.adi")), esperado);
     QCOMPARE(visto, e.ruta(QStringLiteral("patria.adi")));
+    // Read by the standard's rules, as contest robots read it.
+    const LecturaADIF l = LeeADIFEstricto(e.lee(QStringLiteral("patria.adi")));
+    QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+    QCOMPARE(l.registros.size(), 4);
 }
 
 void PruebaSalida::adifConcursoOtraSenalNoEscribe()

@@ -2,8 +2,10 @@
 // Two ADIF readers written for the tests, apart from the program's writer, that
 // read a written file back as other loggers would:
 //  - LeeADIFEstricto reads the bytes by the ADI rules of ADIF 3 and lists every
-//    deviation it finds (header, data specifiers, values of typed fields,
-//    characters, line ends);
+//    deviation it finds: only data specifiers, <EOH> and <EOR> (no other mark),
+//    each length counted in the file's bytes and nothing but a line end
+//    between a value and the next tag; the header, the values of typed
+//    fields, the characters and the line ends;
 //  - LeeADIFTolerante reads characters the way simple loggers do: a regular
 //    expression finds each tag, the length counts characters of the text
 //    decoded one byte to one character, and everything before <EOH> is skipped.
@@ -30,7 +32,7 @@ struct LecturaADIF {
     QString textoInicial;                 // free text before the header's first tag
     QList<CampoLeido> encabezado;
     QList<RegistroLeido> registros;
-    bool terminaEnEOF = false;
+    bool terminaEnEOF = false;            // tolerant reader only: it stops at an "<EOF>"
     QStringList problemas;                // strict reader only
 };
 
@@ -51,13 +53,15 @@ inline bool Tiene(const RegistroLeido &r, const QString &nombre)
 
 namespace lectores_adif_detalle {
 
-// QSO fields of ADIF 3 that the program may write; LOG_NAME is the program's own.
+// QSO fields of ADIF 3 that the program's writers use (the contest export's
+// too); LOG_NAME is the program's own.
 inline const QSet<QString> &CamposQSO()
 {
     static const QSet<QString> s = {"STATION_CALLSIGN", "CALL", "MODE", "BAND", "FREQ", "QSO_DATE", "TIME_ON",
                                     "RST_SENT", "RST_RCVD", "PROP_MODE", "SAT_NAME", "BAND_RX", "OPERATOR",
                                     "COMMENT", "QSLMSG", "MY_GRIDSQUARE", "GRIDSQUARE", "SOTA_REF", "SIG_INFO",
-                                    "MY_SOTA_REF", "IOTA_REF", "QSL_RCVD", "LOG_NAME"};
+                                    "MY_SOTA_REF", "IOTA_REF", "QSL_RCVD", "LOG_NAME", "CONTEST_ID", "STX",
+                                    "STX_STRING", "SRX", "SRX_STRING"};
     return s;
 }
 inline const QSet<QString> &CamposEncabezado()
@@ -190,19 +194,18 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
             saltaFinDeLinea("<EOR>");
             continue;
         }
-        if (marca == QLatin1String("EOF")) {
-            // The program's end line; nothing may follow it.
-            if (!actual.isEmpty())
-                p << QStringLiteral("registro sin <EOR> antes de <EOF>");
-            saltaFinDeLinea("<EOF>");
-            if (i != b.size())
-                p << QStringLiteral("texto tras <EOF>");
-            r.terminaEnEOF = true;
-            break;
+        if (!dentro.contains(':')) {
+            // ADI knows only two marks; anything else ("<EOF>") is no ADIF,
+            // and a reader that keeps to the standard stops there.
+            p << QStringLiteral("marca <%1> que ADIF no tiene, en el byte %2").arg(QString::fromLatin1(dentro)).arg(cierre - dentro.size() - 1);
+            continue;
         }
         const QList<QByteArray> partes = dentro.split(':');
-        if (partes.size() != 2) {
-            p << QStringLiteral("especificador '%1' no es NOMBRE:LARGO").arg(QString::fromLatin1(dentro));
+        // NAME:LENGTH, or NAME:LENGTH:TYPE with one of the standard's type letters.
+        static const QByteArray tipos = "ABCDEGILMNPSTUZ";
+        if (partes.size() < 2 || partes.size() > 3
+            || (partes.size() == 3 && (partes.at(2).size() != 1 || !tipos.contains(partes.at(2).toUpper())))) {
+            p << QStringLiteral("especificador '%1' no es NOMBRE:LARGO[:TIPO]").arg(QString::fromLatin1(dentro));
             continue;
         }
         const QString nombre = QString::fromLatin1(partes.at(0));

@@ -117,7 +117,6 @@ void PruebaAdifEscritura::encabezado()
     // A header is only a header when the file does not begin with "<".
     QVERIFY(!e.first().startsWith(QLatin1Char('<')));
     QVERIFY(!e.first().contains(QLatin1Char('<')));
-    QCOMPARE(QString::fromLatin1(kFinADIF), QStringLiteral("<EOF>"));
 }
 
 void PruebaAdifEscritura::encabezadoConOtraVersion()
@@ -365,10 +364,10 @@ void PruebaAdifEscritura::archivoEnteroONada()
         QVERIFY(a.escribeLinea(QStringLiteral("<COMMENT:3>Año<EOR>")));
         // Nothing reaches the target before it is confirmed.
         QCOMPARE(e.lee(QStringLiteral("log.adi")), QByteArray("anterior"));
-        QVERIFY(a.escribeLinea(QStringLiteral("<EOF>")));
+        QVERIFY(a.escribeLinea(QStringLiteral("<CALL:5>LU1AA<EOR>")));
         QVERIFY(a.confirma());
     }
-    QCOMPARE(e.lee(QStringLiteral("log.adi")), QByteArray("<COMMENT:3>A\xF1o<EOR>\r\n<EOF>\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("log.adi")), QByteArray("<COMMENT:3>A\xF1o<EOR>\r\n<CALL:5>LU1AA<EOR>\r\n"));
     // A folder that does not exist: nothing can be created.
     ArchivoADIF b(e.ruta(QStringLiteral("no/existe/log.adi")));
     QVERIFY(!b.abre());

@@ -81,6 +81,8 @@ private slots:
     void fechaIlegibleNoDejaArchivo();
     void fuenteQueFallaNoDejaArchivo();
     void carpetaInexistente();
+    void lectorEstricto_data();
+    void lectorEstricto();
 
 private:
     std::unique_ptr<EntornoPrueba> e;
@@ -94,6 +96,34 @@ void PruebaExportaADIF::init()
 }
 
 void PruebaExportaADIF::cleanup() { e.reset(); }
+
+// The strict reader the file tests trust: it must see what a standard ADI
+// reader refuses, or a written file that other loggers reject passes.
+void PruebaExportaADIF::lectorEstricto_data()
+{
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<bool>("bueno");
+    const QByteArray enc = "Archivo\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+    QTest::newRow("bueno") << enc + "<CALL:5>LU1AA<BAND:3>40m<EOR>\r\n" << true;
+    QTest::newRow("indicador de tipo del estándar") << enc + "<CALL:5:S>LU1AA<EOR>\r\n" << true;
+    QTest::newRow("sin registros") << enc << true;
+    QTest::newRow("<EOF> al final") << enc + "<CALL:5>LU1AA<EOR>\r\n<EOF>\r\n" << false;
+    QTest::newRow("otra marca") << enc + "<CALL:5>LU1AA<EOX><EOR>\r\n" << false;
+    QTest::newRow("largo en caracteres de un valor UTF-8")
+        << enc + "<COMMENT:3>" + QStringLiteral("Año").toUtf8() + "<EOR>\r\n" << false;
+    QTest::newRow("largo de más") << enc + "<CALL:6>LU1AA<EOR>\r\n" << false;
+    QTest::newRow("texto entre campos") << enc + "<CALL:5>LU1AA y <BAND:3>40m<EOR>\r\n" << false;
+    QTest::newRow("tipo desconocido") << enc + "<CALL:5:XX>LU1AA<EOR>\r\n" << false;
+    QTest::newRow("sin <EOH>") << QByteArray("Archivo\r\n<CALL:5>LU1AA<EOR>\r\n") << false;
+}
+
+void PruebaExportaADIF::lectorEstricto()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(bool, bueno);
+    const LecturaADIF l = LeeADIFEstricto(archivo);
+    QVERIFY2(l.problemas.isEmpty() == bueno, qPrintable(l.problemas.join(QLatin1Char('\n'))));
+}
 
 void PruebaExportaADIF::archivoDeLaBusqueda()
 {

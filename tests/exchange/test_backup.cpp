@@ -13,6 +13,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -99,6 +100,8 @@ private slots:
     void dialogoCanceladoNoEscribe();
     void falloNoDiceGuardado();
     void ordenPorColumna();
+    void clicEnLaCabeceraOrdena();
+    void respaldoSinQSOsNoQuedaOcupado();
     void menuDelPrograma();
 
 private:
@@ -148,7 +151,9 @@ void PruebaBackup::archivoLoLeenDosLectores()
     QVERIFY2(estricta.problemas.isEmpty(), qPrintable(estricta.problemas.join(QLatin1Char('\n'))));
     const LecturaADIF tolerante = LeeADIFTolerante(bytes);
     QCOMPARE(tolerante.registros, estricta.registros);
-    QVERIFY(estricta.terminaEnEOF && tolerante.terminaEnEOF);
+    // The file ends with its last record: no "<EOF>" for a reader to stop at.
+    QVERIFY(!tolerante.terminaEnEOF);
+    QVERIFY(bytes.endsWith("<EOR>\r\n"));
     QCOMPARE(estricta.registros.size(), 4);
     // The accented remark and log name come back whole, in Windows-1252.
     QCOMPARE(ValorDe(estricta.registros.at(0), "COMMENT"), QString::fromLatin1("Saludos de C\xF3rdoba"));
@@ -215,7 +220,9 @@ void PruebaBackup::avisoPorEncimaDeDiezMil()
     FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("grande.adi"); });
     f->Command1_Click();
     QCOMPARE(e->guion.ultimo(), e->ruta("grande.adi") + QStringLiteral("\nGuardado!\n\nDesea verlo?"));
-    QCOMPARE(LeeADIFEstricto(e->lee("grande.adi")).registros.size(), qsos);
+    const LecturaADIF grande = LeeADIFEstricto(e->lee("grande.adi"));
+    QVERIFY2(grande.problemas.isEmpty(), qPrintable(grande.problemas.mid(0, 5).join(QLatin1Char('\n'))));
+    QCOMPARE(grande.registros.size(), qsos);
 }
 
 void PruebaBackup::elAvisoNoSeRepiteAlVolverDeSiMismo()
@@ -343,6 +350,9 @@ void PruebaBackup::falloNoDiceGuardado()
     QCOMPARE(e->guion.mostrados.size(), 1);
     QVERIFY(e->guion.ultimo().startsWith(QStringLiteral("No se pudo guardar el archivo\n") + ruta));
     QVERIFY(!e->guion.ultimo().contains(QStringLiteral("Guardado!")));
+    // The cause in Spanish first, the system's own words after it.
+    QVERIFY2(e->guion.ultimo().endsWith(QStringLiteral("\n\nno existe el archivo o la carpeta (No such file or directory)")),
+             qPrintable(e->guion.ultimo()));
     QCOMPARE(e->guion.mostrados.first().icono, Icono::Critico);
     QVERIFY(f->isVisible());
     QVERIFY(f->Command1->isEnabled());
@@ -380,6 +390,42 @@ void PruebaBackup::ordenPorColumna()
     // QSOs by number, not as text ("10" after "2").
     f->ListView1_ColumnClick(1);
     QCOMPARE(columna(1), (QStringList{"0", "2", "2", "10"}));
+}
+
+// The operator sorts with the mouse: the header must take the click.
+void PruebaBackup::clicEnLaCabeceraOrdena()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    QHeaderView *h = f->ListView1->header();
+    QVERIFY(h->sectionsClickable());
+    auto columna = [f] {
+        QStringList r;
+        for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i)
+            r << f->ListView1->topLevelItem(i)->text(0);
+        return r;
+    };
+    const QPoint log(h->sectionViewportPosition(0) + 10, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, log);
+    QCOMPARE(columna(), (QStringList{QStringLiteral("Año 2025"), "Base 1", QStringLiteral("Vacío")}));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, log);
+    QCOMPARE(columna(), (QStringList{QStringLiteral("Vacío"), "Base 1", QStringLiteral("Año 2025")}));
+}
+
+// A backup of no QSO at all ends with a still bar, not a busy one.
+void PruebaBackup::respaldoSinQSOsNoQuedaOcupado()
+{
+    Form15 *f = form15();
+    f->Prepara();
+    QCOMPARE(f->Label2->text(), QStringLiteral("0"));
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("nada.adi"); });
+    e->guion.respuestas = {RespNo};
+    f->Command1_Click();
+    QVERIFY(f->ProgressBar1->maximum() > f->ProgressBar1->minimum());
+    const LecturaADIF l = LeeADIFEstricto(e->lee("nada.adi"));
+    QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+    QVERIFY(l.registros.isEmpty());
 }
 
 void PruebaBackup::menuDelPrograma()

@@ -164,9 +164,20 @@ void PruebaCopiaBase::sinBaseMuestraElNumero()
     e.guion.limpia();
     m->badeda->trigger();
     QCOMPARE(e.guion.mostrados.size(), 1);
-    QVERIFY(e.guion.ultimo().startsWith(QString::number(ErrArchivoNoEncontrado) + QLatin1Char('\n')));
+    // The cause in words, not a bare number that may not even be the system's.
+    QVERIFY2(e.guion.ultimo().startsWith(QStringLiteral("No se pudo crear ") + e.ruta("base0_24_07_24.mdb")
+                                         + QStringLiteral(":\nNo se pudo encontrar el archivo '")),
+             qPrintable(e.guion.ultimo()));
     QCOMPARE(e.guion.mostrados.first().icono, Icono::Ninguno);
     QVERIFY(!e.existe("base0_24_07_24.mdb"));
+
+    // A copy that cannot take the day's name: the cause in Spanish, then the system's words.
+    PreparaBaseActualizada(e);
+    QVERIFY(QDir(e.carpeta()).mkpath(QStringLiteral("base0_24_07_24.mdb/dentro")));
+    e.guion.limpia();
+    m->badeda->trigger();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo crear ") + e.ruta("base0_24_07_24.mdb")
+                                           + QStringLiteral(":\nla ruta es una carpeta, no un archivo (Is a directory)")});
 }
 
 QTEST_MAIN(PruebaCopiaBase)

@@ -151,6 +151,7 @@ private slots:
     void borrarFiltrosLimpiaYBusca();
     void enterBusca();
     void marcasDeSateliteYArgentinos();
+    void opcionesDeshabilitadasSeVenGrises();
     void fechaAlSalir();
     void dosFechasMalasNoSeRebotan();
     void editorDesdeLaLista();
@@ -190,6 +191,13 @@ void PruebaBusqueda::busquedas_data()
     fila("mismo dia", {{"Text1", "03/03/2024"}, {"Text2", "03/03/2024"}}, "dc");
     fila("desde despues de hasta", {{"Text1", "03/03/2024"}, {"Text2", "01/03/2024"}}, "");
     fila("fecha corta", {{"Text1", "2/3/24"}}, "bdc");
+    // Two-digit years: 29 is 2029, 30 is 1930, as the date box always read them.
+    fila("desde año 29 es 2029", {{"Text1", "1/1/29"}}, "");
+    fila("desde año 30 es 1930", {{"Text1", "1/1/30"}}, "abdc");
+    fila("hasta año 29 es 2029", {{"Text2", "31/12/29"}}, "abdc");
+    fila("hasta año 30 es 1930", {{"Text2", "31/12/30"}}, "");
+    fila("hasta año 99 es 1999", {{"Text2", "31/12/99"}}, "");
+    fila("desde año 00 es 2000", {{"Text1", "1/1/00"}}, "abdc");
     fila("satelite", {{"Check1", "1"}}, "b");
     fila("sota", {{"SOTA", "1"}}, "bc");
     fila("sota y my sota", {{"SOTA", "1"}, {"MYSOTA", "1"}}, "c");
@@ -631,6 +639,37 @@ void PruebaBusqueda::marcasDeSateliteYArgentinos()
     QVERIFY(!v.f->Option3->isEnabled() && !v.f->Image1->isVisible());
     QVERIFY(v.f->Option3->isChecked());
     QVERIFY(v.f->Option1->isHidden() && v.f->Option2->isHidden());
+}
+
+// "Confirmados" and "Todos" are blue while they can be chosen, grey while not.
+void PruebaBusqueda::opcionesDeshabilitadasSeVenGrises()
+{
+    Ventana v;
+    v.f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.f));
+    // Pixels of the caption's blue (&HC00000) in what the screen shows.
+    auto azules = [](QWidget *w) {
+        const QImage im = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const QColor c = im.pixelColor(x, y);
+                n += c.blue() > 140 && c.red() < 70 && c.green() < 70;
+            }
+        return n;
+    };
+    for (QRadioButton *o : {v.f->Option3, v.f->Option4}) {
+        QVERIFY(!o->isEnabled());
+        QCOMPARE(o->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+        QCOMPARE(azules(o), 0);
+    }
+    v.f->Check2->setChecked(true);
+    for (QRadioButton *o : {v.f->Option3, v.f->Option4}) {
+        QVERIFY(o->isEnabled());
+        QCOMPARE(o->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 0xC0));
+        QVERIFY(azules(o) > 0);
+    }
 }
 
 void PruebaBusqueda::fechaAlSalir()

@@ -16,6 +16,28 @@ QStringList resumen(const ArchivoADIFLeido &a)
 
 RegistroADIFLeido registro(const QByteArray &campos) { return LeeBytesADIF(campos + "<EOR>").registros.value(0); }
 
+// The same file handed to the reader in pieces of `trozo` bytes, as a file is read.
+ArchivoADIFLeido enTrozos(const QByteArray &archivo, int trozo)
+{
+    LectorADIF l;
+    for (qsizetype i = 0; i < archivo.size(); i += trozo)
+        l.lee(QByteArrayView(archivo).sliced(i, qMin<qsizetype>(trozo, archivo.size() - i)));
+    return l.resultado();
+}
+
+QStringList valores(const ArchivoADIFLeido &a)
+{
+    QStringList r;
+    for (const RegistroADIFLeido &x : a.registros) {
+        QStringList campos;
+        for (auto it = x.campos.cbegin(); it != x.campos.cend(); ++it)
+            campos << it.key() + QLatin1Char('=') + it.value();
+        campos.sort();
+        r << campos.join(QLatin1Char(';'));
+    }
+    return r;
+}
+
 } // namespace
 
 class PruebaLecturaADIF : public QObject {
@@ -66,6 +88,14 @@ private slots:
         QTest::newRow("largo que pasa el fin del archivo")
             << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<COMMENT:400>corto<EOR>") << QStringList{"LU1AA", "!LU2BB"}
             << "" << false;
+        QTest::newRow("largo que entra en el campo siguiente")
+            << QByteArray("<CALL:5>LU1AA<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO64NI<EOR><CALL:5>LU2BB<EOR>")
+            << QStringList{"!LU1AA", "LU2BB"} << "" << false;
+        QTest::newRow("largo que se come el nombre del campo siguiente")
+            << QByteArray("<NAME:6>Ana<CALL:5>LU1AA<EOR>") << QStringList{"!LU1AA"} << "" << false;
+        QTest::newRow("una dirección entre <> no es un campo")
+            << QByteArray("<COMMENT:22>web <http://lu1aa.ar> <CALL:5>LU1AA<EOR>") << QStringList{"LU1AA"} << ""
+            << false;
         QTest::newRow("largo ilegible") << QByteArray("<CALL:5>LU1AA<NAME:x>Ana<EOR>") << QStringList{"!LU1AA"} << ""
                                         << false;
         QTest::newRow("registro cortado sin EOR")
@@ -89,6 +119,19 @@ private slots:
         QCOMPARE(resumen(a), llamadas);
         QCOMPARE(a.programa, programa);
         QCOMPARE(a.registroSinFin, sinFin);
+        // Read a piece at a time, wherever the pieces are cut, the file gives the same.
+        for (int trozo : {1, 2, 3, 7, 64}) {
+            const ArchivoADIFLeido b = enTrozos(archivo, trozo);
+            QCOMPARE(resumen(b), llamadas);
+            QCOMPARE(valores(b), valores(a));
+            QCOMPARE(b.programa, programa);
+            QCOMPARE(b.registroSinFin, sinFin);
+        }
+        // Counting alone gives every record, those without a call too.
+        LectorADIF cuenta(false);
+        cuenta.lee(archivo, true);
+        QCOMPARE(cuenta.registrosLeidos(), a.registros.size());
+        QVERIFY(cuenta.resultado().registros.isEmpty());
     }
 
     // The text the sender meant, whatever the encoding and whatever the length counts.
@@ -122,16 +165,38 @@ private slots:
         QFETCH(QByteArray, archivo);
         QFETCH(QString, nombre);
         QFETCH(QString, siguiente);
-        const ArchivoADIFLeido a = LeeBytesADIF(archivo);
-        QCOMPARE(a.registros.size(), 1);
-        QCOMPARE(a.registros.at(0).valor(QStringLiteral("NAME")), nombre);
-        QCOMPARE(a.registros.at(0).valor(QStringLiteral("CALL")), siguiente);
-        QVERIFY(!a.registros.at(0).longitudErronea);
+        for (int trozo : {0, 1, 2, 5}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(archivo, trozo) : LeeBytesADIF(archivo);
+            QCOMPARE(a.registros.size(), 1);
+            QCOMPARE(a.registros.at(0).valor(QStringLiteral("NAME")), nombre);
+            QCOMPARE(a.registros.at(0).valor(QStringLiteral("CALL")), siguiente);
+            QVERIFY(!a.registros.at(0).longitudErronea);
+        }
+    }
+
+    // Each value is read in its own encoding: one Windows-1252 byte garbles
+    // only its own value, never the UTF-8 of the others.
+    void codificacionPorValor()
+    {
+        const QByteArray archivo = "<PROGRAMID:6>Log4OM<EOH><NAME:11>" + QStringLiteral("José Peña").toUtf8()
+                                   + "<QTH:8>A Coru\xF1" "a<COMMENT:7>" + QStringLiteral("73 Año").toUtf8()
+                                   + "<CALL:5>EA1AA<EOR>";
+        for (int trozo : {0, 1, 4}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(archivo, trozo) : LeeBytesADIF(archivo);
+            QCOMPARE(a.registros.size(), 1);
+            const RegistroADIFLeido &r = a.registros.at(0);
+            QVERIFY(!r.longitudErronea);
+            QCOMPARE(r.valor(QStringLiteral("NAME")), QStringLiteral("José Peña"));
+            QCOMPARE(r.valor(QStringLiteral("QTH")), QStringLiteral("A Coruña"));
+            QCOMPARE(r.valor(QStringLiteral("COMMENT")), QStringLiteral("73 Año"));
+            QCOMPARE(r.valor(QStringLiteral("CALL")), QStringLiteral("EA1AA"));
+        }
     }
 
     void eqsl()
     {
         QVERIFY(LeeBytesADIF("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox<EOH>").mencionaEQSL);
+        QVERIFY(enTrozos("ADIF 3 Export from eQSL.cc\r\n<EOH>", 3).mencionaEQSL);
         QVERIFY(!LeeBytesADIF("<PROGRAMID:4>EQSL<EOH>").mencionaEQSL);
     }
 
@@ -165,8 +230,13 @@ private slots:
                                        << "FM|2m|145.000|15/03/2024|13:45|59|59|||" << ok << false;
         QTest::newRow("sin modo con PROP_MODE SAT") << base + "<PROP_MODE:3>SAT<BAND:2>2m" << false << ""
                                                     << "FM|2m|145.000|15/03/2024|13:45|599|599||Satélite|" << ok << false;
-        QTest::newRow("PROP_MODE sat minúscula sin modo") << base + "<PROP_MODE:3>sat<BAND:2>2m" << false << ""
-                                                          << "|2m|145.000|15/03/2024|13:45|599|599|||" << ok << false;
+        // A QSO stored without a mode would be a log's header row, lost to the operator.
+        QTest::newRow("PROP_MODE sat minúscula sin modo: ADIF")
+            << base + "<PROP_MODE:3>sat<BAND:2>2m" << false << "" << "" << int(ErrorImportacion::ADIF) << false;
+        QTest::newRow("sin MODE: ADIF") << base + "<BAND:3>40m" << false << "" << "" << int(ErrorImportacion::ADIF)
+                                        << false;
+        QTest::newRow("MODE vacío: ADIF") << base + "<BAND:3>40m<MODE:0>" << false << "" << ""
+                                          << int(ErrorImportacion::ADIF) << false;
         QTest::newRow("RnT Y") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>Y" << true << ""
                                << "CW|40m|7.100|15/03/2024|13:45|599|599|||2" << ok << false;
         QTest::newRow("RnT N") << base + "<MODE:2>CW<BAND:3>40m<QSL_RCVD:1>N" << true << ""

@@ -5,6 +5,7 @@
 
 #include "exchange/adif_escritura.h"
 #include "exchange/form12.h"
+#include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/dialogos.h"
@@ -12,6 +13,7 @@
 #include "store/globales.h"
 
 #include <QDir>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -203,6 +205,30 @@ private slots:
             << "log.adi|Export from eQSL.cc|2|1|LU1ABC |1|0"
             << QStringList{"DL1XX|LU1ABC|SSB|20M|14.100|01/03/2024|10:15:00|59|59||||VA"}
             << QStringList{"> 1 error(es) ADIF."};
+        // A record without a mode would be stored as a log's header, invisible
+        // to every list; a length that runs into the next field would store
+        // "M0NOM <" and lose the grid; a Windows-1252 byte in a UTF-8 file
+        // must garble nothing but its own value.
+        QTest::newRow("sin MODE, largo que invade, un byte Windows-1252 en UTF-8")
+            << QByteArray(kEncabezado) + "<CALL:6>EA1ABC<QSO_DATE:8>20240401<TIME_ON:4>1000<BAND:3>20m<MODE:3>SSB"
+                   "<STATION_CALLSIGN:6>LU1ABC<COMMENT:12>" + QStringLiteral("Señor José").toUtf8() + "<EOR>\r\n"
+                   "<CALL:6>EA1ABD<QSO_DATE:8>20240401<TIME_ON:4>1001<BAND:3>20m<MODE:3>SSB"
+                   "<STATION_CALLSIGN:6>LU1ABC<COMMENT:8>A Coru\xF1" "a<EOR>\r\n"
+                   "<CALL:6>EA1ABE<QSO_DATE:8>20240401<TIME_ON:4>1002<BAND:3>20m"
+                   "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n"
+                   "<CALL:6>EA1ABF<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW"
+                   "<STATION_CALLSIGN:6>LU1ABC<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO64NI<EOR>\r\n"
+            << "log.adi|OtroLog|5|4|LU1ABC |2|0"
+            << QStringList{"EA1ABC|LU1ABC|SSB|20m|14.100|01/04/2024|10:00:00|59|59|Señor José|||VA",
+                           "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA"}
+            << QStringList{"> 2 error(es) ADIF."};
+        QTest::newRow("copia antigua del programa, terminada en <EOF>")
+            << QByteArray("ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n"
+                          "<STATION_CALLSIGN:6>LU1ABC<CALL:6>LU2ABC<MODE:2>CW<BAND:3>40m<FREQ:5>7.020"
+                          "<QSO_DATE:8>20240101<TIME_ON:4>1200<RST_SENT:3>599<RST_RCVD:3>579<EOR>\r\n<EOF>\r\n")
+            << "log.adi|Quen Arix Vantelo|2|1|LU1ABC |1|0"
+            << QStringList{"LU2ABC|LU1ABC|CW|40m|7.020|01/01/2024|12:00:00|599|579||Capital||VA"}
+            << QStringList{};
         QTest::newRow("apóstrofo en el comentario")
             << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
             << "log.adi|OtroLog|2|1|LU1ABC |1|0"
@@ -392,6 +418,110 @@ private slots:
         QCOMPARE(ReemplazarDuplicados, respuesta == RespSi);
     }
 
+    // Several records of the file near one logged QSO: with "Sí" the nearest
+    // replaces it and the others are QSOs of their own; with "No" none is written.
+    void variosCercaDeUnQSO_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<QString>("registrado");     // the logged QSO after the load: time|remark
+        QTest::addColumn<QStringList>("agregados");  // the rows added, in order: call|time|remark
+        QTest::newRow("Sí: el más cercano reemplaza, los demás se agregan")
+            << int(RespSi) << "12:02:00|dos" << QStringList{"LU5AAA|11:55:00|uno", "LU5AAA|12:07:00|tres", "LU8AAA|13:00:00|"};
+        QTest::newRow("No: nada reemplaza") << int(RespNo) << "12:00:00|original" << QStringList{"LU8AAA|13:00:00|"};
+    }
+    void variosCercaDeUnQSO()
+    {
+        QFETCH(int, respuesta);
+        QFETCH(QString, registrado);
+        QFETCH(QStringList, agregados);
+        Importacion i;
+        const qint64 id = agregaAlLog("LU5AAA", "10/02/2024", "12:00:00");
+        i.abre(QByteArray(kEncabezado) + qso("LU5AAA", "20240210", "1155", "<COMMENT:3>uno ")
+               + qso("LU5AAA", "20240210", "1202", "<COMMENT:3>dos ") + qso("LU5AAA", "20240210", "1207", "<COMMENT:4>tres ")
+               + qso("LU8AAA", "20240210", "1300"));
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("3"));
+        i.e.guion.respuestas.push_back(respuesta);
+        i.f->Command3_Click();
+        QCOMPARE(filas("SELECT * FROM Tabla1 WHERE [id]=?", {"Hora", "Obs"}, {id}), QStringList{registrado});
+        QCOMPARE(filas("SELECT * FROM Tabla1 WHERE [Modo]<>'' AND [id]<>? ORDER BY [Hora]", {"Estacion", "Hora", "Obs"}, {id}),
+                 agregados);
+    }
+
+    // A file over the limit is refused while it is read, never held whole.
+    void archivoDeMasDeDiezMilSinRetenerlo()
+    {
+        Importacion i;
+        qint64 tamano = 0;
+        {
+            // Records with a long remark, as a contest log with notes: about 12 MB.
+            const QByteArray nota = "<COMMENT:1000>" + QByteArray(1000, 'x');
+            QByteArray a = kEncabezado;
+            for (int k = 0; k < 10001; ++k)
+                a += qso("K" + QByteArray::number(k) + "X", "20240101", "1200", nota);
+            tamano = a.size();
+            i.elegido = i.escribe(a);
+        }
+        auto kB = [](const char *campo) {
+            QFile f(QStringLiteral("/proc/self/status"));
+            f.open(QIODevice::ReadOnly);
+            for (const QByteArray &l : f.readAll().split('\n'))
+                if (l.startsWith(campo))
+                    return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
+            return -1LL;
+        };
+        // The peak is measured from here on.
+        QFile borra(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(borra.open(QIODevice::WriteOnly));
+        borra.write("5");
+        borra.close();
+        const qint64 antes = kB("VmRSS:");
+        i.f->Command1_Click();
+        const qint64 pico = kB("VmHWM:");
+        QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El archivo:\n") + i.elegido + QStringLiteral("\ntiene mas de 10.000 QSOs!"));
+        QCOMPARE(i.e.guion.mostrados.last().icono, Icono::Critico);
+        QVERIFY(espera().isEmpty());
+        QVERIFY(i.f->Label8->isHidden());
+        QVERIFY(i.f->Command1->isEnabled());
+        QVERIFY2((pico - antes) * 1024 < 4 * tamano,
+                 qPrintable(QStringLiteral("%1 kB más para un archivo de %2 kB").arg(pico - antes).arg(tamano / 1024)));
+    }
+
+    // Closed in the middle of a step, the window opens fresh the next time.
+    void cerradaEnMedioDeUnPasoVuelveLimpia()
+    {
+        Importacion i;
+        QByteArray a = kEncabezado;
+        for (int k = 0; k < 200; ++k)
+            a += qso("K" + QByteArray::number(k) + "X", "20240101", "1200");
+        i.elegido = i.escribe(a);
+        Form12 *primera = i.f;
+        bool cerrada = false;
+        QObject::connect(primera->ProgressBar1, &QProgressBar::valueChanged, primera, [&](int v) {
+            if (!cerrada && v >= 100 && primera->Label8->text() == QLatin1String("Procesando ...")) {
+                cerrada = true;
+                primera->close();
+            }
+        });
+        AlMostrarse(primera, [&] { primera->Command1_Click(); });
+        i.e.guion.respuestas.push_back(RespSi);  // "Cancela el proceso?"
+        i.f1->iadif->trigger();
+        QVERIFY(cerrada);
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+
+        Form12 *segunda = form12();
+        QVERIFY(segunda != primera);
+        QString visto;
+        AlMostrarse(segunda, [&] {
+            visto = QStringList{segunda->Label8->isHidden() ? "oculta" : "visible", segunda->Label8->text(),
+                                QString::number(segunda->ProgressBar1->value() <= segunda->ProgressBar1->minimum()),
+                                segunda->Label2->text(), segunda->Label9->text()}
+                        .join(QLatin1Char('|'));
+            segunda->close();
+        });
+        i.f1->iadif->trigger();
+        QCOMPARE(visto, QStringLiteral("oculta|Procesando ...|1||"));
+    }
+
     // A duplicate whose logged QSO was deleted before the load is added, not lost.
     void duplicadoBorradoAntesDeCargar()
     {
@@ -515,6 +645,13 @@ private slots:
                 return true;
             },
             false, &error));
+        {
+            QFile escrito(ruta);
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            const LecturaADIF l = LeeADIFEstricto(escrito.readAll());
+            QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+            QCOMPARE(l.registros.size(), qsos.size());
+        }
         LogEnUso = QStringLiteral("Copia");
         i.elegido = ruta;
         i.f->Command1_Click();

@@ -114,6 +114,7 @@ private slots:
     void guardarCambioDeKhzSolo();
     void guardarEscribeLoEditadoYRecargaLaPagina();
     void guardarFallidoDejaElEditorAbierto();
+    void guardarUnQSOBorradoLoDice();
     void comprobacionesDeGuardar_data();
     void comprobacionesDeGuardar();
     void filtrosDeTeclas_data();
@@ -297,6 +298,32 @@ void PruebaEditor::guardarFallidoDejaElEditorAbierto()
         QVERIFY(QFile::rename(v.e.ruta(QStringLiteral("otra.mdb")), v.e.ruta(QStringLiteral("base0.mdb"))));
     }));
     QCOMPARE(lee(id).value(QStringLiteral("Estacion")), QStringLiteral("LU2BBB"));
+}
+
+// The main list can still show a QSO deleted from the search window; saving
+// it must not look like success.
+void PruebaEditor::guardarUnQSOBorradoLoDice()
+{
+    Ventana v;
+    const qint64 id = agrega();
+    const qint64 otro = agrega({{QStringLiteral("Estacion"), QStringLiteral("LU4DDD")}});
+    v.carga();
+    v.selecciona(id);
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        Base b;
+        b.abre();
+        QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [id]=?"), {id}));
+        b.cierra();
+        ed->Text2->setText(QStringLiteral("LU9ZZZ"));
+        ed->Command1->click();
+    }));
+    QCOMPARE(v.e.guion.textos(),
+             QStringList{QStringLiteral("El QSO #%1 ya no existe en el log: fue borrado. No se guardó nada.").arg(id)});
+    QCOMPARE(v.e.guion.mostrados.first().icono, Icono::Exclamacion);
+    QVERIFY(lee(id).isEmpty());
+    QCOMPARE(lee(otro).value(QStringLiteral("Estacion")), QStringLiteral("LU4DDD"));
+    // The list is reloaded: the deleted QSO is gone from it.
+    QCOMPARE(v.f->ListView2->topLevelItemCount(), 1);
 }
 
 void PruebaEditor::comprobacionesDeGuardar_data()
