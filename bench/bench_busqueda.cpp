@@ -163,7 +163,7 @@ Cifras mide(int total)
                            Base b;
                            b.abre();
                            Consulta q(b,
-                                      QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY %1")
+                                      QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY %1")
                                           .arg(QLatin1String(orden)),
                                       {LogEnUso});
                            long long n = 0;

@@ -109,7 +109,7 @@ void mide(int total)
     std::vector<double> planosBusqueda, exportas, planosTodas, respaldos;
     for (int vez = 0; vez < 3; ++vez) {
         planosBusqueda.push_back(selectPlano(
-            QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
+            QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega('Principal') AND [Modo]<>'' "
                            "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)),
             {}, dir.filePath(QStringLiteral("plano1.txt")), &filasBusqueda));
         f->LlenaApertura();  // the search window as the menu opens it: every QSO of the log in use

@@ -1,6 +1,6 @@
 // Prints what the operator waits for when a QSO is stored: the duplicate search,
 // the row with its province and the locator given to the station's earlier QSOs,
-// in a log of 100,000 QSOs next to one of 1,000. Every station has 5
+// in a log of 1,000,000 QSOs next to one of 1,000. Every station has 5
 // earlier QSOs in both, so a difference comes from the size of the log alone.
 #include "entregados.h"
 #include "main/form1.h"
@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kQSOsPorEstacion = 5;
 constexpr int kGuardados = 200;
+constexpr int kGrande = 1000000;
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
@@ -66,7 +67,7 @@ void planDeLaBusqueda()
     b.abre();
     Consulta q(b,
                QStringLiteral("EXPLAIN QUERY PLAN SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? "
-                              "AND [Nombre Log]=? AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? "
+                              "AND [QVLog]=qv_pliega(?) AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? "
                               "AND [MyCall]=? ORDER BY [id]"),
                {QStringLiteral("LU1AAAA"), QStringLiteral("Principal"), QStringLiteral("2024-01-01"),
                 QStringLiteral("2024-01-02"), QStringLiteral("SSB"), QStringLiteral("40m"), QStringLiteral("LU1ABC")});
@@ -89,7 +90,7 @@ Tiempos mide(int total)
     ReiniciaGlobales();
     form1();
     LogEnUso = QStringLiteral("Principal");
-    if (total == 100000)
+    if (total == kGrande)
         planDeLaBusqueda();
 
     const int estaciones = total / kQSOsPorEstacion;
@@ -134,11 +135,14 @@ int main(int argc, char **argv)
     std::printf("Guardar un QSO (búsqueda de duplicado + AgregaQSO con grillas anteriores), promedio de %d:\n",
                 kGuardados);
     const Tiempos chico = mide(1000);
-    const Tiempos grande = mide(100000);
-    std::printf("%-14s %18s %18s %12s\n", "log", "duplicado (ms)", "guardar (ms)", "total (ms)");
-    std::printf("%-14s %18.3f %18.3f %12.3f\n", "1.000 QSOs", chico.duplicado, chico.guardado,
+    const Tiempos grande = mide(kGrande);
+    std::printf("%-16s %18s %18s %12s\n", "log", "duplicado (ms)", "guardar (ms)", "total (ms)");
+    std::printf("%-16s %18.3f %18.3f %12.3f\n", "1.000 QSOs", chico.duplicado, chico.guardado,
                 chico.duplicado + chico.guardado);
-    std::printf("%-14s %18.3f %18.3f %12.3f\n", "100.000 QSOs", grande.duplicado, grande.guardado,
+    std::printf("%-16s %18.3f %18.3f %12.3f\n", "1.000.000 QSOs", grande.duplicado, grande.guardado,
                 grande.duplicado + grande.guardado);
+    std::printf("guardar un QSO a 1.000.000 / a 1.000: %.2f (debe ser <= 1.5); solo AgregaQSO: %.2f\n",
+                (grande.duplicado + grande.guardado) / (chico.duplicado + chico.guardado),
+                grande.guardado / chico.guardado);
     return 0;
 }

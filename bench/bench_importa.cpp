@@ -1,9 +1,10 @@
 // Prints what the operator waits for in an ADIF import into a log of 100,000
 // QSOs (reading the file, the staging with its duplicate check, the load), and
-// the reference it is measured against: the same rows inserted by SQLite with
-// one reused prepared statement into a copy of the schema whose text columns
-// use SQLite's own NOCASE (same indexes, same count triggers). Also times
-// filling 100,000 rows through the store's row writer against that reference.
+// the reference it is measured against: the same rows inserted by SQLite at its
+// best safe settings (temp_store=MEMORY, the same page cache, one reused
+// prepared statement, one transaction, synchronous commits) into a copy of the
+// same schema (same indexes, same count triggers). Also times filling 100,000
+// rows through the store's row writer against that reference.
 #include "entregados.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
@@ -29,6 +30,7 @@ constexpr int kLog = 100000;
 // The most a file may hold: with the program line, 10,000 lines (one more
 // record and the window refuses the file).
 constexpr int kImportados = kMaximoLineasImportacion - 1;
+constexpr int kIntentos = 3;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -60,20 +62,25 @@ bool preparaCarpeta(const QString &carpeta)
     return VerificaColumnasNuevas();
 }
 
-// Fills the log through Base::agregaFila in one transaction; seconds.
+// Fills the log through Base::agregaFila in one transaction; seconds. The rows
+// are made before the clock starts, as for the reference.
 double llenaConEscritor()
 {
+    std::vector<QMap<int, QString>> filas;
+    filas.reserve(kLog);
+    for (int i = 0; i < kLog; ++i) {
+        const Fila f = fila(i);
+        filas.push_back({{1, f.modo},  {2, f.banda},     {3, f.mycall},      {4, f.estacion},
+                         {5, f.fecha}, {6, f.hora},      {7, f.rse},         {8, f.rsr},
+                         {9, f.obs},   {11, f.log},      {12, f.frecuencia}, {14, f.sugrid},
+                         {15, f.rnt}});
+    }
     Base b;
     if (!b.abre() || !b.empiezaTransaccion())
         return -1;
     QElapsedTimer reloj;
     reloj.start();
-    for (int i = 0; i < kLog; ++i) {
-        const Fila f = fila(i);
-        const QMap<int, QString> m = {{1, f.modo},  {2, f.banda},     {3, f.mycall},      {4, f.estacion},
-                                      {5, f.fecha}, {6, f.hora},      {7, f.rse},         {8, f.rsr},
-                                      {9, f.obs},   {11, f.log},      {12, f.frecuencia}, {14, f.sugrid},
-                                      {15, f.rnt}};
+    for (const QMap<int, QString> &m : filas) {
         if (b.agregaFila(QStringLiteral("Tabla1"), m) < 0) {
             std::fprintf(stderr, "agregaFila: %s\n", b.error().descripcion.toUtf8().constData());
             return -1;
@@ -84,8 +91,8 @@ double llenaConEscritor()
     return reloj.nsecsElapsed() / 1e9;
 }
 
-// The same rows with SQLite alone: the schema of `origen` with NOCASE, one
-// reused prepared statement, one transaction; seconds for `filas` rows.
+// The same rows with SQLite alone: the schema of `origen`, temp_store in
+// memory, one reused prepared statement, one transaction; seconds for `filas` rows.
 double insercionDeReferencia(const QString &origen, const QString &destino, int filas)
 {
     std::vector<QByteArray> esquema;
@@ -95,10 +102,11 @@ double insercionDeReferencia(const QString &origen, const QString &destino, int 
         Consulta q(b, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
                                      "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END"));
         while (q.siguiente())
-            esquema.push_back(q.campo(0).replace(QStringLiteral("QVNOCASE"), QStringLiteral("NOCASE")).toUtf8());
+            esquema.push_back(q.campo(0).toUtf8());
     }
     sqlite3 *db = nullptr;
     sqlite3_open(destino.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
     for (const QByteArray &s : esquema)
         if (sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             std::fprintf(stderr, "esquema: %s\n", sqlite3_errmsg(db));
@@ -207,12 +215,23 @@ int main(int argc, char **argv)
     const QString copiaVacia = QDir(dir.path()).filePath(QStringLiteral("vacia.mdb"));
     QFile::copy(baseOriginal, copiaVacia);
 
-    const double escritor = llenaConEscritor();
-    const double referencia = insercionDeReferencia(copiaVacia, QDir(dir.path()).filePath(QStringLiteral("ref.db")), kLog);
+    // The machine is shared: each side runs kIntentos times, alternately, and
+    // the best run of each counts.
+    double escritor = 1e9, referencia = 1e9;
+    const QString copiaLlena = QDir(dir.path()).filePath(QStringLiteral("llena.mdb"));
+    for (int k = 0; k < kIntentos; ++k) {
+        QFile::remove(baseOriginal);
+        QFile::copy(copiaVacia, baseOriginal);
+        escritor = qMin(escritor, llenaConEscritor());
+        const QString ref = QDir(dir.path()).filePath(QStringLiteral("ref.db"));
+        QFile::remove(ref);
+        referencia = qMin(referencia, insercionDeReferencia(copiaVacia, ref, kLog));
+    }
+    QFile::copy(baseOriginal, copiaLlena);
     const double tasaReferencia = kLog / referencia;
-    std::printf("Llenar %d filas de Tabla1 en una transacción:\n", kLog);
+    std::printf("Llenar %d filas de Tabla1 en una transacción (mejor de %d):\n", kLog, kIntentos);
     std::printf("  escritor de filas (Base::agregaFila): %8.3f s  %10.0f filas/s\n", escritor, kLog / escritor);
-    std::printf("  referencia SQLite (NOCASE, sentencia reutilizada): %8.3f s  %10.0f filas/s\n", referencia,
+    std::printf("  referencia SQLite (temp_store=MEMORY, sentencia reutilizada): %8.3f s  %10.0f filas/s\n", referencia,
                 tasaReferencia);
     std::printf("  escritor / referencia: %.2f (debe ser <= 2)\n", escritor / referencia);
 
@@ -228,29 +247,41 @@ int main(int argc, char **argv)
         f.write(archivo);
     }
     QElapsedTimer reloj;
-    reloj.start();
-    ArchivoADIFLeido leido;
     QString causa;
-    const LecturaImportacion comoLeido = LeeArchivoImportacion(rutaArchivo, &leido, {}, &causa);
-    const ResumenImportacion resumen = ResumeADIF(leido);
-    const double lectura = reloj.nsecsElapsed() / 1e9;
-    if (comoLeido != LecturaImportacion::Leida)
-        std::fprintf(stderr, "el archivo de %d registros no se leyó entero\n", kImportados);
-
-    reloj.start();
-    ErrorBase error;
+    double lectura = 1e9, espera = 1e9, cargaS = 1e9, total = 1e9;
+    ResumenImportacion resumen;
     ContadoresImportacion c;
-    VaciaTabla3(&error);
-    const FinEtapa fin = LlenaTabla3(resumen.registros, false, QString(), &c, {}, &error);
-    const double espera = reloj.nsecsElapsed() / 1e9;
+    FinEtapa fin = FinEtapa::Completa;
+    ResultadoCarga carga;
+    for (int k = 0; k < kIntentos; ++k) {
+        QFile::remove(baseOriginal);
+        QFile::copy(copiaLlena, baseOriginal);
+        reloj.start();
+        ArchivoADIFLeido leido;
+        const LecturaImportacion comoLeido = LeeArchivoImportacion(rutaArchivo, &leido, {}, &causa);
+        resumen = ResumeADIF(leido);
+        const double l = reloj.nsecsElapsed() / 1e9;
+        if (comoLeido != LecturaImportacion::Leida)
+            std::fprintf(stderr, "el archivo de %d registros no se leyó entero\n", kImportados);
+        reloj.start();
+        ErrorBase error;
+        c = ContadoresImportacion();
+        VaciaTabla3(&error);
+        fin = LlenaTabla3(resumen.registros, false, QString(), &c, {}, &error);
+        const double e = reloj.nsecsElapsed() / 1e9;
+        reloj.start();
+        carga = CargaTabla3(true, {});
+        const double g = reloj.nsecsElapsed() / 1e9;
+        if (l + e + g < total) {
+            lectura = l;
+            espera = e;
+            cargaS = g;
+            total = l + e + g;
+        }
+    }
 
-    reloj.start();
-    const ResultadoCarga carga = CargaTabla3(true, {});
-    const double cargaS = reloj.nsecsElapsed() / 1e9;
-    const double total = lectura + espera + cargaS;
-
-    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF):\n", kImportados,
-                kDuplicados, kLog, archivo.size() / 1e6);
+    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF; mejor de %d):\n",
+                kImportados, kDuplicados, kLog, archivo.size() / 1e6, kIntentos);
     std::printf("  registros leídos: %lld, nuevos %d, duplicados %d, errores %d; cargados %d%s%s\n",
                 qint64(resumen.registros.size()), c.nuevos, c.duplicados, c.fecha + c.qtr + c.banda + c.adif,
                 carga.cargados, fin == FinEtapa::Completa ? "" : " (ESPERA INCOMPLETA)",

@@ -87,7 +87,7 @@ void mide(int total, bool imprime = true)
             Consulta q(b,
                        QStringLiteral("SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], "
                                       "[MyCall], [Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] "
-                                      "FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' AND [Argento]<>'' "
+                                      "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Argento]<>'' "
                                       "ORDER BY [Fecha] ASC, [Hora] ASC"),
                        {LogEnUso});
             while (q.siguiente()) {

@@ -44,11 +44,11 @@ QString ReporteConcursoPorModo(const QString &Modo)
 
 void AseguraIndicesConcurso(Base &base)
 {
-    base.ejecuta(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS ix_t2_log_modo_fecha ON Tabla2 ([Nombre Log], [Modo], [Fecha], [Hora])"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_log_fecha ON Tabla2 ([Nombre Log], [Fecha], [Hora])"));
+    AseguraClaveLog(base);
+    AseguraIndice(base, "ix_t2_log_modo_fecha", QStringLiteral("Tabla2 ([QVLog], [Modo], [Fecha], [Hora])"));
+    AseguraIndice(base, "ix_t2_log_fecha", QStringLiteral("Tabla2 ([QVLog], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
+    AseguraIndice(base, "ix_t2_estacion", QStringLiteral("Tabla2 ([QVLog], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
 }
 
 qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,
@@ -96,7 +96,7 @@ bool ConcursoTieneQSOs(const QString &NombreLog)
     Base b;
     if (!Abre(b))
         return false;
-    Consulta q(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? LIMIT 1"), {NombreLog});
+    Consulta q(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) LIMIT 1"), {NombreLog});
     return q.siguiente();
 }
 
@@ -109,7 +109,7 @@ bool ExisteEnConcurso(const QString &MyCall, const QString &Estacion, const QStr
     if (!Abre(b))
         return false;
     Consulta q(b,
-               QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? AND [Banda]=? AND [MyCall]=? "
+               QStringLiteral("SELECT [id] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]=? AND [Banda]=? AND [MyCall]=? "
                               "AND [Estacion]=? LIMIT 1"),
                {NombreLog, Modo, Banda, MyCall, Estacion});
     return q.siguiente();
@@ -127,7 +127,7 @@ void CargaListaConcurso(const QString &Concurso)
     if (Abre(b)) {
         Consulta q(b,
                    QStringLiteral("SELECT [id], [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id] DESC"),
+                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id] DESC"),
                    {Concurso});
         while (q.siguiente()) {
             const QString rse = q.campo(7);
@@ -154,7 +154,7 @@ QString UltimoModoOBandaConcurso(const QString &Que)
     if (!Abre(b))
         return QString();
     Consulta q(b,
-               QStringLiteral("SELECT %1 FROM Tabla2 WHERE [Nombre Log]=? AND %1<>'' "
+               QStringLiteral("SELECT %1 FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND %1<>'' "
                               "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1")
                    .arg(columna),
                {form4()->Label2->text()});
@@ -169,12 +169,12 @@ std::optional<QString> UltimaSerieEnviada(const QString &, const QString &Modo, 
     const QVariantList valores{form4()->Label2->text(), Normaliza(Modo)};
     // The latest QSO of the mode that carries a sent exchange; an empty one leaves the one before in force.
     Consulta q(b,
-               QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? AND [RSE]<>'' "
+               QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]=? AND [RSE]<>'' "
                               "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1"),
                valores);
     if (q.siguiente())
         return q.campo(0);
-    Consulta hay(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]=? LIMIT 1"), valores);
+    Consulta hay(b, QStringLiteral("SELECT [id] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]=? LIMIT 1"), valores);
     if (hay.siguiente())
         return QString();
     return std::nullopt;
@@ -204,7 +204,7 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
         return false;
     Consulta q(b,
                QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR] "
-                              "FROM Tabla2 WHERE [Nombre Log]=? AND [Estacion]=? AND [Modo]=? AND [Banda]=? "
+                              "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Estacion]=? AND [Modo]=? AND [Banda]=? "
                               "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC"),
                {f->Label2->text(), Estacion, Normaliza(Modo), Banda});
     QList<QTreeWidgetItem *> filas;

@@ -236,7 +236,7 @@ void EditaUltimoQSOConcurso()
         }
         Consulta q(b,
                    QStringLiteral("SELECT [id], [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [Nombre Log]=? "
+                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) "
                                   "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1"),
                    {form4()->Label2->text()});
         if (!q.siguiente())

@@ -96,7 +96,7 @@ void Form8::CargaConcursos()
                       "SELECT [Nombre Log], "
                       "COALESCE(MAX(CASE WHEN COALESCE([Modo],'')='' THEN [Nombre_Sat] END), MAX([Nombre_Sat])) AS tipo, "
                       "SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n "
-                      "FROM Tabla2 WHERE [Nombre Log]<>'' GROUP BY [Nombre Log] ORDER BY MIN([id])"));
+                      "FROM Tabla2 WHERE [Nombre Log]<>'' GROUP BY [QVLog] ORDER BY MIN([id])"));
     QList<QTreeWidgetItem *> filas;
     while (q.siguiente())
         filas << new QTreeWidgetItem(QStringList{QStringLiteral("nombre2"), q.campo(0).trimmed(),

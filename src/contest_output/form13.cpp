@@ -146,7 +146,7 @@ QVector<ConcursoListado> ConcursosConQSOs(bool *ok)
         // One pass: the QSO count leaves the header row out by its empty mode.
         Consulta c(base, QStringLiteral("SELECT [Nombre Log] AS nombre, MAX(TRIM([Nombre_Sat])) AS tipo, "
                                         "SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n FROM Tabla2 "
-                                        "WHERE [Nombre Log]<>'' GROUP BY [Nombre Log]"));
+                                        "WHERE [Nombre Log]<>'' GROUP BY [QVLog]"));
         while (c.siguiente()) {
             const qint64 n = c.entero(QStringLiteral("n"));
             if (n > 0)
@@ -170,7 +170,7 @@ QVector<FilaAnalisis> FilasDeConcurso(const QString &nombre, bool *ok)
     if (bien) {
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [MyCall], [Estacion], [Fecha], [Hora], [RSR] FROM Tabla2 "
-                                  "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
+                                  "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                    {nombre});
         while (c.siguiente())
             filas.push_back({c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4), c.campo(5)});

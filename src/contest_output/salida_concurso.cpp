@@ -78,7 +78,7 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
     }
     Consulta c(base,
                QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] FROM Tabla2 "
-                              "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
+                              "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                {concurso});
     int n = 0;
     while (c.siguiente()) {
@@ -163,7 +163,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
         }
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                    {concurso});
         int n = 0;
         while (c.siguiente()) {
@@ -230,8 +230,8 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     {
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla1 "
-                                  "WHERE [Nombre Log]=? AND [Modo]<>'' AND [Estacion] IN "
-                                  "(SELECT [Estacion] FROM Tabla2 WHERE [Nombre Log]=?)"),
+                                  "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
+                                  "(SELECT [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?))"),
                    {LogEnUso, concurso});
         while (c.siguiente())
             enLog[ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3))].append(
@@ -244,7 +244,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     }
     Consulta c(base,
                QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla2 "
-                              "WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                              "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                {concurso});
     const QString obs = QStringLiteral("Concurso ") + concurso;
     int n = 0;
@@ -300,7 +300,7 @@ bool EliminaConcurso(const QString &concurso)
                RespNo) != RespSi)
         return false;
     Base base;
-    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [Nombre Log]=?"), {concurso})) {
+    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {concurso})) {
         MuestraErrorBase(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
         return false;
     }
@@ -332,7 +332,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     bool hayFM = false, haySSB = false;
     {
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [Nombre Log]=? "
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) "
                                   "AND [Modo]<>''"),
                    {concurso});
         while (c.siguiente()) {

@@ -119,7 +119,7 @@ void Form15::Prepara()
     } else {
         // Every log, also one that holds only its header row, with its QSOs, in one pass.
         Consulta c(base, QStringLiteral("SELECT [Nombre Log] AS nombre, SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n "
-                                        "FROM Tabla1 GROUP BY [Nombre Log] ORDER BY [Nombre Log] ASC"));
+                                        "FROM Tabla1 GROUP BY [QVLog] ORDER BY [Nombre Log] COLLATE QVNOCASE ASC"));
         while (c.siguiente()) {
             EventosPendientes();
             const QString nombre = c.campo(0);

@@ -137,7 +137,7 @@ void Form6::Command3_Click()
     // What the query can answer: everything but the date bounds and the
     // Argentine stations, which have their own order of checks below.
     Condiciones c;
-    c.agrega(QStringLiteral("[Nombre Log]=?"), {LogEnUso});
+    c.agrega(QStringLiteral("[QVLog]=qv_pliega(?)"), {LogEnUso});
     c.agrega(QStringLiteral("[Modo]<>''"));
     const bool hayFechas = !Text1->text().isEmpty() || !Text2->text().isEmpty();
     // With date bounds the date index narrows best; a call's range would
@@ -256,7 +256,7 @@ bool Form6::LlenaApertura()
         }
     }
     ConsultaBusqueda c;
-    c.condicion = QStringLiteral("[Nombre Log]=? AND [Modo]<>''");
+    c.condicion = QStringLiteral("[QVLog]=qv_pliega(?) AND [Modo]<>''");
     c.valores = {LogEnUso};
     c.ascendente = false;
     c.deApertura = true;
@@ -318,7 +318,7 @@ void ActualizaFilaExportar(qint64 id)
     {
         Base base;
         if (base.abre()) {
-            Consulta c(base, QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [id]=?"), {LogEnUso, id});
+            Consulta c(base, QStringLiteral("SELECT * FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [id]=?"), {LogEnUso, id});
             if (c.siguiente()) {
                 EventosPendientes();
                 leida = true;

@@ -193,30 +193,33 @@ struct FilaEscalonada {
 
 bool leeTabla3(Base &base, std::vector<FilaEscalonada> *filas, ErrorBase *error)
 {
-    Consulta q(base, QStringLiteral("SELECT * FROM Tabla3 ORDER BY [id]"));
+    // The columns named once, in the order they are read.
+    Consulta q(base, QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
+                                    "[Operador], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], "
+                                    "[Dupe], [SOTA], [IOTA], [POTA], [MYSOTA] FROM Tabla3 ORDER BY [id]"));
     while (q.siguiente()) {
         FilaEscalonada f;
-        f.Modo = q.campo(QStringLiteral("Modo"));
-        f.Banda = q.campo(QStringLiteral("Banda"));
-        f.MyCall = q.campo(QStringLiteral("MyCall"));
-        f.Estacion = q.campo(QStringLiteral("Estacion"));
-        f.Fecha = q.campo(QStringLiteral("Fecha")).replace(QLatin1Char('-'), QLatin1Char('/'));
-        f.Hora = q.campo(QStringLiteral("Hora")).left(5);
-        f.RSE = q.campo(QStringLiteral("RSE"));
-        f.RSR = q.campo(QStringLiteral("RSR"));
-        f.Obs = q.campo(QStringLiteral("Obs"));
-        f.Operador = q.campo(QStringLiteral("Operador"));
-        f.Frecuencia = q.campo(QStringLiteral("Frecuencia"));
-        f.MiGrid = q.campo(QStringLiteral("MiGrid"));
-        f.SuGrid = q.campo(QStringLiteral("SuGrid"));
-        f.RnT = q.campo(QStringLiteral("RnT"));
-        f.NombreSat = q.campo(QStringLiteral("Nombre_Sat"));
-        f.Argento = q.campo(QStringLiteral("Argento")).trimmed();
-        f.Dupe = q.campo(QStringLiteral("Dupe")).trimmed();
-        f.SOTA = q.campo(QStringLiteral("SOTA")).trimmed();
-        f.IOTA = q.campo(QStringLiteral("IOTA")).trimmed();
-        f.POTA = q.campo(QStringLiteral("POTA")).trimmed();
-        f.MYSOTA = q.campo(QStringLiteral("MYSOTA")).trimmed();
+        f.Modo = q.campo(0);
+        f.Banda = q.campo(1);
+        f.MyCall = q.campo(2);
+        f.Estacion = q.campo(3);
+        f.Fecha = q.campo(4).replace(QLatin1Char('-'), QLatin1Char('/'));
+        f.Hora = q.campo(5).left(5);
+        f.RSE = q.campo(6);
+        f.RSR = q.campo(7);
+        f.Obs = q.campo(8);
+        f.Operador = q.campo(9);
+        f.Frecuencia = q.campo(10);
+        f.MiGrid = q.campo(11);
+        f.SuGrid = q.campo(12);
+        f.RnT = q.campo(13);
+        f.NombreSat = q.campo(14);
+        f.Argento = q.campo(15).trimmed();
+        f.Dupe = q.campo(16).trimmed();
+        f.SOTA = q.campo(17).trimmed();
+        f.IOTA = q.campo(18).trimmed();
+        f.POTA = q.campo(19).trimmed();
+        f.MYSOTA = q.campo(20).trimmed();
         filas->push_back(f);
     }
     if (q.ok())

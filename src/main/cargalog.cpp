@@ -82,7 +82,7 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
     const long long salto = Desde > 1 ? Desde - 1 : 0;
     const long long esperadas = qBound(0LL, n - salto, qint64(kQSOsPorPagina));  // rows this page holds
     const QString columnas = QString::fromLatin1(kColumnasLista);
-    const QString desde = QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ").arg(columnas);
+    const QString desde = QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ").arg(columnas);
     const QString nuevasPrimero = QStringLiteral(" ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC ");
     QList<QTreeWidgetItem *> filas;
 

@@ -75,7 +75,7 @@ void Form1::Command7_Click()
     {
         Consulta q(base,
                    QStringLiteral("SELECT [MyCall], [Estacion], [Fecha], [Hora], [Banda], [Modo] FROM Tabla1 "
-                                  "WHERE [Nombre Log]=? AND [Estacion] LIKE ? ESCAPE '\\' AND [Modo]<>'' "
+                                  "WHERE [QVLog]=qv_pliega(?) AND [Estacion] LIKE ? ESCAPE '\\' AND [Modo]<>'' "
                                   "ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                    {LogEnUso, PatronLikeDeJet(senal + QLatin1Char('*'))});
         if (!q.ok()) {

@@ -221,10 +221,10 @@ void Form1::EditaUltimoQSO()
         const QString ultimo = Label4->text();
         Consulta q = ultimo.isEmpty()
             ? Consulta(base,
-                       QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                       QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
                                       "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC LIMIT 1"),
                        {LogEnUso})
-            : Consulta(base, QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Nombre Log]=? AND [id]=?"),
+            : Consulta(base, QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [id]=?"),
                        {LogEnUso, qint64(Val(ultimo))});
         if (q.siguiente())
             id = q.campo(QStringLiteral("id"));

@@ -61,7 +61,7 @@ QStringList NombresDeLogs()
         MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), base.error());
         return nombres;
     }
-    Consulta c(base, QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla1 ORDER BY [Nombre Log] ASC"));
+    Consulta c(base, QStringLiteral("SELECT [Nombre Log] FROM Tabla1 GROUP BY [QVLog] ORDER BY [Nombre Log] COLLATE QVNOCASE ASC"));
     while (c.siguiente()) {
         nombres << c.campo(0);
         EventosPendientes();
@@ -83,7 +83,7 @@ void Form1::alog_Click()
     // Every log with its QSO count in one pass; a log with only its header row
     // counts 0.
     Consulta c(base, QStringLiteral("SELECT [Nombre Log] AS nombre, SUM(CASE WHEN [Modo]<>'' THEN 1 ELSE 0 END) AS n "
-                                    "FROM Tabla1 GROUP BY [Nombre Log] ORDER BY [Nombre Log] ASC"));
+                                    "FROM Tabla1 GROUP BY [QVLog] ORDER BY [Nombre Log] COLLATE QVNOCASE ASC"));
     while (c.siguiente()) {
         const QString nombre = c.campo(QStringLiteral("nombre"));
         auto *item = new QListWidgetItem(nombre + QStringLiteral(" (") + QString::number(c.entero(QStringLiteral("n")))
@@ -121,7 +121,7 @@ void Form1::nuevo_Click()
         // The database's own comparison: other capitals name the same log.
         bool repetido = false;
         {
-            Consulta c(base, QStringLiteral("SELECT 1 FROM Tabla1 WHERE [Nombre Log]=? LIMIT 1"), {nombre});
+            Consulta c(base, QStringLiteral("SELECT 1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) LIMIT 1"), {nombre});
             repetido = c.siguiente();
             if (!c.ok()) {
                 MuestraErrorBase(QStringLiteral("No se pudieron leer los logs."), c.error());
@@ -152,7 +152,7 @@ void Form1::borralog_Click()
         return;
     {
         Base base;
-        if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Nombre Log]=?"), {LogEnUso})) {
+        if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [QVLog]=qv_pliega(?)"), {LogEnUso})) {
             MuestraErrorBase(QStringLiteral("No se pudo borrar el log ") + LogEnUso + QLatin1Char('.'), base.error());
             return;
         }

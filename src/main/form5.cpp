@@ -471,7 +471,7 @@ void Form1::AbreEditor(const QString &id)
     const QString columnas = QStringLiteral(
         "SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], [MyCall], "
         "[Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], [SOTA], [IOTA], [POTA], [MYSOTA] "
-        "FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>''");
+        "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''");
     QVariantList valores = {LogEnUso};
     QString sql;
     if (id.trimmed().isEmpty())

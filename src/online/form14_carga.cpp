@@ -14,7 +14,7 @@ namespace {
 const char *const kConsultaProvincias =
     "SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], [MyCall], [Operador], "
     "[Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] FROM Tabla1 "
-    "WHERE [Nombre Log]=? AND [Modo]<>'' AND [Argento]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC";
+    "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Argento]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC";
 
 } // namespace
 

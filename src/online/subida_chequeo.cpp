@@ -132,7 +132,7 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
             MsgBox(base.error().descripcion);
             return;
         }
-        Consulta q(base, QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? ORDER BY [Fecha] ASC, [Hora] ASC"), {LogEnUso});
+        Consulta q(base, QStringLiteral("SELECT * FROM Tabla1 WHERE [QVLog]=qv_pliega(?) ORDER BY [Fecha] ASC, [Hora] ASC"), {LogEnUso});
         if (!q.ok()) {
             f1->Timer10->stop();
             MsgBox(q.error().descripcion);

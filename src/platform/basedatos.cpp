@@ -189,6 +189,39 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, si ? 1 : 0);
 }
 
+// The capitals the log key folds: those of Windows-1252, the code page in
+// which config.ini keeps the log in use, each with its small letter.
+const QList<QPair<QChar, QChar>> &paresPliegue()
+{
+    static const QList<QPair<QChar, QChar>> pares = [] {
+        QList<QPair<QChar, QChar>> r;
+        for (char16_t c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7)  // the multiplication sign
+                r.append({QChar(c), QChar(char16_t(c + 0x20))});
+        for (const auto &[mayus, minus] : {std::pair<char16_t, char16_t>{0x160, 0x161}, {0x152, 0x153},
+                                           {0x17D, 0x17E}, {0x178, 0xFF}})
+            r.append({QChar(mayus), QChar(minus)});
+        return r;
+    }();
+    return pares;
+}
+
+void funcionPliega(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const unsigned char *t = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (esAscii(t, n)) {
+        sqlite3_result_text(ctx, reinterpret_cast<const char *>(t), n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray b = PliegaNombreLog(QString::fromUtf8(reinterpret_cast<const char *>(t), n)).toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 QString textoSqlite(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
 bool enlaza(sqlite3_stmt *st, const QVariantList &valores)
@@ -253,8 +286,27 @@ struct Base::Sentencias {
     QHash<QString, sqlite3_stmt *> libres;  // prepared, reset and ready
 };
 
+namespace {
+bool digitos(const QString &t, std::initializer_list<int> posiciones)
+{
+    for (int p : posiciones)
+        if (!t.at(p).isDigit() || t.at(p).unicode() > '9')
+            return false;
+    return true;
+}
+} // namespace
+
 QString FechaParaBase(const QString &ddmmyyyy)
 {
+    // The usual form without the pattern's cost (bulk writes convert every row).
+    if (ddmmyyyy.size() == 10 && ddmmyyyy.at(2) == QLatin1Char('/') && ddmmyyyy.at(5) == QLatin1Char('/')
+        && digitos(ddmmyyyy, {0, 1, 3, 4, 6, 7, 8, 9})) {
+        QString r(10, QLatin1Char('-'));
+        const int de[8] = {6, 7, 8, 9, 3, 4, 0, 1}, a[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        for (int k = 0; k < 8; ++k)
+            r[a[k]] = ddmmyyyy.at(de[k]);
+        return r;
+    }
     static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
     const auto m = re.match(ddmmyyyy);
     if (!m.hasMatch())
@@ -271,6 +323,9 @@ QString FechaDesdeBase(const QString &guardada)
 
 QString HoraParaBase(const QString &hhmm)
 {
+    if (hhmm.size() == 8 && hhmm.at(2) == QLatin1Char(':') && hhmm.at(5) == QLatin1Char(':')
+        && digitos(hhmm, {0, 1, 3, 4, 6, 7}))
+        return hhmm;
     static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const auto m = re.match(hhmm);
     if (!m.hasMatch())
@@ -296,6 +351,42 @@ QString PatronLikeDeJet(const QString &jet)
     return r;
 }
 
+QString PliegaNombreLog(const QString &nombre)
+{
+    static const QHash<QChar, QChar> mapa = [] {
+        QHash<QChar, QChar> m;
+        for (const auto &[mayus, minus] : paresPliegue())
+            m.insert(mayus, minus);
+        return m;
+    }();
+    QString r = nombre;
+    for (QChar &c : r)
+        if (c.unicode() >= 0x80)
+            c = mapa.value(c, c);
+    return r;
+}
+
+QStringList SqlAgregaClaveLog(const QString &tabla)
+{
+    // SQLite's parser takes some twenty nested calls at most, so the folds are
+    // split between an intermediate generated column and the key; a name of
+    // printable ASCII alone (nearly every one) skips the replaces.
+    const QList<QPair<QChar, QChar>> &pares = paresPliegue();
+    const int mitad = int(pares.size() + 1) / 2;
+    const QString columnas[2] = {QStringLiteral("[Nombre Log]"), QStringLiteral("[QVLog0]")};
+    const QString nombres[2] = {QStringLiteral("QVLog0"), QLatin1String(kColumnaClaveLog)};
+    QStringList r;
+    for (int etapa = 0; etapa < 2; ++etapa) {
+        QString e = columnas[etapa];
+        for (int i = etapa * mitad; i < qMin(int(pares.size()), (etapa + 1) * mitad); ++i)
+            e = QStringLiteral("replace(%1,'%2','%3')").arg(e, pares.at(i).first, pares.at(i).second);
+        r << QStringLiteral("ALTER TABLE [%1] ADD [%2] TEXT COLLATE NOCASE GENERATED ALWAYS AS "
+                            "(CASE WHEN %3 GLOB '*[^ -~]*' THEN %4 ELSE %3 END) VIRTUAL")
+                 .arg(tabla, nombres[etapa], columnas[etapa], e);
+    }
+    return r;
+}
+
 Base::~Base() { cierra(); }
 
 void Base::fijaError(int numero, const QString &texto)
@@ -308,8 +399,19 @@ bool Base::preparaConexion()
 {
     sentencias_ = std::make_shared<Sentencias>(db_);
     columnas_.clear();
+    olvidaInserciones();
     sqlite3_busy_timeout(db_, 5000);
+    // A statement that may fire the count triggers keeps a statement journal;
+    // in memory it costs nothing, on disk it made every insert several times
+    // slower. The cache holds the indexes a bulk write of a large log touches
+    // (it grows only as pages are read). Synchronous commits and the rollback
+    // journal stay as SQLite sets them: a committed row survives a crash.
+    sqlite3_exec(db_, "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-262144", nullptr, nullptr, nullptr);
+    // Queries may still name QVNOCASE (a Unicode order or comparison), and a
+    // file of the earlier layout needs it to be read and rebuilt.
     sqlite3_create_collation(db_, kColacion, SQLITE_UTF8, nullptr, comparaSinCaso);
+    sqlite3_create_function(db_, "qv_pliega", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                            funcionPliega, nullptr, nullptr);
     sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike, nullptr, nullptr);
     sqlite3_create_function(db_, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionLike, nullptr, nullptr);
     return true;
@@ -364,6 +466,7 @@ void Base::cierra()
     // A Consulta still walking keeps its own statement and finalizes it itself.
     sentencias_.reset();
     columnas_.clear();
+    olvidaInserciones();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -390,8 +493,10 @@ bool Base::ejecuta(const QString &sql, const QVariantList &valores)
     const QStringView inicio = QStringView(sql).trimmed().left(6);
     if (inicio.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
         || inicio.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
-        || inicio.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+        || inicio.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)) {
         columnas_.clear();
+        olvidaInserciones();
+    }
     if (!enlaza(st, valores)) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
         devuelveSentencia(sql, st);
@@ -438,6 +543,8 @@ qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdin
         fijaError(ErrTablaNoEncontrada, QStringLiteral("No se encuentra la tabla '%1'.").arg(tabla));
         return -1;
     }
+    if (porNombre.isEmpty())
+        return agregaPorOrdinal(tabla, cols, porOrdinal);
     QMap<QString, QString> valores;  // column name -> value, in the column's own spelling
     for (auto it = porOrdinal.begin(); it != porOrdinal.end(); ++it) {
         if (it.key() <= 0 || it.key() >= cols.size()) {
@@ -476,6 +583,76 @@ qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdin
     if (!ejecuta(sql, datos))
         return -1;
     return sqlite3_last_insert_rowid(db_);
+}
+
+void Base::olvidaInserciones()
+{
+    for (const Insercion &i : std::as_const(inserciones_))
+        sqlite3_finalize(i.st);
+    inserciones_.clear();
+}
+
+qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal)
+{
+    // The bulk writers' path: the statement and the conversions are worked out
+    // once per set of ordinals, and each row only binds its values.
+    quint64 mascara = 0;
+    for (auto it = porOrdinal.keyBegin(); it != porOrdinal.keyEnd(); ++it) {
+        if (*it <= 0 || *it >= cols.size() || *it >= 64) {
+            fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (columna %1).").arg(*it));
+            return -1;
+        }
+        mascara |= quint64(1) << *it;
+    }
+    const QString clave = tabla + QLatin1Char('\x1f') + QString::number(mascara);
+    auto plan = inserciones_.find(clave);
+    if (plan == inserciones_.end()) {
+        const bool conFechas = esTablaDeFechas(tabla);
+        Insercion nueva;
+        QStringList nombres, marcas;
+        for (auto it = porOrdinal.keyBegin(); it != porOrdinal.keyEnd(); ++it) {
+            const QString &c = cols.at(*it);
+            nombres << QLatin1Char('[') + c + QLatin1Char(']');
+            marcas << QStringLiteral("?");
+            nueva.conversion << (!conFechas ? 0
+                                 : c.compare(QLatin1String("Fecha"), Qt::CaseInsensitive) == 0 ? 1
+                                 : c.compare(QLatin1String("Hora"), Qt::CaseInsensitive) == 0  ? 2
+                                                                                                : 0);
+        }
+        nueva.sql = nombres.isEmpty() ? QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(tabla)
+                                      : QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                            .arg(tabla, nombres.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+        plan = inserciones_.insert(clave, nueva);
+    }
+    if (!plan->st) {
+        const QByteArray s = plan->sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &plan->st, nullptr) != SQLITE_OK) {
+            fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+            sqlite3_finalize(plan->st);
+            plan->st = nullptr;
+            return -1;
+        }
+    }
+    sqlite3_stmt *st = plan->st;
+    int rc = SQLITE_OK;
+    int i = 0;
+    for (auto it = porOrdinal.cbegin(); it != porOrdinal.cend(); ++it, ++i) {
+        const int conversion = plan->conversion.at(i);
+        const QByteArray b = (conversion == 1   ? FechaParaBase(it.value())
+                              : conversion == 2 ? HoraParaBase(it.value())
+                                                : it.value())
+                                 .toUtf8();
+        rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK)
+            break;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    const bool bien = rc == SQLITE_DONE;
+    if (!bien)
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+    sqlite3_reset(st);
+    return bien ? sqlite3_last_insert_rowid(db_) : -1;
 }
 
 bool Base::empiezaTransaccion() { return ejecuta(QStringLiteral("BEGIN IMMEDIATE")); }
@@ -589,7 +766,8 @@ bool CreaBaseEntregada(const QString &ruta, QString *error)
             *error = b.error().descripcion;
         return false;
     }
-    const QString t = QStringLiteral(" TEXT COLLATE QVNOCASE");
+    // SQLite's own NOCASE, so that any SQLite tool can read, check and change the file.
+    const QString t = QStringLiteral(" TEXT COLLATE NOCASE");
     const QStringList comunes = {QStringLiteral("[Modo]"), QStringLiteral("[Banda]"), QStringLiteral("[MyCall]"),
                                  QStringLiteral("[Estacion]")};
     auto lista = [&](const QStringList &cols) {
@@ -610,9 +788,15 @@ bool CreaBaseEntregada(const QString &ruta, QString *error)
     const QStringList t3 = t1 + QStringList{QStringLiteral("[Dupe]")};
     // Tabla2 keeps its own date and time texts ("yyyymmdd", "hhmm"): plain text.
     const QString sql2 = lista(t2);
+    // The log key is generated, so it takes no ordinal: the columns that the
+    // upgrade adds still come at 18 to 22.
     const bool ok = b.ejecuta(QStringLiteral("CREATE TABLE Tabla1 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t1)))
                     && b.ejecuta(QStringLiteral("CREATE TABLE Tabla2 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(sql2))
-                    && b.ejecuta(QStringLiteral("CREATE TABLE Tabla3 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t3)));
+                    && b.ejecuta(QStringLiteral("CREATE TABLE Tabla3 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t3)))
+                    && b.ejecuta(SqlAgregaClaveLog(QStringLiteral("Tabla1")).at(0))
+                    && b.ejecuta(SqlAgregaClaveLog(QStringLiteral("Tabla1")).at(1))
+                    && b.ejecuta(SqlAgregaClaveLog(QStringLiteral("Tabla2")).at(0))
+                    && b.ejecuta(SqlAgregaClaveLog(QStringLiteral("Tabla2")).at(1));
     if (!ok && error)
         *error = b.error().descripcion;
     return ok;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,11 @@ enum : int {
 };
 
 // One opening of base0.mdb (an SQLite file). Every operation opens it, does one
-// thing and lets it go. Text comparison ignores case over Unicode ("CÓRDOBA"
-// equals "Córdoba"), and LIKE does the same.
+// thing and lets it go. The stored schema uses only what any SQLite tool knows:
+// text columns compare with SQLite's NOCASE (ASCII letters), and a log's name
+// is compared through its folded key (see ColumnaClaveLog). LIKE ignores case
+// over Unicode on the program's connections, and the collation QVNOCASE may be
+// named in a query (never in the schema) for a Unicode comparison or order.
 class Base {
 public:
     Base() = default;
@@ -69,6 +73,16 @@ private:
     ErrorBase error_;
     std::shared_ptr<Sentencias> sentencias_;
     QMap<QString, QStringList> columnas_;  // table -> column names, dropped on any schema change
+    // An insert by ordinals alone, prepared once per table and set of ordinals:
+    // its statement text and, per bound value, 1 for a date, 2 for a time.
+    struct Insercion {
+        QString sql;
+        QList<int> conversion;
+        sqlite3_stmt *st = nullptr;  // kept prepared while the base is open
+    };
+    void olvidaInserciones();
+    qint64 agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal);
+    QHash<QString, Insercion> inserciones_;  // dropped with columnas_
 };
 
 // A forward, read-only walk over a SELECT.
@@ -109,6 +123,18 @@ QString HoraParaBase(const QString &hhmm);
 // A Jet LIKE pattern ("*" any run, "?" one character) as an SQL LIKE pattern
 // to be used with ESCAPE '\'.
 QString PatronLikeDeJet(const QString &jet);
+
+// The generated column of Tabla1 and Tabla2 that holds the log's (contest's)
+// name with the accented capitals of Windows-1252 turned into small letters;
+// it compares with NOCASE, so that "AÑO" and "año" are one log. A query finds
+// a log by it, through its index: "[QVLog]=qv_pliega(?)". (An intermediate
+// generated column, QVLog0, holds half of the folds.)
+inline constexpr const char *kColumnaClaveLog = "QVLog";
+// The fold of that column, as the program's function qv_pliega computes it.
+QString PliegaNombreLog(const QString &nombre);
+// The "ALTER TABLE ... ADD" statements of the key for a table that has
+// [Nombre Log]: built-in functions only, so that any SQLite tool computes it.
+QStringList SqlAgregaClaveLog(const QString &tabla);
 
 // The layout of the database as delivered: Tabla1 with ordinals 0 to 17,
 // Tabla2 and Tabla3 without the five columns that the upgrade adds.

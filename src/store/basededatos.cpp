@@ -1,7 +1,11 @@
 #include "store/basededatos.h"
 
+#include "exchange/copia_base.h"
+#include "platform/carpeta.h"
 #include "platform/mensajes.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
@@ -21,24 +25,59 @@ bool tiene(const QStringList &cols, const QString &c)
 }
 } // namespace
 
+void AseguraIndice(Base &base, const char *nombre, const QString &definicion)
+{
+    const QString sql = QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(nombre), definicion);
+    {
+        Consulta q(base, QStringLiteral("SELECT [sql] FROM sqlite_master WHERE [type]='index' AND [name]=?"),
+                   {QString::fromLatin1(nombre)});
+        if (q.siguiente() && q.campo(0) == sql)
+            return;
+    }
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(nombre)));
+    base.ejecuta(sql);
+}
+
+namespace {
+
+bool tieneClaveLog(Base &base, const QString &tabla)
+{
+    Consulta q(base, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?) WHERE [name]=?"),
+               {tabla, QString::fromLatin1(kColumnaClaveLog)});
+    return q.siguiente();
+}
+
+} // namespace
+
+void AseguraClaveLog(Base &base)
+{
+    for (const char *t : {"Tabla1", "Tabla2"}) {
+        const QString tabla = QString::fromLatin1(t);
+        if (tiene(base.columnas(tabla), QStringLiteral("Nombre Log")) && !tieneClaveLog(base, tabla))
+            for (const QString &sql : SqlAgregaClaveLog(tabla))
+                base.ejecuta(sql);  // the intermediate column may be there already
+    }
+}
+
 void AseguraIndices(Base &base)
 {
+    AseguraClaveLog(base);
     // The list pages a log's QSOs newest first; header rows never show, so
     // they stay out of that index and a page is reached without table reads.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_log_fecha"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_qsos ON Tabla1 ([Nombre Log], [Fecha], [Hora]) WHERE [Modo]<>''"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"));
+    AseguraIndice(base, "ix_t1_qsos", QStringLiteral("Tabla1 ([QVLog], [Fecha], [Hora]) WHERE [Modo]<>''"));
+    AseguraIndice(base, "ix_t1_log_modo", QStringLiteral("Tabla1 ([QVLog], [Modo])"));
     // A station's QSOs in a log by date and time: duplicates, earlier
     // locators, and the search list sorted by station, whose first screen
     // this index gives without sorting the log.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion_fecha"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t1_log_estacion ON Tabla1 ([Nombre Log], [Estacion], [Fecha], [Hora])"));
+    AseguraIndice(base, "ix_t1_log_estacion", QStringLiteral("Tabla1 ([QVLog], [Estacion], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
     // A contest station's QSOs in one mode and band, newest first: the dupe
     // panel of every keystroke. Without the mode, band and time in the index
     // the planner walks the whole contest to skip the sort.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
-    base.ejecuta(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
+    AseguraIndice(base, "ix_t2_estacion", QStringLiteral("Tabla2 ([QVLog], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
     AseguraCuentas(base);
     AseguraCuentasPorFecha(base);
 }
@@ -55,35 +94,46 @@ void AgregaColumnasNuevas()
         // exists; asking first keeps that silent and harmless.
         if (tiene(base.columnas(tabla), col))
             continue;
-        base.ejecuta(QStringLiteral("ALTER TABLE %1 ADD [%2] char(25) COLLATE QVNOCASE").arg(tabla, col));
+        base.ejecuta(QStringLiteral("ALTER TABLE %1 ADD [%2] char(25) COLLATE NOCASE").arg(tabla, col));
     }
 }
 
 void AseguraCuentas(Base &base)
 {
     // Each log's QSO count, kept by the database itself on every insert, delete
-    // and change, so the list never counts a log row by row.
-    if (!base.columnas(QStringLiteral("QVCuentaLog")).isEmpty())
+    // and change, so the list never counts a log row by row. Keyed by the
+    // log's folded name, as the logs themselves are told apart.
+    if (!tieneClaveLog(base, QStringLiteral("Tabla1")))
         return;
+    if (tiene(base.columnas(QStringLiteral("QVCuentaLog")), QString::fromLatin1(kColumnaClaveLog))) {
+        Consulta q(base, QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE [type]='trigger' "
+                                        "AND [name] IN ('qv_t1_agrega', 'qv_t1_borra', 'qv_t1_cambia')"));
+        if (q.siguiente() && q.entero(QStringLiteral("n")) == 3)
+            return;
+    }
     if (!base.empiezaTransaccion())
         return;
     const bool ok =
-        base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaLog ([Nombre Log] TEXT COLLATE QVNOCASE PRIMARY KEY, [n] INTEGER NOT NULL)"))
-        && base.ejecuta(QStringLiteral("INSERT INTO QVCuentaLog ([Nombre Log], [n]) SELECT [Nombre Log], COUNT(*) FROM Tabla1 "
-                                       "WHERE [Modo]<>'' AND [Nombre Log] IS NOT NULL GROUP BY [Nombre Log]"))
+        base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_agrega"))
+        && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_borra"))
+        && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_cambia"))
+        && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS QVCuentaLog"))
+        && base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaLog ([QVLog] TEXT COLLATE NOCASE PRIMARY KEY, [n] INTEGER NOT NULL)"))
+        && base.ejecuta(QStringLiteral("INSERT INTO QVCuentaLog ([QVLog], [n]) SELECT [QVLog], COUNT(*) FROM Tabla1 "
+                                       "WHERE [Modo]<>'' AND [QVLog] IS NOT NULL GROUP BY [QVLog]"))
         && base.ejecuta(QStringLiteral(
-            "CREATE TRIGGER qv_t1_agrega AFTER INSERT ON Tabla1 WHEN NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT NULL BEGIN "
-            "INSERT INTO QVCuentaLog ([Nombre Log], [n]) VALUES (NEW.[Nombre Log], 1) "
-            "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"))
+            "CREATE TRIGGER qv_t1_agrega AFTER INSERT ON Tabla1 WHEN NEW.[Modo]<>'' AND NEW.[QVLog] IS NOT NULL BEGIN "
+            "INSERT INTO QVCuentaLog ([QVLog], [n]) VALUES (NEW.[QVLog], 1) "
+            "ON CONFLICT([QVLog]) DO UPDATE SET [n] = [n] + 1; END"))
         && base.ejecuta(QStringLiteral(
-            "CREATE TRIGGER qv_t1_borra AFTER DELETE ON Tabla1 WHEN OLD.[Modo]<>'' AND OLD.[Nombre Log] IS NOT NULL BEGIN "
-            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE [Nombre Log] = OLD.[Nombre Log]; END"))
+            "CREATE TRIGGER qv_t1_borra AFTER DELETE ON Tabla1 WHEN OLD.[Modo]<>'' AND OLD.[QVLog] IS NOT NULL BEGIN "
+            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE [QVLog] = OLD.[QVLog]; END"))
         && base.ejecuta(QStringLiteral(
             "CREATE TRIGGER qv_t1_cambia AFTER UPDATE OF [Modo], [Nombre Log] ON Tabla1 BEGIN "
-            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE OLD.[Modo]<>'' AND [Nombre Log] = OLD.[Nombre Log]; "
-            "INSERT INTO QVCuentaLog ([Nombre Log], [n]) SELECT NEW.[Nombre Log], 1 "
-            "WHERE NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT NULL "
-            "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"));
+            "UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE OLD.[Modo]<>'' AND [QVLog] = OLD.[QVLog]; "
+            "INSERT INTO QVCuentaLog ([QVLog], [n]) SELECT NEW.[QVLog], 1 "
+            "WHERE NEW.[Modo]<>'' AND NEW.[QVLog] IS NOT NULL "
+            "ON CONFLICT([QVLog]) DO UPDATE SET [n] = [n] + 1; END"));
     if (ok)
         base.confirmaTransaccion();
     else
@@ -93,14 +143,14 @@ void AseguraCuentas(Base &base)
 long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error)
 {
     {
-        Consulta c(base, QStringLiteral("SELECT [n] FROM QVCuentaLog WHERE [Nombre Log]=?"), {log});
+        Consulta c(base, QStringLiteral("SELECT [n] FROM QVCuentaLog WHERE [QVLog]=qv_pliega(?)"), {log});
         if (c.ok()) {
             const long long n = c.siguiente() ? c.entero(QStringLiteral("n")) : 0;
             if (c.ok())
                 return n;
         }
     }
-    Consulta c(base, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>''"), {log});
+    Consulta c(base, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"), {log});
     const long long n = c.siguiente() ? c.entero(QStringLiteral("n")) : -1;
     if (!c.ok()) {
         if (error)
@@ -112,7 +162,7 @@ long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error)
 
 namespace {
 // The collation a column is declared with ("BINARY" when none), so that a
-// table keyed by log name compares names exactly as Tabla1 does.
+// table keyed by the folded log name compares names exactly as Tabla1 does.
 QString colacionDe(Base &base, const char *tabla, const char *columna)
 {
     const char *colacion = nullptr;
@@ -129,14 +179,14 @@ const char *const kDisparadoresFecha[4] = {"qv_t1f_agrega", "qv_t1f_borra", "qv_
 // A text shorter than that is its own key at every level.
 QString nivelesDe(const QString &fila)
 {
-    return QStringLiteral("(%1.[Nombre Log], 0, substr(%1.[Fecha], 1, 4), 1), "
-                          "(%1.[Nombre Log], 1, substr(%1.[Fecha], 1, 7), 1), (%1.[Nombre Log], 2, %1.[Fecha], 1)")
+    return QStringLiteral("(%1.[QVLog], 0, substr(%1.[Fecha], 1, 4), 1), "
+                          "(%1.[QVLog], 1, substr(%1.[Fecha], 1, 7), 1), (%1.[QVLog], 2, %1.[Fecha], 1)")
         .arg(fila);
 }
 
 QString restaDe(const QString &fila)
 {
-    return QStringLiteral("UPDATE QVCuentaFecha SET [n] = [n] - 1 WHERE [Nombre Log] = %1.[Nombre Log] "
+    return QStringLiteral("UPDATE QVCuentaFecha SET [n] = [n] - 1 WHERE [QVLog] = %1.[QVLog] "
                           "AND (([nivel] = 0 AND [clave] = substr(%1.[Fecha], 1, 4)) "
                           "OR ([nivel] = 1 AND [clave] = substr(%1.[Fecha], 1, 7)) OR ([nivel] = 2 AND [clave] = %1.[Fecha])); ")
         .arg(fila);
@@ -145,7 +195,7 @@ QString restaDe(const QString &fila)
 
 void AseguraCuentasPorFecha(Base &base)
 {
-    const QString colacion = colacionDe(base, "Tabla1", "Nombre Log");
+    const QString colacion = colacionDe(base, "Tabla1", "QVLog");
     if (colacion.isEmpty())
         return;
     int disparadores = 0;
@@ -159,32 +209,32 @@ void AseguraCuentasPorFecha(Base &base)
     }
     // A rebuilt Tabla1 loses its triggers, and a log name compared otherwise
     // than the table's own would split or merge logs: both count again.
-    if (disparadores == 4 && colacionDe(base, "QVCuentaFecha", "Nombre Log") == colacion)
+    if (disparadores == 4 && colacionDe(base, "QVCuentaFecha", "QVLog") == colacion)
         return;
     if (!base.empiezaTransaccion())
         return;
     QString nombreColacion = colacion;
     nombreColacion.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    const QString condicionAlta = QStringLiteral("[Modo]<>'' AND [Nombre Log] IS NOT NULL AND [Fecha] IS NOT NULL");
+    const QString condicionAlta = QStringLiteral("[Modo]<>'' AND [QVLog] IS NOT NULL AND [Fecha] IS NOT NULL");
     auto condicion = [](const QString &fila) {
-        return QStringLiteral("%1.[Modo]<>'' AND %1.[Nombre Log] IS NOT NULL AND %1.[Fecha] IS NOT NULL").arg(fila);
+        return QStringLiteral("%1.[Modo]<>'' AND %1.[QVLog] IS NOT NULL AND %1.[Fecha] IS NOT NULL").arg(fila);
     };
     bool ok = true;
     for (const char *d : kDisparadoresFecha)
         ok = ok && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(d)));
     ok = ok && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS QVCuentaFecha"))
-         && base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaFecha ([Nombre Log] TEXT COLLATE \"%1\" NOT NULL, "
+         && base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaFecha ([QVLog] TEXT COLLATE \"%1\" NOT NULL, "
                                         "[nivel] INTEGER NOT NULL, [clave] TEXT NOT NULL, [n] INTEGER NOT NULL, "
-                                        "PRIMARY KEY ([Nombre Log], [nivel], [clave])) WITHOUT ROWID")
+                                        "PRIMARY KEY ([QVLog], [nivel], [clave])) WITHOUT ROWID")
                              .arg(nombreColacion));
     const char *const prefijos[3] = {"substr([Fecha], 1, 4)", "substr([Fecha], 1, 7)", "[Fecha]"};
     for (int nivel = 0; nivel < 3 && ok; ++nivel)
-        ok = base.ejecuta(QStringLiteral("INSERT INTO QVCuentaFecha ([Nombre Log], [nivel], [clave], [n]) "
-                                         "SELECT [Nombre Log], %1, %2, count(*) FROM Tabla1 WHERE %3 "
-                                         "GROUP BY [Nombre Log], %2")
+        ok = base.ejecuta(QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) "
+                                         "SELECT [QVLog], %1, %2, count(*) FROM Tabla1 WHERE %3 "
+                                         "GROUP BY [QVLog], %2")
                               .arg(nivel)
                               .arg(QLatin1String(prefijos[nivel]), condicionAlta));
-    const QString suma = QStringLiteral("INSERT INTO QVCuentaFecha ([Nombre Log], [nivel], [clave], [n]) VALUES %1 "
+    const QString suma = QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) VALUES %1 "
                                         "ON CONFLICT DO UPDATE SET [n] = [n] + 1; ")
                              .arg(nivelesDe(QStringLiteral("NEW")));
     // An edit that moves a QSO is one row out of its old date and one into its new one.
@@ -215,7 +265,7 @@ bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLis
     QString prefijo;
     const int largos[3] = {0, 4, 7};
     for (int nivel = 0; nivel < 3; ++nivel) {
-        QString sql = QStringLiteral("SELECT [clave], [n] FROM QVCuentaFecha WHERE [Nombre Log]=? AND [nivel]=%1").arg(nivel);
+        QString sql = QStringLiteral("SELECT [clave], [n] FROM QVCuentaFecha WHERE [QVLog]=qv_pliega(?) AND [nivel]=%1").arg(nivel);
         QVariantList valores = {log};
         if (nivel > 0) {
             sql += QStringLiteral(" AND [clave]>=? AND [clave]<?||char(1114111) AND substr([clave], 1, %1)=?").arg(largos[nivel]);
@@ -241,7 +291,7 @@ bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLis
             return false;
     }
     Consulta c(base,
-               QStringLiteral("SELECT [Hora] IS NULL, [Hora], [id] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
+               QStringLiteral("SELECT [Hora] IS NULL, [Hora], [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
                               "AND [Fecha]=? ORDER BY [Hora] DESC, [id] DESC LIMIT 1 OFFSET ?"),
                {log, prefijo, resto});
     if (!c.siguiente()) {
@@ -284,7 +334,127 @@ bool VerificaColumnasNuevas(ErrorBase *error)
         AgregaColumnasNuevas();
         base.abre();
     }
+    if (TieneEsquemaAntiguo(base)) {
+        base.cierra();
+        ErrorBase e;
+        if (!ReconstruyeEsquemaAntiguo(&e))
+            // The log stays as it was and the program goes on with it; the
+            // next start tries again.
+            MuestraErrorBase(QStringLiteral("No se pudo pasar base0.mdb al formato nuevo; la base queda como estaba "
+                                            "y su copia en %1.")
+                                 .arg(QLatin1String(kCopiaAntesDeReconstruir)),
+                             e);
+        base.abre();
+    }
     AseguraIndices(base);
+    return true;
+}
+
+bool TieneEsquemaAntiguo(Base &base)
+{
+    Consulta q(base, QStringLiteral("SELECT 1 FROM sqlite_master WHERE instr(upper([sql]), 'QVNOCASE') > 0 LIMIT 1"));
+    return q.siguiente();
+}
+
+namespace {
+
+qint64 numero(Base &base, const QString &sql, const QVariantList &valores = {})
+{
+    Consulta q(base, sql, valores);
+    return q.siguiente() ? q.entero(QStringLiteral("n")) : -1;
+}
+
+// One table rebuilt with SQLite's NOCASE in place of the program's collation:
+// the same columns in the same order, every row with its id, and the id
+// counter where it stood, so that no id is ever given twice.
+bool reconstruyeTabla(Base &base, const QString &tabla, const QString &sql)
+{
+    static const QRegularExpression propia(QStringLiteral("\\bQVNOCASE\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString nueva = QStringLiteral("qv_nueva_") + tabla;
+    const int parentesis = sql.indexOf(QLatin1Char('('));
+    if (parentesis < 0)
+        return false;
+    QString definicion = sql.mid(parentesis);
+    definicion.replace(propia, QStringLiteral("NOCASE"));
+    QStringList columnas;
+    for (const QString &c : base.columnas(tabla))
+        columnas << QLatin1Char('[') + c + QLatin1Char(']');
+    const QString lista = columnas.join(QStringLiteral(", "));
+    const qint64 filas = numero(base, QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(tabla));
+    const qint64 secuencia =
+        numero(base, QStringLiteral("SELECT [seq] AS n FROM sqlite_sequence WHERE [name]=?"), {tabla});
+    const bool ok = filas >= 0 && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS [%1]").arg(nueva))
+                    && base.ejecuta(QStringLiteral("CREATE TABLE [%1] %2").arg(nueva, definicion))
+                    && base.ejecuta(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM [%3] ORDER BY [id]")
+                                        .arg(nueva, lista, tabla))
+                    && numero(base, QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(nueva)) == filas
+                    && base.ejecuta(QStringLiteral("DROP TABLE [%1]").arg(tabla))
+                    && base.ejecuta(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(nueva, tabla));
+    if (!ok)
+        return false;
+    if (secuencia < 0)
+        return true;
+    return base.ejecuta(QStringLiteral("DELETE FROM sqlite_sequence WHERE [name]=?"), {tabla})
+           && base.ejecuta(QStringLiteral("INSERT INTO sqlite_sequence ([name], [seq]) "
+                                          "SELECT ?, max(?, ifnull((SELECT max([id]) FROM [%1]), 0))")
+                               .arg(tabla),
+                           {tabla, secuencia});
+}
+
+} // namespace
+
+bool ReconstruyeEsquemaAntiguo(ErrorBase *error)
+{
+    const QString copia = RutaPrograma(QLatin1String(kCopiaAntesDeReconstruir));
+    int numeroError = 0;
+    QString texto;
+    if (CopiaBase(copia, {}, &numeroError, &texto) != ResultadoCopia::Creada) {
+        if (error)
+            *error = {numeroError ? numeroError : 1, texto};
+        return false;
+    }
+    Base base;
+    if (!base.abre() || !base.empiezaTransaccion()) {
+        if (error)
+            *error = base.error();
+        return false;
+    }
+    QList<QPair<QString, QString>> tablas;
+    {
+        Consulta q(base, QStringLiteral("SELECT [name], [sql] FROM sqlite_master WHERE [type]='table' "
+                                        "AND instr(upper([sql]), 'QVNOCASE') > 0 ORDER BY [name]"));
+        while (q.siguiente())
+            tablas.append({q.campo(0), q.campo(1)});
+    }
+    // The counts are made again from the rows once the log tables stand anew.
+    bool ok = base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_agrega"))
+              && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_borra"))
+              && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_cambia"))
+              && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS QVCuentaLog"));
+    for (const auto &[tabla, sql] : std::as_const(tablas))
+        if (ok && tabla != QLatin1String("QVCuentaLog"))
+            ok = reconstruyeTabla(base, tabla, sql);
+    // An index the program made on a column of its own collation went with its
+    // table; one that names the collation itself goes too and is made again.
+    if (ok) {
+        QStringList indices;
+        {
+            Consulta q(base, QStringLiteral("SELECT [name] FROM sqlite_master WHERE [type]='index' "
+                                            "AND instr(upper([sql]), 'QVNOCASE') > 0"));
+            while (q.siguiente())
+                indices << q.campo(0);
+        }
+        for (const QString &i : std::as_const(indices))
+            ok = ok && base.ejecuta(QStringLiteral("DROP INDEX [%1]").arg(i));
+    }
+    if (!ok || !base.confirmaTransaccion()) {
+        if (error)
+            *error = base.error();
+        base.deshaceTransaccion();
+        return false;
+    }
+    base.cierra();
+    QFile::remove(copia);
     return true;
 }
 

@@ -5,11 +5,24 @@
 // false when the database cannot be opened or has no Tabla1; the caller then
 // shows the error and ends the program.
 bool VerificaColumnasNuevas(ErrorBase *error = nullptr);
+// A file of the earlier layout names the program's own collation in its
+// schema, which no other SQLite tool can read. Rebuilding it keeps every row,
+// value and id, in one transaction; the file is first copied to
+// kCopiaAntesDeReconstruir beside it, and the copy is removed once the rebuild
+// is committed (kept when it failed). The probe runs it when needed.
+inline constexpr const char *kCopiaAntesDeReconstruir = "base0_antes_de_actualizar.mdb";
+bool TieneEsquemaAntiguo(Base &base);
+bool ReconstruyeEsquemaAntiguo(ErrorBase *error = nullptr);
+// The generated log key (kColumnaClaveLog) of Tabla1 and Tabla2, added where missing.
+void AseguraClaveLog(Base &base);
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
 void AgregaColumnasNuevas();
 // Indexes that the windows' queries rely on, and the kept QSO count of each
 // log; created when missing.
 void AseguraIndices(Base &base);
+// Creates the index `nombre` ON `definicion` ("Tabla1 ([QVLog], [Fecha])"), or
+// makes it again when one of that name has another definition.
+void AseguraIndice(Base &base, const char *nombre, const QString &definicion);
 void AseguraCuentas(Base &base);
 // The QSOs (header rows aside) of a log, name compared ignoring case; -1 on error.
 long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error = nullptr);

@@ -68,7 +68,7 @@ ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QS
     const QDateTime desde = candidato.addSecs(-9 * 60);
     const QDateTime hasta = candidato.addSecs(9 * 60);
     Consulta q(base,
-               QStringLiteral("SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? "
+               QStringLiteral("SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? AND [QVLog]=qv_pliega(?) "
                               "AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? AND [MyCall]=? ORDER BY [id]"),
                {Estacion, LogEnUso, desde.date().toString(QStringLiteral("yyyy-MM-dd")),
                 hasta.date().toString(QStringLiteral("yyyy-MM-dd")), Modo, Banda, MyCall});
@@ -91,7 +91,7 @@ QString GridDeEstacion(const QString &Estacion)
     Base base;
     if (base.abre()) {
         Consulta q(base,
-                   QStringLiteral("SELECT [SuGrid] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? AND [SuGrid]<>'' "
+                   QStringLiteral("SELECT [SuGrid] FROM Tabla1 WHERE [Estacion]=? AND [QVLog]=qv_pliega(?) AND [SuGrid]<>'' "
                                   "ORDER BY [id] LIMIT 1"),
                    {Estacion, LogEnUso});
         if (q.siguiente())
@@ -110,7 +110,7 @@ bool CompletaGridAnteriores(Base &base, const QString &Estacion, const QString &
     QList<qint64> ids;
     {
         Consulta q(base,
-                   QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Estacion]=? AND [Nombre Log]=? "
+                   QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Estacion]=? AND [QVLog]=qv_pliega(?) "
                                   "AND ([SuGrid] IS NULL OR [SuGrid]='') ORDER BY [id]"),
                    {Estacion, LogEnUso});
         while (q.siguiente())

@@ -57,7 +57,9 @@ void PruebaBaseDatos::comparaSinDistinguirMayusculas()
     Base b;
     QVERIFY(b.abre());
     QVERIFY(agrega(b, guardado, QStringLiteral("LU1AA")) > 0);
-    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"), {buscado}), iguales ? 1 : 0);
+    // A log is found by its folded key, as every query of the program asks for it.
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [QVLog]=qv_pliega(?)"), {buscado}),
+             iguales ? 1 : 0);
 }
 
 void PruebaBaseDatos::likeConComodinesDeJet_data()
@@ -232,7 +234,7 @@ void PruebaBaseDatos::cuentaDeQsosSigueLosCambios()
     QCOMPARE(cuenta("OTRO"), 2LL);
     QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla1 SET [Modo]='' WHERE [id]=?"), {id}));
     QCOMPARE(cuenta("Otro"), 1LL);
-    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Nombre Log]=?"), {QStringLiteral("AÑO")}));
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [QVLog]=qv_pliega(?)"), {QStringLiteral("AÑO")}));
     QCOMPARE(cuenta("Año"), 0LL);
     QCOMPARE(cuenta("Nunca existió"), 0LL);
     // The kept counts agree with counting row by row.

@@ -1,0 +1,377 @@
+// The stored schema that any SQLite tool can open, and the rebuild of a file
+// that an earlier version left with the program's own collation in it.
+#include "support/entorno.h"
+
+#include "main/form1.h"
+#include "platform/basedatos.h"
+#include "store/basededatos.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+#include <sqlite3.h>
+
+class PruebaEsquema : public QObject {
+    Q_OBJECT
+private slots:
+    void pliegueIgualEnSqliteYEnElPrograma_data();
+    void pliegueIgualEnSqliteYEnElPrograma();
+    void baseEntregadaSinColacionPropia();
+    void migraBaseAntiguaSinPerderNada();
+    void shellDeSqliteUsaLaBaseMigrada();
+    void copiaFallidaDejaLaBaseComoEstaba();
+};
+
+namespace {
+
+// The layout an earlier version wrote and left after its start-up: every text
+// column with the collation QVNOCASE, the five added columns, the indexes and
+// the kept counts with their triggers.
+void creaBaseAntigua(const QString &ruta)
+{
+    QFile::remove(ruta);
+    Base b;
+    QVERIFY(b.crea(ruta));
+    auto lista = [](const QStringList &cols) {
+        QStringList r;
+        for (const QString &c : cols)
+            r << QStringLiteral("[%1] TEXT%2").arg(c, c == QLatin1String("Fecha") || c == QLatin1String("Hora")
+                                                          ? QString()
+                                                          : QStringLiteral(" COLLATE QVNOCASE"));
+        return r.join(QStringLiteral(", "));
+    };
+    const QStringList comunes = {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
+                                 "Nombre Log", "Frecuencia"};
+    const QStringList t1 = comunes + QStringList{"MiGrid", "SuGrid", "RnT", "Nombre_Sat", "Argento"};
+    const QStringList t2 = comunes + QStringList{"RnT", "Nombre_Sat"};
+    const QStringList t3 = t1 + QStringList{"Dupe"};
+    const QStringList sentencias = {
+        QStringLiteral("CREATE TABLE Tabla1 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t1)),
+        QStringLiteral("CREATE TABLE Tabla2 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t2)),
+        QStringLiteral("CREATE TABLE Tabla3 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t3)),
+        QStringLiteral("ALTER TABLE Tabla1 ADD [Perfil] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla2 ADD [Perfil] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla3 ADD [Perfil] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla1 ADD [SOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla1 ADD [IOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla1 ADD [POTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla1 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla2 ADD [SOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla2 ADD [IOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla2 ADD [POTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla2 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla3 ADD [SOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla3 ADD [IOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla3 ADD [POTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("ALTER TABLE Tabla3 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
+        QStringLiteral("CREATE INDEX ix_t1_qsos ON Tabla1 ([Nombre Log], [Fecha], [Hora]) WHERE [Modo]<>''"),
+        QStringLiteral("CREATE INDEX ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"),
+        QStringLiteral("CREATE INDEX ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"),
+        QStringLiteral("CREATE INDEX ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"),
+        QStringLiteral("CREATE INDEX ix_t2_log_fecha ON Tabla2 ([Nombre Log], [Fecha], [Hora])"),
+        QStringLiteral("CREATE INDEX ix_t3_obs ON Tabla3 ([Obs] COLLATE QVNOCASE)"),
+        QStringLiteral("CREATE TABLE QVCuentaLog ([Nombre Log] TEXT COLLATE QVNOCASE PRIMARY KEY, [n] INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TRIGGER qv_t1_agrega AFTER INSERT ON Tabla1 WHEN NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT "
+                       "NULL BEGIN INSERT INTO QVCuentaLog ([Nombre Log], [n]) VALUES (NEW.[Nombre Log], 1) "
+                       "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"),
+        QStringLiteral("CREATE TRIGGER qv_t1_borra AFTER DELETE ON Tabla1 WHEN OLD.[Modo]<>'' AND OLD.[Nombre Log] IS NOT "
+                       "NULL BEGIN UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE [Nombre Log] = OLD.[Nombre Log]; END"),
+    };
+    for (const QString &s : sentencias)
+        QVERIFY2(b.ejecuta(s), qPrintable(s + QStringLiteral(": ") + b.error().descripcion));
+
+    // Rows in every table: both spellings of one log, a log's header row,
+    // NULL next to empty text, apostrophes, accents, a staged record and a contest.
+    const QString i1 = QStringLiteral("INSERT INTO Tabla1 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
+                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[MiGrid],[SuGrid],[RnT],[Nombre_Sat],"
+                                      "[Argento],[Perfil],[SOTA],[IOTA],[POTA],[MYSOTA]) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QVariant nulo;
+    const QList<QVariantList> filas1 = {
+        {nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, "Año", nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo,
+         nulo, nulo, nulo},
+        {"SSB", "40m", "LU1ABC", "LU1AA", "2024-03-16", "14:03:00", "59", "57", "Señal fuerte, 73 de José", "LU1ABC", "Año",
+         "7.100", "GF05TJ", "FF78", "1", "", "Córdoba", nulo, "LU/CB-001", "", nulo, ""},
+        {"CW", "20m", "LU1ABC", "LU2BB", "2024-03-17", "01:30:00", "599", "599", "O'Higgins dijo \"hola\"", "", "AÑO",
+         "14.025", "", "", "2", "AO-91", "", nulo, nulo, nulo, "AR-0001", nulo},
+        {"FM", "2m", "LU1ABC", "LU3CC", "2024-03-18", "23:59:59", "59", "59", "", "", "año", "145.500", "", "", "", "", "",
+         nulo, nulo, nulo, nulo, nulo},
+        {"DVoice", "70cm", "LU1ABC", "PY2XX", "2024-01-01", "00:00:00", "59", "59", "ĄČĘ ẞ Ωμέγα", "", "Principal", "438.500",
+         "", "", "0", "", "", nulo, nulo, nulo, nulo, nulo},
+        {"SSB", "80m", "LU1ABC", "LU9ZZ", "2024-05-01", "10:00:00", "59", "59", "se borra", "", "Principal", "3.700", "", "",
+         "", "", "", nulo, nulo, nulo, nulo, nulo},
+    };
+    for (const QVariantList &f : filas1)
+        QVERIFY2(b.ejecuta(i1, f), qPrintable(b.error().descripcion));
+    // The last id was given and its row deleted: it must never come back.
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Estacion]='LU9ZZ'")));
+
+    const QString i2 = QStringLiteral("INSERT INTO Tabla2 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
+                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[RnT],[Nombre_Sat],[Perfil],[SOTA],"
+                                      "[IOTA],[POTA],[MYSOTA]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QList<QVariantList> filas2 = {
+        {"", nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, "Día del Padre", nulo, "Día del Padre", "Incremental", nulo,
+         nulo, nulo, nulo, nulo},
+        {"CW", "40m", "LU1ABC", "LU5XYZ", "20240616", "1201", "599 001", "599 014", "", "", "Día del Padre", "7025",
+         "Día del Padre", "Incremental", nulo, "", "", "", ""},
+        {"SSB", "80m", "LU1ABC", "CX1AA", "20240616", "2359", "59 002", "59 100", "", "", "DÍA DEL PADRE", "3750",
+         "DÍA DEL PADRE", "Incremental", nulo, nulo, nulo, nulo, nulo},
+    };
+    for (const QVariantList &f : filas2)
+        QVERIFY2(b.ejecuta(i2, f), qPrintable(b.error().descripcion));
+
+    const QString i3 = QStringLiteral("INSERT INTO Tabla3 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
+                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[MiGrid],[SuGrid],[RnT],[Nombre_Sat],"
+                                      "[Argento],[Dupe],[Perfil],[SOTA],[IOTA],[POTA],[MYSOTA]) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QList<QVariantList> filas3 = {
+        {"CW", "40m", "LU1ABC", "W1AW", "2024-03-16", "01:30:00", "599", "599", "", "", "Año", "7.100", "", "FN42", "1", "",
+         "", "VA", nulo, "", "", "", ""},
+        {"SSB", "40m", "LU1ABC", "LU1AA", "2024-03-16", "14:05:00", "59", "57", "Señal", "", "Año", "7.100", "", "", "2", "",
+         "Córdoba", "2", nulo, nulo, nulo, nulo, nulo},
+    };
+    for (const QVariantList &f : filas3)
+        QVERIFY2(b.ejecuta(i3, f), qPrintable(b.error().descripcion));
+}
+
+// Every row of a table as SQLite itself quotes its values (NULL apart from
+// ''), by id, in the columns the table had before: what must come through.
+QStringList filas(const QString &tabla)
+{
+    Base b;
+    if (!b.abre())
+        return {QStringLiteral("no abre")};
+    QStringList cols;
+    for (const QString &c : b.columnas(tabla))
+        cols << QStringLiteral("quote([%1])").arg(c);
+    Consulta q(b, QStringLiteral("SELECT %1 AS fila FROM [%2] ORDER BY [id]")
+                      .arg(cols.join(QStringLiteral(" || '|' || ")), tabla));
+    QStringList r;
+    while (q.siguiente())
+        r << q.campo(0);
+    if (!q.ok())
+        r << q.error().descripcion;
+    return r;
+}
+
+QStringList secuencias()
+{
+    Base b;
+    b.abre();
+    Consulta q(b, QStringLiteral("SELECT [name] || '=' || [seq] FROM sqlite_sequence ORDER BY [name]"));
+    QStringList r;
+    while (q.siguiente())
+        r << q.campo(0);
+    return r;
+}
+
+int conColacionPropia(Base &b)
+{
+    Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE instr(upper([sql]), 'QVNOCASE') > 0"));
+    return q.siguiente() ? int(q.entero(QStringLiteral("n"))) : -1;
+}
+
+// integrity_check through SQLite alone, with none of the program's functions.
+QString integridadSinElPrograma(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    QString r;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        r = QString::fromUtf8(sqlite3_errmsg(db));
+    else
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+} // namespace
+
+void PruebaEsquema::pliegueIgualEnSqliteYEnElPrograma_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("plegado");
+    QTest::newRow("ascii queda") << "Log Principal 2024" << "Log Principal 2024";
+    QTest::newRow("eñe") << "AÑO" << "AñO";
+    QTest::newRow("latin-1") << "ÀÉÎÕÜÇÞ ×" << "àéîõüçþ ×";
+    QTest::newRow("resto de windows-1252") << "ŠŒŽŸ" << "šœžÿ";
+    QTest::newRow("fuera de windows-1252 queda") << "ŁŹ ΩΜΈΓΑ" << "ŁŹ ΩΜΈΓΑ";
+    QTest::newRow("minusculas quedan") << "año ß ÿ" << "año ß ÿ";
+    QTest::newRow("control") << "a\tÑ" << "a\tñ";
+}
+
+// The generated column is computed by whatever tool writes the row, and the
+// program finds the row through its own function: both must fold alike.
+void PruebaEsquema::pliegueIgualEnSqliteYEnElPrograma()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, plegado);
+    QCOMPARE(PliegaNombreLog(nombre), plegado);
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE t ([Nombre Log] TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const QString &s : SqlAgregaClaveLog(QStringLiteral("t")))
+        QCOMPARE(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?1)", -1, &st, nullptr), SQLITE_OK);
+    const QByteArray v = nombre.toUtf8();
+    sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_STATIC);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT [QVLog] FROM t", -1, &st, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    const QString enSqlite = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QCOMPARE(enSqlite, plegado);
+}
+
+void PruebaEsquema::baseEntregadaSinColacionPropia()
+{
+    EntornoPrueba e;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QCOMPARE(conColacionPropia(b), 0);
+    }
+    QVERIFY(VerificaColumnasNuevas());
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(conColacionPropia(b), 0);
+    QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
+}
+
+void PruebaEsquema::migraBaseAntiguaSinPerderNada()
+{
+    EntornoPrueba e;
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    const QStringList antes1 = filas(QStringLiteral("Tabla1")), antes2 = filas(QStringLiteral("Tabla2")),
+                      antes3 = filas(QStringLiteral("Tabla3"));
+    const QStringList secAntes = secuencias();
+    QCOMPARE(antes1.size(), 5);
+    QCOMPARE(antes2.size(), 3);
+    QCOMPARE(antes3.size(), 2);
+    QVERIFY(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))) != QStringLiteral("ok"));
+
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
+    QCOMPARE(filas(QStringLiteral("Tabla2")), antes2);
+    QCOMPARE(filas(QStringLiteral("Tabla3")), antes3);
+    QCOMPARE(secuencias(), secAntes);
+    QVERIFY(!e.existe(QLatin1String(kCopiaAntesDeReconstruir)));
+    QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
+
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(conColacionPropia(b), 0);
+    // The spellings of one log are still one log, counted and found as before.
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("año")), 3LL);
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("PRINCIPAL")), 1LL);
+    {
+        Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
+                   {QStringLiteral("día del padre")});
+        QVERIFY(q.siguiente());
+        QCOMPARE(q.entero(QStringLiteral("n")), 2);
+    }
+    // The next id follows the highest ever given, not the highest left.
+    const qint64 siguiente = b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("CW")}, {11, QStringLiteral("Año")}});
+    QCOMPARE(siguiente, 7);
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 4LL);
+    b.cierra();
+
+    // A second start finds nothing to do.
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+}
+
+void PruebaEsquema::shellDeSqliteUsaLaBaseMigrada()
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is missing (scripts/instala.sh installs it)");
+    EntornoPrueba e;
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    QVERIFY(VerificaColumnasNuevas());
+
+    QProcess p;
+    p.start(shell, {QStringLiteral("-bail"), e.ruta(QStringLiteral("base0.mdb"))});
+    QVERIFY(p.waitForStarted());
+    p.write("PRAGMA integrity_check;\n"
+            "SELECT [Estacion], [Nombre Log] FROM Tabla1 WHERE [Estacion]='lu1aa';\n"
+            "INSERT INTO Tabla1 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],[Nombre Log],[RnT]) "
+            "VALUES ('CW','20m','LU1ABC','LU8SHL','2030-01-02','03:04:05','599','599','AÑO','');\n"
+            "UPDATE Tabla1 SET [Obs]='cambiada en el shell' WHERE [Estacion]='LU2BB';\n"
+            "DELETE FROM Tabla1 WHERE [Estacion]='LU3CC';\n"
+            "DELETE FROM Tabla2 WHERE [Estacion]='CX1AA';\n"
+            "UPDATE Tabla3 SET [Dupe]='VA' WHERE [Estacion]='LU1AA';\n"
+            "PRAGMA integrity_check;\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"ok", "LU1AA|Año", "ok"}));
+
+    // The program starts on the changed file and lists what the shell wrote.
+    QVERIFY(VerificaColumnasNuevas());
+    Form1 *f = form1();
+    f->Timer2->stop();
+    LogEnUso = QStringLiteral("año");
+    f->ListView2->clear();
+    CargaLog(LogEnUso, 1);
+    QStringList estaciones;
+    for (int i = 0; i < f->ListView2->topLevelItemCount(); ++i)
+        estaciones << f->ListView2->topLevelItem(i)->text(2);
+    QCOMPARE(estaciones, (QStringList{"LU8SHL", "LU2BB", "LU1AA"}));
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: año, con 3 QSOs"));
+    Base b;
+    QVERIFY(b.abre());
+    Consulta q(b, QStringLiteral("SELECT [Obs] FROM Tabla1 WHERE [Estacion]=?"), {QStringLiteral("lu2bb")});
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(0), QStringLiteral("cambiada en el shell"));
+}
+
+void PruebaEsquema::copiaFallidaDejaLaBaseComoEstaba()
+{
+    EntornoPrueba e;
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    const QStringList antes1 = filas(QStringLiteral("Tabla1"));
+    // A folder with something in it where the copy must go: the copy cannot
+    // take its place, so the rebuild must not start.
+    QVERIFY(QDir(e.carpeta()).mkpath(QLatin1String(kCopiaAntesDeReconstruir) + QStringLiteral("/dentro")));
+
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY2(e.guion.ultimo().startsWith(QStringLiteral("No se pudo pasar base0.mdb al formato nuevo; la base queda como "
+                                                        "estaba y su copia en base0_antes_de_actualizar.mdb.")),
+             qPrintable(e.guion.ultimo()));
+    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(conColacionPropia(b) > 0);
+        // The program goes on with the file as it was.
+        QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
+    }
+
+    // Once the way is clear, the next start rebuilds it.
+    QVERIFY(QDir(e.ruta(QLatin1String(kCopiaAntesDeReconstruir))).removeRecursively());
+    e.guion.limpia();
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(conColacionPropia(b), 0);
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
+}
+
+QTEST_MAIN(PruebaEsquema)
+#include "test_esquema.moc"
