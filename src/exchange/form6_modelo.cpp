@@ -172,9 +172,17 @@ QString ModeloBusqueda::expresionOrden(int k) const
     case kBusPOTA:
     case kBusMYSOTA:
         return QStringLiteral("trim(ifnull([%1],'')) COLLATE QVNOCASE").arg(QString::fromLatin1(kNombresColumna[k]));
+    case kBusEstacion:
+    case kBusModo:
+    case kBusBanda:
+    case kBusMyCall:
+    case kBusOperador:
+        // Calls, modes and bands: the column's own comparison, which its
+        // index shares (ASCII case is all they need).
+        return QStringLiteral("[%1]").arg(QString::fromLatin1(kNombresColumna[k]));
     default:
         if (k >= kBusEstacion && k <= kBusMYSOTA)
-            return QStringLiteral("[%1]").arg(QString::fromLatin1(kNombresColumna[k]));  // the column's own comparison, which an index shares
+            return QStringLiteral("[%1] COLLATE QVNOCASE").arg(QString::fromLatin1(kNombresColumna[k]));
         return QString();
     }
 }

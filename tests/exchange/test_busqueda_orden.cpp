@@ -25,12 +25,12 @@ private slots:
 namespace {
 
 // More QSOs than the first screens hold, with few distinct texts per column
-// in several capitals, so that most lines tie.
+// in several capitals (accented ones too), so that most lines tie.
 void llena(int n)
 {
     const char *const estaciones[] = {"LU1AA", "lu1aa", "EA3X", "LU1AA/P", "K1ABC", "ea3x", "CE3ZZ"};
     const char *const modos[] = {"SSB", "CW", "FM", "ssb", "DV IP"};
-    const char *const obs[] = {"", "hola", "Hola", "QSL via buro", "qsl VIA BURO", "zz"};
+    const char *const obs[] = {"", "hola", "Hola", "QSL via buro", "qsl VIA BURO", "zz", "año nuevo", "AÑO NUEVO"};
     const char *const fechas[] = {"02/03/2024", "01/04/2023", "02/03/2024", "15/12/2022"};
     const char *const horas[] = {"10:00:00", "10:00:00", "09:59:00"};
     const char *const sats[] = {"", " AO-91 ", "SO-50", "ao-91"};
@@ -44,7 +44,7 @@ void llena(int n)
                               {QStringLiteral("Estacion"), QString::fromLatin1(estaciones[(i * 3) % 7])},
                               {QStringLiteral("Fecha"), QString::fromLatin1(fechas[(i / 7) % 4])},
                               {QStringLiteral("Hora"), QString::fromLatin1(horas[i % 3])},
-                              {QStringLiteral("Obs"), QString::fromLatin1(obs[(i / 2) % 6])},
+                              {QStringLiteral("Obs"), QString::fromUtf8(obs[(i / 2) % 8])},
                               {QStringLiteral("RnT"), QString::number(i % 4)},
                               {QStringLiteral("Nombre_Sat"), QString::fromLatin1(sats[i % 4])},
                               {QStringLiteral("Nombre Log"), i % 11 == 5 ? QStringLiteral("Otro") : QStringLiteral("General")}})
