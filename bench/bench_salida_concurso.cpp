@@ -1,5 +1,5 @@
 // Prints what the operator waits for on a contest of 5,000 QSOs: the Cabrillo
-// lines, the transfer into a general log of 100,000 QSOs, the FT4/FT8 import of
+// lines, the contest ADIF file, the transfer into a general log of 100,000 QSOs, the FT4/FT8 import of
 // a 5,000-line file and the analysis; beside them, one plain read of the same
 // contest rows, so the figures can be compared on a noisy machine.
 #include "entregados.h"
@@ -10,7 +10,9 @@
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
+#include "platform/dialogos.h"
 #include "platform/mensajes.h"
+#include "platform/visor_texto.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
 #include "store/globales.h"
@@ -117,6 +119,16 @@ int main(int argc, char **argv)
     const double cabrillo = ms(t);
     std::printf("  %-44s %9.1f ms  (%.1f x la lectura simple)\n", "exportación Cabrillo", cabrillo, cabrillo / plano);
 
+    // The file dialog names the file; the written file is not shown.
+    FijaContestadorDialogos([&dir](bool, const QString &, const QString &) {
+        return dir.filePath(QStringLiteral("c.adi"));
+    });
+    FijaAbridorEditor([](const QString &) { return true; });
+    t.start();
+    ExportaADIFConcurso(kNombre, QStringLiteral("LU1ABC"));
+    const double adif = ms(t);
+    std::printf("  %-44s %9.1f ms  (%.1f x la lectura simple)\n", "exportación ADIF", adif, adif / plano);
+
     t.start();
     const QVector<FilaAnalisis> filas = FilasDeConcurso(kNombre);
     const ResultadoAnalisis r = AnalizaConcurso(filas, {});
@@ -133,7 +145,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < kConcurso; ++i)
         ft += QStringLiteral("QSO: 14074 DG 2024-06-02 %1 LU1ABC -10 GF05 %2 +03 GG66\r\n")
                   .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
-                  .arg(estacion(i))
+                  .arg(estacion(i) + QLatin1Char('Z'))  // a call ends in a letter
                   .toLatin1();
     QFile f(dir.filePath(QStringLiteral("ft8.log")));
     f.open(QIODevice::WriteOnly);

@@ -187,17 +187,16 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     lista->clear();
     static const char *const encabezados[10] = {"Indice", "ID",      "Frec",         "Modo",  "Fecha",
                                                 "Hora",   "Estación", "SerieE", "Corresponsal", "SerieR"};
-    static const int anchos[10] = {0, 0, 750, 750, 1500, 750, 1000, 900, 2000, 750};
+    // All of them fit the panel: the call and the serial received are what the operator looks for.
+    static const int anchos[10] = {0, 0, 750, 750, 1500, 750, 1000, 750, 2000, 750};
     if (lista->columnCount() != 10) {
         QStringList h;
         for (const char *e : encabezados)
             h << QString::fromUtf8(e);
         lista->setColumnCount(10);
         lista->setHeaderLabels(h);
-    }
-    for (int i = 0; i < 10; ++i) {
-        lista->setColumnWidth(i, Tw(anchos[i]));
-        lista->setColumnHidden(i, anchos[i] == 0);
+        for (int i = 0; i < 10; ++i)
+            f->AnchoDeDiseno(lista, i, anchos[i]);
     }
     Base b;
     if (!Abre(b))

@@ -13,7 +13,11 @@ Form20 *instancia = nullptr;
 
 Form20 *form20() { return FormularioUnico(instancia); }
 
-void MuestraEditorMacros() { form20()->exec(); }
+void MuestraEditorMacros()
+{
+    form20()->exec();
+    ConcursoTrasCerrarVentana();
+}
 
 Form20::Form20() : QDialog(nullptr)
 {

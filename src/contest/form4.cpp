@@ -9,9 +9,12 @@
 #include "store/globales.h"
 #include "store/temas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -261,11 +264,13 @@ void Form4::CreaControles()
     ListView2->setUniformRowHeights(true);
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView2->header()->setSectionsClickable(false);
+    // The duplicate panel spans the log list and shows a few rows: every
+    // column fits, so no horizontal scroll bar hides the rows.
     Frame4 = Crea<QGroupBox>(Frame3, "Frame4");
-    Ubica(Frame4, 2160, 400, 6735, 1215);
+    Ubica(Frame4, 240, 400, 10575, 1935);
     PintaFondo(Frame4, ColorVB(0xC0C0C0));
     ListView1 = Crea<QTreeWidget>(Frame4, "ListView1");
-    Ubica(ListView1, 240, 240, 6375, 855);
+    Ubica(ListView1, 120, 240, 10335, 1575);
     Fuente(ListView1, 12);
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
@@ -450,15 +455,107 @@ void Form4::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     RedimensionaControles(this, Ubicacion, true);
+    EscalaColumnas();
     ListView2->hide();
     ListView2->show();
 }
 
+namespace {
+const char *const kAnchosDiseno = "anchosDiseno";
+
+// The widest value a column shows, by its heading; calls and the own call
+// keep their designed room.
+QString MuestraDeColumna(const QString &titulo)
+{
+    static const QHash<QString, QString> muestras = {
+        {QStringLiteral("Frec"), QStringLiteral("160m")},     {QStringLiteral("Modo"), QStringLiteral("SSB")},
+        {QStringLiteral("Fecha"), QStringLiteral("20240228")}, {QStringLiteral("Hora"), QStringLiteral("2358")},
+        {QStringLiteral("RSe"), QStringLiteral("599")},       {QStringLiteral("RSr"), QStringLiteral("599")},
+        {QStringLiteral("SerieE"), QStringLiteral("999999")}, {QStringLiteral("SerieR"), QStringLiteral("999999")}};
+    return muestras.value(titulo);
+}
+} // namespace
+
+void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
+{
+    QVariantList anchos = lista->property(kAnchosDiseno).toList();
+    while (anchos.size() <= columna)
+        anchos << QVariant();
+    anchos[columna] = twips;
+    lista->setProperty(kAnchosDiseno, anchos);
+    EscalaColumnas();
+}
+
+void Form4::EscalaColumnas()
+{
+    // The ratio RedimensionaControles gives the fonts.
+    double r = 1.0;
+    if (!Ubicacion.empty() && Ubicacion[0].Height > 0 && Ubicacion[0].Width > 0)
+        r = qMin(double(height()) * kTwipsPorPixel / Ubicacion[0].Height,
+                 double(width()) * kTwipsPorPixel / Ubicacion[0].Width);
+    for (QTreeWidget *lista : {ListView2, ListView1}) {
+        const QVariantList anchos = lista->property(kAnchosDiseno).toList();
+        if (anchos.isEmpty())
+            continue;
+        const QFontMetrics fm(lista->font());
+        const int margenCelda = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 4;
+        const int margenTitulo = 2 * lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista) + 6;
+        for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
+            if (!anchos.at(c).isValid())
+                continue;
+            const int twips = anchos.at(c).toInt();
+            lista->setColumnHidden(c, twips == 0);
+            if (twips == 0)
+                continue;
+            const QString titulo = lista->headerItem()->text(c);
+            int ancho = int(twips * r / kTwipsPorPixel + 0.5);
+            ancho = qMax(ancho, fm.horizontalAdvance(titulo) + margenTitulo);
+            const QString muestra = MuestraDeColumna(titulo);
+            if (!muestra.isEmpty())
+                ancho = qMax(ancho, fm.horizontalAdvance(muestra) + margenCelda);
+            lista->setColumnWidth(c, ancho);
+        }
+    }
+}
+
 bool Form4::event(QEvent *e)
 {
+    // Only the activations that follow a showing or one of the contest's own
+    // windows run the set-up: it reopens the keying port and puts band, mode,
+    // speed and serial back, which a message box or a switch to another
+    // program must never do.
     if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
+        PreparaSiPendiente();
     return QMainWindow::event(e);
+}
+
+void Form4::PreparaSiPendiente()
+{
+    if (!preparaAlActivar_)
+        return;
+    preparaAlActivar_ = false;
+    Form_Activate();
+}
+
+void Form4::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Shown by the chooser: set up at once, before anything can look at it
+    // (its activation comes later, from the window system).
+    if (!e->spontaneous()) {
+        preparaAlActivar_ = true;
+        PreparaSiPendiente();
+    }
+}
+
+void ConcursoTrasCerrarVentana()
+{
+    Form4 *f = instancia;
+    if (!f || !f->isVisible())
+        return;
+    f->preparaAlActivar_ = true;
+    if (QApplication::activeWindow() == f)
+        f->PreparaSiPendiente();
 }
 
 void Form4::hideEvent(QHideEvent *e)
@@ -506,6 +603,10 @@ bool Form4::Form_QueryUnload()
 
 void Form4::closeEvent(QCloseEvent *e)
 {
+    if (Ocupada()) {
+        e->ignore();
+        return;
+    }
     if (!Form_QueryUnload()) {
         e->ignore();
         return;
@@ -518,6 +619,8 @@ void Form4::closeEvent(QCloseEvent *e)
 
 void Form4::sdc_Click()
 {
+    if (Ocupada())
+        return;
     GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
     GuardaVarOsc(Check7->isChecked() ? 1 : 0);
     close();

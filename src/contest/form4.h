@@ -102,12 +102,28 @@ public:
 
     Ubicaciones Ubicacion;
 
+    // ---- list columns ------------------------------------------------------------------------
+    // A column of ListView2 or ListView1 as designed, in twips at the design
+    // size: its width follows the window's scale, as the fonts do, and never
+    // cuts the column's heading or the widest value it shows (a six-digit serial).
+    void AnchoDeDiseno(QTreeWidget *lista, int columna, int twips);
+    // Applies the window's scale to every column given a design width.
+    void EscalaColumnas();
+
     // ---- set-up on activation (form4_preparacion.cpp) -------------------------------------
     void Form_Activate();
+    // Whether the set-up waits for the window's next activation, after one of
+    // the contest's own windows closed (showing the window sets it up at once).
+    bool PreparacionPendiente() const { return preparaAlActivar_; }
+    // Runs the set-up when it waits.
+    void PreparaSiPendiente();
 
     // ---- entry and storing (form4_entrada.cpp) ---------------------------------------------
     // Enter: checks the fields and stores the QSO; false when nothing was stored.
     bool Form_KeyPress_Enter();
+    // Puts the exchange to send into RSE whole: the box's length limit is for
+    // typing, and a serial past 999999 must not lose a digit.
+    void PoneSerieEnviada(const QString &serie);
     void Corresponsal_Change();
     bool Corresponsal_LostFocus();
     bool Fecha_LostFocus();
@@ -172,6 +188,22 @@ public:
     void Command4_Click();  // transfer into the general log
     void IMP_C_FT8_Click(); // FT4/FT8 Cabrillo import
 
+    // A command of "Operaciones" pumps the window's events while it runs; it
+    // holds the window meanwhile: the commands are greyed out and the close
+    // box is refused, so that nothing deletes what the command still uses.
+    class Trabajo {
+    public:
+        explicit Trabajo(Form4 *f);
+        ~Trabajo();
+        Trabajo(const Trabajo &) = delete;
+        Trabajo &operator=(const Trabajo &) = delete;
+
+    private:
+        Form4 *f_;
+        QList<QAction *> apagadas_;
+    };
+    bool Ocupada() const { return trabajos_ > 0; }
+
     // Whether the window is running modal (shown by the chooser).
     bool EnModal() const { return enModal_; }
     // Shows the window modal; returns when it is closed or hidden.
@@ -184,6 +216,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
 
 private:
@@ -198,9 +231,18 @@ private:
     void SueltaPTTCQ();
     SalidasDeCajas salidas_;
     bool enModal_ = false;
+    bool preparaAlActivar_ = false;
+    friend void ConcursoTrasCerrarVentana();
     bool cerrandoPorMenu_ = false;
     bool cierreAceptado_ = false;
+    int trabajos_ = 0;
 };
+
+// One of the contest's own windows (the contest QSO editor, the Cabrillo header
+// dialog, the macro editor) has closed: the contest window runs its set-up when
+// it is active again, at once when it is active already. Other activations (a
+// message box closed, a switch between programs) leave the window as it is.
+void ConcursoTrasCerrarVentana();
 
 // Unloads the contest window: its port is released and the next reference makes a fresh one.
 void DescargaForm4();

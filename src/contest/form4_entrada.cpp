@@ -67,6 +67,13 @@ void Form4::ConectaEntrada()
     });
 }
 
+void Form4::PoneSerieEnviada(const QString &serie)
+{
+    if (serie.size() > RSE->maxLength())
+        RSE->setMaxLength(serie.size());
+    RSE->setText(serie);
+}
+
 // A box that takes the focus is painted and named in CampoConFoco.
 void Form4::EntraEnCaja(QLineEdit *caja)
 {
@@ -228,7 +235,7 @@ bool Form4::Form_KeyPress_Enter()
     Label9->setText(QString::number(qint64(Val(Label9->text())) + 1) + QStringLiteral(" QSOs"));
     Corresponsal->clear();
     if (Label3->text() == QLatin1String("Incremental"))
-        RSE->setText(QString::number(qint64(Val(RSE->text())) + 1));
+        PoneSerieEnviada(QString::number(qint64(Val(RSE->text())) + 1));
     RSR->clear();
     Enfoca(Check2->isChecked() ? Hora : Corresponsal);
     return true;

@@ -63,7 +63,7 @@ void Form4::Form_Activate()
 
     const bool fija = Label3->text() == QLatin1String("Fija");
     if (fija)
-        RSE->setText(Label4->text());
+        PoneSerieEnviada(Label4->text());
     const QString ultimaBanda = UltimoModoOBandaConcurso(QStringLiteral("B"));
     if (!ultimaBanda.isEmpty())
         Combo2->selecciona(ultimaBanda);
@@ -72,14 +72,14 @@ void Form4::Form_Activate()
         Combo1->selecciona(ultimoModo);
     if (!fija) {
         const auto serie = UltimaSerieEnviada(Corresponsal->text(), Combo1->texto(), Combo2->texto());
-        RSE->setText(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
+        PoneSerieEnviada(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
     }
 
     IgnorarCambioModo = false;
     Timer2->start();
     if (ListView2->columnCount() >= 12) {
-        ListView2->setColumnWidth(5, Tw(1000));
-        ListView2->setColumnWidth(6, Tw(1500));
-        ListView2->setColumnWidth(11, Tw(1500));
+        AnchoDeDiseno(ListView2, 5, 1000);
+        AnchoDeDiseno(ListView2, 6, 1500);
+        AnchoDeDiseno(ListView2, 11, 1500);
     }
 }

@@ -147,7 +147,7 @@ void Form4::Combo1_Click()
         Label7->show();
     if (Label3->text() != QLatin1String("Fija")) {
         const auto serie = UltimaSerieEnviada(Corresponsal->text(), Combo1->texto(), Combo2->texto());
-        RSE->setText(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
+        PoneSerieEnviada(QString::number(qint64(serie ? Val(*serie) : 0) + 1));
     }
 }
 
@@ -167,9 +167,16 @@ void Form4::Combo3_Click()
 {
     if (Cargando)
         return;
-    CierraPuertoConcurso();
     QString puerto = Combo3->texto();
-    MSComm1.setCommPort(int(Val(puerto.remove(QStringLiteral("COM")))));
+    const int numero = int(Val(puerto.remove(QStringLiteral("COM"))));
+    // The set-up chooses the saved port again: a port already open on it is
+    // left alone, since every opening blips both lines on real hardware.
+    if (MSComm1.abierto() && MSComm1.commPort() == numero) {
+        Enfoca(Corresponsal);
+        return;
+    }
+    CierraPuertoConcurso();
+    MSComm1.setCommPort(numero);
     QString error;
     // Opening raises both lines on Linux; the port layer drops them at once.
     if (!MSComm1.abre(&error)) {

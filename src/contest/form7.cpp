@@ -202,13 +202,9 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
     Enfoca(Text1);
     exec();
     // Back to the contest window, whose activation runs its set-up again.
-    if (Form4Cargado() && form4()->isVisible()) {
-        Form4 *f = form4();
-        if (QApplication::activeWindow() == f)
-            f->Form_Activate();
-        else
-            f->activateWindow();
-    }
+    ConcursoTrasCerrarVentana();
+    if (Form4Cargado() && form4()->isVisible() && QApplication::activeWindow() != form4())
+        form4()->activateWindow();
     return true;
 }
 

@@ -134,6 +134,9 @@ void AbreConcursos()
     Columnas(f->ListView2, {{"Indice", 0}, {"ID", 0}, {"Frec", 750}, {"Modo", 750}, {"Fecha", 1500}, {"Hora", 750},
                             {"Estación", 1000}, {"RSe", 750}, {"SerieE", 900}, {"Corresponsal", 2000},
                             {"RSr", 750}, {"SerieR", 750}});
+    // Given at the design size; the contest window scales them with its fonts.
+    for (int i = 0; i < f->ListView2->columnCount(); ++i)
+        f->AnchoDeDiseno(f->ListView2, i, f->ListView2->isColumnHidden(i) ? 0 : f->ListView2->columnWidth(i) * kTwipsPorPixel);
     f->Text2->setText(form1()->Label2->text());
     Columnas(c->ListView1, {{"Nombref", 0}, {"Nombre", 2000}, {"Tipo", 1500}, {"QSOSs", 750}});
     c->CargaConcursos();

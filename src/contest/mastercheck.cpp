@@ -8,7 +8,9 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTime>
 #include <QListWidget>
 #include <QSet>
 #include <QTextCursor>
@@ -193,13 +195,46 @@ void MuestraMasterCheck(const ResultadoMasterCheck &r, QTextEdit *panel, QListWi
 
 QDate FechaDeLineaMaster(const QString &texto)
 {
-    const QString s = QString(texto).remove(QLatin1Char('#')).trimmed();
+    const QString s = QString(texto).remove(QLatin1Char('#')).simplified();
+    // The date may carry a time after a blank; the list's date is the day alone.
+    const QString dia = s.section(QLatin1Char(' '), 0, 0);
+    const QString hora = s.section(QLatin1Char(' '), 1);
+    if (!hora.isEmpty()) {
+        bool esHora = false;
+        for (const char *fmt : {"H:mm", "H:mm:ss", "h:mm AP", "h:mm:ss AP"})
+            esHora = esHora || QTime::fromString(hora, QString::fromLatin1(fmt)).isValid();
+        if (!esHora)
+            return QDate();
+    }
     for (const char *fmt : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy.MM.dd", "dd-MM-yyyy"}) {
-        const QDate d = QDate::fromString(s, QString::fromLatin1(fmt));
+        const QDate d = QDate::fromString(dia, QString::fromLatin1(fmt));
         if (d.isValid())
             return d;
     }
     return QDate();
+}
+
+QStringList LineasListaMaster(const QByteArray &contenido)
+{
+    // The update stores its lines ended by LF CR, other writers by CR LF, LF or
+    // CR: either pair is one line end, so no empty entry comes between two calls.
+    QStringList lineas;
+    QByteArray actual;
+    for (qsizetype i = 0; i < contenido.size(); ++i) {
+        const char c = contenido.at(i);
+        if (c != '\r' && c != '\n') {
+            actual.append(c);
+            continue;
+        }
+        lineas << DesdeAnsi(actual);
+        actual.clear();
+        const char otro = c == '\r' ? '\n' : '\r';
+        if (i + 1 < contenido.size() && contenido.at(i + 1) == otro)
+            ++i;
+    }
+    if (!actual.isEmpty())
+        lineas << DesdeAnsi(actual);
+    return lineas;
 }
 
 ListaMasterLeida InterpretaListaMaster(const QStringList &lineas)
@@ -221,13 +256,15 @@ ListaMasterLeida InterpretaListaMaster(const QStringList &lineas)
 
 bool CargaListaMaster()
 {
-    QStringList lineas;
-    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("master.txt")), &lineas))
+    QFile f(RutaPrograma(QStringLiteral("master.txt")));
+    if (!f.open(QIODevice::ReadOnly))
         return false;
-    ListaMasterLeida l = InterpretaListaMaster(lineas);
+    ListaMasterLeida l = InterpretaListaMaster(LineasListaMaster(f.readAll()));
     ListaMaster = std::move(l.entradas);
     CuentaMaster = ListaMaster.size();
-    FechaMaster = l.fecha;
+    // A date line that reads as no date leaves the date as it was.
+    if (l.fecha.isValid())
+        FechaMaster = l.fecha;
     form4()->Frame2->setTitle(QStringLiteral("MasterCheck (") + QString::number(CuentaMaster) + QLatin1Char(')'));
     return true;
 }
@@ -262,14 +299,14 @@ ListaDescargada RevisaListaDescargada(const QByteArray &cuerpo, long cuentaActua
         r.motivo = QStringLiteral("la descarga es demasiado grande para ser una lista de indicativos.");
         return r;
     }
-    // The web list ends its lines with LF; CR LF is taken as well.
-    for (const QString &l : DesdeAnsi(cuerpo).split(QLatin1Char('\n')))
-        r.lineas << (l.endsWith(QLatin1Char('\r')) ? l.chopped(1) : l);
+    // The web list ends its lines with LF; the other line ends are taken as well.
+    r.lineas = LineasListaMaster(cuerpo);
     while (!r.lineas.isEmpty() && r.lineas.last().trimmed().isEmpty())
         r.lineas.removeLast();
     const QString primera = r.lineas.value(0);
     if (primera.startsWith(QLatin1Char('#')))
-        r.fecha = FechaDeLineaMaster(primera.mid(1, 11));
+        // The 11 characters may end inside a time that follows the date.
+        r.fecha = FechaDeLineaMaster(primera.mid(1, 11).trimmed().section(QLatin1Char(' '), 0, 0));
     if (!r.fecha.isValid()) {
         r.motivo = QStringLiteral("la descarga no empieza con la fecha de la lista.");
         return r;

@@ -37,8 +37,11 @@ struct ListaMasterLeida {
     QDate fecha;  // invalid when no date line could be read
 };
 ListaMasterLeida InterpretaListaMaster(const QStringList &lineas);
-// The date of a date line (every "#" removed); invalid when it is no date.
+// The date of a date line (every "#" removed), which may carry a time after
+// the date; invalid when it is no date.
 QDate FechaDeLineaMaster(const QString &texto);
+// A master-list file's lines: CR LF, LF CR, CR and LF each end a line.
+QStringList LineasListaMaster(const QByteArray &contenido);
 // Reads master.txt into ListaMaster, CuentaMaster and FechaMaster and writes the
 // count into the contest window's MasterCheck caption; false when there is no file.
 bool CargaListaMaster();

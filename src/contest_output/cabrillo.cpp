@@ -1,22 +1,13 @@
 #include "contest_output/cabrillo.h"
 
+#include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
 const QString kFin = QStringLiteral("\r\n");
 
-bool SonDigitos(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-}
-
-QString FrecuenciaCabrillo(const QString &Banda)
+const QHash<QString, QString> &TablaFrecuencias()
 {
     static const QHash<QString, QString> tabla = {
         {QStringLiteral("160m"), QStringLiteral("1820")}, {QStringLiteral("80m"), QStringLiteral("3500")},
@@ -24,7 +15,58 @@ QString FrecuenciaCabrillo(const QString &Banda)
         {QStringLiteral("15m"), QStringLiteral("21000")}, {QStringLiteral("10m"), QStringLiteral("28000")},
         {QStringLiteral("6m"), QStringLiteral("52000")},  {QStringLiteral("2m"), QStringLiteral("144000")},
     };
-    return tabla.value(Banda, Banda);
+    return tabla;
+}
+
+// Cabrillo's band designators for the bands the table places.
+struct Designador {
+    const char *designador, *banda;
+};
+const Designador kDesignadores[] = {
+    {"50", "6m"}, {"144", "2m"}, {"222", "1.25m"}, {"432", "70cm"}, {"902", "33cm"}, {"1.2G", "23cm"},
+};
+
+// The band table in whole kHz, edges included. Below 30 MHz the ranges are
+// the patterns contest logs have always been read by ("7###" is 40 m).
+struct Tramo {
+    qint64 desde, hasta;
+    const char *banda;
+};
+const Tramo kTramos[] = {
+    {1000, 1999, "160m"},      {3000, 3999, "80m"},       {7000, 7999, "40m"},      {14000, 14999, "20m"},
+    {21000, 21999, "15m"},     {28000, 29999, "10m"},     {50000, 53999, "6m"},     {144000, 147999, "2m"},
+    {220000, 224999, "1.25m"}, {430000, 443999, "70cm"},  {902000, 927999, "33cm"}, {1240000, 1299999, "23cm"},
+};
+
+// The whole kHz of a frequency field in kHz ("14042.5" -> 14042); -1 when it is none.
+qint64 KHzEnteros(const QString &frecuencia)
+{
+    static const QRegularExpression khz(QStringLiteral("^([0-9]{1,9})(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch m = khz.match(frecuencia.trimmed());
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+}
+
+QString FrecuenciaCabrillo(const QString &Banda) { return TablaFrecuencias().value(Banda, Banda); }
+
+QString FrecuenciaCabrilloDeFila(const QString &Banda, const QString &Frecuencia)
+{
+    const auto fija = TablaFrecuencias().constFind(Banda);
+    if (fija != TablaFrecuencias().constEnd())
+        return fija.value();
+    const qint64 khz = KHzEnteros(Frecuencia);
+    if (khz > 0)
+        return QString::number(khz);
+    for (const Designador &d : kDesignadores)
+        if (Banda == QLatin1String(d.banda))
+            return QString::fromLatin1(d.designador);
+    // The general log's other bands, at their lower edges as the table above
+    // gives 7000 for 40 m.
+    static const QHash<QString, QString> otras = {
+        {QStringLiteral("60m"), QStringLiteral("5351")},  {QStringLiteral("30m"), QStringLiteral("10100")},
+        {QStringLiteral("17m"), QStringLiteral("18068")}, {QStringLiteral("12m"), QStringLiteral("24890")},
+    };
+    return otras.value(Banda, Banda);
 }
 
 QString LineaQSOCabrillo(const FilaCabrillo &f)
@@ -34,9 +76,15 @@ QString LineaQSOCabrillo(const FilaCabrillo &f)
     const QString rst = fonia ? QStringLiteral("59") : QStringLiteral("599");
     const QString fecha = f.Fecha.left(4) + QLatin1Char('-') + f.Fecha.mid(4, 2) + QLatin1Char('-') + f.Fecha.right(2);
     const QChar b(QLatin1Char(' '));
-    return QStringLiteral("QSO: ") + FrecuenciaCabrillo(f.Banda).rightJustified(5, b) + b + modo + b + fecha + b +
+    return QStringLiteral("QSO: ") + FrecuenciaCabrilloDeFila(f.Banda, f.Frecuencia).rightJustified(5, b) + b + modo + b + fecha + b +
            f.Hora + b + f.MyCall.leftJustified(13, b) + b + rst.rightJustified(3, b) + b + f.RSE.leftJustified(6, b) +
            b + f.Estacion.leftJustified(13, b) + b + rst.rightJustified(3, b) + b + f.RSR.leftJustified(6, b);
+}
+
+QString CategoriaBandaCabrillo(const QString &banda)
+{
+    static const QRegularExpression metros(QStringLiteral("^[0-9]+m$"));
+    return metros.match(banda).hasMatch() ? banda.toUpper() : banda;
 }
 
 QStringList EncabezadoCabrillo(const DatosEncabezado &d, const QString &version)
@@ -47,7 +95,7 @@ QStringList EncabezadoCabrillo(const DatosEncabezado &d, const QString &version)
         QStringLiteral("CONTEST: ") + d.Concurso,
         QStringLiteral("CATEGORY-OPERATOR: ") + d.Operador,
         QStringLiteral("CATEGORY-POWER: ") + d.Potencia,
-        QStringLiteral("CATEGORY-BAND: ") + d.Bandas,
+        QStringLiteral("CATEGORY-BAND: ") + CategoriaBandaCabrillo(d.Bandas),
         QStringLiteral("CATEGORY-MODE: ") + d.Modo,
         QStringLiteral("CATEGORY-OVERLAY: ") + d.Overlay,
         QStringLiteral("OPERATORS: ") + d.Operadores,
@@ -86,15 +134,75 @@ namespace {
 QStringList Palabras(const QString &linea)
 {
     static const QRegularExpression separador(QStringLiteral("[ \\t]+"));
-    return linea.toUpper().split(separador, Qt::SkipEmptyParts);
+    QStringList p = linea.toUpper().split(separador, Qt::SkipEmptyParts);
+    // "QSO:14074 DG ...": the tag and the frequency are two words.
+    if (!p.isEmpty() && p.first().size() > 4 && p.first().startsWith(QLatin1String("QSO:"))) {
+        const QString resto = p.first().mid(4);
+        p.first() = QStringLiteral("QSO:");
+        p.insert(1, resto);
+    }
+    return p;
+}
+
+bool Coincide(const QRegularExpression &re, const QString &t) { return re.match(t).hasMatch(); }
+
+bool EsReporte(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral("^([0-9]{1,3}|R?[+-][0-9]{1,2})$"));
+    return Coincide(re, t);
+}
+
+// A report, a serial or zone number, or a 4-character locator.
+bool EsIntercambioFT(const QString &t)
+{
+    static const QRegularExpression re(QStringLiteral("^([0-9]{1,4}|R?[+-][0-9]{1,2}|[A-R]{2}[0-9]{2})$"));
+    return Coincide(re, t);
+}
+
+bool EsTransmisor(const QString &t) { return t == QLatin1String("0") || t == QLatin1String("1"); }
+
+// A word as the message shows it: control characters would make the line
+// look right in the box while it is not.
+QString Visible(const QString &t)
+{
+    QString r = t;
+    for (QChar &c : r)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return r;
 }
 }
 
-bool EsLineaQSOCabrillo(const QString &linea)
+bool PareceIndicativo(const QString &texto)
 {
-    const QStringList p = Palabras(linea);
-    return !p.isEmpty() && p.first() == QLatin1String("QSO:");
+    // Every part between strokes is letters and digits; one of them carries a
+    // prefix with a letter, a digit and a suffix ending in a letter.
+    static const QRegularExpression partes(QStringLiteral("^[A-Z0-9]+(/[A-Z0-9]+)*$"));
+    static const QRegularExpression base(QStringLiteral("^[A-Z0-9]*[A-Z][A-Z0-9]*[0-9][A-Z0-9]*[A-Z]$"));
+    if (!Coincide(partes, texto))
+        return false;
+    for (const QString &p : texto.split(QLatin1Char('/')))
+        if (p.size() >= 3 && Coincide(base, p))
+            return true;
+    return false;
 }
+
+TipoLineaCabrillo TipoDeLineaCabrillo(const QString &linea)
+{
+    if (!linea.contains(QLatin1String("QSO:"), Qt::CaseInsensitive))
+        return TipoLineaCabrillo::Otra;
+    const QStringList p = Palabras(linea);
+    const QString primera = p.value(0);
+    if (primera == QLatin1String("QSO:"))
+        return TipoLineaCabrillo::QSO;
+    if (primera.startsWith(QLatin1String("X-QSO:")))
+        return TipoLineaCabrillo::XQSO;
+    // Any other tag ("SOAPBOX:") may well talk about a QSO.
+    static const QRegularExpression etiqueta(QStringLiteral("^[A-Z][A-Z0-9-]*:"));
+    return Coincide(etiqueta, primera) ? TipoLineaCabrillo::Otra : TipoLineaCabrillo::Desconocida;
+}
+
+bool EsLineaQSOCabrillo(const QString &linea) { return TipoDeLineaCabrillo(linea) == TipoLineaCabrillo::QSO; }
 
 std::array<QString, 11> ParteLineaCabrillo(const QString &linea)
 {
@@ -123,46 +231,83 @@ std::array<QString, 11> ParteLineaCabrillo(const QString &linea)
     return e;
 }
 
+QString MotivoLineaNoFT(const QString &linea)
+{
+    QStringList t = Palabras(linea);
+    if (!t.isEmpty())
+        t.removeFirst();
+    const int n = t.size();
+    if (n < 8)
+        return QStringLiteral("le faltan columnas");
+    auto motivo = [](const char *que, const QString &valor) {
+        return QString::fromUtf8(que) + QStringLiteral(" (") + Visible(valor) + QLatin1Char(')');
+    };
+    const QString &frecuencia = t.at(0);
+    if (BandaDeFrecuenciaCabrillo(frecuencia).isEmpty() && KHzEnteros(frecuencia) < 1000)
+        return motivo("frecuencia no válida", frecuencia);
+    static const QStringList modos = {QStringLiteral("CW"), QStringLiteral("PH"), QStringLiteral("FM"),
+                                      QStringLiteral("DG")};
+    if (!modos.contains(t.at(1)))
+        return motivo("modo no admitido", t.at(1));
+    static const QRegularExpression formaFecha(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    if (!Coincide(formaFecha, t.at(2)) || !QDate::fromString(t.at(2), QStringLiteral("yyyy-MM-dd")).isValid())
+        return motivo("fecha no válida", t.at(2));
+    static const QRegularExpression formaHora(QStringLiteral("^([01][0-9]|2[0-3])[0-5][0-9]$"));
+    if (!Coincide(formaHora, t.at(3)))
+        return motivo("hora no válida", t.at(3));
+    if (!PareceIndicativo(t.at(4)))
+        return motivo("indicativo propio no válido", t.at(4));
+    // With both reports: RST, exchange, call, RST, exchange; without: exchange,
+    // call, exchange. A transmitter number may follow.
+    const bool conRST = n >= 10;
+    const int enviado = conRST ? 6 : 5, estacion = enviado + 1, recibido = estacion + (conRST ? 2 : 1);
+    if (conRST && !EsReporte(t.at(5)))
+        return motivo("reporte no válido", t.at(5));
+    if (!EsIntercambioFT(t.at(enviado)))
+        return motivo("intercambio enviado no válido", t.at(enviado));
+    if (!PareceIndicativo(t.at(estacion)))
+        return motivo("indicativo no válido", t.at(estacion));
+    if (conRST && !EsReporte(t.at(8)))
+        return motivo("reporte no válido", t.at(8));
+    if (!EsIntercambioFT(t.at(recibido)))
+        return motivo("intercambio recibido no válido", t.at(recibido));
+    if (n > recibido + 2 || (n == recibido + 2 && !EsTransmisor(t.at(recibido + 1))))
+        return motivo("columnas de más", t.mid(recibido + 1).join(QLatin1Char(' ')));
+    return QString();
+}
+
 QString BandaDeFrecuenciaCabrillo(const QString &frecuencia)
 {
-    const QString f = frecuencia.trimmed();
-    if (!SonDigitos(f))
-        return {};
-    // VHF bands may be given by their designator instead of the frequency.
-    if (f == QLatin1String("50"))
-        return QStringLiteral("6m");
-    if (f == QLatin1String("144"))
-        return QStringLiteral("2m");
-    const QString p2 = f.left(2);
-    switch (f.size()) {
-    case 4:
-        if (f.startsWith(QLatin1Char('1')))
-            return QStringLiteral("160m");
-        if (f.startsWith(QLatin1Char('3')))
-            return QStringLiteral("80m");
-        if (f.startsWith(QLatin1Char('7')))
-            return QStringLiteral("40m");
-        break;
-    case 5:
-        if (p2 == QLatin1String("14"))
-            return QStringLiteral("20m");
-        if (p2 == QLatin1String("21"))
-            return QStringLiteral("15m");
-        if (p2 == QLatin1String("28") || p2 == QLatin1String("29"))
-            return QStringLiteral("10m");
-        if (p2 >= QLatin1String("50") && p2 <= QLatin1String("53"))
-            return QStringLiteral("6m");
-        break;
-    case 6: {
-        const int mhz = f.left(3).toInt();
-        if (mhz >= 144 && mhz <= 147)
-            return QStringLiteral("2m");
-        break;
-    }
-    default:
-        break;
-    }
+    const QString f = frecuencia.trimmed().toUpper();
+    for (const Designador &d : kDesignadores)
+        if (f == QLatin1String(d.designador))
+            return QString::fromLatin1(d.banda);
+    const qint64 khz = KHzEnteros(f);
+    for (const Tramo &t : kTramos)
+        if (khz >= t.desde && khz <= t.hasta)
+            return QString::fromLatin1(t.banda);
     return {};
+}
+
+QString KHzDeFrecuenciaCabrillo(const QString &frecuencia)
+{
+    const QString f = frecuencia.trimmed();
+    for (const Designador &d : kDesignadores)
+        if (f.compare(QLatin1String(d.designador), Qt::CaseInsensitive) == 0)
+            return {};
+    return KHzEnteros(f) >= 0 ? f : QString();
+}
+
+QString MHzDeKHz(const QString &kHz)
+{
+    const qint64 khz = KHzEnteros(kHz);
+    if (khz < 0)
+        return {};
+    const QString t = kHz.trimmed();
+    const int punto = t.indexOf(QLatin1Char('.'));
+    const QString fraccion = punto < 0 ? QString() : t.mid(punto + 1);
+    return QString::number(khz / 1000) + QLatin1Char('.') + QStringLiteral("%1").arg(khz % 1000, 3, 10, QLatin1Char('0')) +
+           fraccion;
 }
 
 QString ModoDeCabrillo(const QString &modo, const QString &modoFonia)

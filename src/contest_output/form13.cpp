@@ -1,5 +1,7 @@
 #include "contest_output/form13.h"
 
+#include "contest_output/salida_concurso.h"
+
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "platform/controles.h"
@@ -154,9 +156,9 @@ QVector<ConcursoListado> ConcursosConQSOs(bool *ok)
         }
         bien = c.ok();
         if (!bien)
-            MuestraErrorBase(QStringLiteral("No se pudieron leer los concursos."), c.error());
+            AvisaFalloBaseConcurso(QStringLiteral("No se pudieron leer los concursos."), c.error());
     } else
-        MuestraErrorBase(QStringLiteral("No se pudieron leer los concursos."), base.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudieron leer los concursos."), base.error());
     if (ok)
         *ok = bien;
     return r;
@@ -176,9 +178,9 @@ QVector<FilaAnalisis> FilasDeConcurso(const QString &nombre, bool *ok)
             filas.push_back({c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4), c.campo(5)});
         bien = c.ok();
         if (!bien)
-            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), c.error());
+            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), c.error());
     } else
-        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), base.error());
     if (ok)
         *ok = bien;
     return filas;

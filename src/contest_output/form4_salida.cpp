@@ -7,18 +7,49 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
-void Form4::Command1_Click() { ExportaCabrillo(Label2->text(), Text2->text()); }
+#include <QAction>
+#include <QMenu>
 
-void Form4::Command2_Click() { ExportaADIFConcurso(Label2->text(), Text2->text()); }
+Form4::Trabajo::Trabajo(Form4 *f) : f_(f)
+{
+    if (f_->trabajos_++ > 0)
+        return;
+    for (QAction *a : f_->opera->actions())
+        if (a->isEnabled() && !a->isSeparator()) {
+            a->setEnabled(false);
+            apagadas_ << a;
+        }
+}
+
+Form4::Trabajo::~Trabajo()
+{
+    --f_->trabajos_;
+    for (QAction *a : apagadas_)
+        a->setEnabled(true);
+}
+
+void Form4::Command1_Click()
+{
+    Trabajo t(this);
+    ExportaCabrillo(Label2->text(), Text2->text());
+}
+
+void Form4::Command2_Click()
+{
+    Trabajo t(this);
+    ExportaADIFConcurso(Label2->text(), Text2->text());
+}
 
 void Form4::Command3_Click()
 {
+    Trabajo t(this);
     if (EliminaConcurso(Label2->text()))
         hide();
 }
 
 void Form4::Command4_Click()
 {
+    Trabajo t(this);
     if (!TransfiereConcurso(Label2->text(), Label9->text()).hecho)
         return;
     Form1 *f = form1();
@@ -28,6 +59,7 @@ void Form4::Command4_Click()
 
 void Form4::IMP_C_FT8_Click()
 {
+    Trabajo t(this);
     const QString archivo =
         DialogoAbrirArchivo(QStringLiteral("Incluir Cabrillo ..."), QStringLiteral("Cabrillo| *.log; *.cbr; *.txt"),
                             QString());

@@ -1,6 +1,7 @@
 #include "contest_output/salida_concurso.h"
 
 #include "contest/concursos.h"
+#include "contest/form4.h"
 #include "contest_output/cabrillo.h"
 #include "contest_output/form9.h"
 #include "main/form1.h"
@@ -8,6 +9,7 @@
 #include "exchange/adif_escritura.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "store/basededatos.h"
@@ -45,6 +47,19 @@ qint64 MinutoGeneral(const QString &ddmmyyyy, const QString &hora)
     return QDateTime(d, t, Qt::UTC).toSecsSinceEpoch() / 60;
 }
 
+// A general-log QSO with the same mode, band, own call and call less than 10
+// minutes away makes a transferred QSO a duplicate. A QSO without a band is
+// never one: two of them may well lie on two bands.
+bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos, qint64 minuto)
+{
+    if (banda.isEmpty() || minuto < 0)
+        return false;
+    for (qint64 m : minutosVistos)
+        if (m >= 0 && qAbs(m - minuto) < 10)
+            return true;
+    return false;
+}
+
 QString TextoDeArchivo(const QByteArray &bytes)
 {
     // Programs write these logs in UTF-8 or in the Windows code page; only a
@@ -56,6 +71,36 @@ QString TextoDeArchivo(const QByteArray &bytes)
     return DesdeAnsi(bytes);
 }
 } // namespace
+
+void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e)
+{
+    // The program's own error numbers (a missing file, table or column) are
+    // no SQLite codes and keep their own words.
+    const bool deSQLite = e.numero > 0 && e.numero != ErrArchivoNoEncontrado && e.numero != ErrColumnaNoEncontrada &&
+                          e.numero != ErrTablaNoEncontrada;
+    ErrorBase conCausa = e;
+    if (deSQLite)
+        conCausa.descripcion = CausaSQLite(e.numero, e.descripcion);
+    MuestraErrorBase(que, conCausa);
+}
+
+QString FrecuenciaADIFDeFila(const QString &Banda, const QString &Frecuencia)
+{
+    QString f = FrecuenciaConcurso(Banda);
+    if (f.isEmpty())
+        f = MHzDeKHz(Frecuencia);
+    if (f.isEmpty()) {
+        // A QSO read from a band designator keeps its band and no frequency.
+        static const QHash<QString, QString> designadas = {
+            {QStringLiteral("1.25m"), QStringLiteral("222.000")},
+            {QStringLiteral("70cm"), QStringLiteral("432.000")},
+            {QStringLiteral("33cm"), QStringLiteral("902.000")},
+            {QStringLiteral("23cm"), QStringLiteral("1296.000")},
+        };
+        f = designadas.value(Banda);
+    }
+    return f;
+}
 
 QString FrecuenciaConcurso(const QString &Banda)
 {
@@ -73,17 +118,18 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
     lineas->clear();
     Base base;
     if (!base.abre()) {
-        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
         return ResultadoLineas::FalloBase;
     }
     Consulta c(base,
-               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] FROM Tabla2 "
-                              "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
+               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], "
+                              "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
+                              "ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                {concurso});
     int n = 0;
     while (c.siguiente()) {
-        const FilaCabrillo f{c.campo(0), c.campo(1), c.campo(2), c.campo(3),
-                             c.campo(4), c.campo(5), c.campo(6), c.campo(7)};
+        const FilaCabrillo f{c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4),
+                             c.campo(5), c.campo(6), c.campo(7), c.campo(8)};
         if (f.MyCall != propio) {
             lineas->clear();
             return ResultadoLineas::OtraSenal;
@@ -93,7 +139,7 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
             EventosPendientes();
     }
     if (!c.ok()) {
-        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
         lineas->clear();
         return ResultadoLineas::FalloBase;
     }
@@ -121,6 +167,7 @@ void ExportaCabrillo(const QString &concurso, const QString &propio)
     f->setWindowTitle(QStringLiteral("Encabezado de ") + concurso + QStringLiteral(" con ") +
                       QString::number(lineas.size()) + QStringLiteral(" QSO(s)"));
     f->exec();
+    ConcursoTrasCerrarVentana();
 }
 
 namespace {
@@ -136,13 +183,13 @@ QString CampoIntercambio(const QString &numerico, const QString &texto, const QS
 
 QString RegistroADIFConcurso(const QString &Modo, const QString &Banda, const QString &MyCall,
                              const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
-                             const QString &RSR, const QString &concurso)
+                             const QString &RSR, const QString &concurso, const QString &Frecuencia)
 {
     const QString rst = Modo == QLatin1String("SSB") ? QStringLiteral("59") : QStringLiteral("599");
     return RegistroADIF(CampoADIF(QStringLiteral("STATION_CALLSIGN"), MyCall) + CampoADIF(QStringLiteral("CALL"), Estacion) +
                         CampoADIF(QStringLiteral("QSO_DATE"), Fecha.left(4) + Fecha.mid(4, 2) + Fecha.right(2)) +
                         CampoADIF(QStringLiteral("TIME_ON"), Hora) + CampoADIF(QStringLiteral("MODE"), Modo) +
-                        CampoADIF(QStringLiteral("FREQ"), FrecuenciaConcurso(Banda)) +
+                        CampoADIF(QStringLiteral("FREQ"), FrecuenciaADIFDeFila(Banda, Frecuencia)) +
                         CampoADIF(QStringLiteral("RST_SENT"), rst) +
                         CampoIntercambio(QStringLiteral("STX"), QStringLiteral("STX_STRING"), RSE) +
                         CampoADIF(QStringLiteral("RST_RCVD"), rst) +
@@ -158,12 +205,12 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     {
         Base base;
         if (!base.abre()) {
-            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
             return;
         }
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], "
+                                  "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                    {concurso});
         int n = 0;
         while (c.siguiente()) {
@@ -172,12 +219,12 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
                 return;
             }
             registros << RegistroADIFConcurso(c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4), c.campo(5),
-                                              c.campo(6), c.campo(7), concurso);
+                                              c.campo(6), c.campo(7), concurso, c.campo(8));
             if (++n % kFilasPorPausa == 0)
                 EventosPendientes();
         }
         if (!c.ok()) {
-            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
             return;
         }
     }
@@ -221,7 +268,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
                         LogEnUso + QStringLiteral(". El log quedó como estaba.");
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
-        MuestraErrorBase(que, base.error());
+        AvisaFalloBaseConcurso(que, base.error());
         return r;
     }
     // The general log's QSOs with the contest's stations, read once: the
@@ -238,7 +285,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
                 MinutoGeneral(c.campo(4), c.campo(5)));
         if (!c.ok()) {
             base.deshaceTransaccion();
-            MuestraErrorBase(que, c.error());
+            AvisaFalloBaseConcurso(que, c.error());
             return r;
         }
     }
@@ -258,13 +305,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         const QString reporte = ReporteConcursoPorModo(modo);
         const qint64 minuto = MinutoGeneral(fecha, hora);
         QList<qint64> &vistos = enLog[ClaveQSO(modo, banda, propio, estacion)];
-        bool duplicado = false;
-        if (minuto >= 0)
-            for (qint64 m : vistos)
-                if (m >= 0 && qAbs(m - minuto) < 10) {
-                    duplicado = true;
-                    break;
-                }
+        const bool duplicado = DuplicadoEnVentana(banda, vistos, minuto);
         if (duplicado)
             ++r.duplicados;
         else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora,
@@ -282,7 +323,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         error = base.error();
     if (error.hay()) {
         base.deshaceTransaccion();
-        MuestraErrorBase(que, error);
+        AvisaFalloBaseConcurso(que, error);
         return {};
     }
     r.hecho = true;
@@ -301,33 +342,130 @@ bool EliminaConcurso(const QString &concurso)
         return false;
     Base base;
     if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {concurso})) {
-        MuestraErrorBase(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
         return false;
     }
     return true;
 }
 
+namespace {
+// One QSO line of the file that has the FT4/FT8 shape.
+struct LineaFT {
+    int numero;
+    std::array<QString, 11> e;
+};
+
+// The refused lines of an import, each named by its number; the reasons of the
+// first ones are spelled out, the rest are listed by number so that no line
+// goes unmentioned and the message still fits on the screen.
+class Rechazos {
+public:
+    void agrega(int numero, const QString &motivo)
+    {
+        if (numeros_.isEmpty())
+            primerMotivo_ = motivo;
+        numeros_ << numero;
+        if (detalle_.size() < kConDetalle)
+            detalle_ << QStringLiteral("línea ") + QString::number(numero) + QStringLiteral(": ") + motivo;
+    }
+    bool vacio() const { return numeros_.isEmpty(); }
+    int primera() const { return numeros_.value(0); }
+    QString primerMotivo() const { return primerMotivo_; }
+    QString texto() const
+    {
+        QString t = QStringLiteral("No se agregaron estas líneas, que no son QSOs de FT4/FT8:");
+        for (const QString &d : detalle_)
+            t += QStringLiteral("\r\n") + d;
+        if (numeros_.size() > kConDetalle) {
+            QStringList resto;
+            for (int i = kConDetalle; i < numeros_.size(); ++i)
+                resto << QString::number(numeros_.at(i));
+            t += QStringLiteral("\r\ny las líneas ") + resto.join(QStringLiteral(", "));
+        }
+        return t;
+    }
+
+private:
+    static constexpr int kConDetalle = 20;
+    QList<int> numeros_;
+    QStringList detalle_;
+    QString primerMotivo_;
+};
+} // namespace
+
 int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QString &tipoSerie,
                       const QString &propio)
 {
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("No se pudo leer el archivo ") + archivo + QStringLiteral(":\r\n") + f.errorString(),
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        MsgBox(QStringLiteral("No se pudo leer el archivo ") + archivo + QStringLiteral(":\r\n") +
+                   CausaEnCastellano(f.errorString()),
                Botones::Ok, Icono::Critico, kTituloInforma);
         return 0;
     }
-    const QStringList lineas = LineasDeTexto(TextoDeArchivo(f.readAll()));
     f.close();
+    const QStringList lineas = LineasDeTexto(TextoDeArchivo(bytes));
+
+    // Every line is judged before anything is stored: a log of another
+    // contest must not leave rows behind, and a row never holds what a line
+    // of another layout happens to carry in the place of a call.
+    QList<LineaFT> buenas;
+    Rechazos rechazos;
+    QStringList lineasXQSO;
+    int lineasQSO = 0;
+    QString parada;  // the message of a line that stops the import
+    Icono iconoParada = Icono::Critico;
+    for (int i = 0; i < lineas.size() && parada.isEmpty(); ++i) {
+        const int numero = i + 1;
+        switch (TipoDeLineaCabrillo(lineas.at(i))) {
+        case TipoLineaCabrillo::Otra:
+            continue;
+        case TipoLineaCabrillo::XQSO:
+            lineasXQSO << QString::number(numero);
+            continue;
+        case TipoLineaCabrillo::Desconocida:
+            ++lineasQSO;
+            rechazos.agrega(numero, QStringLiteral("no empieza con \"QSO:\""));
+            continue;
+        case TipoLineaCabrillo::QSO:
+            break;
+        }
+        ++lineasQSO;
+        const auto e = ParteLineaCabrillo(lineas.at(i));
+        if (e[5].isEmpty()) {
+            parada = QStringLiteral("Al archivo ") + archivo + QStringLiteral("\r\nle faltan demasiadas columnas!");
+        } else if (e[5] != propio) {
+            parada = e[5] + QStringLiteral(" no es la SD ") + propio;
+            iconoParada = Icono::Informacion;
+        } else if (const QString motivo = MotivoLineaNoFT(lineas.at(i)); !motivo.isEmpty()) {
+            rechazos.agrega(numero, motivo);
+        } else {
+            buenas.append({numero, e});
+        }
+        if (lineasQSO % kFilasPorPausa == 0)
+            EventosPendientes();
+    }
+    if (buenas.isEmpty() && !rechazos.vacio()) {
+        MsgBox(QStringLiteral("El archivo ") + archivo + QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") +
+                   QString::number(rechazos.primera()) + QStringLiteral(" no es un QSO de FT4/FT8 (") +
+                   rechazos.primerMotivo() + QStringLiteral(").\r\nNo se agregó ningún QSO."),
+               Botones::Ok, Icono::Critico, kTituloInforma);
+        return 0;
+    }
 
     const QString que = QStringLiteral("No se pudieron incluir los QSOs de ") + archivo + QStringLiteral(" en ") +
                         concurso + QStringLiteral(". El concurso quedó como estaba.");
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
-        MuestraErrorBase(que, base.error());
+        AvisaFalloBaseConcurso(que, base.error());
         return 0;
     }
     // What the contest holds already, read once; the test also sees the lines
-    // this import adds, so two equal lines store the first only.
+    // this import adds, so two equal lines store the first only. A QSO without
+    // a band is never a duplicate: two of them may lie on two bands.
     QSet<QString> existentes;
     bool hayFM = false, haySSB = false;
     {
@@ -336,44 +474,32 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                                   "AND [Modo]<>''"),
                    {concurso});
         while (c.siguiente()) {
-            existentes.insert(ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3)));
+            if (!c.campo(1).isEmpty())
+                existentes.insert(ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3)));
             hayFM = hayFM || c.campo(0) == QLatin1String("FM");
             haySSB = haySSB || c.campo(0) == QLatin1String("SSB");
         }
         if (!c.ok()) {
+            const ErrorBase error = c.error();
             base.deshaceTransaccion();
-            MuestraErrorBase(que, c.error());
+            AvisaFalloBaseConcurso(que, error);
             return 0;
         }
     }
     const QString modoFonia = hayFM && !haySSB ? QStringLiteral("FM") : QStringLiteral("SSB");
 
-    int lineasQSO = 0, agregados = 0, duplicados = 0;
+    int agregados = 0, duplicados = 0;
     QStringList sinBanda;
-    QString parada;  // the message of a line that stops the import
-    Icono iconoParada = Icono::Critico;
-    for (int i = 0; i < lineas.size(); ++i) {
-        if (!EsLineaQSOCabrillo(lineas.at(i)))
-            continue;
-        ++lineasQSO;
-        const auto e = ParteLineaCabrillo(lineas.at(i));
-        if (e[5].isEmpty()) {
-            parada = QStringLiteral("Al archivo ") + archivo + QStringLiteral("\r\nle faltan demasiadas columnas!");
-            break;
-        }
-        if (e[5] != propio) {
-            parada = e[5] + QStringLiteral(" no es la SD ") + propio;
-            iconoParada = Icono::Informacion;
-            break;
-        }
+    for (const LineaFT &l : buenas) {
+        const auto &e = l.e;
         const QString banda = BandaDeFrecuenciaCabrillo(e[1]);
         if (banda.isEmpty())
-            sinBanda << QString::number(i + 1);
+            sinBanda << QString::number(l.numero);
         const QString modo = ModoDeCabrillo(e[2], modoFonia);
         QString fecha = e[3];
         fecha.remove(QLatin1Char('-'));
         const QString clave = ClaveQSO(modo, banda, e[5], e[8]);
-        if (existentes.contains(clave)) {
+        if (!banda.isEmpty() && existentes.contains(clave)) {
             ++duplicados;
             continue;
         }
@@ -387,30 +513,35 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                                                                      {8, e[10]},
                                                                      {9, QString()},
                                                                      {11, concurso},
-                                                                     {12, e[1]},
+                                                                     {12, KHzDeFrecuenciaCabrillo(e[1])},
                                                                      {13, concurso},
                                                                      {14, tipoSerie}});
         if (id < 0) {
             const ErrorBase error = base.error();
             base.deshaceTransaccion();
-            MuestraErrorBase(que, error);
+            AvisaFalloBaseConcurso(que, error);
             return 0;
         }
-        existentes.insert(clave);
-        ++agregados;
-        if (lineasQSO % kFilasPorPausa == 0)
+        if (!banda.isEmpty())
+            existentes.insert(clave);
+        if (++agregados % kFilasPorPausa == 0)
             EventosPendientes();
     }
     if (!base.confirmaTransaccion()) {
         const ErrorBase error = base.error();
         base.deshaceTransaccion();
-        MuestraErrorBase(que, error);
+        AvisaFalloBaseConcurso(que, error);
         return 0;
     }
+    const QString textoXQSO = lineasXQSO.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("\r\nNo se incluyeron las líneas X-QSO (el log pide no contarlas): ") +
+                                        lineasXQSO.join(QStringLiteral(", "));
     if (!parada.isEmpty())
         MsgBox(parada, Botones::Ok, iconoParada, kTituloInforma);
     if (lineasQSO == 0) {
-        MsgBox(QStringLiteral("No se encontaron QSOs en el archivo ") + archivo + QStringLiteral("\r\npara incluir!"),
+        MsgBox(QStringLiteral("No se encontaron QSOs en el archivo ") + archivo + QStringLiteral("\r\npara incluir!") +
+                   textoXQSO,
                Botones::Ok, Icono::Informacion, kTituloInforma);
         return 0;
     }
@@ -422,6 +553,9 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     if (!sinBanda.isEmpty())
         resumen += QStringLiteral("\r\nSin banda (frecuencia fuera de las bandas del concurso), líneas: ") +
                    sinBanda.join(QStringLiteral(", "));
-    MsgBox(resumen, Botones::Ok, Icono::Informacion, kTituloInforma);
+    if (!rechazos.vacio())
+        resumen += QStringLiteral("\r\n") + rechazos.texto();
+    resumen += textoXQSO;
+    MsgBox(resumen, Botones::Ok, rechazos.vacio() ? Icono::Informacion : Icono::Exclamacion, kTituloInforma);
     return agregados;
 }

@@ -2,13 +2,23 @@
 #include <QString>
 #include <QStringList>
 
+struct ErrorBase;
+
 // What the contest window's "Operaciones" menu does with the whole contest:
 // Cabrillo and ADIF files, the transfer into the general log in use, deletion,
 // and the QSO lines of an FT4/FT8 Cabrillo log. Each takes the contest as the
 // contest window shows it (name, own call, serial type).
 
+// A failure of the database as the contest output shows it: what failed, then
+// the cause in Spanish before SQLite's own words.
+void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e);
+
 // Contest band label to MHz text ("40m" -> "7.000"); empty for any other label.
 QString FrecuenciaConcurso(const QString &Banda);
+
+// The ADIF frequency (MHz) of a contest row: the band's from the table above;
+// for any other band the row's own frequency in kHz, converted; else empty.
+QString FrecuenciaADIFDeFila(const QString &Banda, const QString &Frecuencia);
 
 // The Cabrillo QSO lines of a contest in time order. A QSO logged with another
 // own call stops it: *otraSenal is set and no line comes back.
@@ -25,7 +35,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio);
 // they are serial numbers, else to STX_STRING and SRX_STRING.
 QString RegistroADIFConcurso(const QString &Modo, const QString &Banda, const QString &MyCall,
                              const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
-                             const QString &RSR, const QString &concurso);
+                             const QString &RSR, const QString &concurso, const QString &Frecuencia = QString());
 
 // Moves the contest into the general log in use, leaving out what that log
 // already holds; asks first. `cuentaTexto` is the contest window's count label.
@@ -39,7 +49,9 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
 // Deletes the contest and its header row after asking; true when deleted.
 bool EliminaConcurso(const QString &concurso);
 
-// Reads the "QSO:" lines of a Cabrillo file into the contest. Returns how many
-// QSOs were added.
+// Reads the "QSO:" lines of an FT4/FT8 Cabrillo log into the contest. A line
+// that is no such QSO is refused and named in the closing message; a file in
+// which no line is one (another contest's layout) stores nothing. Returns how
+// many QSOs were added.
 int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QString &tipoSerie,
                       const QString &propio);

@@ -1,6 +1,7 @@
 #include "main/form1.h"
 
 #include "contest/form4.h"
+#include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
@@ -80,16 +81,6 @@ private:
     bool abierta_ = false;
 };
 
-QDate leeFecha(const QString &t)
-{
-    const QString s = t.trimmed();
-    for (const char *fmt : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy.MM.dd", "dd-MM-yyyy"}) {
-        const QDate d = QDate::fromString(s, QString::fromLatin1(fmt));
-        if (d.isValid())
-            return d;
-    }
-    return QDate();
-}
 } // namespace
 
 Form1 *form1() { return FormularioUnico(instancia); }
@@ -357,6 +348,10 @@ void Form1::Form_Load()
     traza.punto(1);
     Cargando = true;
     VersionPrograma = QStringLiteral("2.1.27");
+    // The first run opens the settings window without reading config.ini: the
+    // look-up's address must not wait for a file that does not exist yet.
+    if (WebRnT.isEmpty())
+        WebRnT = WebRnTPorDefecto();
     PrimeraVez = false;
     HabilitaMenuArchivo(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Quenarix Vantelo V") + VersionPrograma);
@@ -415,31 +410,17 @@ void Form1::Form_Load()
 
     // 17: the MasterCheck calls.
     QStringList lineas;
-    if (LeeLineasAnsi(RutaPrograma(QStringLiteral("master.txt")), &lineas)) {
-        CuentaMaster = 0;
-        ListaMaster.clear();
-        ListaMaster.reserve(lineas.size());
-        for (const QString &l : lineas) {
-            const QString t = l.trimmed().toUpper();
-            if (t.contains(QLatin1Char('#'))) {
-                const QDate d = leeFecha(QString(t).remove(QLatin1Char('#')));
-                if (d.isValid())
-                    FechaMaster = d;
-            } else {
-                ListaMaster << t;
-                ++CuentaMaster;
-            }
-        }
-        form4()->Frame2->setTitle(QStringLiteral("MasterCheck (") + QString::number(CuentaMaster) + QLatin1Char(')'));
-    }
+    CargaListaMaster();
     traza.punto(4);
     traza.cierra();
 
     // 19: the prefix table.
     if (LeeLineasAnsi(RutaPrograma(QStringLiteral("dxcc.txt")), &lineas)) {
         TablaDXCC.clear();
-        for (int i = 0; i < lineas.size() && i < kTamTablaDXCC; ++i)
-            TablaDXCC << lineas.at(i).trimmed();
+        // The whole file: whole-call entries stand after the prefixes, far down.
+        TablaDXCC.reserve(lineas.size());
+        for (const QString &l : std::as_const(lineas))
+            TablaDXCC << l.trimmed();
     }
     Cargando = false;
 

@@ -5,10 +5,10 @@
 #include "contest/form8.h"
 #include "main/form5.h"
 #include "online/form14.h"
-#include "platform/ajustes.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
 #include "platform/shell.h"
+#include "platform/web.h"
 #include "store/configuracion.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -19,12 +19,6 @@
 #include <QMenuBar>
 
 namespace {
-// The maker's web host belongs to the deployment.
-QString HostFabricante()
-{
-    return AjustePlataforma(QStringLiteral("Servicios/HostFabricante"), QStringLiteral("www.quenarix.com.ar"));
-}
-
 // Whether an item can be chosen now: itself and every menu above it switched on.
 bool Elegible(const QAction *a)
 {
@@ -187,9 +181,9 @@ void Form1::cabro_Click() { AbreConcursos(); }
 void Form1::acerca_Click() { AbreAcercaDe(); }
 void Form1::ppeerr_Click() { AbrePerfiles(); }
 
-void Form1::aywebo_Click() { AbreConProgramaPredeterminado(QStringLiteral("https://") + HostFabricante() + QStringLiteral("/ayuda")); }
+void Form1::aywebo_Click() { AbreConProgramaPredeterminado(BaseServicio(HostFabricante(), QStringLiteral("https")) + QStringLiteral("/ayuda")); }
 
-void Form1::Image1_DblClick() { AbreConProgramaPredeterminado(QStringLiteral("https://") + HostFabricante() + QStringLiteral("/")); }
+void Form1::Image1_DblClick() { AbreConProgramaPredeterminado(BaseServicio(HostFabricante(), QStringLiteral("https")) + QStringLiteral("/")); }
 
 void Form1::AbreManual() { AbreConProgramaPredeterminado(RutaPrograma(QStringLiteral("Quenarix Vantelo 2.pdf"))); }
 

@@ -4,15 +4,15 @@
 #include "platform/ajustes.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
+#include "platform/shell.h"
+#include "platform/web.h"
 #include "store/apariencia.h"
 #include "store/form10.h"
 #include "store/form16.h"
 #include "store/globales.h"
 #include "store/memorias.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 Etiqueta *rotuloSatelite(QWidget *padre, const char *nombre, const QString &texto, int arriba)
@@ -178,7 +178,7 @@ void Form1::Command1_Click()
 void Form1::Command15_Click()
 {
     const QString sitio = AjustePlataforma(QStringLiteral("Servicios/SitioAmsat"), QStringLiteral("https://www.amsat.org.ar"));
-    QDesktopServices::openUrl(QUrl(sitio + QStringLiteral("/pass.htm")));
+    AbreConProgramaPredeterminado(BaseServicio(sitio, QStringLiteral("https")) + QStringLiteral("/pass.htm"));
 }
 
 void Form1::Timer9_Timer()

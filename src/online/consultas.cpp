@@ -48,6 +48,29 @@ void AgregaTraza(const QString &texto)
         f->Text4->setPlainText(f->Text4->toPlainText() + texto);
 }
 
+// The trace keeps an answer's first lines only: a page may be megabytes long,
+// and laying it all out would freeze the window.
+QString InicioDeRespuesta(const QString &texto)
+{
+    constexpr int kLineas = 20;
+    constexpr int kCaracteres = 2000;
+    qsizetype fin = 0;
+    for (int n = 0; n < kLineas && fin >= 0 && fin < texto.size(); ++n) {
+        fin = texto.indexOf(QLatin1Char('\n'), fin);
+        if (fin >= 0)
+            ++fin;
+    }
+    if (fin < 0 || fin > texto.size())
+        fin = texto.size();
+    return texto.left(qMin<qsizetype>(fin, kCaracteres));
+}
+
+// What the operator is told when a look-up got no page to read.
+QString MensajeSinPagina(const RespuestaWeb &r)
+{
+    return r.fin == RespuestaWeb::Excedida ? r.error : QString::fromUtf8(kSinConexion);
+}
+
 QString Linea(const QString &texto, const QString &etiqueta, const QString &prefijo, bool mayusculas, bool finLinea = true)
 {
     const QString v = ValorEtiquetaXML(texto, etiqueta);
@@ -148,7 +171,7 @@ void RespuestaLoginQRZ(const RespuestaWeb &r)
     if (r.fin == RespuestaWeb::Abortada || !ProgramaListo)
         return;
     if (!r.completa()) {
-        MsgBox(QString::fromUtf8(kSinConexion), Botones::Ok, Icono::Exclamacion);
+        MsgBox(MensajeSinPagina(r), Botones::Ok, Icono::Exclamacion);
         return;
     }
     const QString texto = r.textoDocumento;
@@ -175,10 +198,15 @@ void RespuestaRegistroQRZ(const RespuestaWeb &r)
     if (r.fin == RespuestaWeb::Abortada || !ProgramaListo)
         return;
     if (!r.completa()) {
-        MsgBox(QString::fromUtf8(kSinConexion), Botones::Ok, Icono::Exclamacion);
+        MsgBox(MensajeSinPagina(r), Botones::Ok, Icono::Exclamacion);
         return;
     }
-    Traza(r.textoDocumento + kFinLinea);
+    // A record answer repeats the session key; like the login's, it stays out of the trace.
+    QString traza = r.textoDocumento;
+    const QString clave = ValorEtiquetaXML(traza, QStringLiteral("Key"));
+    if (!clave.isEmpty())
+        traza.replace(clave, QStringLiteral("(clave de sesión)"));
+    Traza(InicioDeRespuesta(traza) + kFinLinea);
     Form33 *f = form33();
     f->setWindowTitle(QStringLiteral("QRZ"));
     f->FijaAncho(5910);
@@ -201,7 +229,7 @@ void RespuestaRnT(const RespuestaWeb &r)
     if (!ProgramaListo)
         return;
     if (!r.completa()) {
-        MsgBox(QString::fromUtf8(kSinConexion), Botones::Ok, Icono::Exclamacion);
+        MsgBox(MensajeSinPagina(r), Botones::Ok, Icono::Exclamacion);
         return;
     }
     // Every answer is read one second after it came.
@@ -220,7 +248,7 @@ void Timer8_Timer()
     hayRntPendiente = false;
     const QString texto = rntPendiente.textoDocumento;
     Traza(QStringLiteral("Quenarix Vantelo ") + VersionPrograma + kFinLinea);
-    AgregaTraza(texto + kFinLinea);
+    AgregaTraza(InicioDeRespuesta(texto) + kFinLinea);
     const ResultadoRnT res = ArmaResultadoRnT(texto, IndicativoBuscado);
     if (res.texto.isEmpty() && !texto.contains(QLatin1String("<?xml"))) {
         MsgBox(QStringLiteral("La respuesta de Tornavia no se pudo leer!"), Botones::Ok, Icono::Exclamacion);

@@ -3,10 +3,12 @@
 #include "platform/ajustes.h"
 #include "platform/programa.h"
 #include "platform/shell.h"
+#include "platform/web.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -20,9 +22,6 @@ Form14 *instancia = nullptr;
 
 const QColor kVerde = ColorVB(0x8000);
 const QColor kMarron = ColorVB(0x40C0);
-// Every row as high as an icon row, whichever row comes first after a sort:
-// the 26 rows fit the grid without scrolling.
-constexpr int kAltoFila = 17;
 
 // Data list headers and widths in twips.
 const char *const kCabecerasDatos[18] = {"Indice", "ID", "Estación", "Banda", "Frec", "Modo", "RSe", "RSr", "Fecha",
@@ -329,11 +328,12 @@ void Form14::Construye(bool conPausas)
             EventosPendientes();
     }
 
+    const int altoFila = AltoFilaConIcono();
     QList<QTreeWidgetItem *> filas;
     std::array<int, 12> cuentaConfirmadas{}, cuentaSubidas{};
     for (int p = 0; p < 25; ++p) {
         auto *it = new FilaGrilla();
-        it->setSizeHint(2, QSize(0, kAltoFila));
+        it->setSizeHint(2, QSize(0, altoFila));
         it->setText(0, QStringLiteral("nombre1"));
         it->setText(2, ProvinciasArgentinas[size_t(p)]);
         bool confirmada = false;
@@ -350,7 +350,7 @@ void Form14::Construye(bool conPausas)
         filas << it;
     }
     auto *totales = new FilaGrilla();
-    totales->setSizeHint(2, QSize(0, kAltoFila));
+    totales->setSizeHint(2, QSize(0, altoFila));
     totales->setText(0, QStringLiteral("nombre1"));
     totales->setText(2, QStringLiteral("Confirmados/Trabajados"));
     for (int c = 0; c < 12; ++c)
@@ -367,11 +367,53 @@ void Form14::Construye(bool conPausas)
     Frame2->setTitle(QStringLiteral("Confirmadas (") + QString::number(List1->count()) + QLatin1Char(')'));
     Frame3->setTitle(QStringLiteral("Trabajadas (") + QString::number(List2->count()) + QLatin1Char(')'));
 
+    DisponeGrilla(altoFila);
     Frame4->show();
     ListView2->show();
     ListView2->update();
     ProgressBar1->hide();
     construyendo_ = false;
+}
+
+int Form14::AltoFilaConIcono()
+{
+    // The grid keeps one height for all rows, taken from its first row; a row
+    // with an icon can stand taller than a text row, and sorting changes which
+    // row is first. Every row gets the height the style gives a row with an icon.
+    auto *muestra = new QTreeWidgetItem();
+    muestra->setText(2, QStringLiteral("Confirmados/Trabajados"));
+    muestra->setText(3, QStringLiteral("0/0"));
+    muestra->setIcon(4, ImageList1[3]);
+    ListView2->addTopLevelItem(muestra);
+    const int alto = ListView2->sizeHintForRow(ListView2->indexOfTopLevelItem(muestra));
+    delete muestra;
+    return qMax(alto, ListView2->iconSize().height() + 1);
+}
+
+void Form14::DisponeGrilla(int altoFila)
+{
+    // The legend stands above the grid's header, not over it.
+    const int altoLeyenda = std::max({Label1->sizeHint().height(), Label2->sizeHint().height(), 16});
+    int arribaGrilla = Tw(360);
+    int arribaLeyenda = arribaGrilla - 2 - altoLeyenda;
+    if (arribaLeyenda < 2) {
+        arribaLeyenda = 2;
+        arribaGrilla = arribaLeyenda + altoLeyenda + 2;
+    }
+    for (Etiqueta *w : {Label1, Label2, Label3})
+        w->setGeometry(w->x(), arribaLeyenda, w->width(), altoLeyenda);
+    for (QLabel *i : {Image1, Image2, Image3})
+        i->setGeometry(i->x(), arribaLeyenda + (altoLeyenda - 16) / 2, i->width(), 16);
+    // The 25 provinces and the totals, as drawn, without a scroll bar.
+    const int marco = ListView2->frameWidth();
+    const int alto = ListView2->header()->sizeHint().height() + 26 * altoFila + 2 * marco;
+    int ancho = 2 * marco;
+    for (int c = 0; c < ListView2->columnCount(); ++c)
+        ancho += ListView2->header()->sectionSize(c);
+    ListView2->setGeometry(ListView2->x(), arribaGrilla, qMax(Tw(9975), ancho), alto);
+    const int abajo = qMax(ListView2->geometry().bottom(), Frame4->geometry().bottom()) + Tw(120);
+    if (abajo > height())
+        setFixedHeight(abajo);
 }
 
 void Form14::ListView2_ColumnClick(int columna)
@@ -382,7 +424,7 @@ void Form14::ListView2_ColumnClick(int columna)
     ListView2->sortItems(columnaOrden_, orden_);
 }
 
-void Form14::Image4_DblClick() { AbreConProgramaPredeterminado(QStringLiteral("http://") + HostRnT()); }
+void Form14::Image4_DblClick() { AbreConProgramaPredeterminado(BaseServicio(HostRnT(), QStringLiteral("http"))); }
 
 void Form14::Command2_Click()
 {

@@ -95,6 +95,8 @@ protected:
 
 private:
     void ColumnasDeGrilla();
+    int AltoFilaConIcono();
+    void DisponeGrilla(int altoFila);
     // The build; `conPausas` lets window events run after each province.
     void Construye(bool conPausas);
     bool construyendo_ = false;

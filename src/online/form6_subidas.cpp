@@ -230,7 +230,10 @@ void Form6::WebBrowser1_NavigateComplete2(const RespuestaWeb &r)
     if (r.fin != RespuestaWeb::Completa) {
         // No answer page at all. The reason may quote the address, which
         // carries the password: it is not shown.
-        AgregaLineaRespuesta(kColorError, QStringLiteral("Sin conexión con el servicio."));
+        QString linea = QStringLiteral("Sin conexión con el servicio.");
+        if (r.fin == RespuestaWeb::Excedida || r.error == QString::fromUtf8(kRespuestaCortada))
+            linea += QLatin1Char(' ') + r.error;
+        AgregaLineaRespuesta(kColorError, linea);
         AvanzaBarra(this);
         RespuestaRecibida = true;
         TerminaEspera();

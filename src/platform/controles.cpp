@@ -220,36 +220,50 @@ public:
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // A new key press begins with its shortcut check: what was handled
+        // before cannot be this key, even if its event lies at the same address.
+        if (e->type() == QEvent::ShortcutOverride) {
+            entrega_ = Entrega();
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->window() != ventana_)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
-        // Propagation hands the same key to each parent of its first receiver:
-        // take it once. The focus may have moved while the key was handled (a
-        // modal window opened and closed), so the first receiver is remembered.
-        if (e == ultimo_ && k->key() == tecla_ && k->timestamp() == instante_ && e->type() == tipo_ && receptor_
-            && w != receptor_ && w->isAncestorOf(receptor_))
+        const Entrega esta{e, k->key(), k->timestamp(), e->type()};
+        // The key was taken already when it comes back to its first receiver
+        // or goes on to that receiver's parents. It comes back when an
+        // application filter was installed while the key was handled (a window
+        // created by the handler): Qt then calls this filter once more for the
+        // same delivery. The focus may have moved meanwhile (a modal window
+        // opened and closed), so the first receiver is remembered.
+        if (entrega_ == esta && receptor_ && (w == receptor_ || w->isAncestorOf(receptor_)))
             return false;
         QWidget *foco = QApplication::focusWidget();
         if (foco && w != foco && (foco == ventana_ || ventana_->isAncestorOf(foco)))
             return false;
-        ultimo_ = e;
-        tecla_ = k->key();
-        instante_ = k->timestamp();
-        tipo_ = e->type();
+        entrega_ = esta;
         receptor_ = w;
-        return m_(k);
+        const bool r = m_(k);
+        // Keys handled inside a modal window that the handler ran came by here too.
+        entrega_ = esta;
+        receptor_ = w;
+        return r;
     }
 
 private:
+    struct Entrega {
+        const QEvent *evento = nullptr;
+        int tecla = 0;
+        quint64 instante = 0;
+        QEvent::Type tipo = QEvent::None;
+        bool operator==(const Entrega &) const = default;
+    };
     QWidget *ventana_;
     std::function<bool(QKeyEvent *)> m_;
-    const QEvent *ultimo_ = nullptr;
-    int tecla_ = 0;
-    quint64 instante_ = 0;
-    QEvent::Type tipo_ = QEvent::None;
+    Entrega entrega_;
     QPointer<QWidget> receptor_;
 };
 

@@ -15,6 +15,19 @@
 
 #include <cstring>
 
+const char *const kRespuestaExcedida = "La respuesta del servidor pasa de 4 MB: se dejó de leer.";
+const char *const kRespuestaCortada = "La respuesta del servidor llegó cortada: se perdió la conexión antes del final.";
+
+namespace {
+std::function<void(const QString &)> &Observador()
+{
+    static std::function<void(const QString &)> o;
+    return o;
+}
+}  // namespace
+
+void FijaObservadorWeb(std::function<void(const QString &)> observador) { Observador() = std::move(observador); }
+
 QString HostQRZ() { return AjustePlataforma(QStringLiteral("Servicios/HostQRZ"), QStringLiteral("xmldata.qrz.com")); }
 QString HostHamQTH() { return AjustePlataforma(QStringLiteral("Servicios/HostHamQTH"), QStringLiteral("www.hamqth.com")); }
 QString HostFabricante()
@@ -89,6 +102,8 @@ QString TextoDeHtml(const QString &html)
     t.replace(QChar::Nbsp, QLatin1Char(' '));
     t.replace(QChar::LineSeparator, QLatin1Char('\n'));
     t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // An image stands in the page text as an object mark; a browser shows no text there.
+    t.remove(QChar::ObjectReplacementCharacter);
     return t.trimmed();
 }
 
@@ -173,6 +188,9 @@ void Web::navega(const QString &direccion, int msTiempo)
     }
     const quint64 este = ++numero_;
     direccion_ = direccion;
+    cuerpo_.clear();
+    if (Observador())
+        Observador()(direccion);
     const QUrl url = QUrl::fromEncoded(direccion.toUtf8(), QUrl::TolerantMode);
     const QString esquema = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https"))) {
@@ -194,6 +212,17 @@ void Web::navega(const QString &direccion, int msTiempo)
     pedido.setRawHeader("User-Agent", "Quenarix Vantelo");
     QNetworkReply *rep = Gestor()->get(pedido);
     respuesta_ = rep;
+    // The body is taken as it comes, so that a page past the cap is dropped
+    // before it is held whole; Qt keeps no more than this in between.
+    rep->setReadBufferSize(256 * 1024);
+    connect(rep, &QNetworkReply::metaDataChanged, this, [this, rep] {
+        if (rep == respuesta_)
+            excede(rep->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(rep, &QNetworkReply::readyRead, this, [this, rep] {
+        if (rep == respuesta_)
+            leeParte();
+    });
     // A redirect is followed only on the same host and never from https down to http.
     connect(rep, &QNetworkReply::redirected, rep, [rep, url](const QUrl &destino) {
         const bool mismoHost = destino.host().compare(url.host(), Qt::CaseInsensitive) == 0;
@@ -212,21 +241,55 @@ void Web::navega(const QString &direccion, int msTiempo)
         tiempo_->start(msTiempo);
 }
 
+bool Web::excede(qint64 largo)
+{
+    if (largo <= kTopeRespuestaWeb)
+        return false;
+    RespuestaWeb r;
+    r.fin = RespuestaWeb::Excedida;
+    r.error = QString::fromUtf8(kRespuestaExcedida);
+    acaba(r);
+    return true;
+}
+
+void Web::leeParte()
+{
+    if (!respuesta_->isReadable())
+        return;  // a refused redirect has closed it
+    cuerpo_ += respuesta_->read(kTopeRespuestaWeb + 1 - cuerpo_.size());
+    excede(cuerpo_.size());
+}
+
 void Web::alTerminarRespuesta()
 {
     QNetworkReply *rep = respuesta_;
+    leeParte();
+    if (rep != respuesta_)
+        return;  // dropped for its size
     RespuestaWeb r;
     r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (rep->error() != QNetworkReply::NoError && r.estadoHttp == 0) {
+    const QNetworkReply::NetworkError falla = rep->error();
+    // An error page is an answer; a page whose connection broke before its
+    // end is not, whatever its status line said.
+    const bool deRed = falla != QNetworkReply::NoError
+                       && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
+                           || falla == QNetworkReply::ProtocolFailure);
+    const QVariant declarado = rep->header(QNetworkRequest::ContentLengthHeader);
+    const bool corta = declarado.isValid() && rep->rawHeader("Content-Encoding").isEmpty()
+                       && cuerpo_.size() < declarado.toLongLong();
+    if (deRed && r.estadoHttp == 0) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = rep->errorString();
+    } else if (deRed || corta) {
+        r.fin = RespuestaWeb::SinConexion;
+        r.error = QString::fromUtf8(kRespuestaCortada);
     } else {
-        // Whatever page came back, an error page included, is the answer.
         r.fin = RespuestaWeb::Completa;
-        r.cuerpo = rep->readAll();
+        r.cuerpo = cuerpo_;
         r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         r.textoPagina = TextoDeHtml(r.textoDocumento);
     }
+    cuerpo_.clear();
     acaba(r);
 }
 
@@ -242,6 +305,7 @@ void Web::acaba(RespuestaWeb r)
             rep->abort();
         rep->deleteLater();
     }
+    cuerpo_.clear();
     ultima_ = r;
     emit termino(r);
 }

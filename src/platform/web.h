@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include <QNetworkReply>
 class QTimer;
@@ -45,16 +46,27 @@ bool EtiquetaPresente(const QString &texto, const QString &etiqueta);
 // text without markup is returned unchanged.
 QString TextoDeHtml(const QString &html);
 
+// No service answers with more than this; past it a page is not read on.
+constexpr qint64 kTopeRespuestaWeb = 4 * 1024 * 1024;
+// Why a page was refused for its size, and why a page that stopped short of
+// its length is no answer (the error of the request, in Spanish).
+extern const char *const kRespuestaExcedida;
+extern const char *const kRespuestaCortada;
+
 struct RespuestaWeb {
-    enum Fin { Completa, TiempoAgotado, SinConexion, Abortada };
+    // Excedida: the page was longer than kTopeRespuestaWeb and was dropped.
+    enum Fin { Completa, TiempoAgotado, SinConexion, Abortada, Excedida };
     Fin fin = Abortada;
     int estadoHttp = 0;       // whatever it is, the page is the answer
-    QString error;            // why there is no page (SinConexion)
+    QString error;            // why there is no page (SinConexion, Excedida)
     QByteArray cuerpo;        // the raw body
     QString textoDocumento;   // the whole document as text (an XML answer with its tags)
     QString textoPagina;      // the body's text of an HTML page
     bool completa() const { return fin == Completa; }
 };
+
+// Tests see every address a control is sent to; an empty function stops it.
+void FijaObservadorWeb(std::function<void(const QString &direccion)> observador);
 
 // One browser-like control: navigating it again drops the request under way, as
 // a browser does. Every request started ends in exactly one `termino` (a
@@ -90,6 +102,8 @@ signals:
 private:
     void acaba(RespuestaWeb r);
     void alTerminarRespuesta();
+    void leeParte();
+    bool excede(qint64 largo);
 
     QPointer<QNetworkReply> respuesta_;
     QTimer *tiempo_;
@@ -97,4 +111,5 @@ private:
     QString direccion_;
     bool pendiente_ = false;  // an address without a request ends on the next event-loop turn
     quint64 numero_ = 0;      // which request a late signal belongs to
+    QByteArray cuerpo_;       // the body read so far
 };

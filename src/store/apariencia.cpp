@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -17,6 +18,96 @@ const char *const kFuentesWine[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/sh
 const char *const kSans = "Liberation Sans";
 
 bool hayFamilia(const QString &f) { return QFontDatabase::families().contains(f, Qt::CaseInsensitive); }
+
+// ---- a TrueType file, read just far enough to mend one advance ----------------
+quint32 Entero(const QByteArray &d, qsizetype p, int bytes)
+{
+    if (p < 0 || p + bytes > d.size())
+        return 0;
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | quint8(d[p + i]);
+    return v;
+}
+quint16 U16(const QByteArray &d, qsizetype p) { return quint16(Entero(d, p, 2)); }
+qint16 S16(const QByteArray &d, qsizetype p) { return qint16(Entero(d, p, 2)); }
+
+qsizetype Tabla(const QByteArray &d, const char *etiqueta)
+{
+    const int n = U16(d, 4);
+    for (int i = 0; i < n; ++i)
+        if (d.mid(12 + 16 * i, 4) == etiqueta)
+            return qsizetype(Entero(d, 12 + 16 * i + 8, 4));
+    return -1;
+}
+
+// The glyph of a character through the Windows Unicode map (format 4); 0 when none.
+int Glifo(const QByteArray &d, char16_t c)
+{
+    const qsizetype cmap = Tabla(d, "cmap");
+    if (cmap < 0)
+        return 0;
+    qsizetype sub = -1;
+    for (int i = 0, n = U16(d, cmap + 2); i < n; ++i)
+        if (U16(d, cmap + 4 + 8 * i) == 3 && U16(d, cmap + 6 + 8 * i) == 1)
+            sub = cmap + qsizetype(Entero(d, cmap + 8 + 8 * i, 4));
+    if (sub < 0 || U16(d, sub) != 4)
+        return 0;
+    const int segmentos = U16(d, sub + 6) / 2;
+    const qsizetype finales = sub + 14, iniciales = finales + 2 * segmentos + 2, deltas = iniciales + 2 * segmentos,
+                    desvios = deltas + 2 * segmentos;
+    for (int i = 0; i < segmentos; ++i) {
+        if (c > U16(d, finales + 2 * i) || c < U16(d, iniciales + 2 * i))
+            continue;
+        const quint16 desvio = U16(d, desvios + 2 * i);
+        if (desvio == 0)
+            return (c + S16(d, deltas + 2 * i)) & 0xFFFF;
+        const quint16 g = U16(d, desvios + 2 * i + desvio + 2 * (c - U16(d, iniciales + 2 * i)));
+        return g == 0 ? 0 : (g + S16(d, deltas + 2 * i)) & 0xFFFF;
+    }
+    return 0;
+}
+
+struct Metrica {
+    int avance = 0, xMax = 0;
+    qsizetype posicionAvance = -1;  // where the advance is written, when the glyph has its own
+};
+
+bool MetricaDe(const QByteArray &d, int glifo, Metrica *m)
+{
+    const qsizetype head = Tabla(d, "head"), hhea = Tabla(d, "hhea"), hmtx = Tabla(d, "hmtx"), loca = Tabla(d, "loca"),
+                    glyf = Tabla(d, "glyf");
+    if (head < 0 || hhea < 0 || hmtx < 0 || loca < 0 || glyf < 0 || glifo <= 0 || glifo >= U16(d, hhea + 34))
+        return false;
+    m->posicionAvance = hmtx + 4 * glifo;
+    m->avance = U16(d, m->posicionAvance);
+    const qsizetype contorno =
+        S16(d, head + 50) == 0 ? 2 * qsizetype(U16(d, loca + 2 * glifo)) : qsizetype(Entero(d, loca + 4 * glifo, 4));
+    m->xMax = S16(d, glyf + contorno + 6);
+    return m->avance > 0;
+}
+
+// Wine's bold Tahoma draws "/" with the regular face's outline but a far wider
+// advance, so that dates read "01/ 02/ 2024". The bold face gets the regular
+// face's right side bearing for that one glyph; every other metric stays.
+QByteArray NegritaConBarraAjustada(QByteArray negrita, const QByteArray &normal)
+{
+    Metrica b, n;
+    if (!MetricaDe(negrita, Glifo(negrita, u'/'), &b) || !MetricaDe(normal, Glifo(normal, u'/'), &n))
+        return negrita;
+    const int avance = b.xMax + (n.avance - n.xMax);
+    if (avance > b.xMax && avance < b.avance) {
+        negrita[b.posicionAvance] = char(avance >> 8);
+        negrita[b.posicionAvance + 1] = char(avance & 0xFF);
+    }
+    return negrita;
+}
+
+QByteArray Lee(const char *ruta)
+{
+    QFile f(QString::fromLatin1(ruta));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Icon files of the desktop's icon set, by our name: context folder and base name.
 struct IconoTema {
@@ -125,9 +216,12 @@ void PreparaAspecto()
     if (hecho || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     hecho = true;
-    for (const char *ruta : kFuentesWine)
-        if (QFileInfo::exists(QString::fromLatin1(ruta)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(ruta));
+    const QByteArray normal = Lee(kFuentesWine[0]);
+    if (!normal.isEmpty())
+        QFontDatabase::addApplicationFontFromData(normal);
+    const QByteArray negrita = Lee(kFuentesWine[1]);
+    if (!negrita.isEmpty())
+        QFontDatabase::addApplicationFontFromData(NegritaConBarraAjustada(negrita, normal));
     const QString sans = QString::fromLatin1(kSans);
     for (const char *f : {"Arial", "MS Sans Serif", "Tahoma"})
         if (!hayFamilia(QString::fromLatin1(f)))

@@ -161,6 +161,8 @@ bool GuardaConfig()
     return true;
 }
 
+QString WebRnTPorDefecto() { return BaseServicio(HostRnT(), QStringLiteral("http")); }
+
 void LeeConfig()
 {
     Form2 *f = form2();
@@ -265,7 +267,7 @@ void LeeConfig()
         }
     }
     if (WebRnT.isEmpty())
-        WebRnT = BaseServicio(HostRnT(), QStringLiteral("http"));
+        WebRnT = WebRnTPorDefecto();
     AplicaPantalla(pantalla);
     f1->Label2->setText(f->Text1->text().toUpper());
     f1->Label3->setText(f->Text2->text().toUpper());

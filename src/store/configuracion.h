@@ -10,6 +10,9 @@ QString Cifra(const QString &texto, const QString &clave, int modo);
 bool GuardaConfig();
 // Reads config.ini into the settings window and the shared values.
 void LeeConfig();
+// The RnT look-up's base address when config.ini names none: "http://" and the
+// service's host, without a trailing "/". Start-up sets it, so the first run has it.
+QString WebRnTPorDefecto();
 // What the last LeeConfig found wrong with config.ini (unreadable, empty, no own
 // call, no log in use), as the operator is told it; empty when the file was whole.
 QString ProblemaDeConfig();

@@ -24,8 +24,7 @@ struct EntradaDXCC {
     QString Prefijo;
     QString Pais;
 };
-constexpr int kTamTablaDXCC = 23001;
-extern QStringList TablaDXCC;   // trimmed lines of dxcc.txt, in file order
+extern QStringList TablaDXCC;   // trimmed lines of dxcc.txt, in file order, the whole file
 extern QStringList ListaMaster; // every call of master.txt
 extern long CuentaMaster;
 extern QDate FechaMaster;

@@ -8,9 +8,6 @@ namespace {
 
 bool EsDigito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// Lookups never reach past this index of the table.
-constexpr int kUltimoIndiceBuscado = 22900;
-
 // The prefix table as a hash, rebuilt whenever TablaDXCC changes. The copy
 // shares TablaDXCC's data, so any change to TablaDXCC detaches it and shows
 // up as a different data pointer.
@@ -30,8 +27,7 @@ struct IndiceDXCC {
         fuente = TablaDXCC;
         paises.clear();
         largoMaximo = 0;
-        const qsizetype fin = qMin<qsizetype>(fuente.size(), kUltimoIndiceBuscado + 1);
-        for (qsizetype i = 0; i < fin; ++i) {
+        for (qsizetype i = 0; i < fuente.size(); ++i) {
             const QString &linea = fuente.at(i);
             if (linea.isEmpty())
                 break;  // an empty line ends the searchable table

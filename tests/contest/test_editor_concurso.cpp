@@ -15,11 +15,28 @@ void Escribe(QLineEdit *caja, const QString &texto)
     Teclea(caja, texto);
 }
 
-// Runs `accion` in the editor once it shows, then runs `abre`.
-void EnEditor(std::function<void()> abre, std::function<void(Form7 *)> accion)
+// Runs `abre` and `accion` in the editor each time it shows meanwhile; the
+// number of showings. The editor is not made beforehand: the opener makes it,
+// as the operator's first F12 does.
+int EnEditor(std::function<void()> abre, std::function<void(Form7 *)> accion)
 {
-    AlMostrarse(form7(), [accion] { accion(form7()); });
+    VigiaAperturas vigia(QStringLiteral("Form7"), [accion](QWidget *w) { accion(static_cast<Form7 *>(w)); });
     abre();
+    return vigia.veces();
+}
+
+void F12()
+{
+    QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : form4();
+    QTest::keyClick(w, Qt::Key_F12);
+}
+
+bool PuertoTocado()
+{
+    for (const EventoLinea &ev : Serie().eventos)
+        if (ev.que == QLatin1String("abre") || ev.que == QLatin1String("cierra"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -30,6 +47,8 @@ private slots:
     void init() { ReiniciaGlobalesConcurso(); }
     void f12AbreElUltimoPorFechaYHora();
     void f12SinQSOsNoAbre();
+    void f12SinEditorCargadoAbreUnaVez_data();
+    void f12SinEditorCargadoAbreUnaVez();
     void guardarEscribeYConservaFrecuencia();
     void guardarBloqueadoPorFechaOHora_data();
     void guardarBloqueadoPorFechaOHora();
@@ -51,7 +70,7 @@ void PruebaEditorConcurso::f12AbreElUltimoPorFechaYHora()
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QStringList visto;
-    EnEditor([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12); },
+    EnEditor(F12,
              [&](Form7 *ed) {
                  visto << ed->windowTitle() << ed->Combo1->texto() << ed->Combo2->texto() << ed->Text4->text()
                        << ed->Text5->text() << ed->Text1->text() << ed->Text2->text() << ed->Text6->text()
@@ -74,6 +93,64 @@ void PruebaEditorConcurso::f12SinQSOsNoAbre()
     EditaUltimoQSOConcurso();
     QVERIFY(!Form7Cargado() || !form7()->isVisible());
     QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+// The first F12 of a run makes the editor inside the key's handler: each
+// ending opens nothing more, and the contest window comes back set up, its
+// keying port left as it was.
+void PruebaEditorConcurso::f12SinEditorCargadoAbreUnaVez_data()
+{
+    QTest::addColumn<QString>("accion");
+    QTest::newRow("Guardar") << "Guardar";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Eliminar") << "Eliminar";
+}
+
+void PruebaEditorConcurso::f12SinEditorCargadoAbreUnaVez()
+{
+    QFETCH(QString, accion);
+    EntornoPrueba e;
+    Serie().existentes = {QStringLiteral("/dev/ttyS0")};
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    const qint64 ultimo = QSO("C1", "CW", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    const qint64 anterior = QSO("C1", "SSB", "20m", "LU5BBB", "20240102", "1150", "8", "4");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QVERIFY(f->MSComm1.abierto());
+    QVERIFY(!Form7Cargado());
+    f->Corresponsal->setFocus();
+    Serie().limpia();
+    e.guion.respuestas = {RespSi};
+    QStringList abiertos;
+    const int veces = EnEditor(F12, [&](Form7 *ed) {
+        abiertos << ed->windowTitle();
+        if (accion == QLatin1String("Guardar")) {
+            ed->Text7->setText(QStringLiteral("99"));
+            ed->Command1->click();
+        } else if (accion == QLatin1String("Esc")) {
+            ed->Text2->setFocus();
+            QTest::keyClick(ed->Text2, Qt::Key_Escape);
+        } else {
+            ed->Command2->click();
+        }
+    });
+    QCOMPARE(veces, 1);
+    QCOMPARE(abiertos, QStringList{QString::fromUtf8("Edición de Registro #") + QString::number(ultimo)});
+    QTRY_VERIFY(!Form7Cargado() || !form7()->isVisible());
+    if (accion == QLatin1String("Guardar")) {
+        QCOMPARE(Columna(ultimo, QStringLiteral("RSR")), QStringLiteral("99"));
+    } else if (accion == QLatin1String("Esc")) {
+        QCOMPARE(Columna(ultimo, QStringLiteral("RSR")), QStringLiteral("3"));
+        QTRY_VERIFY(!Form7Cargado());
+    } else {
+        QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("Elimina el QSO con LU5AAA?")});
+        QCOMPARE(Columna(ultimo, QStringLiteral("Estacion")), QStringLiteral("<sin fila>"));
+    }
+    QCOMPARE(Columna(anterior, QStringLiteral("Estacion")), QStringLiteral("LU5BBB"));
+    // Back in the contest window its set-up ran; the port it had open stayed open.
+    QTRY_VERIFY(!IgnorarCambioModo);
+    QVERIFY(f->MSComm1.abierto());
+    QVERIFY(!PuertoTocado());
 }
 
 void PruebaEditorConcurso::guardarEscribeYConservaFrecuencia()

@@ -159,6 +159,48 @@ private slots:
         QCOMPARE(l.fecha, QDate(2025, 6, 5));
     }
 
+    // master.txt as the update describes it (LF CR) and as other programs write
+    // it (CR LF): the same entries, every call found, no empty entry between.
+    void lineasLFCRYCRLF()
+    {
+        const QByteArray calls[] = {"#01/02/2024", "LU1AA", "LU2BB", "PY1AA"};
+        QByteArray lfcr, crlf;
+        for (const QByteArray &c : calls) {
+            lfcr += c + "\n\r";
+            crlf += c + "\r\n";
+        }
+        QStringList leidas[2];
+        for (int i = 0; i < 2; ++i) {
+            entorno->escribe(QStringLiteral("master.txt"), i == 0 ? lfcr : crlf);
+            QVERIFY(CargaListaMaster());
+            leidas[i] = ListaMaster;
+            QCOMPARE(FechaMaster, QDate(2024, 2, 1));
+            QCOMPARE(CuentaMaster, 3L);
+            QCOMPARE(Llamadas(BuscaMasterCheck(QStringLiteral("PY1"), ListaMaster)), QStringList{"PY1AA"});
+        }
+        QCOMPARE(leidas[0], (QStringList{"LU1AA", "LU2BB", "PY1AA"}));
+        QCOMPARE(leidas[1], leidas[0]);
+        QCOMPARE(LineasListaMaster("A\rB\nC\r\n\r\nD"), (QStringList{"A", "B", "C", "", "D"}));
+    }
+
+    // A list dated with a time reads its date back, so the next update of the
+    // same list finds it current and leaves the file alone.
+    void fechaConHoraSeLeeDeVuelta()
+    {
+        entorno->escribe(QStringLiteral("master.txt"), "#01/01/2024\r\nLU1AA\r\n");
+        QVERIFY(CargaListaMaster());
+        ActualizaListaMaster("#02/03/2025 10:30\nLU1AA\nPY1AA\n");
+        QCOMPARE(FechaMaster, QDate(2025, 3, 2));
+        const QByteArray escrito = entorno->lee(QStringLiteral("master.txt"));
+        QVERIFY(escrito.startsWith("#02/03/2025 10:30"));
+        entorno->guion.limpia();
+        ActualizaListaMaster("#02/03/2025 10:30\nLU1AA\nPY1AA\nW1AW\n");
+        QCOMPARE(entorno->guion.ultimo(), QStringLiteral("Su archivo Master check con fecha 02/03/2025 está acualizado!"));
+        QCOMPARE(entorno->lee(QStringLiteral("master.txt")), escrito);
+        QCOMPARE(FechaDeLineaMaster(QStringLiteral("#2/3/2025 9:05:00")), QDate(2025, 3, 2));
+        QCOMPARE(FechaDeLineaMaster(QStringLiteral("#02/03/2025 basura")), QDate());
+    }
+
     void revisionDeLaDescarga_data()
     {
         QTest::addColumn<QByteArray>("cuerpo");
@@ -176,6 +218,11 @@ private slots:
         QTest::newRow("not calls") << QByteArray("#10/03/2025\n<p>error</p>\n") << 0L << false
                                    << QDate(2025, 3, 10);
         QTest::newRow("cut short") << QByteArray("#10/03/2025\nLU1AA\n") << 5L << false << QDate(2025, 3, 10);
+        QTest::newRow("exactly half") << QByteArray("#10/03/2025\nLU1AA\nLU2BB\n") << 4L << true << QDate(2025, 3, 10);
+        QTest::newRow("one less than half") << QByteArray("#10/03/2025\nLU1AA\n") << 4L << false
+                                            << QDate(2025, 3, 10);
+        QTest::newRow("LF CR lines") << QByteArray("#10/03/2025\n\rLU1AA\n\rPY1AA\n\r") << 2L << true
+                                     << QDate(2025, 3, 10);
         QTest::newRow("no calls") << QByteArray("#10/03/2025\n") << 0L << false << QDate(2025, 3, 10);
     }
     void revisionDeLaDescarga()

@@ -8,6 +8,11 @@
 #include "platform/reloj.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QMenuBar>
 
 using namespace prueba;
@@ -57,6 +62,10 @@ private slots:
     void rotulosEnteros();
     void puertoDeManipulacion();
     void cerrarConIndicativoPregunta();
+    void activacionConservaLoTecleado_data();
+    void activacionConservaLoTecleado();
+    void serieSigueDespuesDe999999();
+    void columnasMuestranTodo();
 };
 
 void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
@@ -491,6 +500,169 @@ void PruebaVentanaConcurso::cerrarConIndicativoPregunta()
     e.guion.respuestas = {RespSi};
     f->close();
     QTRY_VERIFY(!Form4Cargado());
+}
+
+// Coming back from another window or from a message box is no set-up: what
+// the operator chose and typed stays, and the keying port is not touched.
+void PruebaVentanaConcurso::activacionConservaLoTecleado_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<QString>("intercambio");
+    QTest::newRow("incremental, otra ventana") << "Incremental" << "ventana" << "77";
+    QTest::newRow("incremental, mensaje") << "Incremental" << "mensaje" << "77";
+    QTest::newRow("fija, otra ventana") << "Fija" << "ventana" << "BA12";
+    QTest::newRow("fija, mensaje") << "Fija" << "mensaje" << "BA12";
+}
+
+void PruebaVentanaConcurso::activacionConservaLoTecleado()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, como);
+    QFETCH(QString, intercambio);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), tipo);
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "15", "1", tipo);
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), tipo);
+    QVERIFY(f);
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("CW"));
+    QVERIFY(f->MSComm1.abierto());
+    f->Combo2->selecciona(QStringLiteral("20m"));
+    f->Combo1->selecciona(QStringLiteral("SSB"));
+    f->HScroll1->setValue(31);
+    Escribe(f->RSE, intercambio);
+    Escribe(f->Corresponsal, QStringLiteral("LU9ZZZ"));
+    Serie().limpia();
+    QString mensaje;
+    if (como == QLatin1String("ventana")) {
+        QWidget otra;
+        otra.resize(200, 100);
+        otra.show();
+        QApplication::setActiveWindow(&otra);
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        otra.hide();
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(QApplication::focusWidget(), f->Corresponsal);
+    } else {
+        // A real box over the window: Enter without the received exchange.
+        FijaContestador({});
+        QTimer cierra;
+        QObject::connect(&cierra, &QTimer::timeout, [&] {
+            if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                mensaje = m->text();
+                m->done(QMessageBox::Ok);
+            }
+        });
+        cierra.start(10);
+        Tecla(Qt::Key_Return);
+        cierra.stop();
+        // Scripted boxes again: nothing later may wait on a real one.
+        FijaContestador([&e](const PeticionMensaje &p, QString *) {
+            e.guion.mostrados << p;
+            return int(RespNo);
+        });
+        QCOMPARE(mensaje, QStringLiteral("Falta la Serie Recibida"));
+        // The window manager gives the activation back once the box is gone.
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+    }
+    QCOMPARE(f->Combo2->texto(), QStringLiteral("20m"));
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+    QCOMPARE(f->HScroll1->value(), 31);
+    QCOMPARE(f->RSE->text(), intercambio);
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU9ZZZ"));
+    QVERIFY(f->MSComm1.abierto());
+    QCOMPARE(Serie().eventos.size(), 0);
+    QCOMPARE(Filas(), 2);
+}
+
+// The serial keeps counting past six digits and shows whole.
+void PruebaVentanaConcurso::serieSigueDespuesDe999999()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "999999");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->RSE->text(), QStringLiteral("1000000"));
+    Escribe(f->Corresponsal, QStringLiteral("LU5BBB"));
+    Escribe(f->RSR, QStringLiteral("12"));
+    Tecla(Qt::Key_Return);
+    QCOMPARE(Filas(QStringLiteral("WHERE [RSE]='1000000' AND [Estacion]='LU5BBB'")), 1);
+    QCOMPARE(f->RSE->text(), QStringLiteral("1000001"));
+    QCOMPARE(Fila(f->ListView2, 0).at(8), QStringLiteral("1000000"));
+    // Typed by the operator, six digits still go on to seven.
+    Escribe(f->RSE, QStringLiteral("999999"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("999999"));
+    Escribe(f->Corresponsal, QStringLiteral("LU5CCC"));
+    Escribe(f->RSR, QStringLiteral("13"));
+    Tecla(Qt::Key_Return);
+    QCOMPARE(f->RSE->text(), QStringLiteral("1000000"));
+}
+
+namespace {
+// Every visible column of a list shows its heading and each of its cells whole.
+QStringList CeldasCortadas(QTreeWidget *lista)
+{
+    QStringList cortadas;
+    const QFontMetrics fm(lista->font());
+    const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    const int margenTitulo = 2 * lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista);
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        if (lista->isColumnHidden(c))
+            continue;
+        const int ancho = lista->columnWidth(c);
+        const QString titulo = lista->headerItem()->text(c);
+        if (fm.horizontalAdvance(titulo) + margenTitulo > ancho)
+            cortadas << titulo;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            const QString t = lista->topLevelItem(i)->text(c);
+            if (fm.horizontalAdvance(t) + margen > ancho)
+                cortadas << titulo + QLatin1Char('=') + t;
+        }
+    }
+    return cortadas;
+}
+} // namespace
+
+// The duplicate panel shows several rows and every column, the call and the
+// received serial included; six-digit serials show whole; when the window
+// grows, the columns grow with the fonts.
+void PruebaVentanaConcurso::columnasMuestranTodo()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    for (int i = 0; i < 3; ++i)
+        QSO("C1", "CW", "160m", "LU5AAA/P", "20240228", QStringLiteral("233%1").arg(i), QStringLiteral("99999%1").arg(i),
+            QStringLiteral("88888%1").arg(i));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    auto revisa = [&](const char *donde) {
+        Escribe(f->Corresponsal, QStringLiteral("LU5AAA/P"));
+        QApplication::processEvents();
+        QVERIFY2(f->Frame4->isVisible(), donde);
+        QTreeWidget *d = f->ListView1;
+        QCOMPARE(d->topLevelItemCount(), 3);
+        QVERIFY2(!d->horizontalScrollBar()->isVisible(), donde);
+        // Every row lies wholly in view, and so does every column.
+        const QRect vista = d->viewport()->rect();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(vista.contains(d->visualItemRect(d->topLevelItem(i))), donde);
+        for (int c : {8, 9})
+            QVERIFY2(d->header()->sectionViewportPosition(c) + d->columnWidth(c) <= vista.width(), donde);
+        QCOMPARE(CeldasCortadas(d).join(QStringLiteral(", ")), QString());
+        QCOMPARE(CeldasCortadas(f->ListView2).join(QStringLiteral(", ")), QString());
+    };
+    revisa("tamaño de diseño");
+    const int anchoCorresponsal = f->ListView2->columnWidth(9);
+    const double puntos = f->ListView2->font().pointSizeF();
+    f->resize(f->width() * 3 / 2, f->height() * 3 / 2);
+    QApplication::processEvents();
+    QVERIFY(f->ListView2->font().pointSizeF() > puntos * 1.4);
+    QVERIFY(f->ListView2->columnWidth(9) > anchoCorresponsal * 1.4);
+    revisa("ventana agrandada");
 }
 
 QTEST_MAIN(PruebaVentanaConcurso)

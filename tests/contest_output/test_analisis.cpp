@@ -1,5 +1,7 @@
 #include "support/entorno.h"
 
+#include "ida_y_vuelta.h"
+
 #include "contest_output/analisis.h"
 #include "contest_output/form13.h"
 #include "platform/basedatos.h"
@@ -25,6 +27,12 @@ void FilaConcurso(Base &b, const QString &concurso, const QString &modo, const Q
                  {{1, modo}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")}, {4, estacion}, {5, fecha},
                   {6, hora}, {7, QStringLiteral("001")}, {8, rsr}, {11, concurso}, {13, concurso}, {14, tipo}});
 }
+
+// Every contest these tests build must also be written as a Cabrillo file a
+// contest robot reads.
+struct Entorno : EntornoPrueba {
+    ~Entorno() { VerificaCabrilloDeConcursos(); }
+};
 
 void Cabecera(Base &b, const QString &concurso, const QString &tipo = QStringLiteral("Incremental"))
 {
@@ -127,7 +135,7 @@ void PruebaAnalisis::serieRecibidaDejaFueraLaPropia()
 
 void PruebaAnalisis::ventanaListaYAnaliza()
 {
-    EntornoPrueba e;
+    Entorno e;
     {
         Base b;
         QVERIFY(b.abre());
@@ -172,7 +180,7 @@ void PruebaAnalisis::ventanaListaYAnaliza()
 
 void PruebaAnalisis::soloCWDejaVaciaFonia()
 {
-    EntornoPrueba e;
+    Entorno e;
     {
         Base b;
         QVERIFY(b.abre());
@@ -195,7 +203,7 @@ void PruebaAnalisis::soloCWDejaVaciaFonia()
 
 void PruebaAnalisis::escOculta()
 {
-    EntornoPrueba e;
+    Entorno e;
     Form13 *f = form13();
     f->show();
     QVERIFY(f->isVisible());

@@ -1,5 +1,7 @@
 #include "support/entorno.h"
 
+#include "ida_y_vuelta.h"
+
 #include "contest/form4.h"
 #include "contest_output/form9.h"
 #include "contest_output/salida_concurso.h"
@@ -12,6 +14,8 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -19,6 +23,7 @@ namespace {
 struct QSOC {
     const char *modo, *banda, *estacion, *fecha, *hora, *rse, *rsr;
     const char *propio = "LU1AAA";
+    const char *frecuencia = "";
 };
 
 void Concurso(const QString &nombre, const QList<QSOC> &qsos, const QString &tipo = QStringLiteral("Incremental"))
@@ -29,7 +34,7 @@ void Concurso(const QString &nombre, const QList<QSOC> &qsos, const QString &tip
     for (const QSOC &q : qsos)
         QVERIFY(b.agregaFila(QStringLiteral("Tabla2"),
                              {{1, q.modo}, {2, q.banda}, {3, q.propio}, {4, q.estacion}, {5, q.fecha}, {6, q.hora},
-                              {7, q.rse}, {8, q.rsr}, {11, nombre}, {12, QString()}, {13, nombre}, {14, tipo}}) > 0);
+                              {7, q.rse}, {8, q.rsr}, {11, nombre}, {12, q.frecuencia}, {13, nombre}, {14, tipo}}) > 0);
 }
 
 // The rows of a query, each as its columns joined by "|".
@@ -64,9 +69,12 @@ struct GuionDialogos {
     }
 };
 
-// A program folder as the running program has it: the version is set at start-up.
+// A program folder as the running program has it: the version is set at
+// start-up. Whatever contest a test leaves behind must still be written as a
+// Cabrillo file that a contest robot reads.
 struct Entorno : EntornoPrueba {
     Entorno() { VersionPrograma = QStringLiteral("2.1.27"); }
+    ~Entorno() { VerificaCabrilloDeConcursos(); }
 };
 
 // Fills the header dialog once it shows, presses "Cabrillo" and closes it if
@@ -98,9 +106,13 @@ private slots:
     void adifConcurso();
     void adifConcursoOtraSenalNoEscribe();
     void adifConcursoSinQSOs();
+    void adifYCabrilloFrecuenciaDeLaFila();
+    void fallosConCausaEnCastellano();
     void menuDelConcurso();
     void transferencia();
     void transferenciaSinQSOsNoPregunta();
+    void transferenciaVentanaDeDuplicados_data();
+    void transferenciaVentanaDeDuplicados();
     void eliminar();
     void importaFT_data();
     void importaFT();
@@ -108,6 +120,10 @@ private slots:
     void importaFTParaEnLineaCorta();
     void importaFTOtraSenal();
     void importaFTSinQSOs();
+    void importaFormasDeLog_data();
+    void importaFormasDeLog();
+    void importaMuchasLineasRechazadas();
+    void cerrarDuranteLaImportacion();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -175,9 +191,13 @@ void PruebaSalida::cabrilloCW160mCon2mYIndicativoLargo()
         QCOMPARE(f->Text5->text(), QStringLiteral("Dir 2"));
         f->Combo4->selecciona(QStringLiteral("CW"));
         f->Combo3->selecciona(QStringLiteral("160m"));
+        QCOMPARE(f->Combo3->texto(), QStringLiteral("160m"));  // the list keeps its items
     });
     ExportaCabrillo(QStringLiteral("Noche"), QStringLiteral("LU1AAA"));
     const QByteArray cuerpo = e.lee(QStringLiteral("noche.log"));
+    QVERIFY(cuerpo.contains("\r\nCATEGORY-BAND: 160M\r\n"));
+    const LogCabrilloLeido leido = LeeCabrilloEstricto(cuerpo);
+    QVERIFY2(leido.quejas.isEmpty(), qPrintable(leido.quejas.join(QLatin1Char('\n'))));
     QVERIFY(cuerpo.contains("CATEGORY-MODE: CW\r\nCATEGORY-OVERLAY: CLASSIC\r\nOPERATORS: \r\nNAME: Ana\r\n"
                             "ADDRESS: Dir 1\r\nADDRESS: Dir 2\r\nADDRESS: \r\nEMAIL: \r\n"));
     QVERIFY(cuerpo.endsWith("CREATED-BY: QX VANTELO 2.1.27\r\n"
@@ -506,6 +526,299 @@ void PruebaSalida::importaFTSinQSOs()
                       QStringLiteral("LU1AAA"));
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se encontaron QSOs en el archivo ") +
                                            e.ruta(QStringLiteral("vacio.log")) + QStringLiteral("\r\npara incluir!")});
+}
+
+void PruebaSalida::adifYCabrilloFrecuenciaDeLaFila()
+{
+    // QSOs whose band is none of the contest window's keep their frequency in
+    // both files, and a robot reads the Cabrillo file whole.
+    Entorno e;
+    QSOC sinBanda{"DG", "", "LU2BB", "20240601", "1200", "1", "2"};
+    sinBanda.frecuencia = "10136";
+    QSOC fraccion{"DG", "", "LU3CC", "20240601", "1201", "3", "4"};
+    fraccion.frecuencia = "14042.5";
+    QSOC designada{"SSB", "70cm", "LU4DD", "20240601", "1202", "5", "6"};
+    QSOC conKHz{"CW", "23cm", "LU5EE", "20240601", "1203", "7", "8"};
+    conKHz.frecuencia = "1296100";
+    Concurso(QStringLiteral("Mixto"), {sinBanda, fraccion, designada, conKHz});
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("mixto.adi"));
+    ExportaADIFConcurso(QStringLiteral("Mixto"), QStringLiteral("LU1AAA"));
+    const QByteArray adif = e.lee(QStringLiteral("mixto.adi"));
+    QVERIFY(adif.contains("<CALL:5>LU2BB<QSO_DATE:8>20240601<TIME_ON:4>1200<MODE:2>DG<FREQ:6>10.136<"));
+    QVERIFY(adif.contains("<CALL:5>LU3CC<QSO_DATE:8>20240601<TIME_ON:4>1201<MODE:2>DG<FREQ:7>14.0425<"));
+    QVERIFY(adif.contains("<CALL:5>LU4DD<QSO_DATE:8>20240601<TIME_ON:4>1202<MODE:3>SSB<FREQ:7>432.000<"));
+    QVERIFY(adif.contains("<CALL:5>LU5EE<QSO_DATE:8>20240601<TIME_ON:4>1203<MODE:2>CW<FREQ:8>1296.100<"));
+    QVERIFY(!adif.contains("<FREQ:0>"));
+    const LecturaADIF leido = LeeADIFEstricto(adif);
+    QVERIFY2(leido.problemas.isEmpty(), qPrintable(leido.problemas.join(QLatin1Char('\n'))));
+    QCOMPARE(leido.registros.size(), 4);
+
+    QStringList lineas;
+    QCOMPARE(LineasCabrilloDeConcurso(QStringLiteral("Mixto"), QStringLiteral("LU1AAA"), &lineas),
+             ResultadoLineas::Bien);
+    QCOMPARE(lineas, (QStringList{
+                         "QSO: 10136 DG 2024-06-01 1200 LU1AAA        599 1      LU2BB         599 2     ",
+                         "QSO: 14042 DG 2024-06-01 1201 LU1AAA        599 3      LU3CC         599 4     ",
+                         "QSO:   432 PH 2024-06-01 1202 LU1AAA         59 5      LU4DD          59 6     ",
+                         "QSO: 1296100 CW 2024-06-01 1203 LU1AAA        599 7      LU5EE         599 8     ",
+                     }));
+}
+
+void PruebaSalida::fallosConCausaEnCastellano()
+{
+    Entorno e;
+    // A file that cannot be written: the cause in Spanish, then the system's words.
+    Concurso(QStringLiteral("C"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("no/existe/c.log"));
+    AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("N")); });
+    ExportaCabrillo(QStringLiteral("C"), QStringLiteral("LU1AAA"));
+    const QString archivo = e.guion.textos().join(QLatin1Char('|'));
+    QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta (")), qPrintable(archivo));
+    // The same for the ADIF file and for a log that cannot be read.
+    e.guion.limpia();
+    d.respuestas << e.ruta(QStringLiteral("no/existe/c.adi"));
+    ExportaADIFConcurso(QStringLiteral("C"), QStringLiteral("LU1AAA"));
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("no existe el archivo o la carpeta (")),
+             qPrintable(e.guion.ultimo()));
+    QVERIFY(!e.existe(QStringLiteral("no/existe/c.adi")));
+    e.guion.limpia();
+    ImportaCabrilloFT(e.ruta(QStringLiteral("falta.log")), QStringLiteral("C"), QStringLiteral("Fija"),
+                      QStringLiteral("LU1AAA"));
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral(":\r\nno existe el archivo o la carpeta (")),
+             qPrintable(e.guion.ultimo()));
+
+    // A database that is not one: its cause in Spanish before SQLite's words.
+    e.escribe(QStringLiteral("ft8.log"), "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n");
+    e.escribe(QStringLiteral("base0.mdb"), QByteArray(4096, 'x'));
+    e.guion.limpia();
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("C"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             0);
+    const QString base = e.guion.ultimo();
+    QVERIFY2(base.contains(QStringLiteral("la base de datos está dañada (file is not a database)")), qPrintable(base));
+    QVERIFY2(base.startsWith(QStringLiteral("No se pudieron incluir los QSOs de ")), qPrintable(base));
+}
+
+void PruebaSalida::transferenciaVentanaDeDuplicados_data()
+{
+    // Two contest QSOs with the same call, own call and mode; the second is a
+    // duplicate when the first is less than 10 minutes away on the same band.
+    QTest::addColumn<QString>("banda1");
+    QTest::addColumn<QString>("hora1");
+    QTest::addColumn<QString>("banda2");
+    QTest::addColumn<QString>("fecha2");
+    QTest::addColumn<QString>("hora2");
+    QTest::addColumn<int>("duplicados");
+    QTest::newRow("9 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1009" << 1;
+    QTest::newRow("10 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1010" << 0;
+    QTest::newRow("9 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0951" << 1;
+    QTest::newRow("10 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0950" << 0;
+    QTest::newRow("mismo minuto") << "40m" << "1000" << "40m" << "20240315" << "1000" << 1;
+    QTest::newRow("9 minutos pasando la medianoche") << "40m" << "2355" << "40m" << "20240316" << "0004" << 1;
+    QTest::newRow("otra banda") << "40m" << "1000" << "20m" << "20240315" << "1001" << 0;
+    QTest::newRow("sin banda nunca duplica") << "" << "1000" << "" << "20240315" << "1001" << 0;
+}
+
+void PruebaSalida::transferenciaVentanaDeDuplicados()
+{
+    QFETCH(QString, banda1);
+    QFETCH(QString, hora1);
+    QFETCH(QString, banda2);
+    QFETCH(QString, fecha2);
+    QFETCH(QString, hora2);
+    QFETCH(int, duplicados);
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    const QByteArray b1 = banda1.toLatin1(), h1 = hora1.toLatin1(), b2 = banda2.toLatin1(), f2 = fecha2.toLatin1(),
+                     h2 = hora2.toLatin1();
+    QSOC primero{"CW", b1.constData(), "LU2BB", "20240315", h1.constData(), "1", "2"};
+    QSOC segundo{"CW", b2.constData(), "LU2BB", f2.constData(), h2.constData(), "3", "4"};
+    primero.frecuencia = "10110";
+    segundo.frecuencia = "18080";
+    Concurso(QStringLiteral("Borde"), {primero, segundo});
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Borde"), QStringLiteral("2 QSOs "));
+    QVERIFY(r.hecho);
+    QCOMPARE(r.duplicados, duplicados);
+    QCOMPARE(r.copiados, 2 - duplicados);
+    QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Modo]<>''")).size(), 2 - duplicados);
+}
+
+void PruebaSalida::importaFormasDeLog_data()
+{
+    // One small log per layout a contest program writes. Only FT4/FT8 QSOs
+    // become rows; every other QSO line is named in the message.
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<QStringList>("filas");  // Estacion|Banda|Frecuencia|Modo|RSE|RSR|Fecha|Hora
+    QTest::addColumn<QStringList>("mensaje");  // parts of the last message; %1 is the file
+
+    const QByteArray cabeza = "START-OF-LOG: 3.0\r\nCALLSIGN: LU1AAA\r\nCREATED-BY: OTRO 1.0\r\n";
+    const QByteArray fin = "END-OF-LOG:\r\n";
+    auto noEsFT = [](int linea, const char *motivo) {
+        return QStringList{QStringLiteral("El archivo %1\r\nno es un log de FT4/FT8: la línea ") + QString::number(linea) +
+                           QStringLiteral(" no es un QSO de FT4/FT8 (") + QString::fromUtf8(motivo) +
+                           QStringLiteral(").\r\nNo se agregó ningún QSO.")};
+    };
+
+    QTest::newRow("FT4/FT8")
+        << cabeza + "QSO: 14080 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 7047 DG 2024-06-01 1201 LU1AAA R-05 GF05 CX3CC R+02 GF15 0\r\n" + fin
+        << QStringList{"PY2BB|20m|14080|DG|GF05|GG66|20240601|1200", "CX3CC|40m|7047|DG|GF05|GF15|20240601|1201"}
+        << QStringList{"Se agregaron 2 QSOs de %1."};
+    QTest::newRow("Sweepstakes")
+        << cabeza + "QSO: 21000 PH 2019-11-16 2100 LU1AAA 1 A 74 CT K9XYZ 12 B 67 IL\r\n"
+                    "QSO: 21000 PH 2019-11-16 2101 LU1AAA 2 A 74 CT W1AW 75 Q 34 CT\r\n" + fin
+        << QStringList{} << noEsFT(4, "intercambio enviado no válido (A)");
+    QTest::newRow("IOTA")
+        << cabeza + "QSO: 14000 CW 2019-07-27 1200 LU1AAA 599 001 EU-005 G3ABC 599 002 EU-005\r\n"
+                    "QSO: 14000 CW 2019-07-27 1201 LU1AAA 599 002 EU-005 K1XYZ 599 003 NA-001\r\n" + fin
+        << QStringList{} << noEsFT(4, "indicativo no válido (EU-005)");
+    QTest::newRow("serie y hora")
+        << cabeza + "QSO: 7012 CW 2019-03-02 1728 LU1AAA 599 001 1728 DL1ABC 599 045 1728\r\n" + fin
+        << QStringList{} << noEsFT(4, "indicativo no válido (1728)");
+    QTest::newRow("nombre y QTH")
+        << cabeza + "QSO: 14000 CW 2019-09-08 0000 LU1AAA 1 JUAN TX K9XYZ 2 BOB IL\r\n" + fin
+        << QStringList{} << noEsFT(4, "intercambio enviado no válido (JUAN)");
+    QTest::newRow("VHF por designadores")
+        << cabeza + "QSO: 50 PH 2024-06-08 1800 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 144 PH 2024-06-08 1801 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 222 PH 2024-06-08 1802 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 432 PH 2024-06-08 1803 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 902 PH 2024-06-08 1804 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 1.2G PH 2024-06-08 1805 LU1AAA GF05 LU2BB GF15\r\n"
+                    "QSO: 432100 PH 2024-06-08 1806 LU1AAA GF05 LU3CC GF16\r\n" + fin
+        << QStringList{"LU2BB|6m||SSB|GF05|GF15|20240608|1800",    "LU2BB|2m||SSB|GF05|GF15|20240608|1801",
+                       "LU2BB|1.25m||SSB|GF05|GF15|20240608|1802", "LU2BB|70cm||SSB|GF05|GF15|20240608|1803",
+                       "LU2BB|33cm||SSB|GF05|GF15|20240608|1804",  "LU2BB|23cm||SSB|GF05|GF15|20240608|1805",
+                       "LU3CC|70cm|432100|SSB|GF05|GF16|20240608|1806"}
+        << QStringList{"Se agregaron 7 QSOs de %1."};
+    QTest::newRow("kHz con fracción")
+        << cabeza + "QSO: 14042.5 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 7074.3 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 10136 DG 2024-06-01 1202 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 10136.5 DG 2024-06-01 1203 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + fin
+        << QStringList{"PY2BB|20m|14042.5|DG|GF05|GG66|20240601|1200", "PY2BB|40m|7074.3|DG|GF05|GG66|20240601|1201",
+                       "PY2BB||10136|DG|GF05|GG66|20240601|1202", "PY2BB||10136.5|DG|GF05|GG66|20240601|1203"}
+        << QStringList{"Se agregaron 4 QSOs de %1.", "líneas: 6, 7"};
+    QTest::newRow("línea cortada")
+        << cabeza + "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6"
+        << QStringList{"PY2BB|20m|14074|DG|GF05|GG66|20240601|1200"}
+        << QStringList{"Se agregaron 1 QSOs de %1.",
+                       "No se agregaron estas líneas, que no son QSOs de FT4/FT8:\r\nlínea 5: indicativo no válido "
+                       "(IO93)"};
+    QTest::newRow("QSO: sin blanco, X-QSO y línea numerada")
+        << cabeza + "QSO:14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "X-QSO: 7074 DG 2024-06-01 1201 LU1AAA -10 GF05 PY3CC +03 GG66\r\n"
+                    "12 QSO: 7074 DG 2024-06-01 1202 LU1AAA -10 GF05 PY4DD +03 GG66\r\n" + fin
+        << QStringList{"PY2BB|20m|14074|DG|GF05|GG66|20240601|1200"}
+        << QStringList{"Se agregaron 1 QSOs de %1.", "línea 6: no empieza con \"QSO:\"",
+                       "No se incluyeron las líneas X-QSO (el log pide no contarlas): 5"};
+    QTest::newRow("fecha, hora, modo, indicativo y frecuencia malos")
+        << cabeza + "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                    "QSO: 14074 DG 2019-13-45 1200 LU1AAA -10 GF05 PY3CC +03 GG66\r\n"
+                    "QSO: 14074 DG 2024-06-01 9999 LU1AAA -10 GF05 PY4DD +03 GG66\r\n"
+                    "QSO: 14074 DG 17-09-2019 1200 LU1AAA -10 GF05 PY5EE +03 GG66\r\n"
+                    "QSO: 14074 CW/DIGITAL 2024-06-01 1200 LU1AAA -10 GF05 PY6FF +03 GG66\r\n"
+                    "QSO: 14074 DG 2024-06-01 1201 LU1AAA -10 GF05 PY7\x01GG +03 GG66\r\n"
+                    "QSO: 74 DG 2024-06-01 1202 LU1AAA -10 GF05 PY8HH +03 GG66\r\n" + fin
+        << QStringList{"PY2BB|20m|14074|DG|GF05|GG66|20240601|1200"}
+        << QStringList{"Se agregaron 1 QSOs de %1.", "línea 5: fecha no válida (2019-13-45)",
+                       "línea 6: hora no válida (9999)", "línea 7: fecha no válida (17-09-2019)",
+                       "línea 8: modo no admitido (CW/DIGITAL)", "línea 9: indicativo no válido (PY7?GG)",
+                       "línea 10: frecuencia no válida (74)"};
+}
+
+void PruebaSalida::importaFormasDeLog()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(QStringList, filas);
+    QFETCH(QStringList, mensaje);
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    e.escribe(QStringLiteral("otro.log"), archivo);
+    const QString ruta = e.ruta(QStringLiteral("otro.log"));
+    QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Incremental"), QStringLiteral("LU1AAA")),
+             filas.size());
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Modo],[RSE],[RSR],[Fecha],[Hora] "
+                                  "FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id]")),
+             filas);
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    const QString texto = e.guion.ultimo();
+    for (const QString &parte : mensaje)
+        QVERIFY2(texto.contains(parte.arg(ruta)), qPrintable(texto));
+    QCOMPARE(e.guion.mostrados.last().titulo, QStringLiteral("Quenarix te informa"));
+}
+
+void PruebaSalida::importaMuchasLineasRechazadas()
+{
+    // A long list of refused lines still names every one of them.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    QByteArray t = "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
+    for (int i = 0; i < 30; ++i)
+        t += "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
+    e.escribe(QStringLiteral("ft8.log"), t);
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             1);
+    const QString texto = e.guion.ultimo();
+    QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
+             qPrintable(texto));
+    QVERIFY2(texto.endsWith(QStringLiteral(", 30, 31")), qPrintable(texto));
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
+}
+
+void PruebaSalida::cerrarDuranteLaImportacion()
+{
+    // "Salir de Concurso" and the close box, asked for while the import pumps
+    // the window's events, leave the window to the import: it is not deleted
+    // under it, and its commands wait until the import ends.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("0 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    f->show();
+    QByteArray t;
+    const int n = 450;  // enough lines for the import to pump events
+    for (int i = 0; i < n; ++i)
+        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU%2ZZ +03 GG66\r\n")
+                 .arg(i / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                 .arg(i, 3, 10, QLatin1Char('0'))
+                 .toLatin1();
+    e.escribe(QStringLiteral("ft8.log"), t);
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+    bool pedido = false;
+    QStringList habilitados;
+    QTimer::singleShot(0, f, [&] {
+        pedido = true;
+        for (QAction *a : f->opera->actions())
+            if (a->isEnabled() && !a->isSeparator())
+                habilitados << a->objectName();
+        f->sdc->trigger();
+        f->close();
+    });
+    QPointer<Form4> ventana(f);
+    f->IMP_C_FT8_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pedido);
+    QVERIFY(habilitados.isEmpty());
+    QVERIFY(ventana);
+    QVERIFY(Form4Cargado());
+    QVERIFY(f->isVisible());
+    QCOMPARE(int(Val(f->Label9->text())), n);
+    QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Modo]<>''")).size(), n);
+    // Once the import is over the window closes as always.
+    QVERIFY(f->sdc->isEnabled());
+    f->sdc->trigger();
+    QVERIFY(!Form4Cargado());
 }
 
 QTEST_MAIN(PruebaSalida)

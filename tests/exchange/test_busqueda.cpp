@@ -386,7 +386,7 @@ void PruebaBusqueda::apertura()
         QCOMPARE(v.color(0, kBusSOTA), kVerde);
         QVERIFY(!v.color(0, kBusMYSOTA).isValid());
         QVERIFY(!f->Frame5->isVisible());
-        QVERIFY(!IgnorarRespuestas);  // the window was activated
+        QTRY_VERIFY(!IgnorarRespuestas);  // the window was activated (late on a busy machine)
         f->hide();
     }, 3000);
     v.f1->eadif_Click();

@@ -9,6 +9,7 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/indicativos.h"
 #include "store/ptt.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ private slots:
     void relojMuestraUtc();
     void horaManualDejaLosCamposEditables();
     void listasMasterYDxcc();
+    void listasEnterasConOtrosFinesDeLinea();
     void sinMasterNoCargaLaVentanaDeConcursos();
     void cerrarPreguntaYGuarda();
     void salirNoGuardaConfiguracion();
@@ -221,6 +223,25 @@ void PruebaArranque::listasMasterYDxcc()
     QVERIFY(Form4Cargado());
     QCOMPARE(form4()->Frame2->title(), QStringLiteral("MasterCheck (3003)"));
     QCOMPARE(TablaDXCC, (QStringList{"LU;Argentina", "PY;Brazil"}));
+}
+
+// master.txt with the LF CR line ends the update describes, a date with a
+// time, and a dxcc.txt longer than 23,001 lines: all of it is kept.
+void PruebaArranque::listasEnterasConOtrosFinesDeLinea()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("master.txt"), "#15/03/2024 18:45\n\rLU1AA\n\rPY2XX\n\r");
+    QByteArray dxcc;
+    for (int i = 0; i < 27000; ++i)
+        dxcc += "P" + QByteArray::number(i) + ";Relleno\r\n";
+    dxcc += "R1255F;Kaliningrado\r\n";
+    e.escribe(QStringLiteral("dxcc.txt"), dxcc);
+    form1()->Timer2->stop();
+    QCOMPARE(ListaMaster, (QStringList{"LU1AA", "PY2XX"}));
+    QCOMPARE(CuentaMaster, 2L);
+    QCOMPARE(FechaMaster, QDate(2024, 3, 15));
+    QCOMPARE(TablaDXCC.size(), 27001);
+    QCOMPARE(PaisDeIndicativo(QStringLiteral("R1255F")), QStringLiteral("Kaliningrado"));
 }
 
 void PruebaArranque::sinMasterNoCargaLaVentanaDeConcursos()

@@ -95,9 +95,9 @@ void PruebaEntrada::senalMuestraPaisYHabilitaBotones()
     QVERIFY(f->Command7->isEnabled() && f->Command13->isEnabled() && f->Command14->isEnabled());
     QCOMPARE(f->Label18->text(), QString());
     Teclea(f->Corresponsal, QStringLiteral("1"));
-    QCOMPARE(f->Label18->text(), QStringLiteral("Spain"));
+    QCOMPARE(f->Label18->text(), QString::fromUtf8("España"));
     Teclea(f->Corresponsal, QStringLiteral("\b"));
-    QCOMPARE(f->Label18->text(), QStringLiteral("Spain"));
+    QCOMPARE(f->Label18->text(), QString::fromUtf8("España"));
     f->Corresponsal->clear();
     QCOMPARE(f->Label18->text(), QString());
     QVERIFY(!f->Command7->isEnabled() && !f->Command13->isEnabled() && !f->Command14->isEnabled());

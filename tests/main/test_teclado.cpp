@@ -87,6 +87,7 @@ private slots:
     void finDelProgramaSueltaPTT();
     void f5SinQSOs();
     void f5AbreElUltimoQSO();
+    void f5SinEditorCargadoAbreUnaVez();
 };
 
 // The real Enter walk, key by key, ending in a stored row.
@@ -460,6 +461,29 @@ void PruebaTeclado::f5AbreElUltimoQSO()
     LogEnUso = QStringLiteral("Otro");
     abreYCierra();
     QCOMPARE(abiertos.size(), antes);
+}
+
+// The first F5 of a run makes the QSO editor inside the key's handler; it
+// opens once all the same.
+void PruebaTeclado::f5SinEditorCargadoAbreUnaVez()
+{
+    EntornoPrueba e;
+    AgregaFilas(3);
+    Form1 *f = VentanaActiva();
+    QVERIFY(f);
+    f->ListView2->clear();
+    CargaLog(LogEnUso, 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QLatin1String("Form5"));
+    QStringList abiertos;
+    VigiaAperturas vigia(QStringLiteral("Form5"), [&abiertos](QWidget *w) {
+        auto *editor = static_cast<Form5 *>(w);
+        abiertos << editor->Text2->text();
+        editor->Descarga();
+    });
+    Tecla(Qt::Key_F5);
+    QCOMPARE(vigia.veces(), 1);
+    QCOMPARE(abiertos, QStringList{QStringLiteral("LU9X2")});
 }
 
 QTEST_MAIN(PruebaTeclado)

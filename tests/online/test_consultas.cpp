@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/memoria.h"
 #include "support/servidor_http.h"
 
 #include "main/form1.h"
@@ -27,7 +28,6 @@ struct Escena {
         f->Timer2->stop();
         f->Timer8->setInterval(20);  // the one-second delay before an RnT answer is read
         ProgramaListo = true;
-        WebRnT = s.base();
     }
     ~Escena() { ReiniciaWeb(); }
     // What the result window shows when it opens; Esc hides it.
@@ -62,6 +62,12 @@ const QByteArray kRegistroQRZ =
     "<fname>Juan</fname><name>Pérez</name><addr1>Calle 1</addr1><addr2>Rosario</addr2><state>SF</state><zip>2000</zip>"
     "<country>Argentina</country><grid>FF97</grid><email>j@x.ar</email></Callsign></QRZDatabase>";
 
+// A record answer repeats the session key, as the call book sends it.
+const QByteArray kRegistroQRZConClave =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" ?><QRZDatabase><Callsign><call>lu1xyz</call><fname>Juan</fname>"
+    "<name>Pérez</name></Callsign><Session><Key>k3y+1</Key><Count>12</Count><SubExp>non-subscriber</SubExp>"
+    "<Message>Session k3y+1 open</Message></Session></QRZDatabase>";
+
 const QByteArray kRegistroRnT =
     "<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><aliases>lu9x</aliases><name>Juan Pérez</name><addr1>Calle 1</addr1>"
     "<addr2>Rosario</addr2><grid>FF97PC</grid><email>j@x.ar</email><ultimo>01/02/2024</ultimo></rnt>";
@@ -90,6 +96,13 @@ private slots:
     void escConservaBotonesCierreLosRestaura();
 
     void cuentaRnTRespuestaYTiempoAgotado();
+
+    void rntEnElPrimerArranqueConCtrlL();
+    void rntRespuestaEnormeSeRechaza();
+    void rntRespuestaCortadaEsFalla_data();
+    void rntRespuestaCortadaEsFalla();
+    void trazaSoloConLasPrimerasLineas();
+    void fechasSinHuecoTrasLaBarra();
 };
 
 void PruebaConsultas::resultadoQRZ_data()
@@ -147,7 +160,7 @@ void PruebaConsultas::qrzLoginConsultaYResultado()
     form2()->Text5->setText(QStringLiteral("lu1abc"));
     form2()->Text6->setText(QStringLiteral("p;a&s ñ"));
     x.s.guion(QStringLiteral("/xml/"), Xml("<?xml version=\"1.0\"?><QRZDatabase><Session><Key>k3y+1</Key></Session></QRZDatabase>"));
-    x.s.guion(QStringLiteral("/xml/current/"), Xml(kRegistroQRZ));
+    x.s.guion(QStringLiteral("/xml/current/"), Xml(kRegistroQRZConClave));
     x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
     const auto v = x.Espera([&] { x.f->Command13->click(); });
     QVERIFY(v.mostrada);
@@ -156,8 +169,10 @@ void PruebaConsultas::qrzLoginConsultaYResultado()
     QCOMPARE(x.s.peticiones[1].consulta, QStringLiteral("s=k3y%2B1;callsign=LU1XYZ"));
     QCOMPARE(v.titulo, QStringLiteral("QRZ"));
     QCOMPARE(v.ancho, 5910);
-    QCOMPARE(v.texto, ResultadoQRZ(QString::fromUtf8(kRegistroQRZ), QStringLiteral("LU1XYZ")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QVERIFY(!x.f->Text4->toPlainText().contains(QLatin1String("k3y")));  // the session key is never traced
+    QCOMPARE(v.texto, ResultadoQRZ(QString::fromUtf8(kRegistroQRZConClave), QStringLiteral("LU1XYZ")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The session key is never traced, neither from the login nor from the record.
+    QVERIFY(x.f->Text4->toPlainText().contains(QLatin1String("<call>lu1xyz</call>")));
+    QVERIFY2(!x.f->Text4->toPlainText().contains(QLatin1String("k3y")), qPrintable(x.f->Text4->toPlainText()));
     QVERIFY(x.e.guion.mostrados.isEmpty());
 }
 
@@ -386,6 +401,140 @@ void PruebaConsultas::cuentaRnTRespuestaYTiempoAgotado()
     f2->Command4->click();
     QCOMPARE(f2->Label3->text(), QStringLiteral("ok"));
     QCOMPARE(ColorTexto(f2->Label3), QColor(0, 0, 0));
+}
+
+void PruebaConsultas::rntEnElPrimerArranqueConCtrlL()
+{
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    ReiniciaWeb();
+    s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(kRegistroRnT));
+    Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
+    // No config.ini: the settings window opens and the operator saves it.
+    AlMostrarse(form2(), [] {
+        form2()->Text1->setText(QStringLiteral("LU1ABC"));
+        form2()->Command1->click();
+    });
+    f->Timer2_Timer();
+    QVERIFY(!PrimeraVez);
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->Corresponsal->setFocus();
+    f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    QTest::keyClick(f->Corresponsal, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY2(s.esperaPeticiones(1), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QTest::qWait(100);
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].objetivo, QByteArray("/php/quenarix_rnt.php?qrz=LU1XYZ"));
+    QVERIFY(e.guion.mostrados.isEmpty());
+    // The saved settings carry the address too.
+    QVERIFY2(e.lee(QStringLiteral("config.ini")).contains(("RNTQ_web=" + s.base() + "\r\n").toLatin1()),
+             e.lee(QStringLiteral("config.ini")).constData());
+    ReiniciaWeb();
+    f->hide();
+}
+
+void PruebaConsultas::rntRespuestaEnormeSeRechaza()
+{
+    Escena x;
+    constexpr qint64 kCienMB = qint64(100) * 1024 * 1024;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Enorme(kCienMB, false));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    // The window keeps serving its events while the answer streams and after it.
+    QElapsedTimer reloj;
+    qint64 ultimo = 0, mayorPausa = 0;
+    QTimer latido;
+    latido.setInterval(10);
+    QObject::connect(&latido, &QTimer::timeout, [&] {
+        mayorPausa = qMax(mayorPausa, reloj.elapsed() - ultimo);
+        ultimo = reloj.elapsed();
+    });
+    const qint64 antes = MemoriaResidenteKB();
+    ReiniciaPicoMemoria();
+    reloj.start();
+    latido.start();
+    x.f->Command14->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 60000));
+    QTest::qWait(100);
+    latido.stop();
+    const qint64 crecioKB = PicoMemoriaKB() - antes;
+    qInfo("100 MB answer: refused after %lld bytes streamed, memory grew %lld KiB, longest pause %lld ms",
+          x.s.rellenoEnviado, crecioKB, mayorPausa);
+    QCOMPARE(x.e.guion.textos(), QStringList{QString::fromUtf8(kRespuestaExcedida)});
+    QVERIFY(!Form33Cargado() || !form33()->isVisible());
+    QVERIFY(x.s.rellenoEnviado < kCienMB / 2);
+    QVERIFY2(crecioKB < 64 * 1024, qPrintable(QString::number(crecioKB)));
+    QVERIFY2(x.f->Text4->toPlainText().size() < 4000, qPrintable(QString::number(x.f->Text4->toPlainText().size())));
+    QVERIFY2(mayorPausa < 2000, qPrintable(QString::number(mayorPausa)));
+}
+
+void PruebaConsultas::rntRespuestaCortadaEsFalla_data()
+{
+    QTest::addColumn<bool>("desdeEditor");
+    QTest::newRow("ventana principal") << false;
+    QTest::newRow("editor") << true;
+}
+
+void PruebaConsultas::rntRespuestaCortadaEsFalla()
+{
+    QFETCH(bool, desdeEditor);
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Cortada(kRegistroRnT));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    form5()->Text2->setText(QStringLiteral("LU1XYZ"));
+    if (desdeEditor)
+        BusquedaRnT(x.s.base(), QStringLiteral("LU1XYZ"), true);
+    else
+        x.f->Command14->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(x.e.guion.textos(), QStringList{QStringLiteral("No parace haber conexión con internet!")});
+    QVERIFY(!Form33Cargado() || !form33()->isVisible());
+}
+
+void PruebaConsultas::trazaSoloConLasPrimerasLineas()
+{
+    Escena x;
+    QByteArray largo = kRegistroRnT + "\r\n";
+    for (int i = 0; i < 5000; ++i)
+        largo += "<relleno>" + QByteArray::number(i) + "</relleno>\r\n";
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml(largo));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    const auto v = x.Espera([&] { x.f->Command14->click(); });
+    QVERIFY(v.mostrada);
+    QVERIFY(v.texto.startsWith(QLatin1String("LU1XYZ\n")));
+    const QString traza = x.f->Text4->toPlainText();
+    QVERIFY(traza.contains(QLatin1String("<call>lu1xyz</call>")));
+    QVERIFY2(traza.count(QLatin1Char('\n')) <= 25, qPrintable(QString::number(traza.count(QLatin1Char('\n')))));
+    QVERIFY(!traza.contains(QLatin1String("<relleno>4999</relleno>")));
+}
+
+void PruebaConsultas::fechasSinHuecoTrasLaBarra()
+{
+    EntornoPrueba e;
+    // The result window and the editor's date field write dates in bold Tahoma:
+    // after "/" there is no more room than the regular face leaves.
+    for (QWidget *w : std::initializer_list<QWidget *>{form33()->Text1, form5()->Text4}) {
+        const QFont negrita = w->font();
+        QVERIFY(negrita.bold());
+        QCOMPARE(QFontInfo(negrita).family(), QStringLiteral("Tahoma"));
+        QFont normal = negrita;
+        normal.setBold(false);
+        auto hueco = [](const QFont &f) {
+            const QFontMetricsF m(f);
+            return m.horizontalAdvance(QLatin1Char('/')) - m.boundingRect(QLatin1Char('/')).right();
+        };
+        QVERIFY2(hueco(negrita) <= hueco(normal) + 1.0,
+                 qPrintable(QStringLiteral("%1: %2 px after \"/\" in bold, %3 in the regular face")
+                                .arg(w->objectName())
+                                .arg(hueco(negrita))
+                                .arg(hueco(normal))));
+        // The digits keep the bold face's own widths.
+        QVERIFY(QFontMetricsF(negrita).horizontalAdvance(QLatin1Char('0')) > QFontMetricsF(normal).horizontalAdvance(QLatin1Char('0')));
+    }
 }
 
 QTEST_MAIN(PruebaConsultas)

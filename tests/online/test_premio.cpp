@@ -12,6 +12,7 @@
 #include "store/globales.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -321,7 +322,8 @@ void PruebaPremio::ordenaPorColumna()
 void PruebaPremio::disposicion()
 {
     EntornoPrueba e;
-    Form14 *v = Construye({});
+    // Capital worked: the first row carries an icon, which can make every row taller.
+    Form14 *v = Construye({"Capital|40m|2||GF05", "Salta|Sat|1|so-50|"});
     QCOMPARE(v->windowTitle(), QStringLiteral("Argentina en RnT"));
     QStringList cabeceras;
     for (int c = 0; c < 15; ++c)
@@ -344,6 +346,23 @@ void PruebaPremio::disposicion()
     QVERIFY(!v->ListView1->isVisible());
     QVERIFY(v->ListView2->isVisible());
     QCOMPARE(RotulosQueNoCaben(v), QStringList());
+    // The 25 provinces and the totals row show whole, without scrolling, in
+    // either order; the legend stands clear of the grid and its header.
+    for (int clic = 0; clic < 3; ++clic) {
+        QTreeWidget *g = v->ListView2;
+        QCOMPARE(g->topLevelItemCount(), 26);
+        const QRect vista = g->viewport()->rect();
+        for (int i = 0; i < 26; ++i)
+            QVERIFY2(vista.contains(g->visualItemRect(g->topLevelItem(i))),
+                     qPrintable(g->topLevelItem(i)->text(2) + QStringLiteral(" hidden after %1 sorts").arg(clic)));
+        QVERIFY(!g->verticalScrollBar()->isVisible());
+        QVERIFY(!g->horizontalScrollBar()->isVisible());
+        QVERIFY(v->rect().contains(g->geometry()));
+        for (QWidget *w : std::initializer_list<QWidget *>{v->Label1, v->Label2, v->Label3, v->Image1, v->Image2, v->Image3})
+            QVERIFY2(!w->geometry().intersects(g->geometry()), qPrintable(w->objectName()));
+        v->ListView2_ColumnClick(2);
+    }
+    QCOMPARE(FilaDe(v, QStringLiteral("Confirmados/Trabajados"))->text(6), QStringLiteral("1/0"));
     QStringList datos;
     for (int c = 0; c < 18; ++c)
         datos << v->DatosPremio->headerData(c, Qt::Horizontal).toString();

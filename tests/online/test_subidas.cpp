@@ -4,11 +4,13 @@
 #include "exchange/form6.h"
 #include "online/subidas.h"
 #include "platform/basedatos.h"
+#include "platform/web.h"
 #include "store/basededatos.h"
 #include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTextBlock>
 #include <QtTest>
@@ -154,6 +156,7 @@ QList<QSOPrueba> Seguidos(int n, bool porMinuto = false)
 class PruebaSubidas : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void bandaParaSubida_data();
     void bandaParaSubida();
     void modosYBandas_data();
@@ -177,7 +180,16 @@ private slots:
     void respuestaComoTextoPlano();
     void cerrarLaVentanaCortaLaSubida();
     void sinConexion();
+    void respuestaCortadaNoCuenta();
 };
+
+void PruebaSubidas::initTestCase()
+{
+    // Every upload needs the delivered database; without it each test would
+    // go on with no search window. CTest names its folder.
+    QVERIFY2(QFileInfo::exists(DatosEntregados(QStringLiteral("base0.mdb"))),
+             "QV_DATOS_ENTREGADOS must name the folder that holds the delivered base0.mdb");
+}
 
 void PruebaSubidas::bandaParaSubida_data()
 {
@@ -673,6 +685,23 @@ void PruebaSubidas::sinConexion()
                              + Totales("0", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QVERIFY(!t.f->RichTextBox1->toPlainText().contains(QStringLiteral("clave")));
+}
+
+void PruebaSubidas::respuestaCortadaNoCuenta()
+{
+    Subidas t;
+    t.lista(Seguidos(2));
+    // The first answer stops half-way, after its "OK!": that QSO is not loaded.
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"),
+              Cortada("<html><body>Cargado OK! " + QByteArray(200, 'x') + "</body></html>"));
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>Cargado OK!</body>"));
+    t.f->Command6_Click();
+    QCOMPARE(t.textos(), QStringList({QStringLiteral("Conectando con RnT ..."),
+                                      QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada),
+                                      QStringLiteral("Cargado OK!")})
+                             + Totales("1", "0", "RnT"));
+    QCOMPARE(t.lineas()[1].color, kRojo);
+    QCOMPARE(CargadosRnT, QStringLiteral("1"));
 }
 
 QTEST_MAIN(PruebaSubidas)

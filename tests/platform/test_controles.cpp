@@ -5,12 +5,16 @@
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 #include <QtTest>
 
 class PruebaControles : public QObject {
     Q_OBJECT
 private slots:
     void vistaPreviaVeCadaTeclaUnaVez();
+    void vistaPreviaUnaVezAunqueElManejadorCreeVentanas_data();
+    void vistaPreviaUnaVezAunqueElManejadorCreeVentanas();
     void listaDesplegableNoEligeSola();
     void filtroCambiaOTiraCaracteres();
     void filtroDeDialogo_data();
@@ -39,6 +43,56 @@ void PruebaControles::vistaPreviaVeCadaTeclaUnaVez()
     caja->setFocus();
     QTest::keyClick(caja, Qt::Key_F5);
     QCOMPARE(vistas, 2);
+}
+
+// A window made inside the handler installs its own key preview, which puts
+// a new application filter in front of the running one: the key must still
+// reach the handler once, the press and the release alike.
+void PruebaControles::vistaPreviaUnaVezAunqueElManejadorCreeVentanas_data()
+{
+    QTest::addColumn<int>("ventanas");
+    QTest::newRow("una ventana") << 1;
+    QTest::newRow("dos ventanas") << 2;
+}
+
+void PruebaControles::vistaPreviaUnaVezAunqueElManejadorCreeVentanas()
+{
+    QFETCH(int, ventanas);
+    QWidget ventana;
+    auto *caja = new QLineEdit(&ventana);
+    std::vector<std::unique_ptr<QWidget>> creadas;
+    int pulsadas = 0, soltadas = 0, enLaOtra = 0;
+    InstalaVistaPreviaTeclas(&ventana, [&](QKeyEvent *k) {
+        if (k->key() != Qt::Key_F12)
+            return false;
+        if (k->type() == QEvent::KeyRelease) {
+            ++soltadas;
+            return false;
+        }
+        ++pulsadas;
+        // Made on first use and kept, as the program's windows are.
+        const bool primera = creadas.empty();
+        for (int i = 0; primera && i < ventanas; ++i) {
+            creadas.push_back(std::make_unique<QWidget>());
+            InstalaVistaPreviaTeclas(creadas.back().get(), [&](QKeyEvent *) {
+                ++enLaOtra;
+                return false;
+            });
+        }
+        return false;
+    });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_F12);
+    QCOMPARE(pulsadas, 1);
+    QCOMPARE(soltadas, 1);
+    QCOMPARE(enLaOtra, 0);
+    // The next press is a new key and is seen again.
+    QTest::keyClick(caja, Qt::Key_F12);
+    QCOMPARE(pulsadas, 2);
+    QCOMPARE(soltadas, 2);
 }
 
 void PruebaControles::listaDesplegableNoEligeSola()

@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/memoria.h"
 #include "support/servidor_http.h"
 
 #include "platform/ajustes.h"
@@ -6,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 class PruebaWeb : public QObject {
@@ -29,6 +31,11 @@ private slots:
     void sinServidor();
     void juegoDeCaracteres();
     void redireccionAOtroHostNoSeSigue();
+    void respuestaPasadaDelTope_data();
+    void respuestaPasadaDelTope();
+    void respuestaCortada_data();
+    void respuestaCortada();
+    void observadorVeCadaDireccion();
 };
 
 void PruebaWeb::codificaClave_data()
@@ -96,6 +103,9 @@ void PruebaWeb::textoDeHtml()
                                         "<body><b>Usuario</b> correcto</body></html>")),
              QStringLiteral("Usuario correcto"));
     QCOMPARE(TextoDeHtml(QStringLiteral("<p>uno</p><p>dos &amp; tres</p>")), QStringLiteral("uno\ndos & tres"));
+    // A picture leaves no mark in the text.
+    QCOMPARE(TextoDeHtml(QStringLiteral("<html><body><img src=\"logo.png\">OK! <img src=\"x.gif\" alt=\"x\">listo</body></html>")),
+             QStringLiteral("OK! listo"));
 }
 
 void PruebaWeb::baseServicio()
@@ -259,6 +269,103 @@ void PruebaWeb::redireccionAOtroHostNoSeSigue()
     QCOMPARE(s.peticiones.size(), 1);
     QCOMPARE(w.obtiene(s.base() + QStringLiteral("/m"), 5000).textoPagina, QStringLiteral("llegó"));
     QCOMPARE(s.peticiones.size(), 3);
+}
+
+
+void PruebaWeb::respuestaPasadaDelTope_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("conLargo");
+    QTest::addColumn<bool>("completa");
+    QTest::newRow("100 MB con largo") << qint64(100) * 1024 * 1024 << true << false;
+    QTest::newRow("100 MB sin largo") << qint64(100) * 1024 * 1024 << false << false;
+    QTest::newRow("un byte de más") << kTopeRespuestaWeb + 1 << false << false;
+    QTest::newRow("justo el tope") << kTopeRespuestaWeb << true << true;
+}
+
+void PruebaWeb::respuestaPasadaDelTope()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, conLargo);
+    QFETCH(bool, completa);
+    ServidorHttp s;
+    s.guion(QStringLiteral("/enorme"), Enorme(bytes, conLargo));
+    Web w;
+    QSignalSpy fin(&w, &Web::termino);
+    const qint64 antes = MemoriaResidenteKB();
+    ReiniciaPicoMemoria();
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/enorme"), 60000);
+    const qint64 crecioKB = PicoMemoriaKB() - antes;
+    qInfo("%lld bytes: memory grew %lld KiB at the peak, %lld bytes streamed", bytes, crecioKB, s.rellenoEnviado);
+    if (completa) {
+        QVERIFY(r.completa());
+        QCOMPARE(r.cuerpo.size(), bytes);
+    } else {
+        QCOMPARE(r.fin, RespuestaWeb::Excedida);
+        QCOMPARE(r.error, QString::fromUtf8(kRespuestaExcedida));
+        QVERIFY(r.cuerpo.isEmpty());
+        QVERIFY(r.textoDocumento.isEmpty());
+        // Reading stopped at the cap: the rest was never taken from the server.
+        QVERIFY2(s.rellenoEnviado < bytes || bytes < 2 * kTopeRespuestaWeb, qPrintable(QString::number(s.rellenoEnviado)));
+        QVERIFY2(s.rellenoEnviado < 40 * 1024 * 1024, qPrintable(QString::number(s.rellenoEnviado)));
+    }
+    // The answer is held a few times over at most, never the whole stream.
+    QVERIFY2(crecioKB < 64 * 1024, qPrintable(QString::number(crecioKB)));
+    QTest::qWait(50);
+    QCOMPARE(fin.size(), 1);
+    QVERIFY(!w.ocupado());
+}
+
+void PruebaWeb::respuestaCortada_data()
+{
+    QTest::addColumn<bool>("reinicio");
+    QTest::newRow("más corta que su largo") << false;
+    QTest::newRow("conexión rota tras la primera línea") << true;
+}
+
+void PruebaWeb::respuestaCortada()
+{
+    QFETCH(bool, reinicio);
+    ServidorHttp s;
+    const QByteArray entera = "<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>Juan</name></rnt>";
+    if (reinicio) {
+        // The status line and headers, then the peer resets the connection.
+        s.responde([](const PeticionHttp &) { return SinRespuesta(); });
+        connect(&s, &ServidorHttp::llego, &s, [&s](const PeticionHttp &) {
+            QTimer::singleShot(0, &s, [&s] {
+                for (QTcpSocket *k : s.findChildren<QTcpSocket *>()) {
+                    k->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml");
+                    k->flush();
+                    QPointer<QTcpSocket> p(k);
+                    QTimer::singleShot(200, &s, [p] {
+                        if (p)
+                            p->abort();
+                    });
+                }
+            });
+        });
+    } else {
+        s.guion(QStringLiteral("/x"), Cortada(entera));
+    }
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+    QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+    QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+    QVERIFY(r.textoDocumento.isEmpty());
+    QVERIFY(!r.completa());
+}
+
+void PruebaWeb::observadorVeCadaDireccion()
+{
+    ServidorHttp s;
+    QStringList vistas;
+    FijaObservadorWeb([&](const QString &d) { vistas << d; });
+    Web w;
+    w.obtiene(s.base() + QStringLiteral("/a?x=1"), 5000);
+    w.obtiene(QStringLiteral("ftp://otro/b"), 5000);
+    FijaObservadorWeb({});
+    w.obtiene(s.base() + QStringLiteral("/c"), 5000);
+    QCOMPARE(vistas, (QStringList{s.base() + QStringLiteral("/a?x=1"), QStringLiteral("ftp://otro/b")}));
 }
 
 QTEST_MAIN(PruebaWeb)

@@ -83,7 +83,8 @@ void PruebaConfiguracion::guardaEscribeLas21LineasYCabecera()
     QCOMPARE(l.at(8), QStringLiteral("Pantalla=0"));
     // "clave" scrambled with the delivered key "QvLu7Rx29".
     QVERIFY(e.lee(QStringLiteral("config.ini")).contains("\r\nHAMQpass=\xB4\xE2\xAD\xEB\x9C\r\n"));
-    QCOMPARE(l.at(11), QStringLiteral("RNTQ_web="));
+    // Saved before any config.ini was read, the look-up's address is its default.
+    QCOMPARE(l.at(11), QStringLiteral("RNTQ_web=http://www.tornavia.com.ar"));
     QCOMPARE(l.at(13), QStringLiteral("RNTQpass="));
     QCOMPARE(l.at(16), QStringLiteral("ArcAudio=/home/lu/cq.wav"));
     QCOMPARE(l.at(17), QStringLiteral("Puerto  ="));

@@ -19,7 +19,7 @@ private slots:
     void provinciaDeSenal();
     void paisDeIndicativo_data();
     void paisDeIndicativo();
-    void paisDeIndicativoSoloHastaElIndice22900();
+    void paisDeIndicativoBuscaLaTablaEntera();
     void paisDeIndicativoSigueLosCambiosDeLaTabla();
     void paisDeIndicativoSinTabla();
     void paisLimitrofeOProvincia_data();
@@ -207,17 +207,20 @@ void PruebaIndicativos::paisDeIndicativo()
     QCOMPARE(PaisDeIndicativo(senal), pais);
 }
 
-void PruebaIndicativos::paisDeIndicativoSoloHastaElIndice22900()
+// The whole table is searched, however long: whole-call entries stand far down.
+void PruebaIndicativos::paisDeIndicativoBuscaLaTablaEntera()
 {
     EntornoPrueba e(false);
     QStringList tabla;
-    for (int i = 0; i < kTamTablaDXCC; ++i)
+    for (int i = 0; i < 30000; ++i)
         tabla << QStringLiteral("P%1;Relleno").arg(i);
-    tabla[22900] = QStringLiteral("AAA;Ultima buscada");
-    tabla[22901] = QStringLiteral("BBB;Fuera del alcance");
+    tabla[22900] = QStringLiteral("AAA;Ultima de antes");
+    tabla[22901] = QStringLiteral("BBB;Pasado el indice 22900");
+    tabla[29999] = QStringLiteral("R1255F;Kaliningrado");
     TablaDXCC = tabla;
-    QCOMPARE(PaisDeIndicativo(QStringLiteral("AAA1")), QStringLiteral("Ultima buscada"));
-    QCOMPARE(PaisDeIndicativo(QStringLiteral("BBB1")), QString());
+    QCOMPARE(PaisDeIndicativo(QStringLiteral("AAA1")), QStringLiteral("Ultima de antes"));
+    QCOMPARE(PaisDeIndicativo(QStringLiteral("BBB1")), QStringLiteral("Pasado el indice 22900"));
+    QCOMPARE(PaisDeIndicativo(QStringLiteral("R1255F")), QStringLiteral("Kaliningrado"));
     QCOMPARE(PaisDeIndicativo(QStringLiteral("P7")), QStringLiteral("Relleno"));
 }
 
@@ -283,8 +286,14 @@ void PruebaIndicativos::paisDeIndicativoConElDxccEntregado_data()
     QTest::newRow("LU") << "LU1HBC" << "Córdoba";
     QTest::newRow("LW") << "LW2DTZ" << "Buenos Aires";
     QTest::newRow("AY") << "AY7XAB" << "Tierra del Fuego";
-    QTest::newRow("PY") << "PY2ABC" << "Brazil";
-    QTest::newRow("K") << "K1ABC" << "United States of America";
+    QTest::newRow("PY") << "PY2ABC" << "Brasil";
+    QTest::newRow("K") << "K1ABC" << "Estados Unidos de América";
+    QTest::newRow("EA") << "EA1ABC" << "España";
+    QTest::newRow("DL") << "DL1ABC" << "Alemania";
+    QTest::newRow("VP8") << "VP8LP" << "Islas Malvinas";
+    QTest::newRow("UA") << "UA3ABC" << "Rusia europea";
+    // A whole-call entry far down the file, past its 23,001st line.
+    QTest::newRow("R1255F") << "R1255F" << "Kaliningrado";
     QTest::newRow("CE") << "CE3ABC" << "Chile";
     QTest::newRow("CX") << "CX2AB" << "Uruguay";
 }
@@ -296,8 +305,8 @@ void PruebaIndicativos::paisDeIndicativoConElDxccEntregado()
     EntornoPrueba e(false);
     QStringList lineas;
     QVERIFY(LeeLineasAnsi(DatosEntregados(QStringLiteral("dxcc.txt")), &lineas));
-    QVERIFY(lineas.size() > 1000);
-    for (const QString &l : lineas.mid(0, kTamTablaDXCC))
+    QVERIFY(lineas.size() > 23001);
+    for (const QString &l : lineas)
         TablaDXCC << l.trimmed();
     QCOMPARE(PaisDeIndicativo(senal), pais);
 }

@@ -224,6 +224,7 @@ bool EntornoPrueba::existe(const QString &nombre) const { return QFileInfo::exis
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -239,6 +240,10 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax)
             t->stop();
             t->deleteLater();
             accion();
+            // A failed check returns from the action with the modal window
+            // still up: close it, or the test waits for its time-out.
+            if (QTest::currentTestFailed() && v && v->isVisible())
+                v->hide();
         } else if (!v || reloj->elapsed() > msMax) {
             t->stop();
             t->deleteLater();
@@ -259,4 +264,38 @@ void Teclea(QWidget *w, const QString &texto)
         QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
     }
+}
+
+#include <QApplication>
+
+VigiaAperturas::VigiaAperturas(const QString &nombre, std::function<void(QWidget *)> accion, int maximo)
+    : nombre_(nombre), accion_(std::move(accion)), maximo_(maximo)
+{
+    qApp->installEventFilter(this);
+}
+
+VigiaAperturas::~VigiaAperturas() { qApp->removeEventFilter(this); }
+
+bool VigiaAperturas::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::Show || !o->isWidgetType() || o->objectName() != nombre_)
+        return false;
+    auto *w = static_cast<QWidget *>(o);
+    if (!w->isWindow())
+        return false;
+    const int esta = ++veces_;
+    QPointer<QWidget> ventana(w);
+    QTimer::singleShot(0, this, [this, ventana, esta] {
+        if (!ventana || !ventana->isVisible())
+            return;
+        if (esta > maximo_) {
+            ventana->close();
+            return;
+        }
+        // As the operator would: once the window has come up and taken the keys.
+        QTest::qWaitForWindowActive(ventana, 2000);
+        if (ventana && ventana->isVisible())
+            accion_(ventana);
+    });
+    return false;
 }

@@ -96,3 +96,24 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax = 500
 // Types text key by key as the keyboard would, accented letters included
 // (QTest::keyClicks only knows ASCII).
 void Teclea(QWidget *w, const QString &texto);
+
+#include <QObject>
+// Watches for a window (by its object name) to be shown, whether it exists
+// yet or not, and runs `accion` in it once its event loop runs; from the
+// showing after `maximo` on it closes the window instead, so that a window that
+// keeps opening again cannot hang a test. `veces()` counts the showings.
+class VigiaAperturas : public QObject {
+public:
+    VigiaAperturas(const QString &nombre, std::function<void(QWidget *)> accion, int maximo = 3);
+    ~VigiaAperturas() override;
+    int veces() const { return veces_; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString nombre_;
+    std::function<void(QWidget *)> accion_;
+    int maximo_;
+    int veces_ = 0;
+};

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 QByteArray PeticionHttp::cabecera(const QByteArray &nombre) const
 {
     for (const auto &c : cabeceras)
@@ -46,6 +48,21 @@ RespuestaGuion SinRespuesta()
 {
     RespuestaGuion r;
     r.nunca = true;
+    return r;
+}
+
+RespuestaGuion Enorme(qint64 bytes, bool conLargo)
+{
+    RespuestaGuion r = Pagina("<?xml version=\"1.0\"?>\r\n", "text/xml; charset=utf-8");
+    r.relleno = bytes - r.cuerpo.size();
+    r.sinLargo = !conLargo;
+    return r;
+}
+
+RespuestaGuion Cortada(const QByteArray &cuerpo)
+{
+    RespuestaGuion r = Pagina(cuerpo.left(cuerpo.size() / 2), "text/xml; charset=utf-8");
+    r.largoDeclarado = cuerpo.size();
     return r;
 }
 
@@ -92,6 +109,12 @@ void ServidorHttp::lee(QTcpSocket *s)
 {
     QByteArray &b = bufer_[s];
     b += s->readAll();
+    if (b.startsWith('\x16')) {
+        ++conexionesTls;
+        b.clear();
+        s->abort();
+        return;
+    }
     for (;;) {
         const qsizetype fin = b.indexOf("\r\n\r\n");
         if (fin < 0)
@@ -138,7 +161,7 @@ void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
     if (r.nunca)
         return;
     QPointer<QTcpSocket> socket(s);
-    auto envia = [socket, r] {
+    auto envia = [this, socket, r] {
         if (!socket)
             return;
         if (r.corta) {
@@ -147,13 +170,33 @@ void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
         }
         QByteArray t = "HTTP/1.1 " + QByteArray::number(r.estado) + " Guion\r\n";
         t += "Content-Type: " + r.tipo + "\r\n";
-        t += "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\n";
+        if (!r.sinLargo)
+            t += "Content-Length: "
+                 + QByteArray::number(r.largoDeclarado >= 0 ? r.largoDeclarado : r.cuerpo.size() + r.relleno) + "\r\n";
         for (const auto &c : r.cabeceras)
             t += c.first + ": " + c.second + "\r\n";
         t += "Connection: close\r\n\r\n";
         t += r.cuerpo;
         socket->write(t);
-        socket->disconnectFromHost();
+        if (r.relleno <= 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        // Written as the client takes it, never held whole on this side.
+        auto quedan = std::make_shared<qint64>(r.relleno);
+        auto sigue = [this, socket, quedan] {
+            static const QByteArray bloque = QByteArray("una linea de relleno de la respuesta\r\n").repeated(1700);
+            while (socket && *quedan > 0 && socket->bytesToWrite() < 256 * 1024) {
+                const QByteArray parte = bloque.left(int(qMin<qint64>(*quedan, bloque.size())));
+                socket->write(parte);
+                *quedan -= parte.size();
+                rellenoEnviado += parte.size();
+            }
+            if (socket && *quedan == 0)
+                socket->disconnectFromHost();
+        };
+        connect(socket.data(), &QTcpSocket::bytesWritten, this, sigue);
+        sigue();
     };
     if (r.demoraMs > 0)
         QTimer::singleShot(r.demoraMs, this, envia);

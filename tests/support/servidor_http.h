@@ -33,10 +33,17 @@ struct RespuestaGuion {
     int demoraMs = 0;       // answer after this long
     bool nunca = false;     // keep the connection open and never answer
     bool corta = false;     // close the connection without answering
+    qint64 relleno = 0;         // after the body, this many bytes of text lines, written only as fast as the client reads
+    bool sinLargo = false;      // no Content-Length: the closing of the connection ends the body
+    qint64 largoDeclarado = -1; // a Content-Length other than the real one (longer: the answer is cut short)
 };
 RespuestaGuion Pagina(const QByteArray &cuerpo, const QByteArray &tipo = "text/html; charset=utf-8");
 RespuestaGuion Xml(const QByteArray &cuerpo);
 RespuestaGuion SinRespuesta();
+// `bytes` of text lines, declared or not, streamed without ever being held whole.
+RespuestaGuion Enorme(qint64 bytes, bool conLargo);
+// The status line and part of `cuerpo`, then the connection closes.
+RespuestaGuion Cortada(const QByteArray &cuerpo);
 
 class ServidorHttp : public QObject {
     Q_OBJECT
@@ -54,6 +61,8 @@ public:
     RespuestaGuion porDefecto;
 
     QList<PeticionHttp> peticiones;
+    qint64 rellenoEnviado = 0;  // bytes of streamed filler handed to the sockets so far
+    int conexionesTls = 0;      // TLS handshakes met (and refused: this server speaks plain HTTP)
     // Waits (running the event loop) until at least `n` requests have come.
     bool esperaPeticiones(int n, int msMax = 5000);
     // Writes plataforma.ini in `carpeta` pointing every service host here.
