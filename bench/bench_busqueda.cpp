@@ -83,7 +83,7 @@ double mediana(const std::function<void()> &preparar, const std::function<void()
 }
 
 struct Cifras {
-    double apertura, filtrada, observaciones, orden, ordenObs, alFinal;
+    double apertura, filtrada, observaciones, orden, ordenObs, selectObs, selectObsLista, alFinal;
     int filasFiltradas, filasObs;
 };
 
@@ -155,6 +155,25 @@ Cifras mide(int total)
                              dibuja(f);
                          },
                          5);
+    // SQLite alone: the ids of the same rows in the order of the remarks,
+    // plainly and with the list's ties (equal remarks in the list's order).
+    auto soloSQLite = [&](const char *orden) {
+        return mediana([] {},
+                       [&] {
+                           Base b;
+                           b.abre();
+                           Consulta q(b,
+                                      QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY %1")
+                                          .arg(QLatin1String(orden)),
+                                      {LogEnUso});
+                           long long n = 0;
+                           while (q.siguiente())
+                               n += q.campo(0).size();
+                       },
+                       5);
+    };
+    c.selectObs = soloSQLite("[Obs]");
+    c.selectObsLista = soloSQLite("[Obs], [Fecha] DESC, [Hora] DESC, [id] DESC");
     f->ListView2_ColumnClick(1);  // back to a plain order for the scroll: "Indice" sorts by nothing
 
     c.alFinal = mediana(
@@ -173,6 +192,9 @@ Cifras mide(int total)
     std::printf("    búsqueda en observaciones (*99*; %d filas):     %8.2f ms\n", c.filasObs, c.observaciones);
     std::printf("    ordenar por estación (con índice):             %8.2f ms\n", c.orden);
     std::printf("    ordenar por observaciones (sin índice):        %8.2f ms\n", c.ordenObs);
+    std::printf("    SELECT id ... ORDER BY [Obs] solo:             %8.2f ms   (ordenar / SELECT: %.2f)\n", c.selectObs,
+                c.ordenObs / c.selectObs);
+    std::printf("    el mismo con los empates de la lista:          %8.2f ms\n", c.selectObsLista);
     std::printf("    desplazarse hasta el final:                    %8.2f ms\n", c.alFinal);
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
@@ -198,6 +220,8 @@ int main(int argc, char **argv)
                 grande.observaciones / chico.observaciones);
     std::printf("    ordenar por estación:     %.2f\n", grande.orden / chico.orden);
     std::printf("    ordenar por observaciones: %.2f (ordena todo el log: sin índice)\n", grande.ordenObs / chico.ordenObs);
+    std::printf("    ordenar por observaciones / SELECT id ORDER BY [Obs], a 100.000: %.2f\n",
+                grande.ordenObs / grande.selectObs);
     std::printf("    hasta el final:           %.2f\n", grande.alFinal / chico.alFinal);
     return 0;
 }

@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,12 @@ void llenaBase(const QString &carpeta, int total)
     b.confirmaTransaccion();
 }
 
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The plain loop: the same rows, every column joined by tabs, one line each.
 double selectPlano(const QString &sql, const QVariantList &valores, const QString &ruta, long long *filas)
 {
@@ -91,30 +99,37 @@ void mide(int total)
     llenaBase(dir.path(), total);
     VersionPrograma = QStringLiteral("2.1.27");
 
+    // Each file and its plain SELECT run in turn, three times each, and the
+    // medians are kept, so that a busy machine weighs on both alike.
     long long filasBusqueda = 0, filasTodas = 0;
-    const double planoBusqueda = selectPlano(
-        QStringLiteral("SELECT %1 FROM Tabla1 WHERE [Nombre Log]='Principal' AND [Modo]<>'' "
-                       "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)),
-        {}, dir.filePath(QStringLiteral("plano1.txt")), &filasBusqueda);
-    // The search window as the menu opens it: every QSO of the log in use.
     LogEnUso = QStringLiteral("Principal");
     Form6 *f = form6();
-    f->LlenaApertura();
-    QElapsedTimer t;
-    t.start();
     QString error;
-    EscribeResultadoBusqueda(f, dir.filePath(QStringLiteral("exporta.adi")), true, &error);
-    const double exporta = t.nsecsElapsed() / 1e6;
-
-    const double planoTodas = selectPlano(QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)), {},
-                                          dir.filePath(QStringLiteral("plano2.txt")), &filasTodas);
-    t.restart();
     long long escritos = 0;
-    EscribeRespaldoADIF(dir.filePath(QStringLiteral("respaldo.adi")), [](long long) {}, &error, &escritos);
-    const double respaldo = t.nsecsElapsed() / 1e6;
+    std::vector<double> planosBusqueda, exportas, planosTodas, respaldos;
+    for (int vez = 0; vez < 3; ++vez) {
+        planosBusqueda.push_back(selectPlano(
+            QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega('Principal') AND [Modo]<>'' "
+                           "ORDER BY [Fecha] DESC, [Hora] DESC").arg(QLatin1String(kColumnasRespaldo)),
+            {}, dir.filePath(QStringLiteral("plano1.txt")), &filasBusqueda));
+        f->LlenaApertura();  // the search window as the menu opens it: every QSO of the log in use
+        QElapsedTimer t;
+        t.start();
+        EscribeResultadoBusqueda(f, dir.filePath(QStringLiteral("exporta.adi")), true, &error);
+        exportas.push_back(t.nsecsElapsed() / 1e6);
+
+        planosTodas.push_back(selectPlano(QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)), {},
+                                          dir.filePath(QStringLiteral("plano2.txt")), &filasTodas));
+        t.restart();
+        EscribeRespaldoADIF(dir.filePath(QStringLiteral("respaldo.adi")), [](long long) {}, &error, &escritos);
+        respaldos.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double planoBusqueda = mediana(planosBusqueda), exporta = mediana(exportas);
+    const double planoTodas = mediana(planosTodas), respaldo = mediana(respaldos);
+    QElapsedTimer t;
 
     // A file is put in place whole: one disk sync per file, whatever its size.
-    t.restart();
+    t.start();
     {
         QSaveFile f(dir.filePath(QStringLiteral("sync.adi")));
         f.open(QIODevice::WriteOnly);

@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -69,25 +71,46 @@ void mide(int total, bool imprime = true)
     f->Timer2->stop();
     f->QSOsMostrados = total;
 
-    // One plain SELECT of the same rows, every column read.
+    // One plain SELECT of the same rows, every column read, and the load
+    // alone: the log read into the data list's rows, the main window's bar
+    // stepped once per row as the menu does. The two run in turn, five times
+    // each, and the medians are kept, so that a busy machine weighs on both.
     QElapsedTimer t;
-    t.start();
     long long leidas = 0;
-    {
-        Base b;
-        b.abre();
-        Consulta q(b,
-                   QStringLiteral("SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], "
-                                  "[MyCall], [Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] "
-                                  "FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' AND [Argento]<>'' "
-                                  "ORDER BY [Fecha] ASC, [Hora] ASC"),
-                   {LogEnUso});
-        while (q.siguiente()) {
-            for (int c = 0; c < 17; ++c)
-                leidas += q.campo(c).size();
+    std::vector<double> selects, cargas;
+    for (int vez = 0; vez < 5; ++vez) {
+        t.start();
+        leidas = 0;
+        {
+            Base b;
+            b.abre();
+            Consulta q(b,
+                       QStringLiteral("SELECT [id], [Estacion], [Banda], [Frecuencia], [Modo], [RSE], [RSR], [Fecha], [Hora], "
+                                      "[MyCall], [Operador], [Obs], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento] "
+                                      "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Argento]<>'' "
+                                      "ORDER BY [Fecha] ASC, [Hora] ASC"),
+                       {LogEnUso});
+            while (q.siguiente()) {
+                for (int c = 0; c < 17; ++c)
+                    leidas += q.campo(c).size();
+            }
+        }
+        selects.push_back(ms(t));
+        t.restart();
+        {
+            std::vector<FilaDatosPremio> filas;
+            filas.reserve(size_t(total));
+            ErrorBase error;
+            LeeDatosPremio(LogEnUso, &filas, &error, {}, [f] {
+                const int v = f->ProgressBar1->value();
+                f->ProgressBar1->setValue(v < 500 ? v + 1 : 0);
+            });
+            cargas.push_back(ms(t));
         }
     }
-    const double select = ms(t);
+    std::sort(selects.begin(), selects.end());
+    std::sort(cargas.begin(), cargas.end());
+    const double select = selects[2], carga = cargas[2];
 
     // The menu entry: read the log, show the window (which builds the grid), close it.
     double construccion = 0;
@@ -114,6 +137,8 @@ void mide(int total, bool imprime = true)
     if (imprime) {
         std::printf("%7d QSOs en el log en uso (%d con provincia; %lld caracteres leídos)\n", total, filas, leidas);
         std::printf("    SELECT simple de las mismas filas:       %9.2f ms\n", select);
+        std::printf("    carga del log en la lista de datos:      %9.2f ms   (%.2f veces el SELECT)\n", carga,
+                    carga / select);
         std::printf("    menú hasta la ventana armada:            %9.2f ms   (%.2f veces el SELECT)\n", menu,
                     menu / select);
         std::printf("    armado de la ventana (cada activación):  %9.2f ms\n", construccion);

@@ -229,6 +229,7 @@ ArchivoADIF::ArchivoADIF(const QString &ruta) : f_(ruta) {}
 bool ArchivoADIF::abre()
 {
     buf_.clear();
+    buf_.reserve((1 << 16) + 4096);
     fallo_ = false;
     return f_.open(QIODevice::WriteOnly);
 }
@@ -245,17 +246,22 @@ bool ArchivoADIF::vacia()
 
 bool ArchivoADIF::escribeLinea(const QString &linea)
 {
-    // ASCII goes byte for byte; the rest through the code page's table.
+    // ASCII goes byte for byte; the rest through the code page's table. One
+    // byte a character, written in place: the buffer grows once a line.
+    const qsizetype antes = buf_.size();
+    buf_.resize(antes + linea.size() + 2);
+    char *p = buf_.data() + antes;
     for (QChar c : linea) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            buf_ += char(u);
+            *p++ = char(u);
         } else {
             const int k = CodigoAnsi(c);
-            buf_ += k < 0 ? '?' : char(k);
+            *p++ = k < 0 ? '?' : char(k);
         }
     }
-    buf_ += "\r\n";
+    *p++ = '\r';
+    *p = '\n';
     if (buf_.size() >= (1 << 16))
         return vacia();
     return !fallo_;

@@ -75,6 +75,8 @@ public:
 private:
     QString ordenSql() const;
     QString expresionOrden(int subitem) const;
+    QString sqlIds(QVariantList *valores) const;
+    bool ordenaTodo() const;
     bool leeIds(int desde, int cuantos, QString *error) const;  // cuantos < 0: all the rest
     void aseguraId(int r) const;
     void leeFilas(int r) const;

@@ -172,6 +172,14 @@ QString ModeloBusqueda::expresionOrden(int k) const
     case kBusPOTA:
     case kBusMYSOTA:
         return QStringLiteral("trim(ifnull([%1],'')) COLLATE QVNOCASE").arg(QString::fromLatin1(kNombresColumna[k]));
+    case kBusEstacion:
+    case kBusModo:
+    case kBusBanda:
+    case kBusMyCall:
+    case kBusOperador:
+        // Calls, modes and bands: the column's own comparison, which its
+        // index shares (ASCII case is all they need).
+        return QStringLiteral("[%1]").arg(QString::fromLatin1(kNombresColumna[k]));
     default:
         if (k >= kBusEstacion && k <= kBusMYSOTA)
             return QStringLiteral("[%1] COLLATE QVNOCASE").arg(QString::fromLatin1(kNombresColumna[k]));
@@ -189,22 +197,45 @@ QString ModeloBusqueda::ordenSql() const
     return r + QStringLiteral("[Fecha]") + base + QStringLiteral(", [Hora]") + base + QStringLiteral(", [id]") + base;
 }
 
+// The listed ids in list order; LIMIT and OFFSET are bound last.
+QString ModeloBusqueda::sqlIds(QVariantList *valores) const
+{
+    QString condicion = consulta_.condicion;
+    *valores = consulta_.valores;
+    if (!conjunto_.isEmpty()) {
+        condicion = QStringLiteral("[id] IN (SELECT value FROM json_each(?))");
+        *valores = {conjunto_};
+    }
+    return QStringLiteral("SELECT [id] FROM Tabla1 WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+        .arg(condicion.isEmpty() ? QStringLiteral("1") : condicion, ordenSql());
+}
+
+// Whether SQLite has to sort every listed row for the current order, no
+// index giving it: then the whole list is read in that one sort.
+bool ModeloBusqueda::ordenaTodo() const
+{
+    Base base;
+    if (!abreBase(base, nullptr))
+        return false;
+    QVariantList valores;
+    const QString sql = sqlIds(&valores);
+    valores << qint64(kPrimerBloque) << qint64(0);
+    Consulta q(base, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valores);
+    while (q.siguiente())
+        if (q.campo(QStringLiteral("detail")).startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY")))
+            return true;
+    return false;
+}
+
 bool ModeloBusqueda::leeIds(int desde, int cuantos, QString *error) const
 {
     Base base;
     if (!abreBase(base, error))
         return false;
-    QString condicion = consulta_.condicion;
-    QVariantList valores = consulta_.valores;
-    if (!conjunto_.isEmpty()) {
-        condicion = QStringLiteral("[id] IN (SELECT value FROM json_each(?))");
-        valores = {conjunto_};
-    }
+    QVariantList valores;
+    const QString sql = sqlIds(&valores);
     valores << qint64(cuantos) << qint64(desde);
-    Consulta q(base,
-               QStringLiteral("SELECT [id] FROM Tabla1 WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
-                   .arg(condicion.isEmpty() ? QStringLiteral("1") : condicion, ordenSql()),
-               valores);
+    Consulta q(base, sql, valores);
     const bool todos = cuantos < 0;
     int r = desde;
     while (q.siguiente()) {
@@ -409,12 +440,13 @@ bool ModeloBusqueda::ordena(int subitem, Qt::SortOrder orden, QString *error)
     orden_ = orden;
     bool ok = true;
     if (total_ > 0) {
-        // The first screens come first: where an index serves the order,
-        // they cost no more in a long log than in a short one. The lines
-        // themselves stay cached.
+        // Where an index serves the order the first screens come first and
+        // cost no more in a long log than in a short one; the rest is read
+        // when scrolled to. Without one, SQLite sorts the whole list once and
+        // it is all read then. The lines themselves stay cached.
         ids_.fill(0, total_);
         leidos_ = 0;
-        ok = leeIds(0, qMin(total_, kPrimerBloque), error);
+        ok = leeIds(0, ordenaTodo() ? -1 : qMin(total_, kPrimerBloque), error);
     }
     endResetModel();
     return ok;
@@ -425,29 +457,45 @@ bool ModeloBusqueda::recorre(const std::function<bool(int, const QStringList &)>
     if (total_ == 0)
         return true;
     aseguraId(total_ - 1);
-    constexpr int kLote = 500;
-    for (int desde = 0; desde < total_; desde += kLote) {
-        const int hasta = qMin(total_, desde + kLote);
-        QVector<qint64> faltan;
-        for (int i = desde; i < hasta; ++i)
-            if (ids_.at(i) > 0 && !reescritas_.contains(ids_.at(i)))
-                faltan << ids_.at(i);
-        QString e;
-        const QHash<qint64, QStringList> leidas = leePorIds(faltan, &e);
-        if (!e.isEmpty()) {
-            if (error)
-                *error = e;
-            return false;
+    Base base;
+    QString e;
+    if (!abreBase(base, &e)) {
+        if (error)
+            *error = e;
+        return false;
+    }
+    // Exactly the listed lines, in list order, in one statement: what the
+    // database changed since the search (an upload's state) does not add or
+    // drop lines, and a line that the editor rewrote is given as shown.
+    Consulta q(base,
+               QStringLiteral("SELECT %1 FROM json_each(?) AS j JOIN Tabla1 AS t ON t.[id] = j.value ORDER BY j.key")
+                   .arg(QString::fromLatin1(kColumnas).replace(QLatin1String("["), QLatin1String("t.["))),
+               {jsonDeIds(ids_)});
+    QStringList crudos;
+    int i = 0;
+    while (i < total_ && q.siguiente()) {
+        const qint64 id = q.campo(0).toLongLong();
+        auto w = reescritas_.constFind(id);
+        QStringList t;
+        if (w != reescritas_.constEnd()) {
+            t = *w;
+        } else {
+            crudos.clear();
+            for (int c = 0; c < 21; ++c)
+                crudos << q.campo(c);
+            t = textos(crudos);
         }
-        for (int i = desde; i < hasta; ++i) {
-            const qint64 id = ids_.at(i);
-            QStringList t = reescritas_.contains(id) ? reescritas_.value(id) : leidas.value(id);
-            while (t.size() < kColumnasBusqueda)
-                t << QString();
-            t[0] = QStringLiteral("nombre1");
-            if (!f(i, t))
-                return true;
-        }
+        while (t.size() < kColumnasBusqueda)
+            t << QString();
+        t[0] = QStringLiteral("nombre1");
+        if (!f(i, t))
+            return true;
+        ++i;
+    }
+    if (!q.ok()) {
+        if (error)
+            *error = q.error().descripcion;
+        return false;
     }
     return true;
 }

@@ -21,6 +21,46 @@ const char *const kColumnasLista =
 
 enum class ResultadoCarga { Hecha, FaltaColumna, Error };
 
+QTreeWidgetItem *itemDeFila(Consulta &q)
+{
+    static const QColor verde(0, 64, 0);
+    auto *it = new QTreeWidgetItem();
+    it->setText(0, QStringLiteral("nombre1"));
+    // Columns in the order of kColumnasLista.
+    const QStringList celdas = {
+        q.campo(0),  q.campo(1),  q.campo(2),  q.campo(3),  q.campo(4),           q.campo(5),
+        q.campo(6),  q.campo(7),  q.campo(8).left(5),  q.campo(9),
+        q.campo(10), q.campo(11), q.campo(12), q.campo(13), q.campo(14).trimmed(), q.campo(15).trimmed(),
+        q.campo(16).trimmed(),    q.campo(18).trimmed(),     q.campo(19).trimmed(), q.campo(20).trimmed(),
+        q.campo(21).trimmed()};
+    for (int i = 0; i < celdas.size(); ++i) {
+        it->setText(i + 1, celdas.at(i));
+        it->setForeground(i + 1, verde);
+    }
+    return it;
+}
+
+// The rows of one statement as list items, in the statement's order.
+bool leeFilas(Base &base, const QString &sql, const QVariantList &valores, QList<QTreeWidgetItem *> *filas,
+              ErrorBase *error)
+{
+    Consulta q(base, sql, valores);
+    while (q.ok() && q.siguiente())
+        *filas << itemDeFila(q);
+    if (!q.ok()) {
+        qDeleteAll(*filas);
+        filas->clear();
+        *error = q.error();
+        return false;
+    }
+    return true;
+}
+
+ResultadoCarga resultadoDe(const ErrorBase &e)
+{
+    return e.numero == ErrColumnaNoEncontrada ? ResultadoCarga::FaltaColumna : ResultadoCarga::Error;
+}
+
 ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBase *error)
 {
     Base base;
@@ -28,7 +68,6 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
         *error = base.error();
         return ResultadoCarga::Error;
     }
-    const QVariantList nombre = {LogEnUso};
     const long long n = CuentaQSOsDeLog(base, LogEnUso, error);
     if (n < 0)
         return ResultadoCarga::Error;
@@ -40,53 +79,53 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
     f->txt_pagina->setText(QString::number(PaginaActual));
     f->txt_total->setText(TotalPaginas == 0 ? QStringLiteral("1") : QString::number(TotalPaginas));
 
-    // The page is read from whichever end of the log is nearer, so the last
-    // pages of a long log cost as little as the first ones.
     const long long salto = Desde > 1 ? Desde - 1 : 0;
-    const long long hasta = qMin(n, salto + kQSOsPorPagina);  // rows salto .. hasta-1, newest first
-    const bool desdeElFinal = salto > n / 2 && hasta > salto;
-    const QString orden = desdeElFinal ? QStringLiteral("ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC")
-                                       : QStringLiteral("ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC");
-    const long long limite = desdeElFinal ? hasta - salto : kQSOsPorPagina;
-    const long long desplazamiento = desdeElFinal ? n - hasta : salto;
-    Consulta q(base,
-               QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' %2 LIMIT %3 OFFSET %4")
-                   .arg(QString::fromLatin1(kColumnasLista), orden)
-                   .arg(limite)
-                   .arg(desplazamiento),
-               nombre);
-    if (!q.ok()) {
-        *error = q.error();
-        return q.error().numero == ErrColumnaNoEncontrada ? ResultadoCarga::FaltaColumna : ResultadoCarga::Error;
-    }
-    const QColor verde(0, 64, 0);
+    const long long esperadas = qBound(0LL, n - salto, qint64(kQSOsPorPagina));  // rows this page holds
+    const QString columnas = QString::fromLatin1(kColumnasLista);
+    const QString desde = QStringLiteral("SELECT %1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ").arg(columnas);
+    const QString nuevasPrimero = QStringLiteral(" ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC ");
     QList<QTreeWidgetItem *> filas;
-    while (q.siguiente()) {
-        auto *it = new QTreeWidgetItem();
-        it->setText(0, QStringLiteral("nombre1"));
-        const QString hora = q.campo(QStringLiteral("Hora"));
-        const QStringList celdas = {
-            q.campo(QStringLiteral("id")),         q.campo(QStringLiteral("Estacion")), q.campo(QStringLiteral("Banda")),
-            q.campo(QStringLiteral("Frecuencia")), q.campo(QStringLiteral("Modo")),     q.campo(QStringLiteral("RSE")),
-            q.campo(QStringLiteral("RSR")),        q.campo(QStringLiteral("Fecha")),    hora.left(5),
-            q.campo(QStringLiteral("MyCall")),     q.campo(QStringLiteral("Operador")), q.campo(QStringLiteral("Obs")),
-            q.campo(QStringLiteral("MiGrid")),     q.campo(QStringLiteral("SuGrid")),   q.campo(QStringLiteral("RnT")).trimmed(),
-            q.campo(QStringLiteral("Nombre_Sat")).trimmed(), q.campo(QStringLiteral("Argento")).trimmed(),
-            q.campo(QStringLiteral("SOTA")).trimmed(),       q.campo(QStringLiteral("IOTA")).trimmed(),
-            q.campo(QStringLiteral("POTA")).trimmed(),       q.campo(QStringLiteral("MYSOTA")).trimmed()};
-        for (int i = 0; i < celdas.size(); ++i) {
-            it->setText(i + 1, celdas.at(i));
-            it->setForeground(i + 1, verde);
+
+    // The page starts at the key of its first QSO, found from the per-date
+    // counts: any page costs what the first one does. The statement is run
+    // even for a page past the end, so a missing column always shows.
+    bool leida = false;
+    if (salto == 0 || esperadas == 0) {
+        if (!leeFilas(base, desde + nuevasPrimero + QStringLiteral("LIMIT %1").arg(esperadas), {LogEnUso}, &filas, error))
+            return resultadoDe(*error);
+        leida = true;
+    } else {
+        ClaveDeLista clave;
+        ErrorBase e;
+        if (ClaveEnPosicion(base, LogEnUso, salto, &clave, &e)) {
+            if (!leeFilas(base, desde + QStringLiteral("AND ([Fecha], [Hora], [id]) <= (?, ?, ?)") + nuevasPrimero
+                                    + QStringLiteral("LIMIT %1").arg(kQSOsPorPagina),
+                          {LogEnUso, clave.fecha, clave.hora, clave.id}, &filas, error))
+                return resultadoDe(*error);
+            // A date or time without value has no place in a key: those
+            // rows, at the end of the list, are read by position below.
+            leida = filas.size() == esperadas;
+            if (!leida) {
+                qDeleteAll(filas);
+                filas.clear();
+            }
+        } else if (e.hay()) {
+            *error = e;
+            return resultadoDe(e);
         }
-        filas << it;
     }
-    if (!q.ok()) {
-        qDeleteAll(filas);
-        *error = q.error();
-        return ResultadoCarga::Error;
+    if (!leida) {
+        // By position, from whichever end of the log is nearer.
+        const long long hasta = salto + esperadas;
+        const bool desdeElFinal = salto > n / 2;
+        const QString orden = desdeElFinal ? QStringLiteral(" ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC ") : nuevasPrimero;
+        const long long desplazamiento = desdeElFinal ? n - hasta : salto;
+        if (!leeFilas(base, desde + orden + QStringLiteral("LIMIT %1 OFFSET %2").arg(esperadas).arg(desplazamiento),
+                      {LogEnUso}, &filas, error))
+            return resultadoDe(*error);
+        if (desdeElFinal)
+            std::reverse(filas.begin(), filas.end());
     }
-    if (desdeElFinal)
-        std::reverse(filas.begin(), filas.end());
     f->ListView2->addTopLevelItems(filas);
     return ResultadoCarga::Hecha;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/basedatos.h"
 #include "platform/controles.h"
 
 #include <QAbstractTableModel>
@@ -9,6 +10,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class Web;
@@ -110,3 +112,9 @@ bool Form14Cargado();
 // province into the award window's data list and shows the window modal.
 // The caller has checked that the log holds QSOs.
 void CargaProvincias();
+// The rows of a log that carry an Argentine province, as the data list holds
+// them, read in one statement; `cadaFila` runs after each listed row, `pulso`
+// every few milliseconds with the number listed so far. False (with *error)
+// when the database fails.
+bool LeeDatosPremio(const QString &log, std::vector<FilaDatosPremio> *filas, ErrorBase *error,
+                    const std::function<void(long long)> &pulso = {}, const std::function<void()> &cadaFila = {});

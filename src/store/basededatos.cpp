@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -73,8 +74,11 @@ void AseguraIndices(Base &base)
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_log_fecha"));
     AseguraIndice(base, "ix_t1_qsos", QStringLiteral("Tabla1 ([QVLog], [Fecha], [Hora]) WHERE [Modo]<>''"));
     AseguraIndice(base, "ix_t1_log_modo", QStringLiteral("Tabla1 ([QVLog], [Modo])"));
-    // A station's QSOs by date and time: duplicates and earlier locators.
-    AseguraIndice(base, "ix_t1_estacion_fecha", QStringLiteral("Tabla1 ([Estacion], [QVLog], [Fecha], [Hora])"));
+    // A station's QSOs in a log by date and time: duplicates, earlier
+    // locators, and the search list sorted by station, whose first screen
+    // this index gives without sorting the log.
+    base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion_fecha"));
+    AseguraIndice(base, "ix_t1_log_estacion", QStringLiteral("Tabla1 ([QVLog], [Estacion], [Fecha], [Hora])"));
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
     // A contest station's QSOs in one mode and band, newest first: the dupe
     // panel of every keystroke. Without the mode, band and time in the index
@@ -82,6 +86,7 @@ void AseguraIndices(Base &base)
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
     AseguraIndice(base, "ix_t2_estacion", QStringLiteral("Tabla2 ([QVLog], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
     AseguraCuentas(base);
+    AseguraCuentasPorFecha(base);
 }
 
 void AgregaColumnasNuevas()
@@ -160,6 +165,153 @@ long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error)
         return -1;
     }
     return n;
+}
+
+namespace {
+// The collation a column is declared with ("BINARY" when none), so that a
+// table keyed by the folded log name compares names exactly as Tabla1 does.
+QString colacionDe(Base &base, const char *tabla, const char *columna)
+{
+    const char *colacion = nullptr;
+    if (sqlite3_table_column_metadata(base.db(), "main", tabla, columna, nullptr, &colacion, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || !colacion)
+        return QString();
+    return QString::fromUtf8(colacion);
+}
+
+const char *const kDisparadoresFecha[4] = {"qv_t1f_agrega", "qv_t1f_borra", "qv_t1f_sale", "qv_t1f_entra"};
+
+// The three levels of a stored date: its year, its month and the date itself.
+// A text shorter than that is its own key at every level.
+QString nivelesDe(const QString &fila)
+{
+    return QStringLiteral("(%1.[QVLog], 0, substr(%1.[Fecha], 1, 4), 1), "
+                          "(%1.[QVLog], 1, substr(%1.[Fecha], 1, 7), 1), (%1.[QVLog], 2, %1.[Fecha], 1)")
+        .arg(fila);
+}
+
+QString restaDe(const QString &fila)
+{
+    return QStringLiteral("UPDATE QVCuentaFecha SET [n] = [n] - 1 WHERE [QVLog] = %1.[QVLog] "
+                          "AND (([nivel] = 0 AND [clave] = substr(%1.[Fecha], 1, 4)) "
+                          "OR ([nivel] = 1 AND [clave] = substr(%1.[Fecha], 1, 7)) OR ([nivel] = 2 AND [clave] = %1.[Fecha])); ")
+        .arg(fila);
+}
+} // namespace
+
+void AseguraCuentasPorFecha(Base &base)
+{
+    const QString colacion = colacionDe(base, "Tabla1", "QVLog");
+    if (colacion.isEmpty())
+        return;
+    int disparadores = 0;
+    {
+        Consulta c(base, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND tbl_name='Tabla1' "
+                                        "AND name IN ('%1', '%2', '%3', '%4')")
+                             .arg(QLatin1String(kDisparadoresFecha[0]), QLatin1String(kDisparadoresFecha[1]),
+                                  QLatin1String(kDisparadoresFecha[2]), QLatin1String(kDisparadoresFecha[3])));
+        if (c.siguiente())
+            disparadores = int(c.campo(0).toLongLong());
+    }
+    // A rebuilt Tabla1 loses its triggers, and a log name compared otherwise
+    // than the table's own would split or merge logs: both count again.
+    if (disparadores == 4 && colacionDe(base, "QVCuentaFecha", "QVLog") == colacion)
+        return;
+    if (!base.empiezaTransaccion())
+        return;
+    QString nombreColacion = colacion;
+    nombreColacion.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString condicionAlta = QStringLiteral("[Modo]<>'' AND [QVLog] IS NOT NULL AND [Fecha] IS NOT NULL");
+    auto condicion = [](const QString &fila) {
+        return QStringLiteral("%1.[Modo]<>'' AND %1.[QVLog] IS NOT NULL AND %1.[Fecha] IS NOT NULL").arg(fila);
+    };
+    bool ok = true;
+    for (const char *d : kDisparadoresFecha)
+        ok = ok && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(d)));
+    ok = ok && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS QVCuentaFecha"))
+         && base.ejecuta(QStringLiteral("CREATE TABLE QVCuentaFecha ([QVLog] TEXT COLLATE \"%1\" NOT NULL, "
+                                        "[nivel] INTEGER NOT NULL, [clave] TEXT NOT NULL, [n] INTEGER NOT NULL, "
+                                        "PRIMARY KEY ([QVLog], [nivel], [clave])) WITHOUT ROWID")
+                             .arg(nombreColacion));
+    const char *const prefijos[3] = {"substr([Fecha], 1, 4)", "substr([Fecha], 1, 7)", "[Fecha]"};
+    for (int nivel = 0; nivel < 3 && ok; ++nivel)
+        ok = base.ejecuta(QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) "
+                                         "SELECT [QVLog], %1, %2, count(*) FROM Tabla1 WHERE %3 "
+                                         "GROUP BY [QVLog], %2")
+                              .arg(nivel)
+                              .arg(QLatin1String(prefijos[nivel]), condicionAlta));
+    const QString suma = QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) VALUES %1 "
+                                        "ON CONFLICT DO UPDATE SET [n] = [n] + 1; ")
+                             .arg(nivelesDe(QStringLiteral("NEW")));
+    // An edit that moves a QSO is one row out of its old date and one into its new one.
+    ok = ok
+         && base.ejecuta(QStringLiteral("CREATE TRIGGER qv_t1f_agrega AFTER INSERT ON Tabla1 WHEN %1 BEGIN %2END")
+                             .arg(condicion(QStringLiteral("NEW")), suma))
+         && base.ejecuta(QStringLiteral("CREATE TRIGGER qv_t1f_borra AFTER DELETE ON Tabla1 WHEN %1 BEGIN %2END")
+                             .arg(condicion(QStringLiteral("OLD")), restaDe(QStringLiteral("OLD"))))
+         && base.ejecuta(QStringLiteral("CREATE TRIGGER qv_t1f_sale AFTER UPDATE OF [Modo], [Nombre Log], [Fecha] ON Tabla1 "
+                                        "WHEN %1 BEGIN %2END")
+                             .arg(condicion(QStringLiteral("OLD")), restaDe(QStringLiteral("OLD"))))
+         && base.ejecuta(QStringLiteral("CREATE TRIGGER qv_t1f_entra AFTER UPDATE OF [Modo], [Nombre Log], [Fecha] ON Tabla1 "
+                                        "WHEN %1 BEGIN %2END")
+                             .arg(condicion(QStringLiteral("NEW")), suma));
+    if (ok)
+        base.confirmaTransaccion();
+    else
+        base.deshaceTransaccion();
+}
+
+bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLista *clave, ErrorBase *error)
+{
+    if (salto < 0)
+        return false;
+    // Year, then month, then day: each level walks only the few keys of the
+    // one above it that holds the position.
+    long long resto = salto;
+    QString prefijo;
+    const int largos[3] = {0, 4, 7};
+    for (int nivel = 0; nivel < 3; ++nivel) {
+        QString sql = QStringLiteral("SELECT [clave], [n] FROM QVCuentaFecha WHERE [QVLog]=qv_pliega(?) AND [nivel]=%1").arg(nivel);
+        QVariantList valores = {log};
+        if (nivel > 0) {
+            sql += QStringLiteral(" AND [clave]>=? AND [clave]<?||char(1114111) AND substr([clave], 1, %1)=?").arg(largos[nivel]);
+            valores << prefijo << prefijo << prefijo;
+        }
+        Consulta c(base, sql + QStringLiteral(" ORDER BY [clave] DESC"), valores);
+        bool hallado = false;
+        while (c.siguiente()) {
+            const long long n = c.campo(1).toLongLong();
+            if (resto < n) {
+                prefijo = c.campo(0);
+                hallado = true;
+                break;
+            }
+            resto -= qMax(0LL, n);
+        }
+        if (!c.ok()) {
+            if (error)
+                *error = c.error();
+            return false;
+        }
+        if (!hallado)
+            return false;
+    }
+    Consulta c(base,
+               QStringLiteral("SELECT [Hora] IS NULL, [Hora], [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
+                              "AND [Fecha]=? ORDER BY [Hora] DESC, [id] DESC LIMIT 1 OFFSET ?"),
+               {log, prefijo, resto});
+    if (!c.siguiente()) {
+        if (!c.ok() && error)
+            *error = c.error();
+        return false;
+    }
+    if (c.campo(0).toLongLong() != 0)
+        return false;
+    clave->fecha = prefijo;
+    clave->hora = c.campo(1);
+    clave->id = c.campo(2).toLongLong();
+    return true;
 }
 
 bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar)

@@ -30,5 +30,20 @@ void AseguraIndice(Base &base, const char *nombre, const QString &definicion);
 void AseguraCuentas(Base &base);
 // The QSOs (header rows aside) of a log, name compared ignoring case; -1 on error.
 long long CuentaQSOsDeLog(Base &base, const QString &log, ErrorBase *error = nullptr);
+
+// Each log's QSOs counted per year, month and day, kept by the database like
+// the log counts, so that a QSO's position in the newest-first list leads to
+// its row without walking the rows before it.
+void AseguraCuentasPorFecha(Base &base);
+
+// Where a QSO stands in the list's order (date, time and id, newest first).
+struct ClaveDeLista {
+    QString fecha, hora;  // as stored
+    qint64 id = 0;
+};
+// The key of the QSO at 0-based position `salto` of a log, newest first.
+// False when the counts cannot place it (a date or time that is empty of
+// value, or no such position); *error is set only when the database failed.
+bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLista *clave, ErrorBase *error = nullptr);
 // Shows a database failure to the operator: what failed and the engine's words.
 void MuestraErrorBase(const QString &que, const ErrorBase &e);
