@@ -50,6 +50,12 @@ inline bool PreparaCarpetaConfigurada(const QString &carpeta)
     if (!CopiaEntregados(carpeta, {"base0.mdb", "dxcc.txt", "master.txt"}))
         return false;
     QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
+    // All 21 lines, as the program writes them: a shorter file is taken for a
+    // damaged one and the start-up stops to ask for the settings.
     return ini.open(QIODevice::WriteOnly)
-           && ini.write("Estacion=LU1ABC\r\nDiferUTC=-3\r\nLogenUso=Principal\r\n") > 0;
+           && ini.write("Estacion=LU1ABC\r\nOperador=\r\nDiferUTC=-3\r\nLogenUso=Principal\r\nGridLoca=\r\n"
+                        "UserRnT_=\r\nPassRnT_=\r\nNoBorrar=0\r\nPantalla=0\r\nHAMQuser=\r\nHAMQpass=\r\n"
+                        "RNTQ_web=\r\nRNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\nArcAudio=\r\n"
+                        "Puerto  =\r\nPinPTT  =0\r\nTAntes  =\r\nTDespues=\r\n")
+                  > 0;
 }

@@ -23,6 +23,8 @@ private slots:
     void baseEntregadaSinColacionPropia();
     void migraBaseAntiguaSinPerderNada();
     void shellDeSqliteUsaLaBaseMigrada();
+    void shellReconstruyeLaBaseMigrada_data();
+    void shellReconstruyeLaBaseMigrada();
     void copiaFallidaDejaLaBaseComoEstaba();
 };
 
@@ -336,6 +338,72 @@ void PruebaEsquema::shellDeSqliteUsaLaBaseMigrada()
     Consulta q(b, QStringLiteral("SELECT [Obs] FROM Tabla1 WHERE [Estacion]=?"), {QStringLiteral("lu2bb")});
     QVERIFY(q.siguiente());
     QCOMPARE(q.campo(0), QStringLiteral("cambiada en el shell"));
+}
+
+void PruebaEsquema::shellReconstruyeLaBaseMigrada_data()
+{
+    QTest::addColumn<QString>("orden");
+    QTest::newRow("volcado") << QStringLiteral(".dump");
+    QTest::newRow("recuperacion") << QStringLiteral(".recover");
+}
+
+// What an operator does with a damaged log: the shell writes it out as SQL and
+// a new file is built from that. The program must take the new file as its own.
+void PruebaEsquema::shellReconstruyeLaBaseMigrada()
+{
+    QFETCH(QString, orden);
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is missing (scripts/instala.sh installs it)");
+    EntornoPrueba e;
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    QVERIFY(VerificaColumnasNuevas());
+    const QString base = e.ruta(QStringLiteral("base0.mdb"));
+    if (orden == QLatin1String(".recover")) {
+        // Some builds of the shell lack the page reader .recover stands on.
+        QProcess prueba;
+        prueba.start(shell, {base, QStringLiteral("SELECT count(*) FROM sqlite_dbpage")});
+        QVERIFY(prueba.waitForFinished(30000));
+        if (prueba.exitCode() != 0)
+            QSKIP("this sqlite3 shell is built without sqlite_dbpage, so its .recover reads no file");
+    }
+    const QStringList antes1 = filas(QStringLiteral("Tabla1")), antes2 = filas(QStringLiteral("Tabla2")),
+                      antes3 = filas(QStringLiteral("Tabla3"));
+    const QStringList secAntes = secuencias();
+
+    QProcess sale;
+    sale.start(shell, {QStringLiteral("-bail"), base, orden});
+    QVERIFY(sale.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(sale.readAllStandardError()), QString());
+    QCOMPARE(sale.exitCode(), 0);
+    const QByteArray sql = sale.readAllStandardOutput();
+    QVERIFY(sql.contains("INSERT INTO"));
+
+    const QString nueva = e.ruta(QStringLiteral("nueva.mdb"));
+    QProcess entra;
+    entra.start(shell, {QStringLiteral("-bail"), nueva});
+    QVERIFY(entra.waitForStarted());
+    entra.write(sql);
+    entra.write("\nPRAGMA integrity_check;\n");
+    entra.closeWriteChannel();
+    QVERIFY(entra.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(entra.readAllStandardError()), QString());
+    QCOMPARE(entra.exitCode(), 0);
+    QVERIFY2(entra.readAllStandardOutput().trimmed().endsWith("ok"), "integrity_check of the rebuilt file");
+
+    QVERIFY(QFile::remove(base));
+    QVERIFY(QFile::rename(nueva, base));
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
+    QCOMPARE(filas(QStringLiteral("Tabla2")), antes2);
+    QCOMPARE(filas(QStringLiteral("Tabla3")), antes3);
+    QCOMPARE(secuencias(), secAntes);
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
+    // The counts came back with their triggers: a new QSO is counted.
+    QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("CW")}, {11, QStringLiteral("año")}}) > 0);
+    QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("Año")), 4LL);
 }
 
 void PruebaEsquema::copiaFallidaDejaLaBaseComoEstaba()
