@@ -10,6 +10,8 @@
 
 #include <QMap>
 
+#include <iterator>
+
 namespace {
 
 // The columns every added QSO sets by ordinal: 1 Modo to 14 SuGrid, 11 being the log in use.
@@ -145,13 +147,21 @@ QMap<int, QString> filaImportada(const QString &Estacion, const QString &Banda, 
     return porOrdinal;
 }
 
-const QString &sqlActualiza()
+// The columns a replacement writes, in the order ActualizaQSO binds them.
+const char *const kColumnasReemplazo[] = {"Modo",     "Banda",      "MyCall", "Estacion", "Fecha",     "Hora",    "RSE",
+                                          "RSR",      "Obs",        "Operador", "MiGrid", "SuGrid",    "Frecuencia",
+                                          "RnT",      "Nombre_Sat", "Argento", "SOTA",    "IOTA",      "POTA",    "MYSOTA"};
+constexpr int kNumReemplazo = int(std::size(kColumnasReemplazo));
+
+// Which of those columns already hold, byte for byte, what is to be written.
+const QString &sqlIguales()
 {
-    static const QString sql =
-        QStringLiteral("UPDATE Tabla1 SET [Modo]=?, [Banda]=?, [MyCall]=?, [Estacion]=?, [Fecha]=?, "
-                       "[Hora]=?, [RSE]=?, [RSR]=?, [Obs]=?, [Operador]=?, [MiGrid]=?, [SuGrid]=?, "
-                       "[Frecuencia]=?, [RnT]=?, [Nombre_Sat]=?, [Argento]=?, [SOTA]=?, [IOTA]=?, "
-                       "[POTA]=?, [MYSOTA]=? WHERE [id]=?");
+    static const QString sql = [] {
+        QStringList c;
+        for (const char *n : kColumnasReemplazo)
+            c << QStringLiteral("([%1] COLLATE BINARY IS ?)").arg(QLatin1String(n));
+        return QStringLiteral("SELECT %1 FROM Tabla1 WHERE [id]=?").arg(c.join(QStringLiteral(", ")));
+    }();
     return sql;
 }
 
@@ -197,11 +207,37 @@ bool ActualizaQSO(Base &base, const QString &Estacion, const QString &Banda, con
                   const QString &Argento, const QString &Id, const QString &SOTA, const QString &IOTA,
                   const QString &POTA, const QString &MYSOTA)
 {
-    return base.ejecuta(sqlActualiza(),
-                        {Modo,      Banda,  MyCall,    Estacion, FechaParaBase(Fecha), HoraParaBase(Hora),
-                         RSE,       RSR,    Obs,       Operador, MiGrid,               SuGrid,
-                         Frecuencia, Rnt,   NombreSat, Argento,  SOTA,                 IOTA,
-                         POTA,      MYSOTA, qint64(Val(Id))});
+    const QVariantList valores = {Modo,      Banda,  MyCall,    Estacion, FechaParaBase(Fecha), HoraParaBase(Hora),
+                                  RSE,       RSR,    Obs,       Operador, MiGrid,               SuGrid,
+                                  Frecuencia, Rnt,   NombreSat, Argento,  SOTA,                 IOTA,
+                                  POTA,      MYSOTA};
+    const qint64 id = qint64(Val(Id));
+    // Only the columns that change are written: an import replaces thousands
+    // of QSOs that differ in a few fields, and every column named in the SET
+    // rewrites its indexes and fires its count triggers even when its value
+    // stays the same.
+    QVariantList consulta = valores;
+    consulta << id;
+    QStringList asignaciones;
+    QVariantList cambios;
+    {
+        Consulta q(base, sqlIguales(), consulta);
+        const bool hay = q.siguiente();
+        if (!hay && q.ok())
+            return true;  // no such QSO: nothing to replace, as an UPDATE of no row
+        // A read that fails leaves every column to the UPDATE, whose own error
+        // is the one the caller reports.
+        for (int i = 0; i < kNumReemplazo; ++i)
+            if (!hay || q.campo(i) != QLatin1String("1")) {
+                asignaciones << QStringLiteral("[%1]=?").arg(QLatin1String(kColumnasReemplazo[i]));
+                cambios << valores.at(i);
+            }
+    }
+    if (asignaciones.isEmpty())
+        return true;
+    cambios << id;
+    return base.ejecuta(QStringLiteral("UPDATE Tabla1 SET %1 WHERE [id]=?").arg(asignaciones.join(QStringLiteral(", "))),
+                        cambios);
 }
 
 bool ActualizaQSO(const QString &Estacion, const QString &Banda, const QString &Modo, const QString &RSE,

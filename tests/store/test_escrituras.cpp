@@ -3,6 +3,7 @@
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "store/basededatos.h"
 #include "store/busquedas.h"
 #include "store/escrituras.h"
 #include "store/formularios.h"
@@ -114,6 +115,8 @@ private slots:
     void pasaQSOConcursoNoVaciaLasReferencias();
     void importadoConservaRntYNormalizaVozDigital();
     void actualizaQSOReemplazaTodoMenosLogYPerfil();
+    void actualizaQSOEscribeLoQueCambia_data();
+    void actualizaQSOEscribeLoQueCambia();
     void actualizaQSOSinBaseAvisa();
 };
 
@@ -353,6 +356,98 @@ void PruebaEscrituras::actualizaQSOReemplazaTodoMenosLogYPerfil()
     // The new date sorts after the untouched QSO of 2024.
     QCOMPARE(sqlUno(QStringLiteral("SELECT [id] FROM Tabla1 ORDER BY [Fecha] DESC, [Hora] DESC LIMIT 1"), {}),
              QString::number(id));
+}
+
+namespace {
+
+// The kept counts of a log against a count of its rows: total, and per year,
+// month and date.
+QString cuentasDiscrepantes(const QString &log)
+{
+    Base b;
+    b.abre();
+    const QString frescas = QStringLiteral(
+        "SELECT 0 AS nivel, substr([Fecha], 1, 4) AS clave, count(*) AS n FROM Tabla1 WHERE [QVLog]=qv_pliega(?1) "
+        "AND [Modo]<>'' GROUP BY 2 UNION ALL "
+        "SELECT 1, substr([Fecha], 1, 7), count(*) FROM Tabla1 WHERE [QVLog]=qv_pliega(?1) AND [Modo]<>'' GROUP BY 2 "
+        "UNION ALL SELECT 2, [Fecha], count(*) FROM Tabla1 WHERE [QVLog]=qv_pliega(?1) AND [Modo]<>'' GROUP BY 2");
+    const QString guardadas =
+        QStringLiteral("SELECT [nivel], [clave], [n] FROM QVCuentaFecha WHERE [QVLog]=qv_pliega(?1) AND [n]<>0");
+    Consulta q(b, QStringLiteral("SELECT (SELECT count(*) FROM (SELECT * FROM (%1) EXCEPT SELECT * FROM (%2))) + "
+                                 "(SELECT count(*) FROM (SELECT * FROM (%2) EXCEPT SELECT * FROM (%1)))").arg(frescas, guardadas),
+               {log});
+    if (!q.siguiente() || q.campo(0) != QLatin1String("0"))
+        return QStringLiteral("por fecha: %1 %2").arg(q.campo(0), q.error().descripcion);
+    Consulta t(b, QStringLiteral("SELECT count(*) FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"), {log});
+    t.siguiente();
+    if (CuentaQSOsDeLog(b, log) != t.campo(0).toLongLong())
+        return QStringLiteral("total: %1 guardado, %2 contado").arg(CuentaQSOsDeLog(b, log)).arg(t.campo(0));
+    return QString();
+}
+
+} // namespace
+
+void PruebaEscrituras::actualizaQSOEscribeLoQueCambia_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("nuevo");
+    QTest::addColumn<QString>("guardado");
+    // Only the case of a call or a remark: the columns compare without case,
+    // the replacement must still write it.
+    QTest::newRow("estacion en mayusculas") << "Estacion" << "LU1ABC" << "LU1ABC";
+    QTest::newRow("obs con acento") << "Obs" << "JOSÉ" << "JOSÉ";
+    QTest::newRow("fecha a otro mes") << "Fecha" << "02/03/2024" << "02/03/2024";
+    QTest::newRow("hora") << "Hora" << "23:59" << "23:59:00";
+    QTest::newRow("modo vacio: cabecera") << "Modo" << "" << "";
+    QTest::newRow("nada cambia") << "" << "" << "";
+}
+
+// A replacement writes what differs from the stored QSO and nothing else, and
+// the kept counts follow it.
+void PruebaEscrituras::actualizaQSOEscribeLoQueCambia()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, nuevo);
+    QFETCH(QString, guardado);
+    Ventana v;
+    QVERIFY(agrega(QStringLiteral("LU1ABC"), QStringLiteral("GF05"), QStringLiteral("23:00:00")));
+    QVERIFY(agrega(QStringLiteral("LU2XYZ"), QString(), QStringLiteral("10:00:00")));
+    const qint64 id = ultimoId();
+    {
+        Base b;
+        QVERIFY(b.abre());
+        // As another tool may leave it: a call in small letters, a NULL remark.
+        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla1 SET [Estacion]='lu1abc', [Obs]=NULL, [Perfil]='p' WHERE [id]=?"),
+                          {id}));
+    }
+    QMap<QString, QString> antes = fila(id);
+    QMap<QString, QString> v20 = antes;
+    v20[QStringLiteral("Obs")] = QStringLiteral("josé");
+    v20[QStringLiteral("Fecha")] = v20.value(QStringLiteral("Fecha"));
+    v20[QStringLiteral("Hora")] = v20.value(QStringLiteral("Hora")).left(5);
+    if (!columna.isEmpty())
+        v20[columna] = nuevo;
+    auto c = [&v20](const char *n) { return v20.value(QString::fromLatin1(n)); };
+    const QString modo = c("Modo");
+    if (columna.isEmpty()) {
+        // The remark first, so that the next call finds nothing to change.
+        QVERIFY(ActualizaQSO(c("Estacion"), c("Banda"), modo, c("RSE"), c("RSR"), c("Fecha"), c("Hora"), c("MyCall"),
+                             c("Operador"), c("Obs"), c("Frecuencia"), c("MiGrid"), c("SuGrid"), c("Nombre_Sat"),
+                             c("RnT"), c("Argento"), QString::number(id), c("SOTA"), c("IOTA"), c("POTA"),
+                             c("MYSOTA")));
+        antes = fila(id);
+    }
+    QVERIFY(ActualizaQSO(c("Estacion"), c("Banda"), modo, c("RSE"), c("RSR"), c("Fecha"), c("Hora"), c("MyCall"),
+                         c("Operador"), c("Obs"), c("Frecuencia"), c("MiGrid"), c("SuGrid"), c("Nombre_Sat"), c("RnT"),
+                         c("Argento"), QString::number(id), c("SOTA"), c("IOTA"), c("POTA"), c("MYSOTA")));
+    QMap<QString, QString> esperado = antes;
+    esperado[QStringLiteral("Obs")] = QStringLiteral("josé");
+    if (!columna.isEmpty())
+        esperado[columna] = guardado;
+    QCOMPARE(fila(id), esperado);
+    // The NULL remark was written as text.
+    QCOMPARE(sqlUno(QStringLiteral("SELECT [Obs] IS NULL FROM Tabla1 WHERE [id]=?"), {id}), QStringLiteral("0"));
+    QCOMPARE(cuentasDiscrepantes(QStringLiteral("General")), QString());
 }
 
 void PruebaEscrituras::actualizaQSOSinBaseAvisa()
