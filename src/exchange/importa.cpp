@@ -237,6 +237,18 @@ int estadoActual(Base &base, qint64 id)
 
 QDateTime momento(const QString &fecha, const QString &hora)
 {
+    // The staged form, read without the format parser (every duplicate).
+    auto dos = [](const QString &t, int i) {
+        const char16_t a = t.at(i).unicode(), b = t.at(i + 1).unicode();
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+    };
+    if (fecha.size() == 10 && fecha.at(2) == QLatin1Char('/') && fecha.at(5) == QLatin1Char('/') && hora.size() >= 5
+        && hora.at(2) == QLatin1Char(':')) {
+        const int d = dos(fecha, 0), m = dos(fecha, 3), a1 = dos(fecha, 6), a2 = dos(fecha, 8), h = dos(hora, 0),
+                  mi = dos(hora, 3);
+        if (d >= 0 && m >= 0 && a1 >= 0 && a2 >= 0 && h >= 0 && mi >= 0)
+            return QDateTime(QDate(a1 * 100 + a2, m, d), QTime(h, mi), Qt::UTC);
+    }
     return QDateTime(QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy")),
                      QTime::fromString(hora.left(5), QStringLiteral("hh:mm")), Qt::UTC);
 }

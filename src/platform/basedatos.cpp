@@ -326,6 +326,8 @@ QString HoraParaBase(const QString &hhmm)
     if (hhmm.size() == 8 && hhmm.at(2) == QLatin1Char(':') && hhmm.at(5) == QLatin1Char(':')
         && digitos(hhmm, {0, 1, 3, 4, 6, 7}))
         return hhmm;
+    if (hhmm.size() == 5 && hhmm.at(2) == QLatin1Char(':') && digitos(hhmm, {0, 1, 3, 4}))
+        return hhmm + QLatin1String(":00");
     static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const auto m = re.match(hhmm);
     if (!m.hasMatch())

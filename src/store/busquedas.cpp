@@ -13,6 +13,23 @@ namespace {
 // Invalid when either cannot be read.
 QDateTime minutoDe(const QString &fecha, const QString &hora)
 {
+    // The forms the program itself stores, read without the patterns' cost:
+    // an import checks every record against the log.
+    auto dos = [](const QString &t, int i) {
+        const char16_t a = t.at(i).unicode(), b = t.at(i + 1).unicode();
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+    };
+    if (fecha.size() == 10 && fecha.at(2) == QLatin1Char('/') && fecha.at(5) == QLatin1Char('/')
+        && (hora.size() == 5 || (hora.size() == 8 && hora.at(5) == QLatin1Char(':') && dos(hora, 6) >= 0))
+        && hora.at(2) == QLatin1Char(':')) {
+        const int d = dos(fecha, 0), m = dos(fecha, 3), a1 = dos(fecha, 6), a2 = dos(fecha, 8), h = dos(hora, 0),
+                  mi = dos(hora, 3);
+        if (d >= 0 && m >= 0 && a1 >= 0 && a2 >= 0 && h >= 0 && mi >= 0) {
+            const QDate dia(a1 * 100 + a2, m, d);
+            const QTime t(h, mi);
+            return dia.isValid() && t.isValid() ? QDateTime(dia, t, Qt::UTC) : QDateTime();
+        }
+    }
     static const QRegularExpression reFecha(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4})\\s*$"));
     static const QRegularExpression reHora(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
     const auto f = reFecha.match(fecha);
@@ -24,6 +41,22 @@ QDateTime minutoDe(const QString &fecha, const QString &hora)
     if (!d.isValid() || !t.isValid())
         return QDateTime();
     return QDateTime(d, t, Qt::UTC);
+}
+
+// A date as Tabla1 stores it (yyyy-mm-dd), without the format parser.
+QString fechaGuardada(const QDate &d)
+{
+    if (d.year() < 1000 || d.year() > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString r(10, QLatin1Char('-'));
+    int a = d.year();
+    for (int i = 3; i >= 0; --i, a /= 10)
+        r[i] = QLatin1Char(char('0' + a % 10));
+    r[5] = QLatin1Char(char('0' + d.month() / 10));
+    r[6] = QLatin1Char(char('0' + d.month() % 10));
+    r[8] = QLatin1Char(char('0' + d.day() / 10));
+    r[9] = QLatin1Char(char('0' + d.day() % 10));
+    return r;
 }
 
 bool actualizaSuGrid(Base &base, const QString &Grilla, qint64 id, ErrorBase *error)
@@ -70,8 +103,7 @@ ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QS
     Consulta q(base,
                QStringLiteral("SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? AND [QVLog]=qv_pliega(?) "
                               "AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? AND [MyCall]=? ORDER BY [id]"),
-               {Estacion, LogEnUso, desde.date().toString(QStringLiteral("yyyy-MM-dd")),
-                hasta.date().toString(QStringLiteral("yyyy-MM-dd")), Modo, Banda, MyCall});
+               {Estacion, LogEnUso, fechaGuardada(desde.date()), fechaGuardada(hasta.date()), Modo, Banda, MyCall});
     while (q.siguiente()) {
         const QDateTime fila = minutoDe(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora")));
         if (!fila.isValid())

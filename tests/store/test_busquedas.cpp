@@ -101,6 +101,13 @@ void PruebaBusquedas::duplicadoPorDistanciaEnMinutos_data()
     QTest::newRow("medianoche bisiesta") << "28/02/2024" << "23:58:00" << "29/02/2024" << "00:03" << true;
     QTest::newRow("otro día, misma hora") << d << "10:00:00" << "15/07/2024" << "10:00" << false;
     QTest::newRow("hora guardada sin segundos") << d << "10:00" << d << "10:09:59" << true;
+    // Forms other programs write, and values no clock shows.
+    QTest::newRow("hora de una cifra") << d << "10:00:00" << d << "9:55" << true;
+    QTest::newRow("fecha con guiones") << d << "10:00:00" << "14-07-2024" << "10:05" << true;
+    QTest::newRow("día de una cifra") << "04/07/2024" << "10:00:00" << "4/7/2024" << "10:05" << true;
+    QTest::newRow("hora imposible") << d << "23:59:00" << d << "24:01" << false;
+    QTest::newRow("día imposible") << d << "10:00:00" << "32/07/2024" << "10:00" << false;
+    QTest::newRow("segundos imposibles") << d << "10:00:00" << d << "10:00:x9" << false;
 }
 
 void PruebaBusquedas::duplicadoPorDistanciaEnMinutos()
