@@ -111,7 +111,7 @@ Cifras mide(int total)
             f->show();
             dibuja(f);
         },
-        7);
+        11);
     Form6 *f = form6();
     // One day in the middle of the log, a call pattern and a band.
     const QDate dia = kInicio.addSecs(qint64(total / 2) * kPasoSeg).date();
@@ -126,7 +126,7 @@ Cifras mide(int total)
             f->Command3_Click();
             dibuja(f);
         },
-        7);
+        11);
     c.filasFiltradas = f->Filas();
     c.observaciones = mediana(
         [&] {
@@ -148,13 +148,13 @@ Cifras mide(int total)
                           f->ListView2_ColumnClick(3);  // "Estación"
                           dibuja(f);
                       },
-                      5);
+                      11);
     c.ordenObs = mediana([] {},
                          [&] {
                              f->ListView2_ColumnClick(13);  // "Observaciones"
                              dibuja(f);
                          },
-                         5);
+                         11);
     // SQLite alone: the ids of the same rows in the order of the remarks,
     // plainly and with the list's ties (equal remarks in the list's order).
     auto soloSQLite = [&](const char *orden) {

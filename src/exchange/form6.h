@@ -14,6 +14,9 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <memory>
+
+class Base;
 
 class Web;
 struct RespuestaWeb;
@@ -92,6 +95,13 @@ private:
     mutable int leidos_ = 0;       // ids_[0 .. leidos_-1] are read
     mutable QHash<qint64, QStringList> cache_;
     QHash<qint64, QStringList> reescritas_;
+    // One connection for the list's reads while the window lives: a sort, a
+    // scroll or an export reads from pages it has already read. It is opened
+    // again when base0.mdb is another file than the one it holds.
+    Base *conexion(QString *error) const;
+    mutable std::shared_ptr<Base> base_;
+    mutable QString rutaBase_;
+    mutable quint64 dispositivo_ = 0, nodo_ = 0;
 };
 
 // "Exportar ...": the search-and-export window over the log in use.

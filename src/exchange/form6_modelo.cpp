@@ -1,12 +1,15 @@
 #include "exchange/form6.h"
 
 #include "platform/basedatos.h"
+#include "platform/carpeta.h"
 #include "store/indicativos.h"
 
 #include <QColor>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -212,11 +215,31 @@ QString ModeloBusqueda::sqlIds(QVariantList *valores) const
 
 // Whether SQLite has to sort every listed row for the current order, no
 // index giving it: then the whole list is read in that one sort.
+Base *ModeloBusqueda::conexion(QString *error) const
+{
+    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    struct stat st {};
+    const bool hay = ::stat(QFile::encodeName(ruta).constData(), &st) == 0;
+    if (base_ && base_->abierta() && hay && ruta == rutaBase_ && quint64(st.st_dev) == dispositivo_
+        && quint64(st.st_ino) == nodo_)
+        return base_.get();
+    base_.reset();
+    auto nueva = std::make_shared<Base>();
+    if (!abreBase(*nueva, error))
+        return nullptr;
+    base_ = nueva;
+    rutaBase_ = ruta;
+    dispositivo_ = hay ? quint64(st.st_dev) : 0;
+    nodo_ = hay ? quint64(st.st_ino) : 0;
+    return base_.get();
+}
+
 bool ModeloBusqueda::ordenaTodo() const
 {
-    Base base;
-    if (!abreBase(base, nullptr))
+    Base *b = conexion(nullptr);
+    if (!b)
         return false;
+    Base &base = *b;
     QVariantList valores;
     const QString sql = sqlIds(&valores);
     valores << qint64(kPrimerBloque) << qint64(0);
@@ -229,9 +252,10 @@ bool ModeloBusqueda::ordenaTodo() const
 
 bool ModeloBusqueda::leeIds(int desde, int cuantos, QString *error) const
 {
-    Base base;
-    if (!abreBase(base, error))
+    Base *b = conexion(error);
+    if (!b)
         return false;
+    Base &base = *b;
     QVariantList valores;
     const QString sql = sqlIds(&valores);
     valores << qint64(cuantos) << qint64(desde);
@@ -313,9 +337,10 @@ QHash<qint64, QStringList> ModeloBusqueda::leePorIds(const QVector<qint64> &ids,
     QHash<qint64, QStringList> r;
     if (ids.isEmpty())
         return r;
-    Base base;
-    if (!abreBase(base, error))
+    Base *b = conexion(error);
+    if (!b)
         return r;
+    Base &base = *b;
     QStringList marcas;
     QVariantList valores;
     for (qint64 id : ids) {
@@ -457,13 +482,14 @@ bool ModeloBusqueda::recorre(const std::function<bool(int, const QStringList &)>
     if (total_ == 0)
         return true;
     aseguraId(total_ - 1);
-    Base base;
     QString e;
-    if (!abreBase(base, &e)) {
+    Base *b = conexion(&e);
+    if (!b) {
         if (error)
             *error = e;
         return false;
     }
+    Base &base = *b;
     // Exactly the listed lines, in list order, in one statement: what the
     // database changed since the search (an upload's state) does not add or
     // drop lines, and a line that the editor rewrote is given as shown.

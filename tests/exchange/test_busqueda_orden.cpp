@@ -13,6 +13,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <cstdio>
 
 class PruebaOrdenBusqueda : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ private slots:
     void ordenIgualAUnOrdenCompleto_data();
     void ordenIgualAUnOrdenCompleto();
     void recorridoDaLasLineasListadas();
+    void leeElArchivoQueEstaEnSuLugar();
 };
 
 namespace {
@@ -173,6 +175,37 @@ void PruebaOrdenBusqueda::recorridoDaLasLineasListadas()
     QCOMPARE(ids(recorridas), ids(esperadas));
     QCOMPARE(recorridas.at(7).texto, QStringLiteral("LU9NUEVO"));
     QCOMPARE(recorridas.at(19).texto, QStringLiteral("XX1X"));
+}
+
+// The list keeps its connection between reads; a base0.mdb put in the place of
+// the one it opened (a copy brought back by hand) is the one read next.
+void PruebaOrdenBusqueda::leeElArchivoQueEstaEnSuLugar()
+{
+    EntornoPrueba e;
+    Form6 *f = abreBusqueda(true);
+    QVERIFY(f->Modelo->ordena(kBusEstacion, Qt::AscendingOrder));
+    QVERIFY(f->Filas() > 600);
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb")), otra = e.ruta(QStringLiteral("otra.mdb"));
+    QVERIFY(QFile::copy(ruta, otra));
+    QSet<qint64> quitados;
+    {
+        Base b;
+        QVERIFY(b.abre(otra));
+        Consulta q(b, QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Estacion]='LU1AA'"));
+        while (q.siguiente())
+            quitados.insert(q.entero(QStringLiteral("id")));
+        QVERIFY(q.ok());
+        QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Estacion]='LU1AA'")));
+    }
+    QVERIFY(quitados.size() > 100);
+    QVERIFY(std::rename(QFile::encodeName(otra).constData(), QFile::encodeName(ruta).constData()) == 0);
+    QVERIFY(f->Modelo->ordena(kBusEstacion, Qt::DescendingOrder));
+    int leidas = 0;
+    for (const Linea &l : lineas(f, kBusEstacion)) {
+        QVERIFY2(!quitados.contains(l.id), qPrintable(QString::number(l.id)));
+        leidas += l.id != 0;
+    }
+    QVERIFY(leidas > 0);
 }
 
 QTEST_MAIN(PruebaOrdenBusqueda)
