@@ -157,13 +157,13 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 ++c->duplicados;
             } else
                 ++c->nuevos;
-            const QMap<int, QString> fila = {
+            const Base::FilaPorOrdinal fila = {
                 {1, q.Modo},      {2, q.Banda},       {3, q.MyCall},  {4, q.Estacion}, {5, q.Fecha},
                 {6, q.Hora},      {7, q.RSE},         {8, q.RSR},     {9, q.Obs},      {10, q.Operador},
                 {11, LogEnUso},   {12, q.Frecuencia}, {13, q.MiGrid}, {14, q.SuGrid},  {15, q.RnT},
                 {16, q.NombreSat}, {17, ProvinciaDeSenal(q.Estacion)}, {18, dupe},     {20, q.SOTA},
                 {21, q.IOTA},     {22, q.POTA},       {23, q.MYSOTA}};
-            if (base.agregaFila(QStringLiteral("Tabla3"), fila) < 0) {
+            if (base.agregaFilaPorOrdinal(QStringLiteral("Tabla3"), fila) < 0) {
                 if (error)
                     *error = base.error();
                 fin = FinEtapa::Fallo;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <sqlite3.h>
 #include <memory>
 #include <vector>
@@ -545,8 +546,12 @@ qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdin
         fijaError(ErrTablaNoEncontrada, QStringLiteral("No se encuentra la tabla '%1'.").arg(tabla));
         return -1;
     }
-    if (porNombre.isEmpty())
-        return agregaPorOrdinal(tabla, cols, porOrdinal);
+    if (porNombre.isEmpty()) {
+        FilaPorOrdinal fila;
+        for (auto it = porOrdinal.cbegin(); it != porOrdinal.cend(); ++it)
+            fila.append({it.key(), it.value()});
+        return agregaPorOrdinal(tabla, cols, fila);
+    }
     QMap<QString, QString> valores;  // column name -> value, in the column's own spelling
     for (auto it = porOrdinal.begin(); it != porOrdinal.end(); ++it) {
         if (it.key() <= 0 || it.key() >= cols.size()) {
@@ -587,6 +592,25 @@ qint64 Base::agregaFila(const QString &tabla, const QMap<int, QString> &porOrdin
     return sqlite3_last_insert_rowid(db_);
 }
 
+qint64 Base::agregaFilaPorOrdinal(const QString &tabla, const FilaPorOrdinal &fila)
+{
+    error_ = {};
+    const QStringList cols = columnas(tabla);
+    if (cols.isEmpty()) {
+        fijaError(ErrTablaNoEncontrada, QStringLiteral("No se encuentra la tabla '%1'.").arg(tabla));
+        return -1;
+    }
+    for (qsizetype i = 1; i < fila.size(); ++i)
+        if (fila.at(i).first <= fila.at(i - 1).first) {
+            // Out of order or repeated: the map's way, where the last value of an ordinal counts.
+            QMap<int, QString> m;
+            for (const auto &v : fila)
+                m.insert(v.first, v.second);
+            return agregaFila(tabla, m);
+        }
+    return agregaPorOrdinal(tabla, cols, fila);
+}
+
 void Base::olvidaInserciones()
 {
     for (const Insercion &i : std::as_const(inserciones_))
@@ -594,26 +618,26 @@ void Base::olvidaInserciones()
     inserciones_.clear();
 }
 
-qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal)
+qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, const FilaPorOrdinal &fila)
 {
     // The bulk writers' path: the statement and the conversions are worked out
     // once per set of ordinals, and each row only binds its values.
     quint64 mascara = 0;
-    for (auto it = porOrdinal.keyBegin(); it != porOrdinal.keyEnd(); ++it) {
-        if (*it <= 0 || *it >= cols.size() || *it >= 64) {
-            fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (columna %1).").arg(*it));
+    for (const auto &v : fila) {
+        if (v.first <= 0 || v.first >= cols.size() || v.first >= 64) {
+            fijaError(ErrColumnaNoEncontrada, QStringLiteral("No se encontró el elemento en esta colección (columna %1).").arg(v.first));
             return -1;
         }
-        mascara |= quint64(1) << *it;
+        mascara |= quint64(1) << v.first;
     }
-    const QString clave = tabla + QLatin1Char('\x1f') + QString::number(mascara);
+    const std::pair<QString, quint64> clave(tabla, mascara);
     auto plan = inserciones_.find(clave);
     if (plan == inserciones_.end()) {
         const bool conFechas = esTablaDeFechas(tabla);
         Insercion nueva;
         QStringList nombres, marcas;
-        for (auto it = porOrdinal.keyBegin(); it != porOrdinal.keyEnd(); ++it) {
-            const QString &c = cols.at(*it);
+        for (const auto &v : fila) {
+            const QString &c = cols.at(v.first);
             nombres << QLatin1Char('[') + c + QLatin1Char(']');
             marcas << QStringLiteral("?");
             nueva.conversion << (!conFechas ? 0
@@ -636,15 +660,24 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
         }
     }
     sqlite3_stmt *st = plan->st;
+    // Every value's UTF-8 goes into one buffer sized for the row before any
+    // is written, so the bound pointers stay valid until the step.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype espacio = 0;
+    for (const auto &v : fila)
+        espacio += utf8.requiredSpace(qMax<qsizetype>(v.second.size(), 10));
+    if (enlaces_.size() < espacio)
+        enlaces_.resize(espacio);
+    char *p = enlaces_.data();
     int rc = SQLITE_OK;
-    int i = 0;
-    for (auto it = porOrdinal.cbegin(); it != porOrdinal.cend(); ++it, ++i) {
+    for (qsizetype i = 0; i < fila.size(); ++i) {
+        const QString &valor = fila.at(i).second;
         const int conversion = plan->conversion.at(i);
-        const QByteArray b = (conversion == 1   ? FechaParaBase(it.value())
-                              : conversion == 2 ? HoraParaBase(it.value())
-                                                : it.value())
-                                 .toUtf8();
-        rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        char *const inicio = p;
+        p = conversion == 1   ? utf8.appendToBuffer(p, FechaParaBase(valor))
+            : conversion == 2 ? utf8.appendToBuffer(p, HoraParaBase(valor))
+                              : utf8.appendToBuffer(p, valor);
+        rc = sqlite3_bind_text(st, int(i) + 1, inicio, int(p - inicio), SQLITE_STATIC);
         if (rc != SQLITE_OK)
             break;
     }
@@ -654,6 +687,8 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
     if (!bien)
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
     sqlite3_reset(st);
+    // The buffer may move before the next row: nothing may point into it.
+    sqlite3_clear_bindings(st);
     return bien ? sqlite3_last_insert_rowid(db_) : -1;
 }
 

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <QVariantList>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +54,9 @@ public:
     // Tabla1 and Tabla3 are converted to the stored form. Returns the new id, or -1.
     qint64 agregaFila(const QString &tabla, const QMap<int, QString> &porOrdinal,
                       const QMap<QString, QString> &porNombre = {});
+    // The bulk writers' form of it: values by ordinal, ordinals ascending.
+    using FilaPorOrdinal = QVarLengthArray<std::pair<int, QString>, 32>;
+    qint64 agregaFilaPorOrdinal(const QString &tabla, const FilaPorOrdinal &fila);
     // Column names of a table in order; empty when the table does not exist.
     QStringList columnas(const QString &tabla);
     // Several writes that must land together (or not at all).
@@ -81,8 +86,9 @@ private:
         sqlite3_stmt *st = nullptr;  // kept prepared while the base is open
     };
     void olvidaInserciones();
-    qint64 agregaPorOrdinal(const QString &tabla, const QStringList &cols, const QMap<int, QString> &porOrdinal);
-    QHash<QString, Insercion> inserciones_;  // dropped with columnas_
+    qint64 agregaPorOrdinal(const QString &tabla, const QStringList &cols, const FilaPorOrdinal &fila);
+    QHash<std::pair<QString, quint64>, Insercion> inserciones_;  // by table and set of ordinals; dropped with columnas_
+    QByteArray enlaces_;  // the UTF-8 of one row's values, bound without copies
 };
 
 // A forward, read-only walk over a SELECT.

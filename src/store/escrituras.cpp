@@ -128,23 +128,18 @@ void mapeaVozDigital(QString &Modo)
         Modo = QStringLiteral("DVoice");
 }
 
-QMap<int, QString> filaImportada(const QString &Estacion, const QString &Banda, const QString &Modo,
-                                 const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
-                                 const QString &MyCall, const QString &Operador, const QString &Obs,
-                                 const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
-                                 const QString &NombreSat, const QString &Rnt, const QString &Argento,
-                                 const QString &SOTA, const QString &IOTA, const QString &POTA, const QString &MYSOTA)
+Base::FilaPorOrdinal filaImportada(const QString &Estacion, const QString &Banda, const QString &Modo,
+                                   const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
+                                   const QString &MyCall, const QString &Operador, const QString &Obs,
+                                   const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
+                                   const QString &NombreSat, const QString &Rnt, const QString &Argento,
+                                   const QString &SOTA, const QString &IOTA, const QString &POTA, const QString &MYSOTA)
 {
-    QMap<int, QString> porOrdinal =
-        columnasComunes(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia, MiGrid, SuGrid);
-    porOrdinal.insert(15, Rnt);
-    porOrdinal.insert(16, NombreSat.trimmed());
-    porOrdinal.insert(17, Argento.trimmed());
-    porOrdinal.insert(19, SOTA.trimmed());
-    porOrdinal.insert(20, IOTA.trimmed());
-    porOrdinal.insert(21, POTA.trimmed());
-    porOrdinal.insert(22, MYSOTA.trimmed());
-    return porOrdinal;
+    return {{1, Modo},       {2, Banda},         {3, MyCall},     {4, Estacion},           {5, Fecha},
+            {6, Hora},       {7, RSE},           {8, RSR},        {9, Obs},                {10, Operador},
+            {11, LogEnUso},  {12, Frecuencia},   {13, MiGrid},    {14, SuGrid},            {15, Rnt},
+            {16, NombreSat.trimmed()}, {17, Argento.trimmed()}, {19, SOTA.trimmed()}, {20, IOTA.trimmed()},
+            {21, POTA.trimmed()},      {22, MYSOTA.trimmed()}};
 }
 
 // The columns a replacement writes, in the order ActualizaQSO binds them.
@@ -175,11 +170,11 @@ bool AgregaQSOImportado(const QString &Estacion, const QString &Banda, QString &
                         const QString &MYSOTA)
 {
     mapeaVozDigital(Modo);
-    return guardaFila(Estacion,
-                      filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia,
-                                    MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA, IOTA, POTA, MYSOTA),
-                      {}, QString())
-           >= 0;
+    QMap<int, QString> porOrdinal;
+    for (const auto &v : filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs, Frecuencia,
+                                       MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA, IOTA, POTA, MYSOTA))
+        porOrdinal.insert(v.first, v.second);
+    return guardaFila(Estacion, porOrdinal, {}, QString()) >= 0;
 }
 
 bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Banda, QString &Modo,
@@ -190,7 +185,7 @@ bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Band
                         const QString &IOTA, const QString &POTA, const QString &MYSOTA)
 {
     mapeaVozDigital(Modo);
-    const qint64 id = base.agregaFila(QStringLiteral("Tabla1"),
+    const qint64 id = base.agregaFilaPorOrdinal(QStringLiteral("Tabla1"),
                                       filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador,
                                                     Obs, Frecuencia, MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA,
                                                     IOTA, POTA, MYSOTA));

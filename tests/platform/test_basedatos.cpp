@@ -15,6 +15,8 @@ private slots:
     void fechasSeOrdenanCronologicamente();
     void agregaFilaPorOrdinalYDevuelveId();
     void valoresConApostrofeSeGuardanTalCual();
+    void filasSeguidasGuardanCadaValorEntero_data();
+    void filasSeguidasGuardanCadaValorEntero();
     void columnaDesconocidaEsError3265();
     void archivoFaltanteEsError3024();
     void sondaAgregaColumnasEnOrdenAunConTablaVacia();
@@ -134,6 +136,66 @@ void PruebaBaseDatos::valoresConApostrofeSeGuardanTalCual()
     const QString log = QStringLiteral("O'Higgins'); DROP TABLE Tabla1; --");
     QVERIFY(agrega(b, log, QStringLiteral("LU1AA")) > 0);
     QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"), {log}), 1);
+}
+
+void PruebaBaseDatos::filasSeguidasGuardanCadaValorEntero_data()
+{
+    QTest::addColumn<QString>("estacion");
+    QTest::addColumn<QString>("obs");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<QString>("fechaGuardada");
+    QTest::addColumn<QString>("horaGuardada");
+    const QString largo = QString(5000, QLatin1Char('x')) + QStringLiteral("ñ");
+    QTest::newRow("largo") << "LU1AA" << largo << "14/07/2024" << "9:05" << "2024-07-14" << "09:05:00";
+    QTest::newRow("vacios") << "" << "" << "" << "" << "" << "";
+    QTest::newRow("acentos") << "LU2ÑÑ" << "ñandú, José" << "01/01/2025" << "23:59" << "2025-01-01" << "23:59:00";
+    QTest::newRow("fuera del plano basico") << "EA3X" << "𝄞 clave de sol 🎵" << "29/02/2024" << "10:00:00"
+                                            << "2024-02-29" << "10:00:00";
+    QTest::newRow("fecha de otro programa") << "K1ABC" << "x" << "2024-07-14" << "1005" << "2024-07-14" << "1005";
+    QTest::newRow("corto tras largo") << "W" << "y" << "1/2/2024" << "7:08:09" << "1/2/2024" << "07:08:09";
+}
+
+// The bulk writer binds each row's values from one reused buffer: every value
+// of every row, long after short and short after long, comes back whole, and
+// an empty value is stored as empty text, not as NULL.
+void PruebaBaseDatos::filasSeguidasGuardanCadaValorEntero()
+{
+    QFETCH(QString, estacion);
+    QFETCH(QString, obs);
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
+    QFETCH(QString, fechaGuardada);
+    QFETCH(QString, horaGuardada);
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.empiezaTransaccion());
+    // A long row first, then the row under test, then a short one.
+    const QString relleno(3000, QChar(u'é'));
+    QVERIFY(b.agregaFilaPorOrdinal(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")}, {4, relleno}, {9, relleno},
+                                                               {11, QStringLiteral("L")}})
+            > 0);
+    const qint64 id = b.agregaFilaPorOrdinal(
+        QStringLiteral("Tabla1"), {{1, QStringLiteral("CW")}, {4, estacion}, {5, fecha}, {6, hora}, {9, obs}, {11, QStringLiteral("L")}});
+    QVERIFY(id > 0);
+    QVERIFY(b.agregaFilaPorOrdinal(QStringLiteral("Tabla1"), {{1, QStringLiteral("FM")}, {4, QStringLiteral("Z")},
+                                                               {9, QStringLiteral("z")}, {11, QStringLiteral("L")}})
+            > 0);
+    QVERIFY(b.confirmaTransaccion());
+    Consulta q(b,
+               QStringLiteral("SELECT [Modo], [Estacion], [Obs], [Fecha], [Hora], typeof([Obs]) AS t, "
+                              "typeof([Estacion]) AS te FROM Tabla1 WHERE [id]=?"),
+               {id});
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(0), QStringLiteral("CW"));
+    QCOMPARE(q.campo(1), estacion);
+    QCOMPARE(q.campo(2), obs);
+    QCOMPARE(q.campo(QStringLiteral("t")), QStringLiteral("text"));
+    QCOMPARE(q.campo(QStringLiteral("te")), QStringLiteral("text"));
+    Consulta crudo(b, QStringLiteral("SELECT [Fecha] || '|' || [Hora] FROM Tabla1 WHERE [id]=?"), {id});
+    QVERIFY(crudo.siguiente());
+    QCOMPARE(crudo.campo(0), fechaGuardada + QLatin1Char('|') + horaGuardada);
 }
 
 void PruebaBaseDatos::columnaDesconocidaEsError3265()
