@@ -27,7 +27,7 @@ enum : int {
 };
 
 // One opening of base0.mdb (an SQLite file). Every operation opens it, does one
-// thing and lets it go. The stored schema uses only what any SQLite tool knows:
+// thing and lets it go (the search list alone keeps one for its reads). The stored schema uses only what any SQLite tool knows:
 // text columns compare with SQLite's NOCASE (ASCII letters), and a log's name
 // is compared through its folded key (see ColumnaClaveLog). LIKE ignores case
 // over Unicode on the program's connections, and the collation QVNOCASE may be
