@@ -171,6 +171,15 @@ QStringList secuencias()
     return r;
 }
 
+// Every row of the three tables and the id counters, in one list.
+QStringList contenido()
+{
+    QStringList r;
+    for (const char *t : {"Tabla1", "Tabla2", "Tabla3"})
+        r << QStringLiteral("== %1").arg(QLatin1String(t)) << filas(QString::fromLatin1(t));
+    return r << QStringLiteral("== sqlite_sequence") << secuencias();
+}
+
 int conColacionPropia(Base &b)
 {
     Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE instr(upper([sql]), 'QVNOCASE') > 0"));
@@ -254,20 +263,16 @@ void PruebaEsquema::migraBaseAntiguaSinPerderNada()
 {
     EntornoPrueba e;
     creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
-    const QStringList antes1 = filas(QStringLiteral("Tabla1")), antes2 = filas(QStringLiteral("Tabla2")),
-                      antes3 = filas(QStringLiteral("Tabla3"));
-    const QStringList secAntes = secuencias();
-    QCOMPARE(antes1.size(), 5);
-    QCOMPARE(antes2.size(), 3);
-    QCOMPARE(antes3.size(), 2);
+    QCOMPARE(filas(QStringLiteral("Tabla1")).size(), 5);
+    QCOMPARE(filas(QStringLiteral("Tabla2")).size(), 3);
+    QCOMPARE(filas(QStringLiteral("Tabla3")).size(), 2);
     QVERIFY(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))) != QStringLiteral("ok"));
+
+    const QStringList antes = contenido();
 
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
-    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
-    QCOMPARE(filas(QStringLiteral("Tabla2")), antes2);
-    QCOMPARE(filas(QStringLiteral("Tabla3")), antes3);
-    QCOMPARE(secuencias(), secAntes);
+    QCOMPARE(contenido(), antes);
     QVERIFY(!e.existe(QLatin1String(kCopiaAntesDeReconstruir)));
     QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
 
@@ -366,9 +371,7 @@ void PruebaEsquema::shellReconstruyeLaBaseMigrada()
         if (prueba.exitCode() != 0)
             QSKIP("this sqlite3 shell is built without sqlite_dbpage, so its .recover reads no file");
     }
-    const QStringList antes1 = filas(QStringLiteral("Tabla1")), antes2 = filas(QStringLiteral("Tabla2")),
-                      antes3 = filas(QStringLiteral("Tabla3"));
-    const QStringList secAntes = secuencias();
+    const QStringList antes = contenido();
 
     QProcess sale;
     sale.start(shell, {QStringLiteral("-bail"), base, orden});
@@ -394,10 +397,7 @@ void PruebaEsquema::shellReconstruyeLaBaseMigrada()
     QVERIFY(QFile::rename(nueva, base));
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
-    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
-    QCOMPARE(filas(QStringLiteral("Tabla2")), antes2);
-    QCOMPARE(filas(QStringLiteral("Tabla3")), antes3);
-    QCOMPARE(secuencias(), secAntes);
+    QCOMPARE(contenido(), antes);
     Base b;
     QVERIFY(b.abre());
     QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
