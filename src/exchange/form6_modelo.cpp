@@ -290,10 +290,15 @@ void ModeloBusqueda::aseguraId(int r) const
 {
     if (r < leidos_)
         return;
-    if (leidos_ == 0 && r < kPrimerBloque)
+    if (leidos_ == 0 && r < kPrimerBloque) {
         leeIds(0, kPrimerBloque, nullptr);
-    else
-        leeIds(leidos_, -1, nullptr);
+    } else {
+        // The rest as it is reached: up to the row asked for and a screenful
+        // more, in blocks at least as long as what is read already. Each block
+        // walks the rows before it again (OFFSET), so doubling keeps the whole
+        // list within twice one full read, and a jump to the end is one read.
+        leeIds(leidos_, qMax(r + 1 - leidos_ + kPrimerBloque, leidos_), nullptr);
+    }
     if (leidos_ <= r)
         leidos_ = int(ids_.size());  // never ask again for rows the database cannot give
 }
