@@ -97,8 +97,9 @@ private:
     QHash<qint64, QStringList> reescritas_;
     // One connection for the list's reads while the window lives: a sort, a
     // scroll or an export reads from pages it has already read. It is opened
-    // again when base0.mdb is another file than the one it holds.
-    Base *conexion(QString *error) const;
+    // again when base0.mdb is another file than the one it holds; a reader
+    // keeps the one it was given until it is done.
+    std::shared_ptr<Base> conexion(QString *error) const;
     mutable std::shared_ptr<Base> base_;
     mutable QString rutaBase_;
     mutable quint64 dispositivo_ = 0, nodo_ = 0;

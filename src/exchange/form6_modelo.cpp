@@ -213,16 +213,14 @@ QString ModeloBusqueda::sqlIds(QVariantList *valores) const
         .arg(condicion.isEmpty() ? QStringLiteral("1") : condicion, ordenSql());
 }
 
-// Whether SQLite has to sort every listed row for the current order, no
-// index giving it: then the whole list is read in that one sort.
-Base *ModeloBusqueda::conexion(QString *error) const
+std::shared_ptr<Base> ModeloBusqueda::conexion(QString *error) const
 {
     const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
     struct stat st {};
     const bool hay = ::stat(QFile::encodeName(ruta).constData(), &st) == 0;
     if (base_ && base_->abierta() && hay && ruta == rutaBase_ && quint64(st.st_dev) == dispositivo_
         && quint64(st.st_ino) == nodo_)
-        return base_.get();
+        return base_;
     base_.reset();
     auto nueva = std::make_shared<Base>();
     if (!abreBase(*nueva, error))
@@ -231,12 +229,14 @@ Base *ModeloBusqueda::conexion(QString *error) const
     rutaBase_ = ruta;
     dispositivo_ = hay ? quint64(st.st_dev) : 0;
     nodo_ = hay ? quint64(st.st_ino) : 0;
-    return base_.get();
+    return base_;
 }
 
+// Whether SQLite has to sort every listed row for the current order, no
+// index giving it: then the whole list is read in that one sort.
 bool ModeloBusqueda::ordenaTodo() const
 {
-    Base *b = conexion(nullptr);
+    const std::shared_ptr<Base> b = conexion(nullptr);
     if (!b)
         return false;
     Base &base = *b;
@@ -252,7 +252,7 @@ bool ModeloBusqueda::ordenaTodo() const
 
 bool ModeloBusqueda::leeIds(int desde, int cuantos, QString *error) const
 {
-    Base *b = conexion(error);
+    const std::shared_ptr<Base> b = conexion(error);
     if (!b)
         return false;
     Base &base = *b;
@@ -342,7 +342,7 @@ QHash<qint64, QStringList> ModeloBusqueda::leePorIds(const QVector<qint64> &ids,
     QHash<qint64, QStringList> r;
     if (ids.isEmpty())
         return r;
-    Base *b = conexion(error);
+    const std::shared_ptr<Base> b = conexion(error);
     if (!b)
         return r;
     Base &base = *b;
@@ -488,7 +488,7 @@ bool ModeloBusqueda::recorre(const std::function<bool(int, const QStringList &)>
         return true;
     aseguraId(total_ - 1);
     QString e;
-    Base *b = conexion(&e);
+    const std::shared_ptr<Base> b = conexion(&e);
     if (!b) {
         if (error)
             *error = e;

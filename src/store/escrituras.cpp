@@ -135,17 +135,34 @@ Base::FilaPorOrdinal filaImportada(const QString &Estacion, const QString &Banda
                                    const QString &NombreSat, const QString &Rnt, const QString &Argento,
                                    const QString &SOTA, const QString &IOTA, const QString &POTA, const QString &MYSOTA)
 {
-    return {{1, Modo},       {2, Banda},         {3, MyCall},     {4, Estacion},           {5, Fecha},
-            {6, Hora},       {7, RSE},           {8, RSR},        {9, Obs},                {10, Operador},
-            {11, LogEnUso},  {12, Frecuencia},   {13, MiGrid},    {14, SuGrid},            {15, Rnt},
-            {16, NombreSat.trimmed()}, {17, Argento.trimmed()}, {19, SOTA.trimmed()}, {20, IOTA.trimmed()},
-            {21, POTA.trimmed()},      {22, MYSOTA.trimmed()}};
+    return {{1, Modo},
+            {2, Banda},
+            {3, MyCall},
+            {4, Estacion},
+            {5, Fecha},
+            {6, Hora},
+            {7, RSE},
+            {8, RSR},
+            {9, Obs},
+            {10, Operador},
+            {11, LogEnUso},
+            {12, Frecuencia},
+            {13, MiGrid},
+            {14, SuGrid},
+            {15, Rnt},
+            {16, NombreSat.trimmed()},
+            {17, Argento.trimmed()},
+            {19, SOTA.trimmed()},
+            {20, IOTA.trimmed()},
+            {21, POTA.trimmed()},
+            {22, MYSOTA.trimmed()}};
 }
 
 // The columns a replacement writes, in the order ActualizaQSO binds them.
-const char *const kColumnasReemplazo[] = {"Modo",     "Banda",      "MyCall", "Estacion", "Fecha",     "Hora",    "RSE",
-                                          "RSR",      "Obs",        "Operador", "MiGrid", "SuGrid",    "Frecuencia",
-                                          "RnT",      "Nombre_Sat", "Argento", "SOTA",    "IOTA",      "POTA",    "MYSOTA"};
+const char *const kColumnasReemplazo[] = {"Modo",   "Banda",  "MyCall",     "Estacion",   "Fecha",
+                                          "Hora",   "RSE",    "RSR",        "Obs",        "Operador",
+                                          "MiGrid", "SuGrid", "Frecuencia", "RnT",        "Nombre_Sat",
+                                          "Argento", "SOTA",  "IOTA",       "POTA",       "MYSOTA"};
 constexpr int kNumReemplazo = int(std::size(kColumnasReemplazo));
 
 // Which of those columns already hold, byte for byte, what is to be written.
