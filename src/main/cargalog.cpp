@@ -102,8 +102,8 @@ ResultadoCarga cargaPagina(Form1 *f, long long Desde, long long *cuenta, ErrorBa
                                     + QStringLiteral("LIMIT %1").arg(kQSOsPorPagina),
                           {LogEnUso, clave.fecha, clave.hora, clave.id}, &filas, error))
                 return resultadoDe(*error);
-            // A date or time without value has no place in a key: those
-            // rows, at the end of the list, are read by position below.
+            // A date without value has no place in a key: those rows, at
+            // the end of the list, are read by position below.
             leida = filas.size() == esperadas;
             if (!leida) {
                 qDeleteAll(filas);

@@ -298,8 +298,12 @@ bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLis
             return false;
     }
     Consulta c(base,
-               QStringLiteral("SELECT [Hora] IS NULL, [Hora], [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
-                              "AND [Fecha]=? ORDER BY [Hora] DESC, [id] DESC LIMIT 1 OFFSET ?"),
+               // A QSO of that date without a time follows every timed one in
+               // the list, yet compares with no key: such a date gives none.
+               QStringLiteral("SELECT [Hora] IS NULL OR EXISTS (SELECT 1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?1) "
+                              "AND [Modo]<>'' AND [Fecha]=?2 AND [Hora] IS NULL), [Hora], [id] FROM Tabla1 "
+                              "WHERE [QVLog]=qv_pliega(?1) AND [Modo]<>'' AND [Fecha]=?2 "
+                              "ORDER BY [Hora] DESC, [id] DESC LIMIT 1 OFFSET ?3"),
                {log, prefijo, resto});
     if (!c.siguiente()) {
         if (!c.ok() && error)

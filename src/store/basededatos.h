@@ -43,7 +43,8 @@ struct ClaveDeLista {
 };
 // The key of the QSO at 0-based position `salto` of a log, newest first.
 // False when the counts cannot place it (a date or time that is empty of
-// value, or no such position); *error is set only when the database failed.
+// value, a date that holds a QSO without time, or no such position); *error
+// is set only when the database failed.
 bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLista *clave, ErrorBase *error = nullptr);
 // Shows a database failure to the operator: what failed and the engine's words.
 void MuestraErrorBase(const QString &que, const ErrorBase &e);

@@ -21,6 +21,7 @@ private slots:
     void cambiosEntrePaginas_data();
     void cambiosEntrePaginas();
     void fechasYHorasSinValor();
+    void horaSinValorEnLaFechaDondeEmpiezaLaPagina();
     void baseSinCuentasPorFechaSeCuentaAlArrancar_data();
     void baseSinCuentasPorFechaSeCuentaAlArrancar();
 };
@@ -256,6 +257,34 @@ void PruebaPaginas::fechasYHorasSinValor()
         f->menos_Click();
         comparaPagina(f, "Anterior");
     }
+}
+
+// A page that starts on a date some of whose QSOs have no time: those come
+// after the timed ones of that date, before the older dates.
+void PruebaPaginas::horaSinValorEnLaFechaDondeEmpiezaLaPagina()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    {
+        Base b;
+        QVERIFY(b.abre());
+        const QString sql = QStringLiteral("INSERT INTO Tabla1 ([Modo], [Estacion], [Fecha], [Hora], [Nombre Log]) "
+                                           "VALUES ('SSB', ?, ?, ?, 'Largo')");
+        for (int i = 0; i < 20; ++i)  // page 1
+            QVERIFY(b.ejecuta(sql, {QStringLiteral("A%1").arg(i), QStringLiteral("2024-01-02"), QStringLiteral("10:00:00")}));
+        for (int i = 0; i < 5; ++i)  // page 2 starts here, timed rows first
+            QVERIFY(b.ejecuta(sql, {QStringLiteral("B%1").arg(i), QStringLiteral("2024-01-01"),
+                                    i < 3 ? QVariant(QStringLiteral("10:00:00")) : QVariant()}));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(b.ejecuta(sql, {QStringLiteral("C%1").arg(i), QStringLiteral("2023-12-31"), QStringLiteral("10:00:00")}));
+    }
+    Form1 *f = abre();
+    ir(f, 2);
+    comparaPagina(f, "Ir");
+    f->mas_Click();
+    comparaPagina(f, "Siguiente");
+    f->menos_Click();
+    comparaPagina(f, "Anterior");
 }
 
 void PruebaPaginas::baseSinCuentasPorFechaSeCuentaAlArrancar_data()
