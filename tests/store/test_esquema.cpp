@@ -1,6 +1,7 @@
 // The stored schema that any SQLite tool can open, and the rebuild of a file
 // that an earlier version left with the program's own collation in it.
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -26,6 +27,7 @@ private slots:
     void shellReconstruyeLaBaseMigrada_data();
     void shellReconstruyeLaBaseMigrada();
     void copiaFallidaDejaLaBaseComoEstaba();
+    void reconstruccionFallidaGuardaLaCopia();
 };
 
 namespace {
@@ -439,6 +441,31 @@ void PruebaEsquema::copiaFallidaDejaLaBaseComoEstaba()
     QVERIFY(b.abre());
     QCOMPARE(conColacionPropia(b), 0);
     QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
+}
+
+// The copy is made, then the rebuild meets a full disk: the file stays as it
+// was and the copy stays beside it.
+void PruebaEsquema::reconstruccionFallidaGuardaLaCopia()
+{
+    EntornoPrueba e;
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    creaBaseAntigua(ruta);
+    const QStringList antes = contenido();
+    const qint64 tamano = QFileInfo(ruta).size();
+    // Room for a copy of the file, none for the rebuilt tables beside the old ones.
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(tamano, [] {
+        ErrorBase error;
+        return QStringList{ReconstruyeEsquemaAntiguo(&error) ? QStringLiteral("reconstruida") : QStringLiteral("fallida"),
+                           error.descripcion};
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos.value(0), QStringLiteral("fallida"));
+    QVERIFY(e.existe(QLatin1String(kCopiaAntesDeReconstruir)));
+    QCOMPARE(QFileInfo(e.ruta(QLatin1String(kCopiaAntesDeReconstruir))).size(), tamano);
+    QCOMPARE(contenido(), antes);
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(conColacionPropia(b) > 0);
 }
 
 QTEST_MAIN(PruebaEsquema)
