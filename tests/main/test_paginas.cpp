@@ -260,7 +260,8 @@ void PruebaPaginas::fechasYHorasSinValor()
 }
 
 // A page that starts on a date some of whose QSOs have no time: those come
-// after the timed ones of that date, before the older dates.
+// after the timed ones of that date, before the older dates. The next page
+// ends in QSOs without a date, after every dated one.
 void PruebaPaginas::horaSinValorEnLaFechaDondeEmpiezaLaPagina()
 {
     EntornoPrueba e;
@@ -277,6 +278,8 @@ void PruebaPaginas::horaSinValorEnLaFechaDondeEmpiezaLaPagina()
                                     i < 3 ? QVariant(QStringLiteral("10:00:00")) : QVariant()}));
         for (int i = 0; i < 30; ++i)
             QVERIFY(b.ejecuta(sql, {QStringLiteral("C%1").arg(i), QStringLiteral("2023-12-31"), QStringLiteral("10:00:00")}));
+        for (int i = 0; i < 2; ++i)  // the end of page 3: no date at all
+            QVERIFY(b.ejecuta(sql, {QStringLiteral("D%1").arg(i), QVariant(), QStringLiteral("10:00:00")}));
     }
     Form1 *f = abre();
     ir(f, 2);
