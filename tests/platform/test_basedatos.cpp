@@ -153,6 +153,8 @@ void PruebaBaseDatos::filasSeguidasGuardanCadaValorEntero_data()
     QTest::newRow("fuera del plano basico") << "EA3X" << "𝄞 clave de sol 🎵" << "29/02/2024" << "10:00:00"
                                             << "2024-02-29" << "10:00:00";
     QTest::newRow("fecha de otro programa") << "K1ABC" << "x" << "2024-07-14" << "1005" << "2024-07-14" << "1005";
+    // Text in the shape of a date or time is kept as written, not rearranged.
+    QTest::newRow("ni fecha ni hora") << "K2X" << "x" << "ab/cd/2024" << "hh:mm" << "ab/cd/2024" << "hh:mm";
     QTest::newRow("corto tras largo") << "W" << "y" << "1/2/2024" << "7:08:09" << "1/2/2024" << "07:08:09";
 }
 
