@@ -2,7 +2,7 @@
 // QSOs and one of 100,000 in one run: opening the window to its first rows
 // drawn, a filtered search (a call with a wildcard, a band and one day), a
 // remarks search that no index can serve, a sort by another column, and
-// scrolling to the end of the list.
+// scrolling a little past the first screens and to the end of the list.
 #include "entregados.h"
 #include "exchange/form6.h"
 #include "main/form1.h"
@@ -83,7 +83,7 @@ double mediana(const std::function<void()> &preparar, const std::function<void()
 }
 
 struct Cifras {
-    double apertura, filtrada, observaciones, orden, ordenObs, selectObs, selectObsLista, alFinal;
+    double apertura, filtrada, observaciones, orden, ordenObs, selectObs, selectObsLista, pasadas, alFinal;
     int filasFiltradas, filasObs;
 };
 
@@ -176,6 +176,18 @@ Cifras mide(int total)
     c.selectObsLista = soloSQLite("[Obs], [Fecha] DESC, [Hora] DESC, [id] DESC");
     f->ListView2_ColumnClick(1);  // back to a plain order for the scroll: "Indice" sorts by nothing
 
+    // A little past the first screens: only the rows up to there are read,
+    // however long the log.
+    c.pasadas = mediana(
+        [&] {
+            f->LlenaApertura();
+            dibuja(f);
+        },
+        [&] {
+            f->ListView2->scrollTo(f->Modelo->index(700, 0));
+            dibuja(f);
+        },
+        5);
     c.alFinal = mediana(
         [&] {
             f->LlenaApertura();
@@ -195,6 +207,7 @@ Cifras mide(int total)
     std::printf("    SELECT id ... ORDER BY [Obs] solo:             %8.2f ms   (ordenar / SELECT: %.2f)\n", c.selectObs,
                 c.ordenObs / c.selectObs);
     std::printf("    el mismo con los empates de la lista:          %8.2f ms\n", c.selectObsLista);
+    std::printf("    desplazarse a la fila 700:                     %8.2f ms\n", c.pasadas);
     std::printf("    desplazarse hasta el final:                    %8.2f ms\n", c.alFinal);
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
@@ -222,6 +235,7 @@ int main(int argc, char **argv)
     std::printf("    ordenar por observaciones: %.2f (ordena todo el log: sin índice)\n", grande.ordenObs / chico.ordenObs);
     std::printf("    ordenar por observaciones / SELECT id ORDER BY [Obs], a 100.000: %.2f\n",
                 grande.ordenObs / grande.selectObs);
+    std::printf("    hasta la fila 700:        %.2f\n", grande.pasadas / chico.pasadas);
     std::printf("    hasta el final:           %.2f\n", grande.alFinal / chico.alFinal);
     return 0;
 }

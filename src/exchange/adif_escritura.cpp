@@ -6,6 +6,9 @@
 
 #include <QDate>
 
+#include <cerrno>
+#include <cstring>
+
 QString ValorADIF(const QString &valor)
 {
     // Most values are plain printable ASCII and go as they are, without a copy.
@@ -231,15 +234,27 @@ bool ArchivoADIF::abre()
     buf_.clear();
     buf_.reserve((1 << 16) + 4096);
     fallo_ = false;
+    causa_.clear();
     return f_.open(QIODevice::WriteOnly);
+}
+
+void ArchivoADIF::anotaFallo()
+{
+    // The system's words at the failure itself: a failed flush leaves Qt no
+    // text of its own ("Unknown error"), and cancelling the file afterwards
+    // puts its own words in place of whatever there was.
+    const int numero = errno;
+    fallo_ = true;
+    causa_ = numero != 0 ? QString::fromLocal8Bit(std::strerror(numero)) : f_.errorString();
 }
 
 bool ArchivoADIF::vacia()
 {
     if (buf_.isEmpty() || fallo_)
         return !fallo_;
+    errno = 0;
     if (f_.write(buf_) != buf_.size())
-        fallo_ = true;
+        anotaFallo();
     buf_.clear();
     return !fallo_;
 }
@@ -271,7 +286,10 @@ bool ArchivoADIF::confirma()
 {
     // QSaveFile's commit() would put a file whose last buffered bytes failed
     // to reach the disk in place of the old one: the flush is checked first.
+    errno = 0;
     if (!vacia() || !f_.flush()) {
+        if (!fallo_)
+            anotaFallo();
         f_.cancelWriting();
         return false;
     }
@@ -286,7 +304,7 @@ void ArchivoADIF::cancela()
         f_.commit();  // after cancelWriting a commit only removes the new file
 }
 
-QString ArchivoADIF::error() const { return f_.errorString(); }
+QString ArchivoADIF::error() const { return causa_.isEmpty() ? f_.errorString() : causa_; }
 
 bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, bool comentarioComoQSLMSG,
                             QString *error)

@@ -75,6 +75,8 @@ private:
     QSaveFile f_;
     QByteArray buf_;
     bool fallo_ = false;
+    QString causa_;  // the system's words when a write or the flush failed
+    void anotaFallo();
     bool vacia();
 };
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The ids of the first screens are read at once; the rest on the first
-// scroll beyond them, in one go.
+// The ids of the first screens are read at once; the rest as the list is
+// scrolled to them (aseguraId).
 constexpr int kPrimerBloque = 512;
 // Rows read around the one the view asks for.
 constexpr int kAntes = 16, kDespues = 112;

@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 QSOADIF Qso(const QString &call, const QString &modo, const QString &banda, const QString &frec, const QString &fecha,
             const QString &hora, const QString &rse, const QString &rsr)
@@ -195,18 +198,18 @@ void PruebaExportaADIF::carpetaInexistente()
     QVERIFY(!error.isEmpty());
 }
 
-// The disk fills while the file is written: the export fails and the old
-// file stays as it was.
+// The disk fills while the file is written: the export fails with the
+// system's words for it, and the old file stays as it was.
 void PruebaExportaADIF::discoLlenoDejaElAnterior()
 {
     e->escribe("b.adi", "anterior");
     const ResultadoHijo r = EnHijoConLimiteDeArchivo(100, [&] {
         QString error;
         const bool bien = EscribeExportacionADIF(e->ruta("b.adi"), De(Resultado()), false, &error);
-        return QStringList{bien ? QStringLiteral("bien") : QStringLiteral("falla")};
+        return QStringList{bien ? QStringLiteral("bien") : QStringLiteral("falla"), error};
     });
     QVERIFY(r.terminoBien);
-    QCOMPARE(r.textos, QStringList{QStringLiteral("falla")});
+    QCOMPARE(r.textos, (QStringList{QStringLiteral("falla"), QString::fromLocal8Bit(std::strerror(EFBIG))}));
     QCOMPARE(e->lee("b.adi"), QByteArray("anterior"));
     QCOMPARE(QDir(e->carpeta()).entryList(QDir::Files), QStringList{"b.adi"});
 }

@@ -1,12 +1,14 @@
 // The ADIF backup of all logs: the window that lists them, the file it writes
 // and what the operator is asked and told.
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 #include "store/base_actualizada.h"
 
 #include "exchange/form15.h"
 #include "lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/dialogos.h"
 #include "platform/reloj.h"
 #include "platform/visor_texto.h"
@@ -16,6 +18,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 using Fila = QMap<QString, QString>;
@@ -99,6 +103,7 @@ private slots:
     void sobregrabarNoDejaElArchivo();
     void dialogoCanceladoNoEscribe();
     void falloNoDiceGuardado();
+    void discoLlenoDiceLaCausa();
     void ordenPorColumna();
     void clicEnLaCabeceraOrdena();
     void respaldoSinQSOsNoQuedaOcupado();
@@ -365,6 +370,28 @@ void PruebaBackup::falloNoDiceGuardado()
     QVERIFY(!e->existe("b.adi"));
     QCOMPARE(e->guion.mostrados.size(), 1);
     QVERIFY(!e->guion.ultimo().contains(QStringLiteral("Guardado!")));
+}
+
+// The disk fills while the backup is written: the operator reads the cause,
+// and the file that was there stays whole.
+void PruebaBackup::discoLlenoDiceLaCausa()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    e->escribe("todo.adi", "anterior");
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("todo.adi"); });
+    e->guion.limpia();
+    e->guion.respuestas = {RespSi};  // it is overwritten
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(100, [&] {
+        f->Command1_Click();
+        return e->guion.textos();
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos.size(), 2);
+    QCOMPARE(r.textos.at(1), QStringLiteral("No se pudo guardar el archivo\n") + e->ruta("todo.adi")
+                                 + QStringLiteral("\n\n") + CausaEnCastellano(EFBIG));
+    QCOMPARE(e->lee("todo.adi"), QByteArray("anterior"));
 }
 
 void PruebaBackup::ordenPorColumna()
