@@ -4,6 +4,8 @@
 
 #include "contest/form7.h"
 
+#include <QPointer>
+
 using namespace prueba;
 
 namespace {
@@ -20,7 +22,14 @@ void Escribe(QLineEdit *caja, const QString &texto)
 // as the operator's first F12 does.
 int EnEditor(std::function<void()> abre, std::function<void(Form7 *)> accion)
 {
-    VigiaAperturas vigia(QStringLiteral("Form7"), [accion](QWidget *w) { accion(static_cast<Form7 *>(w)); });
+    VigiaAperturas vigia(QStringLiteral("Form7"), [accion](QWidget *w) {
+        QPointer<QWidget> ed(w);
+        accion(static_cast<Form7 *>(w));
+        // A failed check returns with the editor still up: closed, the test
+        // fails at once instead of waiting for its time-out.
+        if (QTest::currentTestFailed() && ed && ed->isVisible())
+            ed->close();
+    });
     abre();
     return vigia.veces();
 }

@@ -2,6 +2,7 @@
 // the clock, the key map, the keying port and closing.
 #include "concurso_prueba.h"
 
+#include "contest/form20.h"
 #include "contest/manipulador.h"
 #include "platform/controles.h"
 #include "support/rotulos.h"
@@ -64,6 +65,8 @@ private slots:
     void cerrarConIndicativoPregunta();
     void activacionConservaLoTecleado_data();
     void activacionConservaLoTecleado();
+    void vueltaDelEditorDeMacros_data();
+    void vueltaDelEditorDeMacros();
     void serieSigueDespuesDe999999();
     void columnasMuestranTodo();
 };
@@ -576,6 +579,50 @@ void PruebaVentanaConcurso::activacionConservaLoTecleado()
     QVERIFY(f->MSComm1.abierto());
     QCOMPARE(Serie().eventos.size(), 0);
     QCOMPARE(Filas(), 2);
+}
+
+// Back from the macro editor: after Esc the window's set-up runs (the speed
+// goes back to 20); after "Aceptar" or "Cancelar" it is skipped that once, and
+// what the operator set stays.
+void PruebaVentanaConcurso::vueltaDelEditorDeMacros_data()
+{
+    QTest::addColumn<QString>("salida");
+    QTest::addColumn<int>("velocidad");
+    QTest::newRow("Esc") << "Esc" << 20;
+    QTest::newRow("Aceptar") << "Aceptar" << 31;
+    QTest::newRow("Cancelar") << "Cancelar" << 31;
+}
+
+void PruebaVentanaConcurso::vueltaDelEditorDeMacros()
+{
+    QFETCH(QString, salida);
+    QFETCH(int, velocidad);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "15");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QVERIFY(!f->Command5->isHidden());
+    f->HScroll1->setValue(31);
+    bool visto = false;
+    AlMostrarse(form20(), [&] {
+        visto = true;
+        Form20 *m = form20();
+        if (salida == QLatin1String("Esc"))
+            QTest::keyClick(m->Text1[1], Qt::Key_Escape);
+        else
+            (salida == QLatin1String("Aceptar") ? m->Command1 : m->Command2)->click();
+    });
+    f->Command5->click();
+    QVERIFY(visto);
+    QVERIFY(!form20()->isVisible());
+    // The window manager gives the activation back once the editor is gone.
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTRY_COMPARE(f->HScroll1->value(), velocidad);
+    QCOMPARE(f->LabelVel->text(), QStringLiteral("Vel %1 ppm").arg(velocidad));
+    QVERIFY(!VuelveDeMacros);
+    QVERIFY(!f->PreparacionPendiente());
 }
 
 // The serial keeps counting past six digits and shows whole.
