@@ -9,6 +9,7 @@
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/dialogos.h"
 #include "platform/reloj.h"
 #include "platform/visor_texto.h"
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -573,12 +576,18 @@ void PruebaSalida::fallosConCausaEnCastellano()
     // A file that cannot be written: the cause in Spanish, then the system's words.
     Concurso(QStringLiteral("C"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
     form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("datos.cbr")));  // the header's own file cannot be replaced
     GuionDialogos d;
     d.respuestas << e.ruta(QStringLiteral("no/existe/c.log"));
     AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("N")); });
     ExportaCabrillo(QStringLiteral("C"), QStringLiteral("LU1AAA"));
     const QString archivo = e.guion.textos().join(QLatin1Char('|'));
     QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta (")), qPrintable(archivo));
+    // Each cause is said once, before the system's words.
+    QCOMPARE(archivo.count(QStringLiteral("no existe el archivo o la carpeta")), 1);
+    const QString esCarpeta = CausaEnCastellano(EISDIR);
+    QVERIFY2(archivo.contains(QStringLiteral("datos.cbr:\r\n") + esCarpeta), qPrintable(archivo));
+    QCOMPARE(archivo.count(esCarpeta.section(QStringLiteral(" ("), 0, 0)), 1);
     // The same for the ADIF file and for a log that cannot be read.
     e.guion.limpia();
     d.respuestas << e.ruta(QStringLiteral("no/existe/c.adi"));
