@@ -5,7 +5,6 @@
 #include "platform/ansi.h"
 #include "platform/dialogos.h"
 #include "platform/carpeta.h"
-#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/visor_texto.h"
 #include "store/formularios.h"
@@ -175,9 +174,8 @@ void Form9::Command1_Click()
     QString error;
     if (!EscribeLineasAnsi(RutaDatosCbr(), {Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()},
                            &error))
-        MsgBox(QStringLiteral("No se pudo guardar ") + RutaDatosCbr() + QStringLiteral(":\r\n") +
-                   CausaEnCastellano(error),
-               Botones::Ok, Icono::Exclamacion);
+        MsgBox(QStringLiteral("No se pudo guardar ") + RutaDatosCbr() + QStringLiteral(":\r\n") + error, Botones::Ok,
+               Icono::Exclamacion);
     if (Text1->text().isEmpty()) {
         MsgBox(QStringLiteral("Falta su Señal Distintiva!"), Botones::Ok, Icono::Exclamacion);
         Text1->setFocus();
@@ -219,8 +217,9 @@ void Form9::Command1_Click()
     // Written whole beside the target and then put in its place: a failure
     // leaves no half file and the old one as it was.
     if (!EscribeArchivoSeguro(ruta, contenido, false, &error)) {
-        MsgBox(QStringLiteral("No se pudo guardar ") + ruta + QStringLiteral(":\r\n") + CausaEnCastellano(error),
-               Botones::Ok, Icono::Critico);
+        // The writer's text already gives the cause in Spanish.
+        MsgBox(QStringLiteral("No se pudo guardar ") + ruta + QStringLiteral(":\r\n") + error, Botones::Ok,
+               Icono::Critico);
         return;
     }
     const bool ver = MsgBox(ruta + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,

@@ -18,7 +18,8 @@ inline void VerificaCabrilloDeConcursos()
         Base b;
         if (!b.abre())
             return;  // a test that broke the database on purpose
-        Consulta c(b, QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla2 WHERE [Modo]<>''"));
+        // One name per contest as the program tells them apart ("Año" is "AÑO").
+        Consulta c(b, QStringLiteral("SELECT MIN([Nombre Log]) FROM Tabla2 WHERE [Modo]<>'' GROUP BY [QVLog]"));
         while (c.siguiente())
             concursos << c.campo(0);
     }
@@ -30,7 +31,7 @@ inline void VerificaCabrilloDeConcursos()
             b.abre();
             Consulta c(b,
                        QStringLiteral("SELECT [MyCall], [Estacion], [Banda], [Fecha], [Hora], [RSE], [RSR], [Modo] "
-                                      "FROM Tabla2 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                                      "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
                                       "ORDER BY [Fecha] ASC, [Hora] ASC, [id] ASC"),
                        {concurso});
             while (c.siguiente()) {

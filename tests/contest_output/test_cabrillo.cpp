@@ -153,6 +153,38 @@ void PruebaCabrillo::lectorEstrictoSeQueja_data()
         << cabeza + "QSO:  7000 CW 2024-01-01 1200 LU1AAA        599 1      IO93          599 2     \r\n" + fin
         << "indicativo";
     QTest::newRow("sin fin") << cabeza + buena << "END-OF-LOG";
+    QTest::newRow("línea después del fin") << cabeza + buena + fin + "SOAPBOX: 73\r\n" << "después de END-OF-LOG";
+    QTest::newRow("no empieza por START-OF-LOG") << "CALLSIGN: LU1AAA\r\n" + buena + fin << "START-OF-LOG: 3.0";
+    QTest::newRow("versión 2.0") << "START-OF-LOG: 2.0\r\nCALLSIGN: LU1AAA\r\n" + buena + fin
+                                 << "START-OF-LOG: 3.0";
+    QTest::newRow("CALLSIGN repetida") << cabeza + "CALLSIGN: LU1AAA\r\n" + buena + fin << "CALLSIGN repetida";
+    QTest::newRow("CALLSIGN que no lo es") << "START-OF-LOG: 3.0\r\nCALLSIGN: 1234\r\n" + buena + fin
+                                           << "CALLSIGN no es un indicativo";
+    QTest::newRow("siete ADDRESS") << cabeza + QByteArray("ADDRESS: x\r\n").repeated(7) + buena + fin
+                                   << "más de 6 líneas ADDRESS";
+    QTest::newRow("línea en blanco") << cabeza + "\r\n" + buena + fin << "sin etiqueta";
+    QTest::newRow("sin blanco tras QSO:")
+        << cabeza + "QSO:7000 CW 2024-01-01 1200 LU1AAA 599 1 LU2BB 599 2\r\n" + fin << "falta el blanco";
+    QTest::newRow("QSO incompleto") << cabeza + "QSO: 7000 CW 2024-01-01 1200 LU1AAA LU2BB\r\n" + fin
+                                    << "QSO incompleto";
+    QTest::newRow("intercambios desparejos")
+        << cabeza + "QSO:  7000 CW 2024-01-01 1200 LU1AAA        599 1 A    LU2BB         599 2     \r\n" + fin
+        << "uneven exchange";
+    QTest::newRow("hora 2400")
+        << cabeza + "QSO:  7000 CW 2024-01-01 2400 LU1AAA        599 1      LU2BB         599 2     \r\n" + fin
+        << "hora";
+    QTest::newRow("minúsculas")
+        << cabeza + "QSO:  7000 CW 2024-01-01 1200 LU1AAA        599 1      lu2bb         599 2     \r\n" + fin
+        << "minúsculas";
+    QTest::newRow("tabulador")
+        << cabeza + "QSO:  7000 CW 2024-01-01 1200 LU1AAA\t599 1      LU2BB         599 2     \r\n" + fin
+        << "fuera de ASCII";
+    QTest::newRow("indicativo propio que no lo es")
+        << cabeza + "QSO:  7000 CW 2024-01-01 1200 GF05          599 1      LU2BB         599 2     \r\n" + fin
+        << "indicativo propio";
+    QTest::newRow("QSOs fuera de orden")
+        << cabeza + buena + "QSO:  7000 CW 2024-01-01 1159 LU1AAA        599 3      LU3CC         599 4     \r\n" + fin
+        << "fuera de orden";
     QTest::newRow("solo LF") << QByteArray(cabeza + buena + fin).replace("\r\n", "\n") << "CR LF";
 }
 

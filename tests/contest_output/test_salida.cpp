@@ -3,11 +3,13 @@
 #include "ida_y_vuelta.h"
 
 #include "contest/form4.h"
+#include "contest_output/form13.h"
 #include "contest_output/form9.h"
 #include "contest_output/salida_concurso.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/dialogos.h"
 #include "platform/reloj.h"
 #include "platform/visor_texto.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -113,6 +117,7 @@ private slots:
     void transferenciaSinQSOsNoPregunta();
     void transferenciaVentanaDeDuplicados_data();
     void transferenciaVentanaDeDuplicados();
+    void nombresEnOtraGrafia();
     void eliminar();
     void importaFT_data();
     void importaFT();
@@ -571,12 +576,18 @@ void PruebaSalida::fallosConCausaEnCastellano()
     // A file that cannot be written: the cause in Spanish, then the system's words.
     Concurso(QStringLiteral("C"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
     form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("datos.cbr")));  // the header's own file cannot be replaced
     GuionDialogos d;
     d.respuestas << e.ruta(QStringLiteral("no/existe/c.log"));
     AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("N")); });
     ExportaCabrillo(QStringLiteral("C"), QStringLiteral("LU1AAA"));
     const QString archivo = e.guion.textos().join(QLatin1Char('|'));
     QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta (")), qPrintable(archivo));
+    // Each cause is said once, before the system's words.
+    QCOMPARE(archivo.count(QStringLiteral("no existe el archivo o la carpeta")), 1);
+    const QString esCarpeta = CausaEnCastellano(EISDIR);
+    QVERIFY2(archivo.contains(QStringLiteral("datos.cbr:\r\n") + esCarpeta), qPrintable(archivo));
+    QCOMPARE(archivo.count(esCarpeta.section(QStringLiteral(" ("), 0, 0)), 1);
     // The same for the ADIF file and for a log that cannot be read.
     e.guion.limpia();
     d.respuestas << e.ruta(QStringLiteral("no/existe/c.adi"));
@@ -645,6 +656,45 @@ void PruebaSalida::transferenciaVentanaDeDuplicados()
     QCOMPARE(r.duplicados, duplicados);
     QCOMPARE(r.copiados, 2 - duplicados);
     QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla1 WHERE [Modo]<>''")).size(), 2 - duplicados);
+}
+
+void PruebaSalida::nombresEnOtraGrafia()
+{
+    // A contest or a log is one however its name is capitalised, accented
+    // letters included: every command takes the rows of "Año" for "AÑO".
+    Entorno e;
+    LogEnUso = QStringLiteral("Ñandú");
+    Concurso(QStringLiteral("Año"), {{"SSB", "40m", "LU2BB", "20240315", "0942", "001", "015"}});
+    e.guion.respuestas = {RespSi, RespOk};
+    QCOMPARE(TransfiereConcurso(QStringLiteral("Año"), QStringLiteral("1 QSOs ")).copiados, 1);
+    Concurso(QStringLiteral("AÑO"), {{"SSB", "40m", "LU2BB", "20240315", "0945", "002", "016"},
+                                      {"CW", "20m", "LU3CC", "20240315", "0950", "003", "017"}});
+
+    QStringList lineas;
+    QCOMPARE(LineasCabrilloDeConcurso(QStringLiteral("año"), QStringLiteral("LU1AAA"), &lineas),
+             ResultadoLineas::Bien);
+    QCOMPARE(lineas.size(), 3);
+    QCOMPARE(FilasDeConcurso(QStringLiteral("año")).size(), 3);
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("anio.adi"));
+    e.guion.respuestas = {RespNo};
+    ExportaADIFConcurso(QStringLiteral("año"), QStringLiteral("LU1AAA"));
+    QCOMPARE(e.lee(QStringLiteral("anio.adi")).count("<EOR>"), 3);
+
+    // The general log's QSO under "Ñandú" is the one the new LU2BB repeats.
+    LogEnUso = QStringLiteral("ñandú");
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("año"), QStringLiteral("3 QSOs "));
+    QVERIFY(r.hecho);
+    QCOMPARE(r.duplicados, 2);
+    QCOMPARE(r.copiados, 1);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Hora],[Nombre Log] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]")),
+             (QStringList{QStringLiteral("LU2BB|09:42:00|Ñandú"), QStringLiteral("LU3CC|09:50:00|ñandú")}));
+
+    VerificaCabrilloDeConcursos();
+    e.guion.respuestas = {RespSi};
+    QVERIFY(EliminaConcurso(QStringLiteral("año")));
+    QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla2")), QStringList());
 }
 
 void PruebaSalida::importaFormasDeLog_data()
