@@ -12,6 +12,24 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace {
+
+// Esc where the focus stands in `ventana`; a window that stays up is hidden,
+// so that its modal loop ends and the test goes on.
+void PulsaEsc(QWidget *ventana, const QString &foco, bool *siguioAbierta)
+{
+    QWidget *w = ventana->findChild<QWidget *>(foco);
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+    if (ventana->isVisible()) {
+        *siguioAbierta = true;
+        ventana->hide();
+    }
+}
+
+} // namespace
+
 class PruebaTeclaEsc : public QObject {
     Q_OBJECT
 private slots:
@@ -50,17 +68,7 @@ void PruebaTeclaEsc::buscarExportar()
     }
     CargaLog(LogEnUso, 1);
     bool siguioAbierta = false;
-    AlMostrarse(form6(), [&] {
-        Form6 *f = form6();
-        QWidget *w = f->findChild<QWidget *>(foco);
-        QVERIFY(w);
-        w->setFocus();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
-        if (f->isVisible()) {
-            siguioAbierta = true;
-            f->hide();
-        }
-    });
+    AlMostrarse(form6(), [&] { PulsaEsc(form6(), foco, &siguioAbierta); });
     QPointer<Form6> ventana = form6();
     f1->eadif_Click();
     QVERIFY(!siguioAbierta);
@@ -84,16 +92,7 @@ void PruebaTeclaEsc::encabezadoCabrillo()
     EntornoPrueba e;
     Form9 *f = form9();
     bool siguioAbierta = false;
-    AlMostrarse(f, [&] {
-        QWidget *w = f->findChild<QWidget *>(foco);
-        QVERIFY(w);
-        w->setFocus();
-        QTest::keyClick(w, Qt::Key_Escape);
-        if (f->isVisible()) {
-            siguioAbierta = true;
-            f->hide();
-        }
-    });
+    AlMostrarse(f, [&] { PulsaEsc(f, foco, &siguioAbierta); });
     f->exec();
     QVERIFY(!siguioAbierta);
     QVERIFY(e.guion.mostrados.isEmpty());

@@ -1,6 +1,6 @@
 // Every way text reaches a filtered box goes through its filter: typed keys,
-// Shift, Alt (a command, never text) and the input method's commits (dead
-// keys, compose), with accents and "ñ".
+// Shift, Alt (a command, never text), Ctrl+Alt (AltGr on some keyboards) and
+// the input method's commits (dead keys, compose), with accents and "ñ".
 #include "support/entorno.h"
 #include "support/ventana_principal.h"
 
@@ -37,7 +37,7 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     QTest::addColumn<QString>("ventana");  // "principal" or "concurso"
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("inicial");
-    QTest::addColumn<QString>("como");  // "tecla", "mayus", "alt", "metodo"
+    QTest::addColumn<QString>("como");  // "tecla", "mayus", "alt", "altgr", "metodo"
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("queda");
     QTest::addColumn<QString>("menu");  // the menu the key opens, if any
@@ -54,6 +54,7 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     fila("principal", "Corresponsal", "LU4", "alt", "z", "LU4");
     fila("principal", "Corresponsal", "LU4", "alt", "a", "LU4", "archivo");
     fila("principal", "Corresponsal", "LU4", "alt", "y", "LU4", "ayuy");
+    fila("principal", "Corresponsal", "LU4", "altgr", "z", "LU4Z");
     fila("principal", "Corresponsal", "LU4", "metodo", "z", "LU4Z");
     fila("principal", "Corresponsal", "LU1", "metodo", "á", "LU1");
     fila("principal", "Corresponsal", "LU1", "metodo", "ñ", "LU1");
@@ -70,6 +71,8 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     fila("principal", "Text1", "1", "tecla", "a", "1");
     fila("principal", "Text1", "1", "mayus", "A", "1");
     fila("principal", "Text1", "1", "alt", "5", "1");
+    fila("principal", "Text1", "1", "altgr", "5", "15");
+    fila("principal", "Text1", "1", "altgr", "a", "1");
     fila("principal", "Text1", "1", "metodo", "5", "15");
     fila("principal", "Text1", "1", "metodo", "á", "1");
     fila("principal", "Text1", "1", "metodo", "a", "1");
@@ -136,7 +139,8 @@ void PruebaTeclasFiltradas::cadaCamino()
         ev.setCommitString(texto);
         QApplication::sendEvent(c, &ev);
     } else {
-        const Qt::KeyboardModifiers mods = como == QLatin1String("alt")     ? Qt::AltModifier
+        const Qt::KeyboardModifiers mods = como == QLatin1String("alt")   ? Qt::AltModifier
+                                           : como == QLatin1String("altgr") ? Qt::ControlModifier | Qt::AltModifier
                                            : como == QLatin1String("mayus") ? Qt::ShiftModifier
                                                                             : Qt::NoModifier;
         for (QChar ch : texto) {
