@@ -270,17 +270,15 @@ void Web::alTerminarRespuesta()
     r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError falla = rep->error();
     // An error page is an answer; a page whose connection broke before its
-    // end is not, whatever its status line said.
+    // end is not, whatever its status line said. Qt reports a body that stops
+    // short of its declared length or inside a chunk as a network error.
     const bool deRed = falla != QNetworkReply::NoError
                        && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
                            || falla == QNetworkReply::ProtocolFailure);
-    const QVariant declarado = rep->header(QNetworkRequest::ContentLengthHeader);
-    const bool corta = declarado.isValid() && rep->rawHeader("Content-Encoding").isEmpty()
-                       && cuerpo_.size() < declarado.toLongLong();
     if (deRed && r.estadoHttp == 0) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = rep->errorString();
-    } else if (deRed || corta) {
+    } else if (deRed) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = QString::fromUtf8(kRespuestaCortada);
     } else {
@@ -289,7 +287,6 @@ void Web::alTerminarRespuesta()
         r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         r.textoPagina = TextoDeHtml(r.textoDocumento);
     }
-    cuerpo_.clear();
     acaba(r);
 }
 
