@@ -270,15 +270,18 @@ void Web::alTerminarRespuesta()
     r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError falla = rep->error();
     // An error page is an answer; a page whose connection broke before its
-    // end is not, whatever its status line said. Qt reports a body that stops
-    // short of its declared length or inside a chunk as a network error.
+    // end is not, whatever its status line said. Qt does not always report a
+    // body that stops short as a network error: its declared length tells.
     const bool deRed = falla != QNetworkReply::NoError
                        && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
                            || falla == QNetworkReply::ProtocolFailure);
+    const QVariant declarado = rep->header(QNetworkRequest::ContentLengthHeader);
+    const bool corta = declarado.isValid() && rep->rawHeader("Content-Encoding").isEmpty()
+                       && cuerpo_.size() < declarado.toLongLong();
     if (deRed && r.estadoHttp == 0) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = rep->errorString();
-    } else if (deRed) {
+    } else if (deRed || corta) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = QString::fromUtf8(kRespuestaCortada);
     } else {

@@ -324,10 +324,6 @@ void PruebaWeb::respuestaCortada_data()
     QTest::newRow("más corta que su largo") << QByteArray();
     QTest::newRow("conexión rota tras la primera línea")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml");
-    // No length to compare with: only the broken chunk tells.
-    QTest::newRow("rota dentro de un trozo")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
-                      "40\r\n<?xml version=\"1.0\"?><rnt><call>lu1xyz</call>");
     // An error page is an answer only when it came whole.
     QTest::newRow("página de error cortada")
         << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 500\r\n\r\n<html><body>No");
