@@ -270,7 +270,8 @@ void Web::alTerminarRespuesta()
     r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError falla = rep->error();
     // An error page is an answer; a page whose connection broke before its
-    // end is not, whatever its status line said.
+    // end is not, whatever its status line said. Qt does not always report a
+    // body that stops short as a network error: its declared length tells.
     const bool deRed = falla != QNetworkReply::NoError
                        && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
                            || falla == QNetworkReply::ProtocolFailure);
@@ -289,7 +290,6 @@ void Web::alTerminarRespuesta()
         r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         r.textoPagina = TextoDeHtml(r.textoDocumento);
     }
-    cuerpo_.clear();
     acaba(r);
 }
 

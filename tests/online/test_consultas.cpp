@@ -485,6 +485,13 @@ void PruebaConsultas::rntRespuestaCortadaEsFalla()
     x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Cortada(kRegistroRnT));
     x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
     form5()->Text2->setText(QStringLiteral("LU1XYZ"));
+    // Half a record taken for the answer would open the modal result window:
+    // it is closed at once, so that the test fails instead of waiting on it.
+    bool resultado = false;
+    AlMostrarse(form33(), [&] {
+        resultado = true;
+        form33()->hide();
+    });
     if (desdeEditor)
         BusquedaRnT(x.s.base(), QStringLiteral("LU1XYZ"), true);
     else
@@ -492,6 +499,7 @@ void PruebaConsultas::rntRespuestaCortadaEsFalla()
     QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
     QTest::qWait(100);
     QCOMPARE(x.e.guion.textos(), QStringList{QStringLiteral("No parace haber conexión con internet!")});
+    QVERIFY(!resultado);
     QVERIFY(!Form33Cargado() || !form33()->isVisible());
 }
 

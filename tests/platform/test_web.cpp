@@ -318,23 +318,29 @@ void PruebaWeb::respuestaPasadaDelTope()
 
 void PruebaWeb::respuestaCortada_data()
 {
-    QTest::addColumn<bool>("reinicio");
-    QTest::newRow("más corta que su largo") << false;
-    QTest::newRow("conexión rota tras la primera línea") << true;
+    // What the server writes before it drops the connection; empty: half of a
+    // page that declares its whole length.
+    QTest::addColumn<QByteArray>("crudo");
+    QTest::newRow("más corta que su largo") << QByteArray();
+    QTest::newRow("conexión rota tras la primera línea")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml");
+    // An error page is an answer only when it came whole.
+    QTest::newRow("página de error cortada")
+        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 500\r\n\r\n<html><body>No");
 }
 
 void PruebaWeb::respuestaCortada()
 {
-    QFETCH(bool, reinicio);
+    QFETCH(QByteArray, crudo);
     ServidorHttp s;
     const QByteArray entera = "<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>Juan</name></rnt>";
-    if (reinicio) {
-        // The status line and headers, then the peer resets the connection.
+    if (!crudo.isEmpty()) {
+        // The status line and headers, then the peer drops the connection.
         s.responde([](const PeticionHttp &) { return SinRespuesta(); });
-        connect(&s, &ServidorHttp::llego, &s, [&s](const PeticionHttp &) {
-            QTimer::singleShot(0, &s, [&s] {
+        connect(&s, &ServidorHttp::llego, &s, [&s, crudo](const PeticionHttp &) {
+            QTimer::singleShot(0, &s, [&s, crudo] {
                 for (QTcpSocket *k : s.findChildren<QTcpSocket *>()) {
-                    k->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml");
+                    k->write(crudo);
                     k->flush();
                     QPointer<QTcpSocket> p(k);
                     QTimer::singleShot(200, &s, [p] {
