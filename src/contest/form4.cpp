@@ -80,15 +80,7 @@ private:
 Form4 *form4() { return FormularioUnico(instancia); }
 bool Form4Cargado() { return instancia != nullptr; }
 
-void DescargaForm4()
-{
-    Form4 *f = instancia;
-    if (!f)
-        return;
-    instancia = nullptr;
-    f->hide();
-    f->deleteLater();
-}
+void DescargaForm4() { DescargaFormulario(instancia); }
 
 Form4::Form4()
     : QMainWindow(nullptr), salidas_([this](QLineEdit *c) { return VerificaSalida(c); },

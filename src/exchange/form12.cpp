@@ -44,15 +44,7 @@ bool preguntaCancelar()
 
 Form12 *form12() { return FormularioUnico(instancia); }
 
-void DescargaForm12()
-{
-    Form12 *f = instancia;
-    instancia = nullptr;
-    if (f) {
-        f->hide();
-        f->deleteLater();
-    }
-}
+void DescargaForm12() { DescargaFormulario(instancia); }
 
 Form12::Form12() : QDialog(nullptr)
 {

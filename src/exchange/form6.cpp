@@ -120,15 +120,7 @@ QPixmap bandera()
 Form6 *form6() { return FormularioUnico(instancia); }
 bool Form6Cargado() { return instancia != nullptr; }
 
-void DescargaForm6()
-{
-    Form6 *f = instancia;
-    instancia = nullptr;
-    if (f) {
-        f->hide();
-        f->deleteLater();
-    }
-}
+void DescargaForm6() { DescargaFormulario(instancia); }
 
 void Form6::EtiquetaCuenta::setText(const QString &t)
 {

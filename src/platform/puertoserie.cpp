@@ -127,7 +127,7 @@ QString causaDeApertura(int numero, const QString &dispositivo)
         causa = QStringLiteral("el puerto %1 está en uso").arg(dispositivo);
         break;
     default:
-        return CausaEnCastellano(numero, QString::fromLocal8Bit(std::strerror(numero)));
+        return CausaEnCastellano(numero);
     }
     return causa + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
 }

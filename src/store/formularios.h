@@ -25,6 +25,18 @@ template <class F> F *FormularioUnico(F *&instancia)
     return instancia;
 }
 
+// Lets a window go (for the next opening to start afresh): hidden now, deleted
+// once the events that may still reach it are done.
+template <class F> void DescargaFormulario(F *&instancia)
+{
+    F *f = instancia;
+    instancia = nullptr;
+    if (f) {
+        f->hide();
+        f->deleteLater();
+    }
+}
+
 class Form1;
 class Form2;
 class Form4;
