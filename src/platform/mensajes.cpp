@@ -1,5 +1,7 @@
 #include "platform/mensajes.h"
 
+#include "platform/textos.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -21,7 +23,8 @@ void FijaContestador(Contestador c) { contestador() = std::move(c); }
 int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &titulo, int defecto)
 {
     PeticionMensaje p;
-    p.texto = texto;
+    // However long what a message quotes, the box is laid out at once and fits the screen.
+    p.texto = AcotaMensaje(texto);
     p.titulo = titulo.isEmpty() ? QString::fromUtf8(kTituloPrograma) : titulo;
     p.icono = icono;
     p.botones = botones;
@@ -31,7 +34,7 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.titulo);
-    box.setText(texto);
+    box.setText(p.texto);
     switch (icono) {
     case Icono::Critico: box.setIcon(QMessageBox::Critical); break;
     case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
@@ -71,7 +74,7 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
                  int largoMax)
 {
     PeticionMensaje p;
-    p.texto = texto;
+    p.texto = AcotaMensaje(texto);
     p.titulo = titulo.isEmpty() ? QString::fromUtf8(kTituloPrograma) : titulo;
     p.esEntrada = true;
     p.valorInicial = valorInicial;
@@ -86,7 +89,7 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
     }
     QInputDialog dialogo(QApplication::activeWindow());
     dialogo.setWindowTitle(p.titulo);
-    dialogo.setLabelText(texto);
+    dialogo.setLabelText(p.texto);
     dialogo.setTextValue(valorInicial);
     if (largoMax > 0)
         if (auto *caja = dialogo.findChild<QLineEdit *>())

@@ -1,0 +1,74 @@
+#include "platform/textos.h"
+
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+namespace {
+const QChar kPuntos(0x2026);
+}
+
+qsizetype FinDeCaracterEntero(const QString &texto, qsizetype hasta)
+{
+    if (hasta >= texto.size())
+        return texto.size();
+    if (hasta <= 0)
+        return 0;
+    // Only a short stretch around the cut is looked at: the boundary finder
+    // reads all it is given, and the text may be megabytes long.
+    const qsizetype desde = qMax<qsizetype>(0, hasta - 32);
+    const QString tramo = texto.mid(desde, hasta - desde + 32);
+    QTextBoundaryFinder buscador(QTextBoundaryFinder::Grapheme, tramo);
+    buscador.setPosition(hasta - desde);
+    if (buscador.isAtBoundary())
+        return hasta;
+    const qsizetype anterior = buscador.toPreviousBoundary();
+    if (anterior > 0)
+        return desde + anterior;
+    // No boundary within the stretch (a run of marks); at least never split a pair.
+    qsizetype corte = hasta;
+    if (texto.at(corte).isLowSurrogate() && texto.at(corte - 1).isHighSurrogate())
+        --corte;
+    return corte;
+}
+
+QString Acota(const QString &texto, qsizetype maximo)
+{
+    if (texto.size() <= maximo)
+        return texto;
+    if (maximo <= 1)
+        return QString(kPuntos);
+    return texto.left(FinDeCaracterEntero(texto, maximo - 1)) + kPuntos;
+}
+
+QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
+{
+    // Fast path: short texts are the rule and come back untouched.
+    if (texto.size() <= maxPorLinea && !texto.contains(QLatin1Char('\n')))
+        return texto;
+    QStringList salida;
+    qsizetype inicio = 0;
+    int lineas = 0;
+    qsizetype restantes = 0;
+    while (inicio <= texto.size()) {
+        qsizetype fin = texto.indexOf(QLatin1Char('\n'), inicio);
+        if (fin < 0)
+            fin = texto.size();
+        if (lineas < maxLineas) {
+            // Read no more of a long line than is shown.
+            const qsizetype largo = fin - inicio;
+            if (largo > maxPorLinea)
+                salida << Acota(texto.mid(inicio, maxPorLinea + 1), maxPorLinea);
+            else
+                salida << texto.mid(inicio, largo);
+        } else {
+            ++restantes;
+        }
+        ++lineas;
+        if (fin >= texto.size())
+            break;
+        inicio = fin + 1;
+    }
+    if (restantes > 0)
+        salida << QStringLiteral("%1 (%2 líneas más)").arg(kPuntos).arg(restantes);
+    return salida.join(QLatin1Char('\n'));
+}

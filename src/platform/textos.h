@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// Text that comes from outside (a file, a web answer, a paste) can be of any
+// length and hold any character. What the program shows or cuts of it goes
+// through here, so that no cut splits a character (a surrogate pair, an accent
+// written as a combining mark, an emoji sequence) and nothing shown grows with
+// what a sender chose to send.
+
+// The largest position not past `hasta` (UTF-16 units) where a whole
+// character ends: cutting `texto` there leaves no half of anything.
+qsizetype FinDeCaracterEntero(const QString &texto, qsizetype hasta);
+
+// `texto` cut to at most `maximo` UTF-16 units at a whole character, with "…"
+// in place of what was left out; whole when it already fits.
+QString Acota(const QString &texto, qsizetype maximo);
+
+// A message's text bounded to what a box can lay out at once within any
+// screen: at most `maxLineas` lines, each of at most `maxPorLinea` units;
+// the lines left out are counted in a last line.
+QString AcotaMensaje(const QString &texto, int maxLineas = 30, qsizetype maxPorLinea = 300);

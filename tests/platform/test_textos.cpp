@@ -1,0 +1,86 @@
+// Bounded text: cuts never split a character, and a message quoting a huge
+// value is laid out at once.
+#include <QtTest>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/mensajes.h"
+#include "platform/textos.h"
+
+class TestTextos : public QObject {
+    Q_OBJECT
+private slots:
+    void acotaEnCaracterEntero_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QString>("esperado");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+        const QString bandera = QString::fromUtf8("\xF0\x9F\x87\xA6\xF0\x9F\x87\xB7");  // AR flag: two pairs, one glyph
+        const QString eCombinada = QStringLiteral("e\u0301");
+        QTest::newRow("cabe entero") << QStringLiteral("José") << 4 << QStringLiteral("José");
+        QTest::newRow("corte simple") << QStringLiteral("Córdoba") << 4 << QStringLiteral("Cór…");
+        QTest::newRow("emoji en el corte") << (QStringLiteral("ab") + emoji + QStringLiteral("cd")) << 4
+                                           << QStringLiteral("ab…");
+        QTest::newRow("emoji antes del corte") << (QStringLiteral("a") + emoji + QStringLiteral("cd")) << 4
+                                               << (QStringLiteral("a") + emoji + QStringLiteral("…"));
+        QTest::newRow("bandera entera o nada") << (QStringLiteral("a") + bandera + QStringLiteral("z")) << 5
+                                               << QStringLiteral("a…");
+        QTest::newRow("acento combinado") << (QStringLiteral("Jos") + eCombinada + QStringLiteral(" 73")) << 5
+                                          << QStringLiteral("Jos…");
+        QTest::newRow("máximo uno") << QStringLiteral("LU1ABC") << 1 << QStringLiteral("…");
+    }
+    void acotaEnCaracterEntero()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, maximo);
+        QFETCH(QString, esperado);
+        const QString r = Acota(texto, maximo);
+        QCOMPARE(r, esperado);
+        QVERIFY(r.size() <= qMax(maximo, 1));
+        QVERIFY(!r.contains(QChar::ReplacementCharacter));
+    }
+
+    void mensajeDeUnMegabyteSeAcota()
+    {
+        QString linea(1 << 20, QLatin1Char('x'));
+        QStringList lineas;
+        for (int i = 0; i < 2000; ++i)
+            lineas << QStringLiteral("QSO: 7000 CW 2026-01-01 0000 LU1ABC 599 001 PY2BB 599 %1").arg(i);
+        const QString muchas = lineas.join(QLatin1Char('\n'));
+        for (const QString &texto : {QStringLiteral("Línea rechazada: ") + linea, muchas}) {
+            const QString r = AcotaMensaje(texto);
+            QVERIFY(r.size() < 12000);
+            QVERIFY(r.count(QLatin1Char('\n')) <= 31);
+        }
+        QVERIFY(AcotaMensaje(muchas).endsWith(QStringLiteral("(1970 líneas más)")));
+        QCOMPARE(AcotaMensaje(QStringLiteral("corto\ny claro")), QStringLiteral("corto\ny claro"));
+    }
+
+    // The real box, not the test answerer: shown with a megabyte in it, it
+    // must come up at once and fit the smallest screen the program is made for
+    // (the offscreen screen itself is smaller).
+    void cajaRealCabeEnLaPantalla()
+    {
+        bool visto = false;
+        QRect marco;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *caja = qobject_cast<QMessageBox *>(w); caja && caja->isVisible()) {
+                    visto = true;
+                    marco = caja->frameGeometry();
+                    caja->accept();
+                }
+        });
+        MsgBox(QStringLiteral("Valor: ") + QString(1 << 20, QLatin1Char('y')), Botones::Ok, Icono::Critico);
+        QVERIFY(visto);
+        const QRect pantalla(0, 0, 1366, 768);
+        QVERIFY2(marco.width() <= pantalla.width() && marco.height() <= pantalla.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(marco.width()).arg(marco.height())));
+    }
+};
+
+QTEST_MAIN(TestTextos)
+#include "test_textos.moc"
