@@ -2,10 +2,12 @@
 
 #include "contest/form4.h"
 #include "platform/basedatos.h"
+#include "store/bandas.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -89,6 +91,17 @@ void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QStr
         return;
     QTreeWidget *lista = form4()->ListView2;
     lista->insertTopLevelItem(0, FilaLista(QString::number(id), Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR));
+}
+
+QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia)
+{
+    if (!Banda.isEmpty())
+        return Banda;
+    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
+    const QRegularExpressionMatch m = khz.match(Frecuencia);
+    if (!m.hasMatch())
+        return QString();
+    return BandaDeMHz(QString::number(m.captured(1).toLongLong() / 1000));
 }
 
 bool ConcursoTieneQSOs(const QString &NombreLog)
@@ -201,13 +214,18 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     Base b;
     if (!Abre(b))
         return false;
+    // A row without a band (an FT8 QSO on 30 m) counts by its frequency's band.
     Consulta q(b,
-               QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR] "
-                              "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Estacion]=? AND [Modo]=? AND [Banda]=? "
+               QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR], "
+                              "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Estacion]=? AND [Modo]=? "
+                              "AND ([Banda]=? OR [Banda]='' OR [Banda] IS NULL) "
                               "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC"),
                {f->Label2->text(), Estacion, Normaliza(Modo), Banda});
     QList<QTreeWidgetItem *> filas;
     while (q.siguiente()) {
+        if (q.campo(1).isEmpty() &&
+            (Banda.isEmpty() || BandaDeFilaConcurso(QString(), q.campo(9)).compare(Banda, Qt::CaseInsensitive) != 0))
+            continue;
         auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2),
                                                    q.campo(3), q.campo(4), q.campo(5), q.campo(6), q.campo(7),
                                                    q.campo(8)});

@@ -26,6 +26,11 @@ qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QS
 void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QString &Banda, const QString &MyCall,
                         const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
                         const QString &RSR, qint64 id);
+// The band a contest row is compared by in the duplicate tests: its own band,
+// else the band of the general log's band plan that its frequency (kHz) lies
+// in ("10136" -> "30m"); empty when neither gives one. Rows whose bands are
+// both empty are never the same QSO for that alone.
+QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia);
 // Whether any row (header included) carries this contest name, in any letter case.
 bool ConcursoTieneQSOs(const QString &NombreLog);
 // Whether the contest holds a QSO with the same mode, band, own call and call,

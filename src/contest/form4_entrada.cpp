@@ -209,6 +209,14 @@ bool Form4::Form_KeyPress_Enter()
 {
     if (FaltanDatosConcurso() != 0)
         return false;
+    // An import or a transfer of this window holds the database while it
+    // writes; the QSO would wait for it and then fail. It stays in the boxes.
+    if (Ocupada()) {
+        MsgBox(QString::fromUtf8("El concurso está guardando QSOs de un archivo o pasándolos al log: este QSO no se "
+                                 "guardó todavía.\r\nQueda en las casillas; presione Enter otra vez cuando termine."),
+               Botones::Ok, Icono::Informacion);
+        return false;
+    }
     // The clock keeps both fields at UTC; a time typed by hand is taken as UTC.
     // Text that is no date or time (typed by hand, its box not yet left) is not stored.
     const QDate dia = QDate::fromString(Fecha->text(), QStringLiteral("dd/MM/yyyy"));

@@ -1,5 +1,7 @@
 #include "contest_output/cabrillo.h"
 
+#include "platform/textos.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -240,7 +242,8 @@ QString MotivoLineaNoFT(const QString &linea)
     if (n < 8)
         return QStringLiteral("le faltan columnas");
     auto motivo = [](const char *que, const QString &valor) {
-        return QString::fromUtf8(que) + QStringLiteral(" (") + Visible(valor) + QLatin1Char(')');
+        // A reason names what is wrong; a few dozen characters of it show which.
+        return QString::fromUtf8(que) + QStringLiteral(" (") + Visible(Acota(valor, 40)) + QLatin1Char(')');
     };
     const QString &frecuencia = t.at(0);
     if (BandaDeFrecuenciaCabrillo(frecuencia).isEmpty() && KHzEnteros(frecuencia) < 1000)

@@ -178,9 +178,11 @@ QVector<FilaAnalisis> FilasDeConcurso(const QString &nombre, bool *ok)
             filas.push_back({c.campo(0), c.campo(1), c.campo(2), c.campo(3), c.campo(4), c.campo(5)});
         bien = c.ok();
         if (!bien)
-            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), c.error());
+            AvisaFalloBaseConcurso(
+                QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(nombre) + QLatin1Char('.'), c.error());
     } else
-        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + nombre + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(
+            QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(nombre) + QLatin1Char('.'), base.error());
     if (ok)
         *ok = bien;
     return filas;

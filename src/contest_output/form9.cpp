@@ -2,6 +2,7 @@
 
 #include "contest/form4.h"
 #include "contest_output/cabrillo.h"
+#include "contest_output/salida_concurso.h"
 #include "platform/ansi.h"
 #include "platform/dialogos.h"
 #include "platform/carpeta.h"
@@ -174,8 +175,8 @@ void Form9::Command1_Click()
     QString error;
     if (!EscribeLineasAnsi(RutaDatosCbr(), {Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()},
                            &error))
-        MsgBox(QStringLiteral("No se pudo guardar ") + RutaDatosCbr() + QStringLiteral(":\r\n") + error, Botones::Ok,
-               Icono::Exclamacion);
+        MsgBox(QStringLiteral("No se pudo guardar ") + RutaEnMensaje(RutaDatosCbr()) + QStringLiteral(":\r\n") + error,
+               Botones::Ok, Icono::Exclamacion);
     if (Text1->text().isEmpty()) {
         MsgBox(QStringLiteral("Falta su Señal Distintiva!"), Botones::Ok, Icono::Exclamacion);
         Text1->setFocus();
@@ -210,7 +211,8 @@ void Form9::Command1_Click()
             return;
         if (!QFileInfo::exists(ruta))
             break;
-        if (MsgBox(QStringLiteral("El archivo \r\n") + ruta + QStringLiteral("\r\nya existe!\r\n\r\nsobregraba?"),
+        if (MsgBox(QStringLiteral("El archivo \r\n") + RutaEnMensaje(ruta) +
+                       QStringLiteral("\r\nya existe!\r\n\r\nsobregraba?"),
                    Botones::SiNo, Icono::Pregunta, QString(), RespNo) == RespSi)
             break;
     }
@@ -218,11 +220,11 @@ void Form9::Command1_Click()
     // leaves no half file and the old one as it was.
     if (!EscribeArchivoSeguro(ruta, contenido, false, &error)) {
         // The writer's text already gives the cause in Spanish.
-        MsgBox(QStringLiteral("No se pudo guardar ") + ruta + QStringLiteral(":\r\n") + error, Botones::Ok,
-               Icono::Critico);
+        MsgBox(QStringLiteral("No se pudo guardar ") + RutaEnMensaje(ruta) + QStringLiteral(":\r\n") + error,
+               Botones::Ok, Icono::Critico);
         return;
     }
-    const bool ver = MsgBox(ruta + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,
+    const bool ver = MsgBox(RutaEnMensaje(ruta) + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,
                             Icono::Exclamacion, QString(), RespNo) == RespSi;
     hide();
     // The file shows once the header is gone, in the desktop's editor or, where

@@ -12,6 +12,8 @@
 #include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
+#include "platform/textos.h"
+#include "store/bandas.h"
 #include "store/basededatos.h"
 #include "store/escrituras.h"
 #include "store/formularios.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStringConverter>
 #include <QStringDecoder>
 
 namespace {
@@ -48,8 +51,17 @@ qint64 MinutoGeneral(const QString &ddmmyyyy, const QString &hora)
 }
 
 // A general-log QSO with the same mode, band, own call and call less than 10
-// minutes away makes a transferred QSO a duplicate. A QSO without a band is
-// never one: two of them may well lie on two bands.
+// minutes away makes a transferred QSO a duplicate. The band is the row's or
+// its frequency's; a QSO with neither is never one: two of them may well lie
+// on two bands.
+// The band of a general-log row: its own, else that of its MHz frequency.
+QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
+{
+    if (!Banda.isEmpty() || Frecuencia.trimmed().isEmpty())
+        return Banda;
+    return BandaDeMHz(QString::number(qint64(Val(Frecuencia))));
+}
+
 bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos, qint64 minuto)
 {
     if (banda.isEmpty() || minuto < 0)
@@ -62,6 +74,14 @@ bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos
 
 QString TextoDeArchivo(const QByteArray &bytes)
 {
+    // An editor's "Unicode" is UTF-16 with its byte-order mark; such a mark
+    // says the encoding as it does for an ADIF file.
+    if (const auto bom = QStringConverter::encodingForData(bytes);
+        bom && *bom != QStringConverter::Utf8 && *bom != QStringConverter::System) {
+        QStringDecoder conMarca(*bom);
+        QString t = conMarca.decode(bytes);
+        return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
+    }
     // Programs write these logs in UTF-8 or in the Windows code page; only a
     // text that is valid UTF-8 is read as such.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -70,7 +90,37 @@ QString TextoDeArchivo(const QByteArray &bytes)
         return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
     return DesdeAnsi(bytes);
 }
+
+// Line numbers as a message lists them: the first few, then how many more.
+QString ListaDeLineas(const QStringList &numeros)
+{
+    constexpr int kListadas = 20;
+    if (numeros.size() <= kListadas)
+        return numeros.join(QStringLiteral(", "));
+    return numeros.mid(0, kListadas).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
+           QString::number(numeros.size() - kListadas) + QStringLiteral(" más");
+}
+
+// No line break or control character of a quoted value reaches a message:
+// the value would look like the message's own lines.
+QString SinControles(QString t)
+{
+    for (QChar &c : t)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return t;
+}
 } // namespace
+
+QString CitaEnMensaje(const QString &valor) { return SinControles(Acota(valor, 40)); }
+
+QString RutaEnMensaje(const QString &ruta)
+{
+    constexpr qsizetype kRuta = 64;
+    if (ruta.size() <= kRuta)
+        return SinControles(ruta);
+    return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (kRuta - 1))));
+}
 
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e)
 {
@@ -118,7 +168,8 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
     lineas->clear();
     Base base;
     if (!base.abre()) {
-        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(
+            QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(concurso) + QLatin1Char('.'), base.error());
         return ResultadoLineas::FalloBase;
     }
     Consulta c(base,
@@ -139,7 +190,8 @@ ResultadoLineas LineasCabrilloDeConcurso(const QString &concurso, const QString 
             EventosPendientes();
     }
     if (!c.ok()) {
-        AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+        AvisaFalloBaseConcurso(
+            QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(concurso) + QLatin1Char('.'), c.error());
         lineas->clear();
         return ResultadoLineas::FalloBase;
     }
@@ -164,7 +216,7 @@ void ExportaCabrillo(const QString &concurso, const QString &propio)
     }
     f->LineasQSO = lineas;
     f->Text3->setText(concurso);
-    f->setWindowTitle(QStringLiteral("Encabezado de ") + concurso + QStringLiteral(" con ") +
+    f->setWindowTitle(QStringLiteral("Encabezado de ") + CitaEnMensaje(concurso) + QStringLiteral(" con ") +
                       QString::number(lineas.size()) + QStringLiteral(" QSO(s)"));
     f->exec();
     ConcursoTrasCerrarVentana();
@@ -205,7 +257,9 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     {
         Base base;
         if (!base.abre()) {
-            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), base.error());
+            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(concurso) +
+                                       QLatin1Char('.'),
+                                   base.error());
             return;
         }
         Consulta c(base,
@@ -224,7 +278,8 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
                 EventosPendientes();
         }
         if (!c.ok()) {
-            AvisaFalloBaseConcurso(QStringLiteral("No se pudo leer el concurso ") + concurso + QLatin1Char('.'), c.error());
+            AvisaFalloBaseConcurso(
+                QStringLiteral("No se pudo leer el concurso ") + CitaEnMensaje(concurso) + QLatin1Char('.'), c.error());
             return;
         }
     }
@@ -244,7 +299,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     if (!bien || !archivo.confirma()) {
         const QString motivo = archivo.error();
         archivo.cancela();
-        AvisaFalloADIF(ruta, motivo);
+        AvisaFalloADIF(RutaEnMensaje(ruta), motivo);
         return;
     }
     AvisaGuardadoADIF(ruta);
@@ -254,18 +309,20 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
 {
     ResultadoTransferencia r;
     if (qint64(Val(cuentaTexto)) == 0) {
-        MsgBox(QStringLiteral("el log de concurso ") + concurso + QStringLiteral(" no tiene QSOs para pasar al log Base ") +
-                   LogEnUso,
+        MsgBox(QStringLiteral("el log de concurso ") + CitaEnMensaje(concurso) +
+                   QStringLiteral(" no tiene QSOs para pasar al log Base ") + CitaEnMensaje(LogEnUso),
                Botones::Ok, Icono::Informacion);
         return r;
     }
-    if (MsgBox(QStringLiteral("Pasa el log de concurso ") + concurso + QStringLiteral(" con ") + cuentaTexto +
-                   QStringLiteral("\r\nal log base ") + LogEnUso + QLatin1Char('?'),
+    if (MsgBox(QStringLiteral("Pasa el log de concurso ") + CitaEnMensaje(concurso) + QStringLiteral(" con ") +
+                   CitaEnMensaje(cuentaTexto) + QStringLiteral("\r\nal log base ") + CitaEnMensaje(LogEnUso) +
+                   QLatin1Char('?'),
                Botones::SiNo, Icono::Pregunta, QString(), RespNo) != RespSi)
         return r;
 
-    const QString que = QStringLiteral("No se pudo pasar el concurso ") + concurso + QStringLiteral(" al log ") +
-                        LogEnUso + QStringLiteral(". El log quedó como estaba.");
+    const QString que = QStringLiteral("No se pudo pasar el concurso ") + CitaEnMensaje(concurso) +
+                        QStringLiteral(" al log ") + CitaEnMensaje(LogEnUso) +
+                        QStringLiteral(". El log quedó como estaba.");
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
         AvisaFalloBaseConcurso(que, base.error());
@@ -276,12 +333,12 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     QHash<QString, QList<qint64>> enLog;
     {
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla1 "
-                                  "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Frecuencia] "
+                                  "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
                                   "(SELECT [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?))"),
                    {LogEnUso, concurso});
         while (c.siguiente())
-            enLog[ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3))].append(
+            enLog[ClaveQSO(c.campo(0), BandaDeFilaGeneral(c.campo(1), c.campo(6)), c.campo(2), c.campo(3))].append(
                 MinutoGeneral(c.campo(4), c.campo(5)));
         if (!c.ok()) {
             base.deshaceTransaccion();
@@ -290,7 +347,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         }
     }
     Consulta c(base,
-               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora] FROM Tabla2 "
+               QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Frecuencia] FROM Tabla2 "
                               "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                {concurso});
     const QString obs = QStringLiteral("Concurso ") + concurso;
@@ -298,7 +355,12 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     qint64 ultimoId = -1;
     ErrorBase error;
     while (c.siguiente()) {
-        const QString modo = c.campo(0), banda = c.campo(1), propio = c.campo(2), estacion = c.campo(3);
+        // A QSO the contest keeps without a band (30 m, 17 m) takes the band
+        // of its frequency, and the frequency itself, as the files written
+        // from the contest carry them.
+        const QString modo = c.campo(0), propio = c.campo(2), estacion = c.campo(3);
+        const QString banda = BandaDeFilaConcurso(c.campo(1), c.campo(6));
+        const QString frecuencia = FrecuenciaADIFDeFila(c.campo(1), c.campo(6));
         const QString f = c.campo(4), h = c.campo(5);
         const QString fecha = f.mid(6, 2) + QLatin1Char('/') + f.mid(4, 2) + QLatin1Char('/') + f.left(4);
         const QString hora = h.left(2) + QLatin1Char(':') + h.right(2) + QStringLiteral(":00");
@@ -308,8 +370,8 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         const bool duplicado = DuplicadoEnVentana(banda, vistos, minuto);
         if (duplicado)
             ++r.duplicados;
-        else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora,
-                                                          FrecuenciaConcurso(banda), banda, modo, obs, &error)) >= 0) {
+        else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora, frecuencia,
+                                                          banda, modo, obs, &error)) >= 0) {
             ++r.copiados;
             vistos.append(minuto);
         } else
@@ -337,12 +399,14 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
 
 bool EliminaConcurso(const QString &concurso)
 {
-    if (MsgBox(QStringLiteral("Elimina log ") + concurso + QLatin1Char('?'), Botones::SiNo, Icono::Pregunta, QString(),
-               RespNo) != RespSi)
+    if (MsgBox(QStringLiteral("Elimina log ") + CitaEnMensaje(concurso) + QLatin1Char('?'), Botones::SiNo,
+               Icono::Pregunta, QString(), RespNo) != RespSi)
         return false;
     Base base;
     if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {concurso})) {
-        AvisaFalloBaseConcurso(QStringLiteral("No se pudo eliminar el concurso ") + concurso + QLatin1Char('.'), base.error());
+        AvisaFalloBaseConcurso(QStringLiteral("No se pudo eliminar el concurso ") + CitaEnMensaje(concurso) +
+                                   QLatin1Char('.'),
+                               base.error());
         return false;
     }
     return true;
@@ -356,8 +420,9 @@ struct LineaFT {
 };
 
 // The refused lines of an import, each named by its number; the reasons of the
-// first ones are spelled out, the rest are listed by number so that no line
-// goes unmentioned and the message still fits on the screen.
+// first ones are spelled out, the next ones are listed by number and the rest
+// counted, so that the message says how many there were and still fits on the
+// screen however long the file.
 class Rechazos {
 public:
     void agrega(int numero, const QString &motivo)
@@ -380,7 +445,7 @@ public:
             QStringList resto;
             for (int i = kConDetalle; i < numeros_.size(); ++i)
                 resto << QString::number(numeros_.at(i));
-            t += QStringLiteral("\r\ny las líneas ") + resto.join(QStringLiteral(", "));
+            t += QStringLiteral("\r\ny las líneas ") + ListaDeLineas(resto);
         }
         return t;
     }
@@ -401,7 +466,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError) {
-        MsgBox(QStringLiteral("No se pudo leer el archivo ") + archivo + QStringLiteral(":\r\n") +
+        MsgBox(QStringLiteral("No se pudo leer el archivo ") + RutaEnMensaje(archivo) + QStringLiteral(":\r\n") +
                    CausaEnCastellano(f.errorString()),
                Botones::Ok, Icono::Critico, kTituloInforma);
         return 0;
@@ -436,9 +501,10 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         ++lineasQSO;
         const auto e = ParteLineaCabrillo(lineas.at(i));
         if (e[5].isEmpty()) {
-            parada = QStringLiteral("Al archivo ") + archivo + QStringLiteral("\r\nle faltan demasiadas columnas!");
+            parada = QStringLiteral("Al archivo ") + RutaEnMensaje(archivo) +
+                     QStringLiteral("\r\nle faltan demasiadas columnas!");
         } else if (e[5] != propio) {
-            parada = e[5] + QStringLiteral(" no es la SD ") + propio;
+            parada = CitaEnMensaje(e[5]) + QStringLiteral(" no es la SD ") + CitaEnMensaje(propio);
             iconoParada = Icono::Informacion;
         } else if (const QString motivo = MotivoLineaNoFT(lineas.at(i)); !motivo.isEmpty()) {
             rechazos.agrega(numero, motivo);
@@ -449,33 +515,37 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
             EventosPendientes();
     }
     if (buenas.isEmpty() && !rechazos.vacio()) {
-        MsgBox(QStringLiteral("El archivo ") + archivo + QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") +
-                   QString::number(rechazos.primera()) + QStringLiteral(" no es un QSO de FT4/FT8 (") +
-                   rechazos.primerMotivo() + QStringLiteral(").\r\nNo se agregó ningún QSO."),
+        MsgBox(QStringLiteral("El archivo ") + RutaEnMensaje(archivo) +
+                   QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") + QString::number(rechazos.primera()) +
+                   QStringLiteral(" no es un QSO de FT4/FT8 (") + rechazos.primerMotivo() +
+                   QStringLiteral(").\r\nNo se agregó ningún QSO."),
                Botones::Ok, Icono::Critico, kTituloInforma);
         return 0;
     }
 
-    const QString que = QStringLiteral("No se pudieron incluir los QSOs de ") + archivo + QStringLiteral(" en ") +
-                        concurso + QStringLiteral(". El concurso quedó como estaba.");
+    const QString que = QStringLiteral("No se pudieron incluir los QSOs de ") + RutaEnMensaje(archivo) +
+                        QStringLiteral(" en ") + CitaEnMensaje(concurso) +
+                        QStringLiteral(". El concurso quedó como estaba.");
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
         AvisaFalloBaseConcurso(que, base.error());
         return 0;
     }
     // What the contest holds already, read once; the test also sees the lines
-    // this import adds, so two equal lines store the first only. A QSO without
-    // a band is never a duplicate: two of them may lie on two bands.
+    // this import adds, so two equal lines store the first only. A QSO that
+    // the contest keeps without a band is compared by its frequency's band; with
+    // neither it is never a duplicate: two of them may lie on two bands.
     QSet<QString> existentes;
     bool hayFM = false, haySSB = false;
     {
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) "
-                                  "AND [Modo]<>''"),
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Frecuencia] FROM Tabla2 "
+                                  "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
                    {concurso});
         while (c.siguiente()) {
-            if (!c.campo(1).isEmpty())
-                existentes.insert(ClaveQSO(c.campo(0), c.campo(1), c.campo(2), c.campo(3)));
+            const QString banda = BandaDeFilaConcurso(c.campo(1), c.campo(4));
+            if (!banda.isEmpty())
+                existentes.insert(ClaveQSO(c.campo(0), banda, c.campo(2), c.campo(3)));
             hayFM = hayFM || c.campo(0) == QLatin1String("FM");
             haySSB = haySSB || c.campo(0) == QLatin1String("SSB");
         }
@@ -498,8 +568,10 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         const QString modo = ModoDeCabrillo(e[2], modoFonia);
         QString fecha = e[3];
         fecha.remove(QLatin1Char('-'));
-        const QString clave = ClaveQSO(modo, banda, e[5], e[8]);
-        if (!banda.isEmpty() && existentes.contains(clave)) {
+        const QString khz = KHzDeFrecuenciaCabrillo(e[1]);
+        const QString bandaDuplicado = BandaDeFilaConcurso(banda, khz);
+        const QString clave = ClaveQSO(modo, bandaDuplicado, e[5], e[8]);
+        if (!bandaDuplicado.isEmpty() && existentes.contains(clave)) {
             ++duplicados;
             continue;
         }
@@ -513,7 +585,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                                                                      {8, e[10]},
                                                                      {9, QString()},
                                                                      {11, concurso},
-                                                                     {12, KHzDeFrecuenciaCabrillo(e[1])},
+                                                                     {12, khz},
                                                                      {13, concurso},
                                                                      {14, tipoSerie}});
         if (id < 0) {
@@ -522,7 +594,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
             AvisaFalloBaseConcurso(que, error);
             return 0;
         }
-        if (!banda.isEmpty())
+        if (!bandaDuplicado.isEmpty())
             existentes.insert(clave);
         if (++agregados % kFilasPorPausa == 0)
             EventosPendientes();
@@ -533,26 +605,26 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         AvisaFalloBaseConcurso(que, error);
         return 0;
     }
-    const QString textoXQSO = lineasXQSO.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("\r\nNo se incluyeron las líneas X-QSO (el log pide no contarlas): ") +
-                                        lineasXQSO.join(QStringLiteral(", "));
+    const QString textoXQSO =
+        lineasXQSO.isEmpty() ? QString()
+                             : QStringLiteral("\r\nNo se incluyeron las líneas X-QSO (el log pide no contarlas): ") +
+                                   ListaDeLineas(lineasXQSO);
     if (!parada.isEmpty())
         MsgBox(parada, Botones::Ok, iconoParada, kTituloInforma);
     if (lineasQSO == 0) {
-        MsgBox(QStringLiteral("No se encontaron QSOs en el archivo ") + archivo + QStringLiteral("\r\npara incluir!") +
-                   textoXQSO,
+        MsgBox(QStringLiteral("No se encontaron QSOs en el archivo ") + RutaEnMensaje(archivo) +
+                   QStringLiteral("\r\npara incluir!") + textoXQSO,
                Botones::Ok, Icono::Informacion, kTituloInforma);
         return 0;
     }
     QString resumen = QStringLiteral("Se agregaron ") + QString::number(agregados) + QStringLiteral(" QSOs de ") +
-                      archivo + QLatin1Char('.');
+                      RutaEnMensaje(archivo) + QLatin1Char('.');
     if (duplicados > 0)
         resumen += QStringLiteral("\r\nNo se agregaron ") + QString::number(duplicados) +
-                   QStringLiteral(" QSOs por estar repetidos en ") + archivo;
+                   QStringLiteral(" QSOs por estar repetidos en ") + RutaEnMensaje(archivo);
     if (!sinBanda.isEmpty())
         resumen += QStringLiteral("\r\nSin banda (frecuencia fuera de las bandas del concurso), líneas: ") +
-                   sinBanda.join(QStringLiteral(", "));
+                   ListaDeLineas(sinBanda);
     if (!rechazos.vacio())
         resumen += QStringLiteral("\r\n") + rechazos.texto();
     resumen += textoXQSO;

@@ -9,6 +9,14 @@ struct ErrorBase;
 // and the QSO lines of an FT4/FT8 Cabrillo log. Each takes the contest as the
 // contest window shows it (name, own call, serial type).
 
+// What a message quotes of a value that comes from a file, the database or a
+// box: a few dozen characters at most ("…" for the rest), control characters
+// shown as "?".
+QString CitaEnMensaje(const QString &valor);
+// A path as a message quotes it: whole when short, else "…" and its end,
+// where the file's name stands.
+QString RutaEnMensaje(const QString &ruta);
+
 // A failure of the database as the contest output shows it: what failed, then
 // the cause in Spanish before SQLite's own words.
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e);

@@ -17,6 +17,8 @@ private slots:
     void listaConNulos();
     void ultimaSerieYUltimoModo();
     void duplicados();
+    void duplicadosSinBanda_data();
+    void duplicadosSinBanda();
     void elegidorCuentaQSOs();
     void nuevoConcursoDesdeElegidor_data();
     void nuevoConcursoDesdeElegidor();
@@ -173,6 +175,51 @@ void PruebaTablaConcurso::duplicados()
     QVERIFY(!ListaQSOsEstacionConcurso(QStringLiteral("LU5AAA"), QStringLiteral("CW"), QStringLiteral("40m")));
     QCOMPARE(f->ListView1->topLevelItemCount(), 0);
     QVERIFY(f->Frame4->isHidden());
+}
+
+void PruebaTablaConcurso::duplicadosSinBanda_data()
+{
+    // An FT8 log read into the contest keeps its 30, 60, 17 and 12 m QSOs
+    // without a band and with their frequency: the panel places them by it.
+    QTest::addColumn<QString>("banda");
+    QTest::addColumn<QStringList>("horas"); // the QSOs the panel lists, newest first
+    QTest::newRow("30 m") << "30m" << QStringList{"1005", "1000"};
+    QTest::newRow("17 m") << "17m" << QStringList{"1010"};
+    QTest::newRow("40 m: la propia y la que lo dice su frecuencia") << "40m" << QStringList{"1030", "1020"};
+    QTest::newRow("12 m: ninguna") << "12m" << QStringList{};
+    QTest::newRow("sin banda: nunca") << "" << QStringList{};
+}
+
+void PruebaTablaConcurso::duplicadosSinBanda()
+{
+    QFETCH(QString, banda);
+    QFETCH(QStringList, horas);
+    EntornoPrueba e;
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    auto qso = [](const char *banda, const char *hora, const char *khz) {
+        QVERIFY(AgregaQSOConcurso(QStringLiteral("PY2BB"), QString::fromLatin1(banda), QStringLiteral("DG"),
+                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("20240601"),
+                                  QString::fromLatin1(hora), QStringLiteral("LU1AAA"), QStringLiteral("Digi"),
+                                  QString(), QString::fromLatin1(khz), QStringLiteral("Digi"),
+                                  QStringLiteral("Incremental")) > 0);
+    };
+    qso("", "1000", "10136");
+    qso("", "1005", "10139.5");
+    qso("", "1010", "18100");
+    qso("", "1015", "");
+    qso("", "1016", "2500"); // in no band at all
+    qso("", "1020", "7074");
+    qso("40m", "1030", "");
+    f->Frame4->hide();
+    QCOMPARE(ListaQSOsEstacionConcurso(QStringLiteral("PY2BB"), QStringLiteral("DG"), banda), !horas.isEmpty());
+    QStringList vistas;
+    for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i)
+        vistas << f->ListView1->topLevelItem(i)->text(5);
+    QCOMPARE(vistas, horas);
+    QCOMPARE(f->Frame4->isHidden(), horas.isEmpty());
+    // Another mode is another QSO whatever the band.
+    QVERIFY(!ListaQSOsEstacionConcurso(QStringLiteral("PY2BB"), QStringLiteral("CW"), banda));
 }
 
 void PruebaTablaConcurso::elegidorCuentaQSOs()

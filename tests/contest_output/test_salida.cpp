@@ -16,7 +16,9 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QMessageBox>
 #include <QPointer>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QtTest>
 
@@ -129,6 +131,15 @@ private slots:
     void importaFormasDeLog();
     void importaMuchasLineasRechazadas();
     void cerrarDuranteLaImportacion();
+    void transferenciaLlevaBandaYFrecuencia();
+    void importaSinBanda_data();
+    void importaSinBanda();
+    void importaDosVecesElMismoLog();
+    void importaUTF16_data();
+    void importaUTF16();
+    void importaDosMilLineasRechazadas();
+    void mensajesConUnMegabyte();
+    void enterDuranteLaImportacion();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -617,20 +628,32 @@ void PruebaSalida::transferenciaVentanaDeDuplicados_data()
 {
     // Two contest QSOs with the same call, own call and mode; the second is a
     // duplicate when the first is less than 10 minutes away on the same band.
+    // A QSO the contest keeps without a band counts by its frequency's band.
     QTest::addColumn<QString>("banda1");
     QTest::addColumn<QString>("hora1");
     QTest::addColumn<QString>("banda2");
     QTest::addColumn<QString>("fecha2");
     QTest::addColumn<QString>("hora2");
     QTest::addColumn<int>("duplicados");
-    QTest::newRow("9 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1009" << 1;
-    QTest::newRow("10 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1010" << 0;
-    QTest::newRow("9 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0951" << 1;
-    QTest::newRow("10 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0950" << 0;
-    QTest::newRow("mismo minuto") << "40m" << "1000" << "40m" << "20240315" << "1000" << 1;
-    QTest::newRow("9 minutos pasando la medianoche") << "40m" << "2355" << "40m" << "20240316" << "0004" << 1;
-    QTest::newRow("otra banda") << "40m" << "1000" << "20m" << "20240315" << "1001" << 0;
-    QTest::newRow("sin banda nunca duplica") << "" << "1000" << "" << "20240315" << "1001" << 0;
+    QTest::addColumn<QString>("frecuencia1");
+    QTest::addColumn<QString>("frecuencia2");
+    const QString f1 = QStringLiteral("10110"), f2 = QStringLiteral("18080");
+    QTest::newRow("9 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1009" << 1 << f1 << f2;
+    QTest::newRow("10 minutos después") << "40m" << "1000" << "40m" << "20240315" << "1010" << 0 << f1 << f2;
+    QTest::newRow("9 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0951" << 1 << f1 << f2;
+    QTest::newRow("10 minutos antes") << "40m" << "1000" << "40m" << "20240315" << "0950" << 0 << f1 << f2;
+    QTest::newRow("mismo minuto") << "40m" << "1000" << "40m" << "20240315" << "1000" << 1 << f1 << f2;
+    QTest::newRow("9 minutos pasando la medianoche")
+        << "40m" << "2355" << "40m" << "20240316" << "0004" << 1 << f1 << f2;
+    QTest::newRow("otra banda") << "40m" << "1000" << "20m" << "20240315" << "1001" << 0 << f1 << f2;
+    QTest::newRow("sin banda: 30 m y 17 m") << "" << "1000" << "" << "20240315" << "1001" << 0 << f1 << f2;
+    QTest::newRow("sin banda: 30 m a 3 kHz, 1 minuto")
+        << "" << "1000" << "" << "20240315" << "1001" << 1 << "10136" << "10139";
+    QTest::newRow("sin banda: 30 m a 3 kHz, 10 minutos")
+        << "" << "1000" << "" << "20240315" << "1010" << 0 << "10136" << "10139";
+    QTest::newRow("40 m y otra sin banda en 7074") << "40m" << "1000" << "" << "20240315" << "1005" << 1 << "" << "7074";
+    QTest::newRow("fuera de toda banda nunca duplica")
+        << "" << "1000" << "" << "20240315" << "1001" << 0 << "2500" << "2500";
 }
 
 void PruebaSalida::transferenciaVentanaDeDuplicados()
@@ -641,14 +664,16 @@ void PruebaSalida::transferenciaVentanaDeDuplicados()
     QFETCH(QString, fecha2);
     QFETCH(QString, hora2);
     QFETCH(int, duplicados);
+    QFETCH(QString, frecuencia1);
+    QFETCH(QString, frecuencia2);
     Entorno e;
     LogEnUso = QStringLiteral("Base 1");
     const QByteArray b1 = banda1.toLatin1(), h1 = hora1.toLatin1(), b2 = banda2.toLatin1(), f2 = fecha2.toLatin1(),
-                     h2 = hora2.toLatin1();
+                     h2 = hora2.toLatin1(), k1 = frecuencia1.toLatin1(), k2 = frecuencia2.toLatin1();
     QSOC primero{"CW", b1.constData(), "LU2BB", "20240315", h1.constData(), "1", "2"};
     QSOC segundo{"CW", b2.constData(), "LU2BB", f2.constData(), h2.constData(), "3", "4"};
-    primero.frecuencia = "10110";
-    segundo.frecuencia = "18080";
+    primero.frecuencia = k1.constData();
+    segundo.frecuencia = k2.constData();
     Concurso(QStringLiteral("Borde"), {primero, segundo});
     e.guion.respuestas = {RespSi, RespOk};
     const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Borde"), QStringLiteral("2 QSOs "));
@@ -751,8 +776,9 @@ void PruebaSalida::importaFormasDeLog_data()
                     "QSO: 10136 DG 2024-06-01 1202 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
                     "QSO: 10136.5 DG 2024-06-01 1203 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + fin
         << QStringList{"PY2BB|20m|14042.5|DG|GF05|GG66|20240601|1200", "PY2BB|40m|7074.3|DG|GF05|GG66|20240601|1201",
-                       "PY2BB||10136|DG|GF05|GG66|20240601|1202", "PY2BB||10136.5|DG|GF05|GG66|20240601|1203"}
-        << QStringList{"Se agregaron 4 QSOs de %1.", "líneas: 6, 7"};
+                       "PY2BB||10136|DG|GF05|GG66|20240601|1202"}
+        << QStringList{"Se agregaron 3 QSOs de %1.", "No se agregaron 1 QSOs por estar repetidos en %1",
+                       "líneas: 6, 7"};
     QTest::newRow("línea cortada")
         << cabeza + "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
                     "QSO: 14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6"
@@ -869,6 +895,371 @@ void PruebaSalida::cerrarDuranteLaImportacion()
     QVERIFY(f->sdc->isEnabled());
     f->sdc->trigger();
     QVERIFY(!Form4Cargado());
+}
+
+void PruebaSalida::transferenciaLlevaBandaYFrecuencia()
+{
+    // FT8 QSOs on 30, 60, 17 and 12 m stand in the contest without a band and
+    // with their kHz; in the general log they take their band and frequency.
+    Entorno e;
+    LogEnUso = QStringLiteral("Estación móvil");
+    auto qso = [](const char *modo, const char *banda, const char *estacion, const char *hora, const char *khz) {
+        QSOC q{modo, banda, estacion, "20240601", hora, "1", "2"};
+        q.frecuencia = khz;
+        return q;
+    };
+    Concurso(QStringLiteral("Digi 2024"), {qso("DG", "", "PY2BB", "1200", "10136"),
+                                           qso("DG", "", "PY2BB", "1201", "10136"), // the same QSO twice
+                                           qso("DG", "", "PY2BB", "1203", "10139"), // 3 kHz up, 3 minutes on
+                                           qso("DG", "", "PY3CC", "1204", "5357"),
+                                           qso("DG", "", "PY4DD", "1205", "18100"),
+                                           qso("CW", "", "PY5EE", "1206", "24915.5"),
+                                           qso("SSB", "70cm", "LU2BB", "1207", "432174"),
+                                           qso("SSB", "40m", "LU3CC", "1208", "7074")});
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Digi 2024"), QStringLiteral("8 QSOs "));
+    QVERIFY(r.hecho);
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Transferencia:\r\nCopiados: 6\r\nDuplicados: 2"));
+    const QString sql = QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Modo],[RSE],[Fecha],[Hora],[Obs] "
+                                       "FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]");
+    const QStringList esperadas{
+        "PY2BB|30m|10.136|DG|599|01/06/2024|12:00:00|Concurso Digi 2024",
+        "PY3CC|60m|5.357|DG|599|01/06/2024|12:04:00|Concurso Digi 2024",
+        "PY4DD|17m|18.100|DG|599|01/06/2024|12:05:00|Concurso Digi 2024",
+        "PY5EE|12m|24.9155|CW|599|01/06/2024|12:06:00|Concurso Digi 2024",
+        "LU2BB|70cm|432.174|SSB|59|01/06/2024|12:07:00|Concurso Digi 2024",
+        "LU3CC|40m|7.000|SSB|59|01/06/2024|12:08:00|Concurso Digi 2024",
+    };
+    QCOMPARE(Filas(sql), esperadas);
+    // A second transfer copies nothing, and the contest is as it was.
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia otra = TransfiereConcurso(QStringLiteral("Digi 2024"), QStringLiteral("8 QSOs "));
+    QCOMPARE(otra.copiados, 0);
+    QCOMPARE(otra.duplicados, 8);
+    QCOMPARE(Filas(sql), esperadas);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia] FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id]")),
+             (QStringList{"PY2BB||10136", "PY2BB||10136", "PY2BB||10139", "PY3CC||5357", "PY4DD||18100",
+                          "PY5EE||24915.5", "LU2BB|70cm|432174", "LU3CC|40m|7074"}));
+}
+
+void PruebaSalida::importaSinBanda_data()
+{
+    // The import's duplicate is a QSO with the same mode, band, own call and
+    // call at any hour; a QSO on a band the contest list lacks counts by its
+    // frequency's band.
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<QStringList>("filas"); // Estacion|Banda|Frecuencia|Modo|Hora
+    QTest::addColumn<int>("duplicados");
+    const QByteArray q = "QSO: ";
+    QTest::newRow("la misma línea de 30 m dos veces")
+        << q + "10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||10136|DG|1200"} << 1;
+    QTest::newRow("30 m a 3 kHz y media hora en el mismo modo")
+        << q + "10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "10139 DG 2024-06-01 1230 LU1AAA -07 GF05 PY2BB +01 GG66\r\n"
+        << QStringList{"PY2BB||10136|DG|1200"} << 1;
+    QTest::newRow("30 m en dos modos")
+        << q + "10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "10110 CW 2024-06-01 1230 LU1AAA 599 001 PY2BB 599 002\r\n"
+        << QStringList{"PY2BB||10136|DG|1200", "PY2BB||10110|CW|1230"} << 0;
+    QTest::newRow("30, 17 y 12 m")
+        << q + "10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "18100 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "24915 DG 2024-06-01 1202 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||10136|DG|1200", "PY2BB||18100|DG|1201", "PY2BB||24915|DG|1202"} << 0;
+    QTest::newRow("60 m dos veces y otra estación")
+        << q + "5357 DG 2024-06-01 1200 LU1AAA -10 GF05 CX2ABC +03 GF15\r\n" + q +
+               "5357 DG 2024-06-01 1210 LU1AAA -10 GF05 CX2ABC +03 GF15\r\n" + q +
+               "5357 DG 2024-06-01 1211 LU1AAA -10 GF05 CX3DEF +03 GF15\r\n"
+        << QStringList{"CX2ABC||5357|DG|1200", "CX3DEF||5357|DG|1211"} << 1;
+    QTest::newRow("fuera de toda banda nunca duplica")
+        << q + "2500 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "2500 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||2500|DG|1200", "PY2BB||2500|DG|1201"} << 0;
+}
+
+void PruebaSalida::importaSinBanda()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(QStringList, filas);
+    QFETCH(int, duplicados);
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    e.escribe(QStringLiteral("ft8.log"), archivo);
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Incremental"),
+                               QStringLiteral("LU1AAA")),
+             filas.size());
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Modo],[Hora] FROM Tabla2 WHERE [Modo]<>'' "
+                                  "ORDER BY [id]")),
+             filas);
+    const QString texto = e.guion.ultimo();
+    QCOMPARE(texto.contains(QStringLiteral("No se agregaron %1 QSOs por estar repetidos").arg(duplicados)),
+             duplicados > 0);
+    QVERIFY2(duplicados > 0 || !texto.contains(QStringLiteral("repetidos")), qPrintable(texto));
+}
+
+void PruebaSalida::importaDosVecesElMismoLog()
+{
+    // The same log read twice, into a contest that holds one of its 30 m QSOs
+    // already (stored without a band, as an earlier import left it).
+    Entorno e;
+    QSOC previo{"DG", "", "ZP5XYZ", "20240601", "0900", "GF05", "GG20"};
+    previo.frecuencia = "10138";
+    Concurso(QStringLiteral("Digi"), {previo});
+    e.escribe(QStringLiteral("ft8.log"), "START-OF-LOG: 3.0\r\nCALLSIGN: LU1AAA\r\n"
+                                         "QSO: 10136 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 18100 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 14074 DG 2024-06-01 1202 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 10140 DG 2024-06-01 1203 LU1AAA -12 GF05 ZP5XYZ -01 GG20\r\n"
+                                         "END-OF-LOG:\r\n");
+    const QString ruta = e.ruta(QStringLiteral("ft8.log"));
+    QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 3);
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("No se agregaron 1 QSOs por estar repetidos")),
+             qPrintable(e.guion.ultimo()));
+    const QStringList filas{"ZP5XYZ||10138|0900", "PY2BB||10136|1200", "PY2BB||18100|1201", "PY2BB|20m|14074|1202"};
+    const QString sql = QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Hora] FROM Tabla2 WHERE [Modo]<>'' "
+                                       "ORDER BY [id]");
+    QCOMPARE(Filas(sql), filas);
+    QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 0);
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Se agregaron 0 QSOs de %1.\r\nNo se agregaron 4 QSOs por estar "
+                                              "repetidos en %1\r\nSin banda (frecuencia fuera de las bandas del "
+                                              "concurso), líneas: 3, 4, 6")
+                                   .arg(ruta));
+    QCOMPARE(Filas(sql), filas);
+}
+
+void PruebaSalida::importaUTF16_data()
+{
+    // What an editor saves as "Unicode": UTF-16 with its byte-order mark,
+    // either byte order, the calls and a soapbox with accents and emoji.
+    QTest::addColumn<int>("codificacion");
+    QTest::newRow("UTF-16 LE") << int(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16 BE") << int(QStringConverter::Utf16BE);
+    QTest::newRow("UTF-8 con BOM") << int(QStringConverter::Utf8);
+}
+
+void PruebaSalida::importaUTF16()
+{
+    QFETCH(int, codificacion);
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    const QString texto = QStringLiteral("START-OF-LOG: 3.0\r\nCALLSIGN: LU1AAA\r\n"
+                                         "SOAPBOX: Desde Ñorquincó, 73 📻\r\n"
+                                         "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 10136 DG 2024-06-01 1201 LU1AAA R-05 GF05 CX3CC R+02 GF15 0\r\n"
+                                         "END-OF-LOG:\r\n");
+    QStringEncoder codifica(QStringConverter::Encoding(codificacion), QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = codifica.encode(texto);
+    QCOMPARE(bytes.at(0) == '\xFF' || bytes.at(0) == '\xFE' || bytes.at(0) == '\xEF', true);
+    e.escribe(QStringLiteral("unicode.log"), bytes);
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("unicode.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             2);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[RSE],[RSR],[Fecha],[Hora] FROM Tabla2 "
+                                  "WHERE [Modo]<>'' ORDER BY [id]")),
+             (QStringList{"PY2BB|20m|14074|GF05|GG66|20240601|1200", "CX3CC||10136|GF05|GF15|20240601|1201"}));
+    QVERIFY2(e.guion.ultimo().startsWith(QStringLiteral("Se agregaron 2 QSOs de ")), qPrintable(e.guion.ultimo()));
+}
+
+void PruebaSalida::importaDosMilLineasRechazadas()
+{
+    // 2,000 refused lines: the first are named with their reason, the next by
+    // number, the rest counted; the message keeps within the screen.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    QByteArray t = "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
+    for (int i = 0; i < 2000; ++i)
+        t += "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
+    e.escribe(QStringLiteral("ft8.log"), t);
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             1);
+    const QString texto = e.guion.ultimo();
+    QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
+             qPrintable(texto));
+    QVERIFY2(texto.endsWith(QStringLiteral(", 40, 41 y 1960 más")), qPrintable(texto));
+    for (const QString &linea : texto.split(QStringLiteral("\r\n")))
+        QVERIFY2(linea.size() <= 200, qPrintable(linea));
+}
+
+namespace {
+// The longest run of characters of `texto` that belong to `valor`'s alphabet.
+int TramoMasLargo(const QString &texto, const QString &valor)
+{
+    QSet<QChar> letras;
+    for (QChar c : valor.left(64))
+        letras << c << c.toUpper();
+    int mayor = 0, actual = 0;
+    for (QChar c : texto) {
+        actual = letras.contains(c) ? actual + 1 : 0;
+        mayor = qMax(mayor, actual);
+    }
+    return mayor;
+}
+
+// Shows the message in a real box and gives the size of its frame.
+QSize MarcoDeCaja(const PeticionMensaje &m)
+{
+    QMessageBox caja;
+    caja.setWindowTitle(m.titulo);
+    caja.setText(m.texto);
+    caja.setIcon(QMessageBox::Critical);
+    caja.setStandardButtons(m.botones == Botones::Ok ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No);
+    caja.show();
+    const QSize marco = caja.frameGeometry().size();
+    caja.hide();
+    return marco;
+}
+} // namespace
+
+void PruebaSalida::mensajesConUnMegabyte()
+{
+    // A megabyte where a value stands (a column of a log line, the own call,
+    // the contest's or the log's name, a path): every message of the contest
+    // output quotes a few dozen characters of it and fits a 1366 x 768 screen.
+    Entorno e;
+    QString mega;
+    while (mega.size() < (1 << 20))
+        mega += QStringLiteral("Ñandú📻");
+    const QByteArray megaUtf8 = mega.toUtf8();
+    const QString bueno = QStringLiteral("QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n");
+    QStringList situaciones;
+    QList<PeticionMensaje> mensajes;
+    auto recoge = [&](const QString &situacion) {
+        QVERIFY2(!e.guion.mostrados.isEmpty(), qPrintable(situacion));
+        for (const PeticionMensaje &m : e.guion.mostrados) {
+            situaciones << situacion;
+            mensajes << m;
+        }
+        e.guion.limpia();
+    };
+
+    Concurso(QStringLiteral("Digi"), {});
+    e.escribe(QStringLiteral("larga.log"),
+              bueno.toUtf8() + "QSO: 14074 DG 2024-06-01 1201 LU1AAA -10 GF05 PY3CC +03 GG66 " + megaUtf8 + "\r\n");
+    ImportaCabrilloFT(e.ruta(QStringLiteral("larga.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                      QStringLiteral("LU1AAA"));
+    recoge(QStringLiteral("columna de más en una línea"));
+    e.escribe(QStringLiteral("sola.log"),
+              "QSO: 14074 DG 2024-06-01 1201 LU1AAA -10 GF05 " + megaUtf8 + " +03 GG66\r\n");
+    ImportaCabrilloFT(e.ruta(QStringLiteral("sola.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                      QStringLiteral("LU1AAA"));
+    recoge(QStringLiteral("indicativo de un megabyte"));
+    e.escribe(QStringLiteral("otra.log"), "QSO: 14074 DG 2024-06-01 1201 " + megaUtf8 + " -10 GF05 PY2BB +03 GG66\r\n");
+    ImportaCabrilloFT(e.ruta(QStringLiteral("otra.log")), QStringLiteral("Digi"), QStringLiteral("Fija"), mega);
+    recoge(QStringLiteral("señal propia de un megabyte"));
+    ImportaCabrilloFT(e.carpeta() + QLatin1Char('/') + mega + QStringLiteral(".log"), QStringLiteral("Digi"),
+                      QStringLiteral("Fija"), QStringLiteral("LU1AAA"));
+    recoge(QStringLiteral("ruta de un megabyte"));
+
+    LogEnUso = mega;
+    Concurso(mega, {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
+    QVERIFY(!TransfiereConcurso(mega, QStringLiteral("0 QSOs ") + mega).hecho);
+    recoge(QStringLiteral("concurso sin QSOs"));
+    e.guion.respuestas = {RespNo};
+    QVERIFY(!TransfiereConcurso(mega, QStringLiteral("1 QSOs ") + mega).hecho);
+    recoge(QStringLiteral("pregunta de la transferencia"));
+    e.guion.respuestas = {RespNo};
+    QVERIFY(!EliminaConcurso(mega));
+    recoge(QStringLiteral("pregunta de la eliminación"));
+    {
+        GuionDialogos d;
+        d.respuestas << e.carpeta() + QStringLiteral("/no/existe/") + mega + QStringLiteral(".adi");
+        ExportaADIFConcurso(mega, QStringLiteral("LU1AAA"));
+        recoge(QStringLiteral("ADIF que no se puede escribir"));
+        d.respuestas << e.carpeta() + QStringLiteral("/no/existe/") + mega + QStringLiteral(".log");
+        AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("Núñez")); });
+        ExportaCabrillo(mega, QStringLiteral("LU1AAA"));
+        recoge(QStringLiteral("Cabrillo que no se puede escribir"));
+    }
+    const QString titulo = form9()->windowTitle();
+
+    // A database that fails: its messages name the contest, the log and the file.
+    e.escribe(QStringLiteral("base0.mdb"), QByteArray(4096, 'x'));
+    e.escribe(QStringLiteral("ft8.log"), bueno.toUtf8());
+    ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), mega, QStringLiteral("Fija"), QStringLiteral("LU1AAA"));
+    recoge(QStringLiteral("importación con la base dañada"));
+    e.guion.respuestas = {RespSi};
+    TransfiereConcurso(mega, QStringLiteral("1 QSOs "));
+    recoge(QStringLiteral("transferencia con la base dañada"));
+    QStringList lineas;
+    LineasCabrilloDeConcurso(mega, QStringLiteral("LU1AAA"), &lineas);
+    recoge(QStringLiteral("Cabrillo con la base dañada"));
+    e.guion.respuestas = {RespSi};
+    EliminaConcurso(mega);
+    recoge(QStringLiteral("eliminación con la base dañada"));
+    FilasDeConcurso(mega);
+    recoge(QStringLiteral("análisis con la base dañada"));
+
+    for (int i = 0; i < mensajes.size(); ++i) {
+        const QString &texto = mensajes.at(i).texto;
+        const QString donde = situaciones.at(i) + QStringLiteral(": ") + texto.left(400);
+        QVERIFY2(TramoMasLargo(texto, mega) <= 64, qPrintable(donde));
+        const QSize marco = MarcoDeCaja(mensajes.at(i));
+        QVERIFY2(marco.width() <= 1366 && marco.height() <= 768,
+                 qPrintable(donde + QStringLiteral(" %1x%2").arg(marco.width()).arg(marco.height())));
+    } // The header dialog's caption names the contest as briefly.
+    QVERIFY2(TramoMasLargo(titulo, mega) <= 64, qPrintable(titulo.left(400)));
+}
+
+void PruebaSalida::enterDuranteLaImportacion()
+{
+    // Enter in the contest window while an import writes: the QSO is not
+    // stored, the operator is told why in Spanish, and the boxes keep it.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("0 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    f->show();
+    QByteArray t;
+    // The import pumps the events every 200 lines while it reads the file and
+    // again while it stores the rows: the fourth pump falls in the writing.
+    const int n = 650;
+    for (int i = 0; i < n; ++i)
+        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU%2ZZ +03 GG66\r\n")
+                 .arg(i / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                 .arg(i, 3, 10, QLatin1Char('0'))
+                 .toLatin1();
+    e.escribe(QStringLiteral("ft8.log"), t);
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+    bool pulsado = false;
+    int bombeos = 0;
+    std::function<void()> cuenta = [&] {
+        if (++bombeos < 4) {
+            QTimer::singleShot(0, f, cuenta);
+            return;
+        }
+        pulsado = true;
+        f->Fecha->setText(QStringLiteral("01/06/2024"));
+        f->Hora->setText(QStringLiteral("18:30"));
+        f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
+        f->RSE->setText(QStringLiteral("123456"));
+        f->RSR->setText(QStringLiteral("0042"));
+        f->Corresponsal->setFocus();
+        QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, f, cuenta);
+    f->IMP_C_FT8_Click();
+    QVERIFY(pulsado);
+    const QString avisos = e.guion.textos().join(QLatin1Char('|'));
+    QVERIFY2(avisos.contains(QStringLiteral("El concurso está guardando QSOs de un archivo")), qPrintable(avisos));
+    QVERIFY2(!avisos.contains(QStringLiteral("locked")), qPrintable(avisos));
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("CE3ÑAB"));
+    QCOMPARE(f->RSE->text(), QStringLiteral("123456"));
+    QCOMPARE(f->RSR->text(), QStringLiteral("0042"));
+    QCOMPARE(Filas(QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Modo]<>''")).size(), n);
+    // Once the import is over, the same Enter stores the QSO.
+    e.guion.limpia();
+    QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[RSE],[RSR],[Fecha],[Hora] FROM Tabla2 WHERE [Estacion]=?"),
+                   {QStringLiteral("CE3ÑAB")}),
+             QStringList{QStringLiteral("CE3ÑAB|123456|0042|20240601|1830")});
+    QCOMPARE(f->Corresponsal->text(), QString());
 }
 
 QTEST_MAIN(PruebaSalida)
