@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -155,6 +156,47 @@ int main(int argc, char **argv)
     const int agregados = ImportaCabrilloFT(f.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
     const double ft8 = ms(t);
     std::printf("  %-44s %9.1f ms  (%d agregados)\n", "importación FT4/FT8 de 5.000 líneas", ft8, agregados);
+
+    // The messages an operator meets with a hostile or broken file: how long
+    // until the box is laid out, and how large it is against 1366 x 768.
+    std::printf("Mensajes con valores enormes:\n");
+    QString mega;
+    while (mega.size() < (1 << 20))
+        mega += QStringLiteral("Ñandú📻");
+    const QByteArray bueno = "QSO: 14074 DG 2024-06-03 1200 LU1ABC -10 GF05 PY2BBZ +03 GG66\r\n";
+    QByteArray rechazadas = bueno;
+    for (int i = 0; i < 2000; ++i)
+        rechazadas += "QSO: 10136 DG 2024-06-03 1261 LU1ABC -10 GF05 PY2BBZ +03 GG66\r\n";
+    const struct {
+        const char *que;
+        QByteArray archivo;
+    } casos[] = {
+        {"línea con una columna de 1 MB", bueno + "QSO: 14074 DG 2024-06-03 1201 LU1ABC -10 GF05 PY3CCZ +03 GG66 " +
+                                               mega.toUtf8() + "\r\n"},
+        {"indicativo de 1 MB", "QSO: 14074 DG 2024-06-03 1201 LU1ABC -10 GF05 " + mega.toUtf8() + " +03 GG66\r\n"},
+        {"2.000 líneas rechazadas", rechazadas},
+    };
+    for (const auto &caso : casos) {
+        QString texto;
+        FijaContestador([&texto](const PeticionMensaje &m, QString *) {
+            texto = m.texto;
+            return int(RespOk);
+        });
+        QFile g(dir.filePath(QStringLiteral("hostil.log")));
+        g.open(QIODevice::WriteOnly);
+        g.write(caso.archivo);
+        g.close();
+        t.start();
+        ImportaCabrilloFT(g.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
+        QMessageBox caja;
+        caja.setText(texto);
+        caja.setIcon(QMessageBox::Warning);
+        const QSize tam = caja.sizeHint();
+        const double hasta = ms(t);
+        std::printf("  %-44s %9.1f ms  (caja de %dx%d, %lld caracteres)\n", caso.que, hasta, tam.width(),
+                    tam.height(), qint64(texto.size()));
+    }
+    FijaContestador([](const PeticionMensaje &, QString *) { return int(RespNo); });
     FijaCarpetaPrograma(QString());
     return 0;
 }
