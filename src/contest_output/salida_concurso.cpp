@@ -76,8 +76,7 @@ QString TextoDeArchivo(const QByteArray &bytes)
 {
     // An editor's "Unicode" is UTF-16 with its byte-order mark; such a mark
     // says the encoding as it does for an ADIF file.
-    if (const auto bom = QStringConverter::encodingForData(bytes);
-        bom && *bom != QStringConverter::Utf8 && *bom != QStringConverter::System) {
+    if (const auto bom = QStringConverter::encodingForData(bytes); bom && *bom != QStringConverter::Utf8) {
         QStringDecoder conMarca(*bom);
         QString t = conMarca.decode(bytes);
         return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
@@ -330,16 +329,24 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     }
     // The general log's QSOs with the contest's stations, read once: the
     // duplicate test then runs in memory and also sees the QSOs this transfer adds.
-    QHash<QString, QList<qint64>> enLog;
+    // Earlier versions moved a contest QSO without a band into the general log
+    // with neither band nor frequency; such a row, noted as this contest's, is
+    // the same QSO as the contest row of its time whatever band that row has.
+    const QString obs = QStringLiteral("Concurso ") + concurso;
+    QHash<QString, QList<qint64>> enLog, pasadasSinBanda;
     {
         Consulta c(base,
-                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Frecuencia] "
+                   QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Frecuencia], [Obs] "
                                   "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
                                   "(SELECT [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?))"),
                    {LogEnUso, concurso});
-        while (c.siguiente())
-            enLog[ClaveQSO(c.campo(0), BandaDeFilaGeneral(c.campo(1), c.campo(6)), c.campo(2), c.campo(3))].append(
-                MinutoGeneral(c.campo(4), c.campo(5)));
+        while (c.siguiente()) {
+            const QString banda = BandaDeFilaGeneral(c.campo(1), c.campo(6));
+            const qint64 minuto = MinutoGeneral(c.campo(4), c.campo(5));
+            enLog[ClaveQSO(c.campo(0), banda, c.campo(2), c.campo(3))].append(minuto);
+            if (banda.isEmpty() && c.campo(7).compare(obs, Qt::CaseInsensitive) == 0)
+                pasadasSinBanda[ClaveQSO(c.campo(0), QString(), c.campo(2), c.campo(3))].append(minuto);
+        }
         if (!c.ok()) {
             base.deshaceTransaccion();
             AvisaFalloBaseConcurso(que, c.error());
@@ -350,7 +357,6 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
                QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Frecuencia] FROM Tabla2 "
                               "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id]"),
                {concurso});
-    const QString obs = QStringLiteral("Concurso ") + concurso;
     int n = 0;
     qint64 ultimoId = -1;
     ErrorBase error;
@@ -367,7 +373,9 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         const QString reporte = ReporteConcursoPorModo(modo);
         const qint64 minuto = MinutoGeneral(fecha, hora);
         QList<qint64> &vistos = enLog[ClaveQSO(modo, banda, propio, estacion)];
-        const bool duplicado = DuplicadoEnVentana(banda, vistos, minuto);
+        const bool duplicado =
+            DuplicadoEnVentana(banda, vistos, minuto) ||
+            DuplicadoEnVentana(banda, pasadasSinBanda.value(ClaveQSO(modo, QString(), propio, estacion)), minuto);
         if (duplicado)
             ++r.duplicados;
         else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora, frecuencia,

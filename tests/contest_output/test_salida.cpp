@@ -132,6 +132,7 @@ private slots:
     void importaMuchasLineasRechazadas();
     void cerrarDuranteLaImportacion();
     void transferenciaLlevaBandaYFrecuencia();
+    void transferenciaTrasUnaAnteriorSinBanda();
     void importaSinBanda_data();
     void importaSinBanda();
     void importaDosVecesElMismoLog();
@@ -940,6 +941,43 @@ void PruebaSalida::transferenciaLlevaBandaYFrecuencia()
     QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia] FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id]")),
              (QStringList{"PY2BB||10136", "PY2BB||10136", "PY2BB||10139", "PY3CC||5357", "PY4DD||18100",
                           "PY5EE||24915.5", "LU2BB|70cm|432174", "LU3CC|40m|7074"}));
+}
+
+void PruebaSalida::transferenciaTrasUnaAnteriorSinBanda()
+{
+    // A log into which an earlier version moved the contest: its 30 m QSO went
+    // in with neither band nor frequency. Transferred again, that QSO is the
+    // one already there; a QSO without a band from another source is not.
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    {
+        Base b;
+        QVERIFY(b.abre());
+        const std::pair<const char *, const char *> filas[] = {{"PY2BB", "Concurso Digi"}, {"PY3CC", "Diplomas"}};
+        for (const auto &[estacion, obs] : filas)
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("DG")},
+                                                             {2, QString()},
+                                                             {3, QStringLiteral("LU1AAA")},
+                                                             {4, QString::fromLatin1(estacion)},
+                                                             {5, QStringLiteral("01/06/2024")},
+                                                             {6, QStringLiteral("12:00:00")},
+                                                             {9, QString::fromLatin1(obs)},
+                                                             {11, LogEnUso},
+                                                             {12, QString()},
+                                                             {15, QStringLiteral("1")}}) > 0);
+    }
+    QSOC treinta{"DG", "", "PY2BB", "20240601", "1200", "1", "2"};
+    treinta.frecuencia = "10136";
+    QSOC otro{"DG", "", "PY3CC", "20240601", "1200", "3", "4"};
+    otro.frecuencia = "18100";
+    Concurso(QStringLiteral("Digi"), {treinta, otro});
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Digi"), QStringLiteral("2 QSOs "));
+    QCOMPARE(r.copiados, 1);
+    QCOMPARE(r.duplicados, 1);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Obs] FROM Tabla1 WHERE [Modo]<>'' "
+                                  "ORDER BY [id]")),
+             (QStringList{"PY2BB|||Concurso Digi", "PY3CC|||Diplomas", "PY3CC|17m|18.100|Concurso Digi"}));
 }
 
 void PruebaSalida::importaSinBanda_data()
