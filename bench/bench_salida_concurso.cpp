@@ -158,7 +158,9 @@ int main(int argc, char **argv)
     std::printf("  %-44s %9.1f ms  (%d agregados)\n", "importación FT4/FT8 de 5.000 líneas", ft8, agregados);
 
     // The messages an operator meets with a hostile or broken file: how long
-    // until the box is laid out, and how large it is against 1366 x 768.
+    // from the start of the import until the box is laid out, and how large it
+    // is against 1366 x 768. The first file is the second without its
+    // megabyte: what is left is the database's share.
     std::printf("Mensajes con valores enormes:\n");
     QString mega;
     while (mega.size() < (1 << 20))
@@ -171,6 +173,8 @@ int main(int argc, char **argv)
         const char *que;
         QByteArray archivo;
     } casos[] = {
+        {"las mismas líneas sin la columna de 1 MB",
+         bueno + "QSO: 14074 DG 2024-06-03 1201 LU1ABC -10 GF05 PY3CCZ +03 GG66\r\n"},
         {"línea con una columna de 1 MB", bueno + "QSO: 14074 DG 2024-06-03 1201 LU1ABC -10 GF05 PY3CCZ +03 GG66 " +
                                                mega.toUtf8() + "\r\n"},
         {"indicativo de 1 MB", "QSO: 14074 DG 2024-06-03 1201 LU1ABC -10 GF05 " + mega.toUtf8() + " +03 GG66\r\n"},

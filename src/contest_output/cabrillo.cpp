@@ -135,8 +135,22 @@ QStringList LineasDeTexto(const QString &texto)
 namespace {
 QStringList Palabras(const QString &linea)
 {
-    static const QRegularExpression separador(QStringLiteral("[ \\t]+"));
-    QStringList p = linea.toUpper().split(separador, Qt::SkipEmptyParts);
+    // The words a QSO line is read by are upper-cased; any further ones are
+    // only counted and quoted, and stay as written, so that a line padded
+    // with a megabyte costs no more than a scan.
+    constexpr int kLeidas = 12;
+    QStringList p;
+    for (qsizetype i = 0, n = linea.size(); i < n;) {
+        while (i < n && (linea.at(i) == QLatin1Char(' ') || linea.at(i) == QLatin1Char('\t')))
+            ++i;
+        const qsizetype desde = i;
+        while (i < n && linea.at(i) != QLatin1Char(' ') && linea.at(i) != QLatin1Char('\t'))
+            ++i;
+        if (i > desde) {
+            const QStringView palabra = QStringView(linea).sliced(desde, i - desde);
+            p << (p.size() < kLeidas ? palabra.toString().toUpper() : palabra.toString());
+        }
+    }
     // "QSO:14074 DG ...": the tag and the frequency are two words.
     if (!p.isEmpty() && p.first().size() > 4 && p.first().startsWith(QLatin1String("QSO:"))) {
         const QString resto = p.first().mid(4);
@@ -193,8 +207,14 @@ TipoLineaCabrillo TipoDeLineaCabrillo(const QString &linea)
 {
     if (!linea.contains(QLatin1String("QSO:"), Qt::CaseInsensitive))
         return TipoLineaCabrillo::Otra;
-    const QStringList p = Palabras(linea);
-    const QString primera = p.value(0);
+    // Only the first word counts: a line of a megabyte is not split for it.
+    qsizetype desde = 0;
+    while (desde < linea.size() && (linea.at(desde) == QLatin1Char(' ') || linea.at(desde) == QLatin1Char('\t')))
+        ++desde;
+    qsizetype hasta = desde;
+    while (hasta < linea.size() && linea.at(hasta) != QLatin1Char(' ') && linea.at(hasta) != QLatin1Char('\t'))
+        ++hasta;
+    const QString primera = Palabras(linea.mid(desde, hasta - desde)).value(0);
     if (primera == QLatin1String("QSO:"))
         return TipoLineaCabrillo::QSO;
     if (primera.startsWith(QLatin1String("X-QSO:")))
