@@ -50,10 +50,6 @@ qint64 MinutoGeneral(const QString &ddmmyyyy, const QString &hora)
     return QDateTime(d, t, Qt::UTC).toSecsSinceEpoch() / 60;
 }
 
-// A general-log QSO with the same mode, band, own call and call less than 10
-// minutes away makes a transferred QSO a duplicate. The band is the row's or
-// its frequency's; a QSO with neither is never one: two of them may well lie
-// on two bands.
 // The band of a general-log row: its own, else that of its MHz frequency.
 QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
 {
@@ -62,6 +58,10 @@ QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
     return BandaDeMHz(QString::number(qint64(Val(Frecuencia))));
 }
 
+// A general-log QSO with the same mode, band, own call and call less than 10
+// minutes away makes a transferred QSO a duplicate. The band is the row's or
+// its frequency's; a QSO with neither is never one: two of them may well lie
+// on two bands.
 bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos, qint64 minuto)
 {
     if (banda.isEmpty() || minuto < 0)
