@@ -145,8 +145,9 @@ void resume(std::vector<double> us, double &mediana, double &peor, size_t &sobre
 }
 
 // Waits for every deadline of `plan` (ms from its start) as the keyer does and
-// returns how late each wake-up was, in us.
-std::vector<double> pisoDeLaMaquina(const std::vector<qint64> &plan)
+// returns how late each wake-up was, in us; `despertares`, when given,
+// receives each wake-up in ms from the start.
+std::vector<double> pisoDeLaMaquina(const std::vector<qint64> &plan, std::vector<double> *despertares = nullptr)
 {
     sched_param prioridad{};
     prioridad.sched_priority = 10;
@@ -157,7 +158,10 @@ std::vector<double> pisoDeLaMaquina(const std::vector<qint64> &plan)
     for (qint64 ms : plan) {
         const qint64 t = origen + ms * 1000000;
         EsperaHastaNs(t, {});
-        us.push_back(double(ContadorNs() - t) / 1000.0);
+        const qint64 ahora = ContadorNs();
+        us.push_back(double(ahora - t) / 1000.0);
+        if (despertares)
+            despertares->push_back(double(ahora - origen) / 1e6);
     }
     return us;
 }
@@ -177,7 +181,8 @@ void recargaLista(Manipulador &k, const QStringList &lista)
 // `programa` builds); `flancos` receives each measured change in ms from the
 // start of the pass.
 Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lista,
-             const std::vector<qint64> *planDado = nullptr, std::vector<double> *flancos = nullptr)
+             const std::vector<qint64> *planDado = nullptr, std::vector<double> *flancos = nullptr,
+             std::vector<double> *flancosPiso = nullptr)
 {
     Manipulador k;
     QString error;
@@ -190,7 +195,7 @@ Errores mide(const QString &texto, int ppm, bool ocupada, const QStringList &lis
     }
     const std::vector<qint64> plan = planDado ? *planDado : programa(texto, ppm);
     std::vector<double> piso;
-    std::thread hiloPiso([&] { piso = pisoDeLaMaquina(plan); });
+    std::thread hiloPiso([&] { piso = pisoDeLaMaquina(plan, flancosPiso); });
     k.TransmiteCW(texto, LineaCW::DTR);
     if (ocupada)
         recargaLista(k, lista);
@@ -262,8 +267,11 @@ struct Escrito {
     int punto, raya, elementos, caracteres, palabras;
 };
 constexpr Escrito kEscritos[] = {{20, 60, 180, 45, 105, 165}, {40, 30, 90, 22, 52, 82}};
-// "PARIS PARIS" with its patterns written out too.
-const char *const kParis[] = {".--.", ".-", ".-.", "..", "...", " ", ".--.", ".-", ".-.", "..", "..."};
+// "PARIS" with its patterns written out too, sent kVecesParis times: one
+// stretch of a class, or two, may carry a delay of the machine's, so every
+// class is judged by the median of many (7 word gaps, 32 letter gaps ...).
+const char *const kParis[] = {".--.", ".-", ".-.", "..", "..."};
+constexpr int kVecesParis = 8;
 enum Clase { kPunto, kRaya, kEntreElementos, kEntreCaracteres, kEntrePalabras, kClases };
 const char *const kNombres[kClases] = {"punto", "raya", "entre elementos (0,75 u)", "entre caracteres (1,75 u)",
                                        "entre palabras (2,75 u)"};
@@ -272,12 +280,26 @@ struct Tramo {
     int ms;
 };
 
+QString textoParis()
+{
+    QStringList palabras;
+    for (int i = 0; i < kVecesParis; ++i)
+        palabras << QStringLiteral("PARIS");
+    return palabras.join(u' ');
+}
+
 std::vector<Tramo> tramosEscritos(const Escrito &e)
 {
+    std::vector<std::string> patrones;
+    for (int i = 0; i < kVecesParis; ++i) {
+        if (i > 0)
+            patrones.push_back(" ");
+        patrones.insert(patrones.end(), std::begin(kParis), std::end(kParis));
+    }
     std::vector<Tramo> r;
-    const size_t n = std::size(kParis);
+    const size_t n = patrones.size();
     for (size_t i = 0; i < n; ++i) {
-        const std::string p = kParis[i];
+        const std::string &p = patrones[i];
         if (p == " ")
             continue;
         for (size_t j = 0; j < p.size(); ++j) {
@@ -285,47 +307,60 @@ std::vector<Tramo> tramosEscritos(const Escrito &e)
             if (j + 1 < p.size())
                 r.push_back({kEntreElementos, e.elementos});
             else if (i + 1 < n)
-                r.push_back(std::string(kParis[i + 1]) == " " ? Tramo{kEntrePalabras, e.palabras}
-                                                              : Tramo{kEntreCaracteres, e.caracteres});
+                r.push_back(patrones[i + 1] == " " ? Tramo{kEntrePalabras, e.palabras}
+                                                   : Tramo{kEntreCaracteres, e.caracteres});
         }
     }
     return r;
 }
 
-// Holds a real pass of "PARIS PARIS" to the written numbers: every stretch
-// between two changes of the line against the length it should have.
+// Median and largest deviation from `escrito` of a class's stretches.
+void resumeTramos(std::vector<double> m, int escrito, double &mediana, double &desvio)
+{
+    std::sort(m.begin(), m.end());
+    mediana = m[m.size() / 2];
+    desvio = 0;
+    for (double x : m)
+        desvio = std::max(desvio, std::abs(x - escrito));
+}
+
+// Holds a real pass of "PARIS" sent kVecesParis times to the written numbers:
+// every stretch between two changes of the line against the length it should
+// have, judged per class by the median of its stretches. Beside each class
+// the same stretches of the bare thread that only waits the same deadlines:
+// the floor this machine gives any program.
 void comparaConLoEscrito(const QStringList &lista)
 {
-    std::printf("\nManipulador contra los números escritos (texto \"PARIS PARIS\", línea cronometrada)\n");
+    const QString texto = textoParis();
+    std::printf("\nManipulador contra los números escritos (texto \"PARIS\" %d veces, línea cronometrada)\n",
+                kVecesParis);
     FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
     for (const Escrito &e : kEscritos) {
         const std::vector<Tramo> tramos = tramosEscritos(e);
         std::vector<qint64> plan{0};
         for (const Tramo &t : tramos)
             plan.push_back(plan.back() + t.ms);
-        std::vector<double> flancos;
-        const Errores err = mide(QStringLiteral("PARIS PARIS"), e.ppm, false, lista, &plan, &flancos);
-        if (flancos.size() != plan.size())
+        std::vector<double> flancos, flancosPiso;
+        const Errores err = mide(texto, e.ppm, false, lista, &plan, &flancos, &flancosPiso);
+        if (flancos.size() != plan.size() || flancosPiso.size() != plan.size())
             continue;
-        std::vector<double> medidos[kClases];
-        double peor[kClases] = {};
+        std::vector<double> medidos[kClases], piso[kClases];
         int escrito[kClases] = {};
         for (size_t i = 0; i < tramos.size(); ++i) {
-            const double largo = flancos[i + 1] - flancos[i];
-            medidos[tramos[i].clase].push_back(largo);
-            peor[tramos[i].clase] = std::max(peor[tramos[i].clase], std::abs(largo - tramos[i].ms));
+            medidos[tramos[i].clase].push_back(flancos[i + 1] - flancos[i]);
+            piso[tramos[i].clase].push_back(flancosPiso[i + 1] - flancosPiso[i]);
             escrito[tramos[i].clase] = tramos[i].ms;
         }
         bool coincide = true;
         std::printf("  %d ppm:\n", e.ppm);
         for (int c = 0; c < kClases; ++c) {
-            std::vector<double> &m = medidos[c];
-            std::sort(m.begin(), m.end());
-            // The median is the schedule; single stretches also carry the
-            // machine's delays, which the bare thread's floor shows.
-            coincide = coincide && std::abs(m[m.size() / 2] - escrito[c]) < 0.1;
-            std::printf("    %-26s escrito %4d ms  medido: mediana %8.3f ms  desvío mayor %6.3f ms  (%zu tramos)\n",
-                        kNombres[c], escrito[c], m[m.size() / 2], peor[c], m.size());
+            double mediana = 0, desvio = 0, medianaPiso = 0, desvioPiso = 0;
+            resumeTramos(medidos[c], escrito[c], mediana, desvio);
+            resumeTramos(piso[c], escrito[c], medianaPiso, desvioPiso);
+            coincide = coincide && std::abs(mediana - escrito[c]) < 0.1;
+            std::printf("    %-26s escrito %4d ms  medido: mediana %8.3f ms  desvío mayor %6.3f ms  (%3zu tramos)"
+                        "  | piso: mediana %8.3f ms  desvío mayor %6.3f ms\n",
+                        kNombres[c], escrito[c], mediana, desvio, medidos[c].size(), medianaPiso, desvioPiso);
         }
         std::printf("    %s; cada flanco contra el programa escrito: mediana %.1f us  peor %.1f us "
                     "| piso: mediana %.1f us  peor %.1f us\n",

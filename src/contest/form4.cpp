@@ -22,6 +22,8 @@
 bool IgnorarCambioModo = false;
 bool VuelveDeMacros = false;
 bool ErrorPuertoMostrado = false;
+QString PuertoManipulacionEnUso;
+int LineasManipulacionEnUso = -1;
 
 void ReiniciaGlobalesConcurso()
 {
@@ -29,6 +31,8 @@ void ReiniciaGlobalesConcurso()
     VuelveDeMacros = false;
     PoneMacrosPorDefecto();
     ErrorPuertoMostrado = false;
+    PuertoManipulacionEnUso.clear();
+    LineasManipulacionEnUso = -1;
 }
 
 using namespace concurso;

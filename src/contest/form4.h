@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 class Reproductor;
 
@@ -20,6 +21,11 @@ extern bool IgnorarCambioModo;  // the mode list's handler stays quiet until the
 extern bool VuelveDeMacros;     // the macro editor closed through one of its buttons
 extern QString MacrosConcurso[7];  // Macro1 .. Macro7, the texts of F1 .. F7 (contest/macros.cpp)
 extern bool ErrorPuertoMostrado;   // the keying port failed once in this run
+// The keying port ("COM3") and line boxes in force in this run, whether the
+// operator chose them or the first set-up took them from varCW.cfg: a later
+// set-up keeps them. Empty and -1 while nothing is in force yet.
+extern QString PuertoManipulacionEnUso;
+extern int LineasManipulacionEnUso;  // bit 1: "DTR" ticked, bit 2: "RTS" ticked
 // Puts the contest window's shared state back to how a fresh program starts (tests).
 void ReiniciaGlobalesConcurso();
 
@@ -98,6 +104,7 @@ public:
     QTimer *Timer3;  // "QTR Manual" blink, 250 ms
     QTimer *Timer4;  // master-list check, 5 s, never enabled
     PuertoManipulador MSComm1;        // the keying port, shared with the keyer's thread
+    QString CausaPuertoCerrado;       // why the chosen keying port is not open (Spanish)
     Reproductor *MMControl1 = nullptr;  // voice CQ player, made on first use
 
     Ubicaciones Ubicacion;
@@ -246,3 +253,8 @@ void ConcursoTrasCerrarVentana();
 
 // Unloads the contest window: its port is released and the next reference makes a fresh one.
 void DescargaForm4();
+
+// Whether the window system tells the repeats of a held key apart from its
+// release (marked as repeats, or presses alone). Asked of the window system at
+// the first press of the manual key; tests may say it (empty: ask).
+void FijaRepeticionDetectable(std::optional<bool> detectable);

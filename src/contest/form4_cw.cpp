@@ -7,6 +7,7 @@
 #include "contest/manipulador.h"
 #include "contest/mastercheck.h"
 #include "platform/mensajes.h"
+#include "platform/textos.h"
 
 #include "store/globales.h"
 #include "store/ptt.h"
@@ -31,6 +32,30 @@ LineaCW LineaElegida(const Form4 *f)
     if (f->Combo3->texto() == QLatin1String("Ninguno"))
         return LineaCW::Ninguna;
     return f->Check3->isChecked() ? LineaCW::DTR : LineaCW::RTS;
+}
+
+// Whether a key that keys the line may go on: with no keying port chosen, or
+// with the chosen one not open, nothing would reach the transmitter, and a
+// pass that only looked sent would mislead the operator. One message per key.
+bool PuedeManipular(Form4 *f)
+{
+    if (LineaElegida(f) == LineaCW::Ninguna)
+        return true;  // only the indicator, as asked
+    if (f->Combo3->currentIndex() < 0) {
+        MsgBox(QStringLiteral("No se transmite: no hay un puerto de manipulación elegido.\n"
+                              "Elija el puerto del manipulador en la lista de puertos del panel CW."),
+               Botones::Ok, Icono::Exclamacion);
+        return false;
+    }
+    if (f->MSComm1.abierto())
+        return true;
+    QString texto = QStringLiteral("No se transmite: el puerto de manipulación ") + f->Combo3->texto()
+                    + QStringLiteral(" no está abierto");
+    if (!f->CausaPuertoCerrado.isEmpty())
+        texto += QStringLiteral(" (") + Acota(f->CausaPuertoCerrado, 200) + QLatin1Char(')');
+    texto += QStringLiteral(".\nElíjalo de nuevo en la lista de puertos cuando esté conectado.");
+    MsgBox(texto, Botones::Ok, Icono::Exclamacion);
+    return false;
 }
 
 // What the window must see of the keyer, and the ways a key may be left down:
@@ -83,6 +108,7 @@ void Conecta(Form4 *f)
     });
     QObject::connect(&k, &Manipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
     QObject::connect(&k, &Manipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
+        f->CausaPuertoCerrado = causa;
         MsgBox(QStringLiteral("Se perdió el puerto de manipulación ") + f->Combo3->texto() + QStringLiteral(" (")
                    + dispositivo + QStringLiteral("): ") + causa
                    + QStringLiteral(".\nSe detuvo la transmisión y se cerró el puerto."),
@@ -111,6 +137,8 @@ void Form4::macros_Click(int Index)
     if (Index < 0 || Index > 6)
         return;
     Conecta(this);
+    if (!PuedeManipular(this))
+        return;
     const CamposMacro campos{Text2->text(), Corresponsal->text(), RSE->text(), Label3->text(), Check5->isChecked()};
     bool registrar = false;
     // Expanded before the QSO is stored, so the text still names the station.
@@ -150,6 +178,8 @@ static void TeclaManual(Form4 *f, bool abajo)
 void Form4::ManipulaAbajo()
 {
     Conecta(this);
+    if (!PuedeManipular(this))
+        return;
     TeclaManual(this, true);
 }
 

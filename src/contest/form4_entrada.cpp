@@ -48,6 +48,12 @@ void Form4::ConectaEntrada()
     connect(Combo2, &ListaDesplegable::seleccionCambiada, this, &Form4::Combo2_Click);
     connect(mhz, &ListaDesplegable::seleccionCambiada, this, &Form4::mhz_Click);
     connect(Combo3, &ListaDesplegable::seleccionCambiada, this, &Form4::Combo3_Click);
+    // The operator picking the entry that is shown already: a port that was
+    // lost or could not be opened is tried again (no change event comes).
+    connect(Combo3, &QComboBox::activated, this, [this] {
+        if (!MSComm1.abierto())
+            Combo3_Click();
+    });
     connect(Check2, &QCheckBox::toggled, this, &Form4::Check2_Click);
     connect(Check3, &QCheckBox::toggled, this, &Form4::Check3_Click);
     connect(Check4, &QCheckBox::toggled, this, &Form4::Check4_Click);

@@ -23,25 +23,38 @@ void Form4::Form_Activate()
     if (Timer1->isActive())
         Timer1_Timer();
 
-    // Keying port and line as the window was last left.
+    // Keying port and line. Those in force in this run stay: a set-up never
+    // moves the key to another device, nor closes and reopens the one in use
+    // (a pass may be keying it). Before that, the ones saved when a contest
+    // window was last closed. With none saved the list shows no port and
+    // nothing is opened: whatever hangs on a port nobody chose would see a
+    // blip of both lines.
     Combo3->vacia();
     for (int n = 1; n <= 20; ++n)
         Combo3->agrega(QStringLiteral("COM%1").arg(n));
+    QString puerto = PuertoManipulacionEnUso;
+    int cajas = LineasManipulacionEnUso;
     QStringList lineas;
-    if (LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas)) {
-        // A file cut short, or naming a port the list lacks, keeps the defaults.
-        if (lineas.isEmpty() || !Combo3->selecciona(lineas.at(0).trimmed()))
-            Combo3->selecciona(QStringLiteral("COM1"));
-        if (lineas.size() > 1 && Val(lineas.at(1)) == 1)
-            Check3->setChecked(true);
-        else if (lineas.size() > 1)
-            Check4->setChecked(true);
-        else
-            Check3->setChecked(true);
-    } else {
-        Combo3->selecciona(QStringLiteral("COM1"));
-        Check3->setChecked(true);
+    if ((puerto.isEmpty() || cajas < 0) && LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas)) {
+        // A file cut short, or naming a port the list lacks, names no port.
+        if (puerto.isEmpty() && !lineas.isEmpty())
+            puerto = lineas.at(0).trimmed();
+        if (cajas < 0 && lineas.size() > 1)
+            cajas = Val(lineas.at(1)) == 1 ? 1 : 2;
     }
+    if (cajas < 0)
+        cajas = 1;  // DTR keys unless told otherwise
+    if (cajas & 1) {
+        Check3->setChecked(true);
+    } else if (cajas & 2) {
+        Check4->setChecked(true);
+    } else {
+        Check3->setChecked(false);
+        Check4->setChecked(false);
+    }
+    LineasManipulacionEnUso = cajas;
+    if (!puerto.isEmpty())
+        Combo3->selecciona(puerto);
     if (LeeLineasAnsi(RutaPrograma(QStringLiteral("varOsc.cfg")), &lineas) && !lineas.isEmpty()
         && Val(lineas.at(0)) == 1)
         Check7->setChecked(true);

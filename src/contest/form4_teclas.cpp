@@ -24,9 +24,13 @@ using namespace concurso;
 
 namespace {
 
+std::optional<bool> repeticionDetectableFijada;
+bool repeticionDetectable = true;
+
 // X11 sends a held key as pairs of release and press unless the client asks
 // for detectable auto-repeat; Qt marks only some of those pairs as repeats,
-// and each unmarked one would lift the manual key for a moment.
+// and each unmarked one would lift the manual key for a moment. Other window
+// systems mark every repeat.
 void PideRepeticionDetectable()
 {
     static bool pedida = false;
@@ -43,7 +47,13 @@ void PideRepeticionDetectable()
     int soportada = 0;
     if (f)
         f(x11->display(), 1, &soportada);
+    repeticionDetectable = soportada != 0;
 #endif
+}
+
+bool RepeticionDetectable()
+{
+    return repeticionDetectableFijada ? *repeticionDetectableFijada : repeticionDetectable;
 }
 
 // Where the pairs still come, a release of the manual key waits one repeat
@@ -136,9 +146,19 @@ void Form4::Form_KeyUp(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Control)
         TeclaCtrl = false;
-    if (e->key() == Qt::Key_Down && Frame1->isVisible())
-        SueltaPendiente(this)->start(IntervaloDeRepeticionMs());
+    if (e->key() != Qt::Key_Down || !Frame1->isVisible())
+        return;
+    // Where repeats are told apart, a release that is no repeat's is the key
+    // coming up, and the line follows it at once: a short tap keys short.
+    if (RepeticionDetectable()) {
+        if (!e->isAutoRepeat())
+            ManipulaArriba();
+        return;
+    }
+    SueltaPendiente(this)->start(IntervaloDeRepeticionMs());
 }
+
+void FijaRepeticionDetectable(std::optional<bool> detectable) { repeticionDetectableFijada = detectable; }
 
 // ---- clock ---------------------------------------------------------------------
 
@@ -227,16 +247,29 @@ void Form4::Combo3_Click()
     // Every open raises both lines for a moment (a blip on the transmitter),
     // and a pass may be keying this port: choosing the port that is open
     // already (the window's set-up does) changes nothing, the focus included.
-    if (MSComm1.abierto() && MSComm1.commPort() == numero)
+    if (MSComm1.abierto() && MSComm1.commPort() == numero) {
+        PuertoManipulacionEnUso = Combo3->texto();
         return;
+    }
+    // While a pass sends, port and line stay as they are, whoever asks.
+    if (Manipulador *m = manipuladorExistente(); m && m->enviando()) {
+        const bool b = Combo3->blockSignals(true);
+        if (!Combo3->selecciona(PuertoManipulacionEnUso))
+            Combo3->setCurrentIndex(-1);
+        Combo3->blockSignals(b);
+        return;
+    }
+    PuertoManipulacionEnUso = Combo3->texto();
     CierraPuertoConcurso();
     MSComm1.setCommPort(numero);
     QString error;
     // The port layer drops both lines as its very next step after the open.
     if (!MSComm1.abre(&error)) {
+        CausaPuertoCerrado = error;
         ErrorPuertoMostrado = true;
         return;
     }
+    CausaPuertoCerrado.clear();
     LineaApagada(QStringLiteral("DTR"));
     LineaApagada(QStringLiteral("RTS"));
     Enfoca(Corresponsal);
@@ -255,6 +288,7 @@ void Form4::Check3_Click()
 {
     if (Check3->isChecked())
         Check4->setChecked(false);
+    LineasManipulacionEnUso = (Check3->isChecked() ? 1 : 0) | (Check4->isChecked() ? 2 : 0);
     Enfoca(Corresponsal);
 }
 
@@ -262,6 +296,7 @@ void Form4::Check4_Click()
 {
     if (Check4->isChecked())
         Check3->setChecked(false);
+    LineasManipulacionEnUso = (Check3->isChecked() ? 1 : 0) | (Check4->isChecked() ? 2 : 0);
     Enfoca(Corresponsal);
 }
 

@@ -399,7 +399,7 @@ bool PuertoManipulador::fijaRTS(bool e)
     return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaRTS(e); });
 }
 
-void SueltaPuertoManipuladorGuardado()
+static void AbrePuertoManipuladorGuardado()
 {
     QStringList lineas;
     if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas) || lineas.isEmpty())
@@ -416,4 +416,13 @@ void SueltaPuertoManipuladorGuardado()
     QString error;
     // A port that is missing now is simply not there to mend.
     p.abre(&error);
+}
+
+void SueltaPuertoManipuladorGuardado()
+{
+    AbrePuertoManipuladorGuardado();
+    // Then every other port the killed run held open (a keying port picked
+    // since the window last closed, a push-to-talk port): the one opened just
+    // now is left alone.
+    SueltaLineasDePuertosQueQuedaronAbiertos();
 }

@@ -3,6 +3,7 @@
 #include "platform/causas.h"
 
 #include <QFile>
+#include <atomic>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -94,7 +95,8 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool
     if (info.isSymLink())
         info = QFileInfo(info.symLinkTarget());
     const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
-    static unsigned serie = 0;
+    // Ports write their file from the keyer's thread too.
+    static std::atomic<unsigned> serie{0};
     QByteArray temporal;
     int fd = -1;
     for (int intento = 0; fd < 0 && intento < 100; ++intento) {

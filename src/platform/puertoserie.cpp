@@ -1,10 +1,14 @@
 #include "platform/puertoserie.h"
 
 #include "platform/ajustes.h"
+#include "platform/ansi.h"
+#include "platform/carpeta.h"
 #include "platform/causas.h"
 
 #include <QFile>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -43,26 +47,39 @@ void olvidaDescriptor(int fd)
     }
 }
 
-constexpr int kSenales[3] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction anteriores[3];
+// Signals that end the program. The first three ask it to end; the others
+// are a crash (a failed check of Qt aborts, a bad pointer, a bad instruction),
+// after which nothing of the program can be trusted but a system call on a
+// saved descriptor.
+constexpr int kSenales[] = {SIGTERM, SIGINT, SIGHUP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kNumSenales = int(sizeof kSenales / sizeof kSenales[0]);
+struct sigaction anteriores[kNumSenales];
+
+bool esFallo(int senal) { return senal != SIGTERM && senal != SIGINT && senal != SIGHUP; }
 
 void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
 {
     SueltaLineasDeTodosLosPuertos();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kNumSenales; ++i) {
         if (kSenales[i] != senal)
             continue;
         const struct sigaction &a = anteriores[i];
+        bool atendida = false;
         if ((a.sa_flags & SA_SIGINFO) && a.sa_sigaction) {
             a.sa_sigaction(senal, info, contexto);
-            return;
-        }
-        if (!(a.sa_flags & SA_SIGINFO) && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
+            atendida = true;
+        } else if (!(a.sa_flags & SA_SIGINFO) && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
             a.sa_handler(senal);
-            return;
+            atendida = true;
         }
+        // A handler of the program's own may decide that a request to end is
+        // no end. After a crash there is no going on: returning would run the
+        // failing instruction again, or return into a program that aborted.
+        if (atendida && !esFallo(senal))
+            return;
     }
-    // The program ends as the signal would have ended it, exit status included.
+    // The program ends as the signal would have ended it, exit status (and
+    // core dump) included.
     ::signal(senal, SIG_DFL);
     ::raise(senal);
 }
@@ -74,7 +91,7 @@ void instalaManejadores()
 {
     static std::once_flag una;
     std::call_once(una, [] { std::atexit(SueltaLineasDeTodosLosPuertos); });
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kNumSenales; ++i) {
         struct sigaction actual {};
         if (::sigaction(kSenales[i], nullptr, &actual) != 0 || actual.sa_handler == SIG_IGN
             || ((actual.sa_flags & SA_SIGINFO) && actual.sa_sigaction == alRecibirSenal))
@@ -237,7 +254,118 @@ FabricaLineas &fabrica()
     return f;
 }
 
+std::unique_ptr<LineaSerie> nuevaLinea() { return fabrica() ? fabrica()() : std::make_unique<LineaReal>(); }
+
+// ---- the devices open now, kept on disk ------------------------------------------------
+
+// A program killed outright (SIGKILL, the machine's power) drops nothing: the
+// next start must know every device that was open, whoever opened it and
+// however lately, so the file is rewritten the moment a device opens or closes.
+// Devices named by the file of a run that ended so stay named until mended.
+struct EnUso {
+    std::mutex m;
+    QMap<QString, int> usos;  // device -> port objects of this run that hold it
+    QSet<QString> heredados;  // left by an earlier run, not mended yet
+    QString archivo;          // the file `heredados` came from
+};
+EnUso &enUso()
+{
+    static auto *e = new EnUso;  // never destroyed: ports close during the program's exit
+    return *e;
+}
+
+QString archivoEnUso() { return RutaPrograma(QString::fromLatin1(kArchivoPuertosEnUso)); }
+
+// Under the lock.
+void cargaHeredados(EnUso &e)
+{
+    const QString archivo = archivoEnUso();
+    if (archivo == e.archivo)
+        return;
+    e.archivo = archivo;
+    e.heredados.clear();
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (QByteArray linea : f.readAll().split('\n')) {
+        linea = linea.trimmed();
+        if (!linea.isEmpty())
+            e.heredados.insert(QFile::decodeName(linea));
+    }
+}
+
+// Under the lock. Whole or nothing; a file that cannot be written leaves the
+// last one, which names more devices rather than fewer only when it is older.
+void guardaEnUso(EnUso &e)
+{
+    QSet<QString> todos = e.heredados;
+    for (auto it = e.usos.cbegin(); it != e.usos.cend(); ++it)
+        todos.insert(it.key());
+    if (todos.isEmpty()) {
+        QFile::remove(e.archivo);
+        return;
+    }
+    QStringList lista(todos.cbegin(), todos.cend());
+    lista.sort();
+    QByteArray contenido;
+    for (const QString &d : std::as_const(lista))
+        contenido += QFile::encodeName(d) + "\r\n";
+    EscribeArchivoSeguro(e.archivo, contenido);
+}
+
+void anotaEnUso(const QString &dispositivo)
+{
+    EnUso &e = enUso();
+    std::lock_guard<std::mutex> lk(e.m);
+    cargaHeredados(e);
+    if (++e.usos[dispositivo] == 1)
+        guardaEnUso(e);
+}
+
+void quitaDeUso(const QString &dispositivo)
+{
+    EnUso &e = enUso();
+    std::lock_guard<std::mutex> lk(e.m);
+    auto it = e.usos.find(dispositivo);
+    if (it == e.usos.end() || --*it > 0)
+        return;
+    e.usos.erase(it);
+    cargaHeredados(e);
+    guardaEnUso(e);
+}
+
 } // namespace
+
+void SueltaLineasDePuertosQueQuedaronAbiertos()
+{
+    EnUso &e = enUso();
+    QStringList lista;
+    {
+        std::lock_guard<std::mutex> lk(e.m);
+        cargaHeredados(e);
+        for (const QString &d : std::as_const(e.heredados))
+            if (!e.usos.contains(d))
+                lista << d;
+        lista.sort();
+    }
+    for (const QString &d : std::as_const(lista)) {
+        std::unique_ptr<LineaSerie> l = nuevaLinea();
+        QString error;
+        // A device that is gone now has no line to drop. One this program
+        // holds under another name is its holder's business.
+        if (!l->abre(d, &error))
+            continue;
+        if (!l->compartida()) {
+            l->fijaDTR(false);
+            l->fijaRTS(false);
+        }
+        l->cierra();
+    }
+    std::lock_guard<std::mutex> lk(e.m);
+    for (const QString &d : std::as_const(lista))
+        e.heredados.remove(d);
+    guardaEnUso(e);
+}
 
 void SueltaLineasDeTodosLosPuertos()
 {
@@ -274,12 +402,13 @@ bool PuertoSerie::abre(QString *error)
     if (abierto() && d == dispositivo_)
         return true;
     cierra();
-    linea_ = fabrica() ? fabrica()() : std::make_unique<LineaReal>();
+    linea_ = nuevaLinea();
     if (!linea_->abre(d, error)) {
         linea_.reset();
         return false;
     }
     dispositivo_ = d;
+    anotaEnUso(d);
     // A real line has dropped them already; any line is told here as well,
     // unless the device was open before (a call may be keyed on it).
     if (!linea_->compartida()) {
@@ -294,6 +423,7 @@ void PuertoSerie::cierra()
     if (linea_) {
         linea_->cierra();
         linea_.reset();
+        quitaDeUso(dispositivo_);
     }
     dispositivo_.clear();
 }

@@ -59,6 +59,15 @@ using FabricaLineas = std::function<std::unique_ptr<LineaSerie>()>;
 void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
 
 // Drops DTR and RTS on every serial device the program holds open. Only
-// system calls on saved descriptors: safe inside a signal handler. SIGTERM,
-// SIGINT and SIGHUP do this before the program ends, once a port was opened.
+// system calls on saved descriptors: safe inside a signal handler. Once a port
+// was opened, every signal that ends the program does this first: SIGTERM,
+// SIGINT and SIGHUP, and the crashes SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL.
 void SueltaLineasDeTodosLosPuertos();
+
+// The program's folder names in this file every device a port of the program
+// holds open, from the moment it opens until it closes (the file is gone when
+// none is open). A run killed outright leaves it behind.
+inline constexpr char kArchivoPuertosEnUso[] = "puertos_en_uso.cfg";
+// At start-up: opens each device a killed run left named there and not open
+// now, which drops both lines, and closes it again.
+void SueltaLineasDePuertosQueQuedaronAbiertos();

@@ -120,6 +120,7 @@ void PruebaEditorConcurso::f12SinEditorCargadoAbreUnaVez()
     QFETCH(QString, accion);
     EntornoPrueba e;
     Serie().existentes = {QStringLiteral("/dev/ttyS0")};
+    e.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     const qint64 ultimo = QSO("C1", "CW", "40m", "LU5AAA", "20240102", "1205", "7", "3");
     const qint64 anterior = QSO("C1", "SSB", "20m", "LU5BBB", "20240102", "1150", "8", "4");

@@ -7,7 +7,9 @@
 #include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest/manipulador.h"
+#include "main/form1.h"
 #include "platform/basedatos.h"
+#include "platform/reloj.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -85,7 +87,11 @@ private slots:
     void init()
     {
         entorno = std::make_unique<EntornoPrueba>();
+        // The operator keys COM1, as saved when the window was last closed.
+        entorno->escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
         ReiniciaGlobalesConcurso();
+        // The main window is there before any contest, as in the program.
+        form1();
         reloj = std::make_unique<RelojVirtual>();
         f = form4();
         f->Label2->setText(QStringLiteral("Prueba"));
@@ -108,6 +114,7 @@ private slots:
     }
     void cleanup()
     {
+        FijaRepeticionDetectable({});
         DestruyeFormularios();
         reloj.reset();
         entorno.reset();
@@ -235,7 +242,6 @@ private slots:
         QVERIFY(Serie().dtr.value(kCom1));
         QVERIFY(f->Image1->isVisible());
         QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
-        // A release waits one repeat interval for a press that would make it a repeat.
         QTRY_VERIFY(!Serie().dtr.value(kCom1));
         QVERIFY(f->Image1->isHidden());
         // RTS ticked: the key moves RTS.
@@ -250,7 +256,8 @@ private slots:
 
     // A held key on X11 without detectable auto-repeat arrives as pairs of
     // release and press with one time stamp, marked as repeats by Qt or not:
-    // the line stays down from the first press to the real release.
+    // the line stays down from the first press to the real release (which
+    // there waits one repeat interval for a press that would make it a repeat).
     void teclaSostenidaConRepeticiones_data()
     {
         QTest::addColumn<QList<bool>>("marcadas");  // per pair, whether Qt marked it
@@ -264,6 +271,7 @@ private slots:
     void teclaSostenidaConRepeticiones()
     {
         QFETCH(QList<bool>, marcadas);
+        FijaRepeticionDetectable(false);
         f->Corresponsal->setFocus();
         ulong instante = 100000;
         Abajo(QEvent::KeyPress, false, instante);
@@ -281,9 +289,76 @@ private slots:
         QVERIFY(f->Image1->isHidden());
     }
 
+    // Where the window system tells a held key's repeats apart, the line
+    // follows the key within a few ms: a tap of 10 ms keys 10 ms, and two
+    // taps 20 ms apart are two key-downs. Real time, from the line's stamps.
+    void toquesCortosSiguenALaTecla()
+    {
+        reloj.reset();
+        FijaRepeticionDetectable(true);
+        f->Corresponsal->setFocus();
+        ulong instante = 1000;
+        const auto toque = [&](int ms) {
+            Abajo(QEvent::KeyPress, false, instante);
+            const qint64 desde = ContadorNs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            const qint64 hasta = ContadorNs();
+            instante += ulong(ms);
+            Abajo(QEvent::KeyRelease, false, instante);
+            return hasta - desde;
+        };
+        const qint64 sostenida = toque(10);
+        // Up as the release has been handled: nothing waits for a repeat.
+        QVERIFY(!Serie().dtr.value(kCom1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        instante += 20;
+        toque(10);
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false, true, false}));
+        QList<qint64> ns;
+        for (const EventoLinea &e : Serie().eventos)
+            if (e.que == QLatin1String("DTR"))
+                ns << e.ns;
+        const qint64 abajo = ns.at(1) - ns.at(0);
+        QVERIFY2(qAbs(abajo - sostenida) <= 5000000,
+                 qPrintable(QStringLiteral("key held %1 us, line down %2 us").arg(sostenida / 1000).arg(abajo / 1000)));
+        QVERIFY(f->Image1->isHidden());
+    }
+
+    // A held key whose repeats come marked (release and press pairs, as
+    // Wayland sends them) or as presses alone (X11 with detectable
+    // auto-repeat): one unbroken key-down, up at the real release.
+    void teclaSostenidaConRepeticionesDetectables_data()
+    {
+        QTest::addColumn<bool>("conSoltadas");
+        QTest::newRow("marked pairs") << true;
+        QTest::newRow("presses alone") << false;
+    }
+    void teclaSostenidaConRepeticionesDetectables()
+    {
+        QFETCH(bool, conSoltadas);
+        FijaRepeticionDetectable(true);
+        f->Corresponsal->setFocus();
+        ulong instante = 100000;
+        Abajo(QEvent::KeyPress, false, instante);
+        for (int i = 0; i < 30; ++i) {
+            instante += 33;
+            if (conSoltadas)
+                Abajo(QEvent::KeyRelease, true, instante);
+            Abajo(QEvent::KeyPress, true, instante);
+        }
+        QVERIFY(Serie().dtr.value(kCom1));
+        QVERIFY(f->Image1->isVisible());
+        Abajo(QEvent::KeyRelease, false, instante + 33);
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false}));
+        QVERIFY(f->Image1->isHidden());
+    }
+
     // Two taps with a real pause between them are two key-downs.
     void dosToquesSeparados()
     {
+        FijaRepeticionDetectable(false);
         f->Corresponsal->setFocus();
         const int intervalo = 1000 / std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
         Abajo(QEvent::KeyPress, false, 1000);

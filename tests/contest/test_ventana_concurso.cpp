@@ -455,10 +455,14 @@ void PruebaVentanaConcurso::puertoDeManipulacion()
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
-    // No varCW.cfg: COM1 with DTR, opened and both lines dropped.
+    // No varCW.cfg: no port chosen and nothing opened, DTR ticked.
     QCOMPARE(f->Combo3->count(), 20);
-    QCOMPARE(f->Combo3->texto(), QStringLiteral("COM1"));
+    QCOMPARE(f->Combo3->currentIndex(), -1);
     QVERIFY(f->Check3->isChecked() && !f->Check4->isChecked());
+    QVERIFY(!f->MSComm1.abierto());
+    QVERIFY(Serie().eventos.isEmpty());
+    // The operator picks COM1: opened and both lines dropped.
+    QVERIFY(f->Combo3->selecciona(QStringLiteral("COM1")));
     QVERIFY(f->MSComm1.abierto());
     QVERIFY(!Serie().dtr.value(kDispositivo));
     QVERIFY(!Serie().rts.value(kDispositivo));
@@ -466,6 +470,7 @@ void PruebaVentanaConcurso::puertoDeManipulacion()
     for (int i = 0; i < 10; ++i)
         f->Form_Activate();
     QCOMPARE(f->Combo3->count(), 20);
+    QCOMPARE(f->Combo3->texto(), QStringLiteral("COM1"));
     // A port the machine lacks stays closed, without a message.
     f->Combo3->selecciona(QStringLiteral("COM7"));
     QVERIFY(!f->MSComm1.abierto());
@@ -524,6 +529,7 @@ void PruebaVentanaConcurso::activacionConservaLoTecleado()
     QFETCH(QString, como);
     QFETCH(QString, intercambio);
     EntornoPrueba e;
+    e.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
     Cabecera(QStringLiteral("C1"), tipo);
     QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "15", "1", tipo);
     Form4 *f = AbreConcurso(QStringLiteral("C1"), tipo);

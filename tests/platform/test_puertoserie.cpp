@@ -6,7 +6,10 @@
 #include "platform/puertoserie.h"
 
 #include <QtTest>
+#include <QDir>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/ioctl.h>
 
 namespace {
@@ -35,6 +38,16 @@ class TestPuertoSerie : public QObject {
             if (t.llamadas.at(i).numero == SYS_openat && t.llamadas.at(i).ruta == ruta)
                 r << i;
         return r;
+    }
+
+    // Descriptors of this process open on `ruta`.
+    static int DescriptoresDe(const QByteArray &ruta)
+    {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo &i : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            n += QFile::encodeName(i.symLinkTarget()) == ruta;
+        return n;
     }
 
 private slots:
@@ -97,23 +110,38 @@ private slots:
                          qPrintable(QStringLiteral("system call %1 on the port").arg(l.numero)));
     }
 
-    // A signal that ends the program drops both lines of an open port first;
-    // the program still ends by that signal.
+    // A signal that ends the program drops both lines of an open port first,
+    // a crash as well as a request to end; the program still ends by that
+    // signal. Sent from outside, or the child's own fault.
     void senalConLaLineaArriba_data()
     {
         QTest::addColumn<int>("senal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::addColumn<QString>("como");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << "kill";
+        QTest::newRow("SIGINT") << int(SIGINT) << "kill";
+        QTest::newRow("SIGHUP") << int(SIGHUP) << "kill";
+        QTest::newRow("SIGABRT") << int(SIGABRT) << "kill";
+        QTest::newRow("abort(), as a failed Qt check") << int(SIGABRT) << "abort";
+        QTest::newRow("SIGSEGV") << int(SIGSEGV) << "kill";
+        QTest::newRow("write through a null pointer") << int(SIGSEGV) << "nulo";
+        QTest::newRow("SIGBUS") << int(SIGBUS) << "kill";
+        QTest::newRow("SIGFPE") << int(SIGFPE) << "kill";
+        QTest::newRow("integer division by zero") << int(SIGFPE) << "division";
+        QTest::newRow("SIGILL") << int(SIGILL) << "kill";
+        QTest::newRow("trap instruction") << int(SIGILL) << "trampa";
     }
     void senalConLaLineaArriba()
     {
         QFETCH(int, senal);
+        QFETCH(QString, como);
         const TrazaDeLlamadas t = TrazaHijo(
-            [](int aviso) {
+            [como](int aviso) {
                 // As a program starts: the test runner's own handlers are not there.
-                for (int s : {SIGTERM, SIGINT, SIGHUP})
+                for (int s : {SIGTERM, SIGINT, SIGHUP, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
                     ::signal(s, SIG_DFL);
+                // No core file in the build folder.
+                const rlimit sinNucleo{0, 0};
+                ::setrlimit(RLIMIT_CORE, &sinNucleo);
                 PuertoSerie p;
                 p.setCommPort(5);
                 QString error;
@@ -123,10 +151,27 @@ private slots:
                 p.fijaRTS(true);
                 if (::write(aviso, "x", 1) != 1)
                     _exit(4);
+                if (como == QLatin1String("abort"))
+                    std::abort();
+                if (como == QLatin1String("nulo"))
+                    *static_cast<volatile int *>(nullptr) = 1;
+                if (como == QLatin1String("division")) {
+                    // Neither operand known: the compiler must divide.
+                    volatile int cero = 0, siete = 7;
+                    volatile int r = siete / cero;
+                    Q_UNUSED(r);
+                }
+                if (como == QLatin1String("trampa"))
+                    __builtin_trap();
+                if (como != QLatin1String("kill"))
+                    _exit(5);  // the fault did not come
                 for (;;)
                     pause();
             },
-            [senal](pid_t pid) { kill(pid, senal); });
+            [senal, como](pid_t pid) {
+                if (como == QLatin1String("kill"))
+                    kill(pid, senal);
+            });
         if (!t.funciona)
             QSKIP("this system does not let a test trace its child");
         QVERIFY2(WIFSIGNALED(t.estado), qPrintable(QStringLiteral("status %1").arg(t.estado)));
@@ -138,6 +183,89 @@ private slots:
         for (const LlamadaSistema &l : t.llamadas)
             bajadas = bajadas || (l.trasAviso && EsBajada(l, fd));
         QVERIFY(bajadas);
+    }
+
+    // Two ports on one device (push-to-talk and key on one adapter) share
+    // one descriptor: the device is closed when its last user lets go, in
+    // whichever order they do, and not before.
+    void ultimoUsuarioCierraElDispositivo_data()
+    {
+        QTest::addColumn<bool>("primeroElPrimero");
+        QTest::newRow("the first opener lets go first") << true;
+        QTest::newRow("the second opener lets go first") << false;
+    }
+    void ultimoUsuarioCierraElDispositivo()
+    {
+        QFETCH(bool, primeroElPrimero);
+        QCOMPARE(DescriptoresDe(esclavo), 0);
+        {
+            PuertoSerie p, q;
+            p.setCommPort(5);
+            q.setCommPort(5);
+            QString error;
+            QVERIFY2(p.abre(&error) && q.abre(&error), qPrintable(error));
+            QCOMPARE(DescriptoresDe(esclavo), 1);
+            PuertoSerie &primero = primeroElPrimero ? p : q, &segundo = primeroElPrimero ? q : p;
+            primero.cierra();
+            QCOMPARE(DescriptoresDe(esclavo), 1);
+            QVERIFY(segundo.abierto());
+            segundo.cierra();
+            QCOMPARE(DescriptoresDe(esclavo), 0);
+            // Opened again, the device is really opened again.
+            QVERIFY(p.abre(&error));
+            QCOMPARE(DescriptoresDe(esclavo), 1);
+        }
+        QCOMPARE(DescriptoresDe(esclavo), 0);
+    }
+
+    // Every device a port holds is named in the program's folder from the
+    // moment it opens until its last user closes it; a port that fails to
+    // open names nothing.
+    void dispositivosEnUsoEnElArchivo()
+    {
+        const QString archivo = QString::fromLatin1(kArchivoPuertosEnUso);
+        PuertoSerie p, q, falla;
+        p.setCommPort(5);
+        q.setCommPort(5);
+        falla.setCommPort(7);
+        QString error;
+        QVERIFY(!falla.abre(&error));
+        QVERIFY(!entorno->existe(archivo));
+        QVERIFY(p.abre(&error));
+        QCOMPARE(entorno->lee(archivo), esclavo + "\r\n");
+        QVERIFY(q.abre(&error));
+        q.cierra();
+        QCOMPARE(entorno->lee(archivo), esclavo + "\r\n");
+        p.cierra();
+        QVERIFY(!entorno->existe(archivo));
+    }
+
+    // At start-up every device a killed run left named is opened, its lines
+    // dropped with the very next call, and closed; one that is gone is
+    // skipped, and the file names nothing any more.
+    void arranqueSueltaLosQueQuedaronAbiertos()
+    {
+        const QString archivo = QString::fromLatin1(kArchivoPuertosEnUso);
+        const QByteArray falta = entorno->carpeta().toUtf8() + "/no-existe";
+        entorno->escribe(archivo, falta + "\r\n" + esclavo + "\r\n");
+        const TrazaDeLlamadas t = TrazaHijo([](int) {
+            SueltaLineasDePuertosQueQuedaronAbiertos();
+            _exit(0);
+        });
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY(WIFEXITED(t.estado) && WEXITSTATUS(t.estado) == 0);
+        const QList<int> aperturas = Aperturas(t, esclavo);
+        QCOMPARE(aperturas.size(), 1);
+        const int i = aperturas.first();
+        const long long fd = t.llamadas.at(i).resultado;
+        QVERIFY(fd >= 0);
+        QVERIFY(EsBajada(t.llamadas.at(i + 1), fd));
+        bool cerrado = false;
+        for (int j = i + 1; j < t.llamadas.size(); ++j)
+            cerrado = cerrado || (t.llamadas.at(j).numero == SYS_close && (long long)t.llamadas.at(j).arg[0] == fd);
+        QVERIFY(cerrado);
+        QVERIFY(!entorno->existe(archivo));
     }
 
     // An adapter pulled out: the device hangs up under the open port. The next

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,4 +103,41 @@ ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::fun
         accion);
     ::chmod(ruta.constData(), antes.st_mode & 07777);
     return r;
+}
+
+int EnHijoHastaSenal(const std::function<bool()> &accion, int senal, bool *listo, int msMax)
+{
+    if (listo)
+        *listo = false;
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        return -1;
+    const pid_t hijo = ::fork();
+    if (hijo < 0) {
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        return -1;
+    }
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        if (!accion())
+            ::_exit(3);
+        if (::write(tubo[1], "x", 1) != 1)
+            ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    ::close(tubo[1]);
+    pollfd p{tubo[0], POLLIN, 0};
+    char c = 0;
+    const bool llego = ::poll(&p, 1, msMax) == 1 && ::read(tubo[0], &c, 1) == 1;
+    ::close(tubo[0]);
+    // A child that never got there is ended all the same: nothing may hang.
+    ::kill(hijo, llego ? senal : SIGKILL);
+    int estado = 0;
+    while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
+    }
+    if (listo)
+        *listo = llego;
+    return estado;
 }

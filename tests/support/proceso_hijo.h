@@ -20,3 +20,10 @@ ResultadoHijo EnHijoConLimiteDeArchivo(long long limiteBytes, const std::functio
 // permissions bind it no more) and runs `accion` with `carpeta` made read-only
 // for that run; the parent gets the folder's permissions back.
 ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::function<QStringList()> &accion);
+
+// A program ended from outside: the child runs `accion`, which returns true
+// once it is where the test wants it (a line keyed, say); the parent then
+// sends it `senal` and waits for its end. The child never returns from there
+// on its own. `listo` tells whether the child got that far within `msMax`;
+// the result is the child's status as waitpid gives it.
+int EnHijoHastaSenal(const std::function<bool()> &accion, int senal, bool *listo, int msMax = 10000);

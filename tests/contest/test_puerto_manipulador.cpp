@@ -1,0 +1,410 @@
+// The keying port belongs to the operator: the contest window opens only the
+// port the operator chose (a saved choice counts), keeps it while its own
+// windows come and go in the middle of a pass, says so when nothing can be
+// keyed, lets a port that came back be picked again, and the next start drops
+// the lines of every port a killed run held open.
+#include "concurso_prueba.h"
+#include "support/proceso_hijo.h"
+#include "support/reloj_virtual.h"
+
+#include "contest/form20.h"
+#include "contest/form7.h"
+#include "contest/manipulador.h"
+#include "store/ptt.h"
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <csignal>
+#include <sys/wait.h>
+
+using namespace prueba;
+
+namespace {
+
+const QString kCom1 = QStringLiteral("/dev/ttyS0"), kCom2 = QStringLiteral("/dev/ttyS1"),
+              kCom3 = QStringLiteral("/dev/ttyS2");
+
+// Runs `f` in the window thread from a timed action of the keying thread and
+// waits for it; the window's port work is done meanwhile, as the keyer's own
+// waits would do it.
+void EnLaVentana(const std::function<void()> &f)
+{
+    std::atomic<bool> hecho{false};
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            f();
+            hecho = true;
+        },
+        Qt::QueuedConnection);
+    while (!hecho) {
+        if (Manipulador *m = manipuladorExistente())
+            m->atiendePuerto();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// The operator opens the port list and takes an entry with Enter, as the
+// keyboard does it; the entry may be the one shown already.
+void EligePuerto(Form4 *f, const QString &puerto)
+{
+    ListaDesplegable *c = f->Combo3;
+    c->setFocus();
+    c->showPopup();
+    QAbstractItemView *v = c->view();
+    v->setCurrentIndex(c->model()->index(c->findText(puerto), 0));
+    QTest::keyClick(v, Qt::Key_Return);
+}
+
+// The line changes since the last clean, as "device DTR+" and the like.
+QStringList Cambios()
+{
+    QStringList r;
+    for (const EventoLinea &e : Serie().eventos)
+        r << e.dispositivo + u' ' + e.que + (e.valor ? u'+' : u'-');
+    return r;
+}
+
+// Since the last clean, only: the device opened, then its lines dropped.
+bool SoloAbiertoYBajado(const QString &dispositivo)
+{
+    const QStringList c = Cambios();
+    if (c.size() < 3 || c.first() != dispositivo + QStringLiteral(" abre+"))
+        return false;
+    for (const QString &x : c.mid(1))
+        if (!x.startsWith(dispositivo + u' ') || !x.endsWith(u'-') || x.contains(QStringLiteral("cierra")))
+            return false;
+    return true;
+}
+
+// Key-downs and key-ups a text takes at the keyer.
+int FlancosDe(const QString &texto)
+{
+    int n = 0;
+    for (QChar c : texto)
+        for (QChar s : PatronMorse(c)) {
+            if (s == u'0')
+                break;
+            n += 2;
+        }
+    return n;
+}
+
+// The contest window of a CW contest with one QSO, shown and set up.
+Form4 *AbreConcursoCW()
+{
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "CW", "40m", "LU5AAA", "20240101", "1000", "15");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    if (f) {
+        f->Text2->setText(QStringLiteral("LU1AAA"));
+        f->Corresponsal->setFocus();
+    }
+    return f;
+}
+
+} // namespace
+
+class PruebaPuertoManipulador : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ReiniciaGlobalesConcurso();
+        FijaRepeticionDetectable(true);
+    }
+    void cleanup()
+    {
+        DestruyeFormularios();
+        FijaRepeticionDetectable({});
+    }
+
+    // A first run, or a saved file that names no listed port (as a window
+    // closed with no port writes it): the window opens no device, in a phone
+    // contest or in CW, until the operator picks one.
+    void sinPuertoElegidoNoAbreNada_data()
+    {
+        QTest::addColumn<QByteArray>("guardado");  // varCW.cfg, empty: none
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("first run, SSB") << QByteArray() << "SSB";
+        QTest::newRow("first run, CW") << QByteArray() << "CW";
+        QTest::newRow("saved with no port") << QByteArray("\r\n 1 \r\n") << "CW";
+        QTest::newRow("saved port not listed") << QByteArray("COM99\r\n 1 \r\n") << "CW";
+    }
+    void sinPuertoElegidoNoAbreNada()
+    {
+        QFETCH(QByteArray, guardado);
+        QFETCH(QString, modo);
+        EntornoPrueba e;
+        if (!guardado.isEmpty())
+            e.escribe(QStringLiteral("varCW.cfg"), guardado);
+        // As the program starts: the start-up mend, then the contest.
+        form1();
+        Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        QSO("C1", modo, "40m", "LU5AAA", "20240101", "1000", "15");
+        Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        QVERIFY(f);
+        QCOMPARE(f->Combo3->count(), 20);
+        QCOMPARE(f->Combo3->currentIndex(), -1);
+        QVERIFY(f->Check3->isChecked());
+        QCOMPARE(Cambios(), QStringList());
+        f->Form_Activate();
+        QCOMPARE(Cambios(), QStringList());
+        QVERIFY(!PuertoManipuladorAbierto(f));
+    }
+
+    // With no port chosen, the macro keys and the manual key say so, once
+    // per key, and nothing looks sent; picking a port opens it, drops both
+    // lines, and the keys then key it.
+    void tecladoSinPuertoElegido()
+    {
+        EntornoPrueba e;
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        QVERIFY(f->Frame1->isVisible());
+        const QString aviso = QStringLiteral("No se transmite: no hay un puerto de manipulación elegido.\n"
+                                             "Elija el puerto del manipulador en la lista de puertos del panel CW.");
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        QCOMPARE(e.guion.textos(), QStringList{aviso});
+        QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
+        QCOMPARE(e.guion.textos(), (QStringList{aviso, aviso}));
+        QVERIFY(f->Label10->text().isEmpty());
+        QVERIFY(f->Image1->isHidden());
+        QVERIFY(f->Combo3->isEnabled());
+        QVERIFY(!manipuladorExistente() || !manipulador().enviando());
+        QCOMPARE(Cambios(), QStringList());
+
+        EligePuerto(f, QStringLiteral("COM2"));
+        QVERIFY2(SoloAbiertoYBajado(kCom2), qPrintable(Cambios().join(u',')));
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(Serie().dtr.value(kCom2));
+        QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(!Serie().dtr.value(kCom2));
+        QCOMPARE(e.guion.mostrados.size(), 2);
+        f->close();
+        QTRY_VERIFY(!Form4Cargado());
+        QCOMPARE(e.lee(QStringLiteral("varCW.cfg")), QByteArray("COM2\r\n 1 \r\n"));
+    }
+
+    // The chosen port cannot be opened: the macro keys and the manual key
+    // say so with the cause, one message per key, and nothing looks sent.
+    void puertoQueNoAbreNoAparentaEnviar()
+    {
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("varCW.cfg"), "COM5\r\n 1 \r\n");
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        QCOMPARE(f->Combo3->texto(), QStringLiteral("COM5"));
+        // As the window opens, no message: the port may never be used.
+        QCOMPARE(e.guion.mostrados.size(), 0);
+        f->Corresponsal->setText(QStringLiteral("PY2XX"));
+        f->RSR->setText(QStringLiteral("15"));
+        for (int tecla : {int(Qt::Key_F1), int(Qt::Key_F3)})
+            QTest::keyClick(f->Corresponsal, Qt::Key(tecla));
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QTest::keyRelease(f->Corresponsal, Qt::Key_Down);
+        const QString aviso = QStringLiteral("No se transmite: el puerto de manipulación COM5 no está abierto "
+                                             "(No existe el dispositivo /dev/ttyS4).\n"
+                                             "Elíjalo de nuevo en la lista de puertos cuando esté conectado.");
+        QCOMPARE(e.guion.textos(), (QStringList{aviso, aviso, aviso}));
+        QVERIFY(f->Label10->text().isEmpty());
+        QVERIFY(f->Image1->isHidden());
+        QVERIFY(!manipulador().enviando());
+        // F3 thanks for a QSO it stores: with nothing keyed, nothing stored.
+        QCOMPARE(Filas(QStringLiteral("WHERE [Estacion]='PY2XX'")), 0);
+        QCOMPARE(f->Corresponsal->text(), QStringLiteral("PY2XX"));
+        QCOMPARE(Cambios(), QStringList());
+    }
+
+    // A port set up from the saved file, then another one picked by the
+    // operator (or, in a first run, the first one): a pass keyed while one of
+    // the contest's own windows opens and closes keys every element on the
+    // picked device, and no device is closed or opened meanwhile.
+    void pasadaConVentanasDelConcurso_data()
+    {
+        QTest::addColumn<QByteArray>("guardado");
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("dispositivo");
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<bool>("preparacion");  // the window's set-up runs on its return
+        const QByteArray com2("COM2\r\n 1 \r\n");
+        QTest::newRow("F12 and Esc") << com2 << "COM1" << kCom1 << "F12" << true;
+        QTest::newRow("F12 and Esc, first run") << QByteArray() << "COM3" << kCom3 << "F12" << true;
+        QTest::newRow("macro editor, Esc") << com2 << "COM1" << kCom1 << "macros Esc" << true;
+        QTest::newRow("macro editor, first run") << QByteArray() << "COM3" << kCom3 << "macros Esc" << true;
+        QTest::newRow("macro editor, Aceptar") << com2 << "COM1" << kCom1 << "macros Aceptar" << false;
+    }
+    void pasadaConVentanasDelConcurso()
+    {
+        QFETCH(QByteArray, guardado);
+        QFETCH(QString, elegido);
+        QFETCH(QString, dispositivo);
+        QFETCH(QString, ventana);
+        QFETCH(bool, preparacion);
+        EntornoPrueba e;
+        if (!guardado.isEmpty())
+            e.escribe(QStringLiteral("varCW.cfg"), guardado);
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        EligePuerto(f, elegido);
+        QVERIFY(PuertoManipuladorAbierto(f));
+        f->Corresponsal->setFocus();
+        Serie().limpia();
+
+        RelojVirtual reloj;
+        bool preparada = false;
+        // 100 ms into the pass: in the middle of the first dash.
+        reloj.en(reloj.ahora() + 100000000, [&] {
+            EnLaVentana([&] {
+                f->macros[3]->setText(QStringLiteral("marca"));
+                if (ventana == QLatin1String("F12")) {
+                    AlMostrarse(form7(), [] { QTest::keyClick(form7()->Text2, Qt::Key_Escape); });
+                    QTest::keyClick(f->Corresponsal, Qt::Key_F12);
+                } else {
+                    AlMostrarse(form20(), [ventana] {
+                        if (ventana == QLatin1String("macros Esc"))
+                            QTest::keyClick(form20()->Text1[1], Qt::Key_Escape);
+                        else
+                            form20()->Command1->click();
+                    });
+                    f->Command5->click();
+                }
+                QApplication::setActiveWindow(f);
+                QElapsedTimer t;
+                t.start();
+                while (f->PreparacionPendiente() && t.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 10);
+                preparada = f->macros[3]->text() != QLatin1String("marca");
+            });
+        });
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        // The window's events run meanwhile: the timed action needs them.
+        QTRY_VERIFY_WITH_TIMEOUT(!manipulador().enviando(), 20000);
+        QCOMPARE(preparada, preparacion);
+        const QString enviado = QStringLiteral("CQ LU1AAA LU1AAA >>TEST<<");
+        QTRY_COMPARE(f->Label10->text(), enviado);
+        int flancos = 0;
+        for (const EventoLinea &ev : Serie().eventos) {
+            QCOMPARE(ev.dispositivo, dispositivo);
+            QCOMPARE(ev.que, QStringLiteral("DTR"));
+            ++flancos;
+        }
+        QCOMPARE(flancos, FlancosDe(enviado));
+        QVERIFY(!Serie().dtr.value(dispositivo));
+        QCOMPARE(f->Combo3->texto(), elegido);
+        QVERIFY(PuertoManipuladorAbierto(f));
+    }
+
+    // A device that went away and came back: the operator picks the same
+    // entry of the list and the port opens again.
+    void puertoQueVolvioSeEligeDeNuevo()
+    {
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        QVERIFY(PuertoManipuladorAbierto(f));
+        MacrosConcurso[5] = QStringLiteral("E");
+        Serie().desaparecidos << kCom1;
+        QTest::keyClick(f->Corresponsal, Qt::Key_F6);
+        QTRY_VERIFY(!manipulador().enviando());
+        QTRY_COMPARE(e.guion.mostrados.size(), 1);
+        QVERIFY(e.guion.ultimo().startsWith(QStringLiteral("Se perdió el puerto de manipulación COM1")));
+        QVERIFY(!PuertoManipuladorAbierto(f));
+        QTRY_VERIFY(f->Combo3->isEnabled());
+
+        // Lost: a key now says why, with the cause.
+        f->Corresponsal->setFocus();
+        QTest::keyClick(f->Corresponsal, Qt::Key_F6);
+        QCOMPARE(e.guion.mostrados.size(), 2);
+        QVERIFY2(e.guion.ultimo().contains(QStringLiteral("COM1 no está abierto (el dispositivo dejó de responder")),
+                 qPrintable(e.guion.ultimo()));
+
+        Serie().desaparecidos.clear();
+        Serie().limpia();
+        EligePuerto(f, QStringLiteral("COM1"));
+        QVERIFY2(SoloAbiertoYBajado(kCom1), qPrintable(Cambios().join(u',')));
+        QVERIFY(PuertoManipuladorAbierto(f));
+        // Picking it again while it is open touches nothing.
+        const qsizetype antes = Serie().eventos.size();
+        EligePuerto(f, QStringLiteral("COM1"));
+        QCOMPARE(Serie().eventos.size(), antes);
+        f->Corresponsal->setFocus();
+        QTest::keyClick(f->Corresponsal, Qt::Key_F6);
+        QTRY_VERIFY(!manipulador().enviando());
+        QTRY_COMPARE(f->Label10->text(), QStringLiteral("E"));
+        QCOMPARE(e.guion.mostrados.size(), 2);
+    }
+
+    // A run killed outright (SIGKILL) with a line keyed on a port chosen since
+    // start-up, which varCW.cfg does not name: the next start opens that port,
+    // which drops both lines, and closes it again.
+    void arranqueTrasSigkillSueltaElPuertoElegido_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::addColumn<QString>("dispositivo");
+        QTest::newRow("keying port picked in the contest window") << "manipulador" << kCom2;
+        QTest::newRow("push-to-talk port picked in the settings") << "ptt" << kCom3;
+    }
+    void arranqueTrasSigkillSueltaElPuertoElegido()
+    {
+        QFETCH(QString, que);
+        QFETCH(QString, dispositivo);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
+        // The child must not find a keying thread of this process: fork takes
+        // only the calling thread along.
+        QVERIFY(!manipuladorExistente());
+        bool listo = false;
+        const int estado = EnHijoHastaSenal(
+            [que] {
+                if (que == QLatin1String("manipulador")) {
+                    // Nothing is painted here: the forked child lacks the
+                    // painting threads of the parent. The window is set up
+                    // as its showing does, the port picked, the key put down.
+                    Form4 *f = form4();
+                    f->Label2->setText(QStringLiteral("C1"));
+                    f->Label3->setText(QStringLiteral("Incremental"));
+                    f->Form_Activate();
+                    if (!f->Combo3->selecciona(QStringLiteral("COM2")))
+                        return false;
+                    f->ManipulaAbajo();
+                    return Serie().dtr.value(kCom2) && !Serie().dtr.value(kCom1);
+                }
+                Form2 *a = form2();
+                a->Puerto->agrega(QStringLiteral("COM3"));
+                a->Puerto->selecciona(QStringLiteral("COM3"));
+                PTTActivo(QStringLiteral("RTS"));
+                return Serie().rts.value(kCom3);
+            },
+            SIGKILL, &listo);
+        QVERIFY(listo);
+        QVERIFY(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+
+        // The next start, as the program starts.
+        Serie() = RegistroSerie();
+        Serie().existentes = {kCom1, kCom2, kCom3};
+        form1();
+        QStringList delDispositivo;
+        for (const QString &c : Cambios())
+            if (c.startsWith(dispositivo + u' '))
+                delDispositivo << c.mid(dispositivo.size() + 1);
+        QCOMPARE(delDispositivo, (QStringList{"abre+", "DTR-", "RTS-", "cierra-"}));
+        QVERIFY(!Serie().dtr.value(dispositivo) && !Serie().rts.value(dispositivo));
+        // The saved keying port is open for the contest window, lines down.
+        QStringList delGuardado;
+        for (const QString &c : Cambios())
+            if (c.startsWith(kCom1 + u' '))
+                delGuardado << c.mid(kCom1.size() + 1);
+        QCOMPARE(delGuardado, (QStringList{"abre+", "DTR-", "RTS-"}));
+        QVERIFY(!Serie().dtr.value(kCom1) && !Serie().rts.value(kCom1));
+    }
+
+private:
+    static bool PuertoManipuladorAbierto(Form4 *f) { return f->MSComm1.abierto(); }
+};
+
+QTEST_MAIN(PruebaPuertoManipulador)
+#include "test_puerto_manipulador.moc"
