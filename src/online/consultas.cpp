@@ -3,6 +3,7 @@
 #include "main/form1.h"
 #include "online/form33.h"
 #include "platform/mensajes.h"
+#include "platform/textos.h"
 #include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
@@ -17,6 +18,8 @@ const char *const kSinConexion = "No parace haber conexión con internet!";
 
 namespace {
 const QString kFinLinea = QStringLiteral("\r\n");
+// A service's error text is a line; a box quotes no more of whatever came.
+constexpr qsizetype kCitaError = 200;
 
 Web *control(int n)
 {
@@ -68,12 +71,21 @@ QString InicioDeRespuesta(const QString &texto)
 // What the operator is told when a look-up got no page to read.
 QString MensajeSinPagina(const RespuestaWeb &r)
 {
-    return r.fin == RespuestaWeb::Excedida ? r.error : QString::fromUtf8(kSinConexion);
+    const QString causa = CausaSinPagina(r);
+    return causa.isEmpty() ? QString::fromUtf8(kSinConexion) : causa;
+}
+
+// A field of an answer as it may reach a box and the log: no control
+// characters (a NUL in a name would be stored in a QSO).
+QString Valor(const QString &texto, const QString &etiqueta)
+{
+    const QString v = ValorEtiquetaXML(texto, etiqueta);
+    return v.isNull() ? v : SinControles(v);
 }
 
 QString Linea(const QString &texto, const QString &etiqueta, const QString &prefijo, bool mayusculas, bool finLinea = true)
 {
-    const QString v = ValorEtiquetaXML(texto, etiqueta);
+    const QString v = Valor(texto, etiqueta);
     if (v.isNull())
         return QString();
     return prefijo + (mayusculas ? v.toUpper() : v) + (finLinea ? kFinLinea : QString());
@@ -102,8 +114,8 @@ QString ResultadoQRZ(const QString &texto, const QString &indicativo)
     QString r = llamada;
     r += Linea(texto, QStringLiteral("Count"), QString(), true);
     r += Linea(texto, QStringLiteral("aliases"), QStringLiteral("Alias: "), true);
-    const QString nombre = ValorEtiquetaXML(texto, QStringLiteral("fname"));
-    const QString apellido = ValorEtiquetaXML(texto, QStringLiteral("name"));
+    const QString nombre = Valor(texto, QStringLiteral("fname"));
+    const QString apellido = Valor(texto, QStringLiteral("name"));
     if (!nombre.isNull() && !apellido.isNull())
         r += nombre + QLatin1Char(' ') + apellido + kFinLinea;
     else if (!apellido.isNull())
@@ -133,7 +145,7 @@ ResultadoRnT ArmaResultadoRnT(const QString &texto, const QString &indicativo)
     }
     r.nombre = Linea(texto, QStringLiteral("name"), QString(), false);
     r.email = Linea(texto, QStringLiteral("email"), QString(), false);
-    r.grilla = ValorEtiquetaXML(texto, QStringLiteral("grid"));
+    r.grilla = Valor(texto, QStringLiteral("grid"));
     if (r.grilla.isNull())
         r.grilla = QString();
     r.texto = llamada + Linea(texto, QStringLiteral("aliases"), QStringLiteral("Alias: "), true) + r.nombre
@@ -177,7 +189,7 @@ void RespuestaLoginQRZ(const RespuestaWeb &r)
     const QString texto = r.textoDocumento;
     const QString error = ValorEtiquetaXML(texto, QStringLiteral("Error"));
     if (!error.isEmpty()) {
-        MsgBox(QStringLiteral("QRZ dice:\r\n") + error, Botones::Ok, Icono::Critico);
+        MsgBox(QStringLiteral("QRZ dice:\r\n") + Acota(SinControles(error), kCitaError), Botones::Ok, Icono::Critico);
         return;
     }
     const QString clave = ValorEtiquetaXML(texto, QStringLiteral("Key"));
@@ -255,9 +267,9 @@ void Timer8_Timer()
         return;
     }
     Form33 *f = form33();
-    f->Label1->setText(res.nombre);
-    f->Label2->setText(res.email);
-    f->Label3->setText(res.grilla);
+    f->Label1->setText(InicioMostrable(res.nombre));
+    f->Label2->setText(InicioMostrable(res.email));
+    f->Label3->setText(InicioMostrable(res.grilla));
     f->setWindowTitle(QStringLiteral("Tornavia"));
     f->FijaAncho(BusquedaDesdeEdicion ? 5800 : 8000);
     f->FijaResultado(res.texto);

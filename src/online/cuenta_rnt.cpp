@@ -29,9 +29,11 @@ void Form2::Command4_Click()
 
     // The page, or the ticker's limit: whichever comes first.
     bool completa = false;
+    QString causa;
     QEventLoop bucle;
     auto c1 = connect(&web, &Web::termino, &bucle, [&](const RespuestaWeb &r) {
         completa = r.completa();
+        causa = CausaSinPagina(r);
         bucle.quit();
     });
     auto c2 = connect(Timer1, &QTimer::timeout, &bucle, [&] {
@@ -44,12 +46,13 @@ void Form2::Command4_Click()
     disconnect(c2);
 
     if (completa) {
-        Label3->setText(web.ultima().textoPagina);
+        // A bounded start only: a label lays out one long word slowly.
+        Label3->setText(InicioMostrable(web.ultima().textoPagina));
     } else {
         web.aborta();
         ProgressBar1->setValue(0);
         PintaTexto(Label3, QColor(255, 0, 0));
-        Label3->setText(QString::fromUtf8(kSinConexion));
+        Label3->setText(causa.isEmpty() ? QString::fromUtf8(kSinConexion) : causa);
     }
     Command4->setEnabled(true);
     TicsEspera = 0;

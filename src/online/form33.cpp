@@ -1,6 +1,7 @@
 #include "online/form33.h"
 
 #include "main/form1.h"
+#include "platform/web.h"
 #include "store/formularios.h"
 
 #include <QCloseEvent>
@@ -76,7 +77,8 @@ void Form33::FijaAncho(int twips)
 
 void Form33::FijaResultado(const QString &texto)
 {
-    QString t = texto;
+    // Only a bounded start of what came: an answer can hold a word megabytes long.
+    QString t = InicioMostrable(texto);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Text1->setPlainText(t);  // plain text: nothing in an answer is rendered as markup
 }

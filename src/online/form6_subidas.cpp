@@ -3,6 +3,7 @@
 #include "online/subidas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
+#include "platform/textos.h"
 #include "platform/web.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -27,6 +28,10 @@ quint32 ColorRespuesta = kColorRespuesta;
 namespace {
 
 enum class Servicio { RnT, eQSL };
+
+// An upload's answer is a line or two ("OK! ...", "Result: 1 out of 1 ...").
+constexpr qsizetype kMostradoEnPanel = 500;
+constexpr int kLineasDelPanel = 5000;
 
 // What the run and the answer handler share beyond the named variables.
 struct EstadoCorrida {
@@ -140,6 +145,8 @@ void Subida(Servicio s)
     const QString nombre = rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL");
     f->Frame5->setTitle(rnt ? QStringLiteral("Respuesta de Tornavia ...") : QStringLiteral("Respuesta de Log eQSL ..."));
     f->RichTextBox1->clear();
+    // However long the run, the pane keeps its last lines only.
+    f->RichTextBox1->document()->setMaximumBlockCount(kLineasDelPanel);
     // One run at a time, and the pane stays until its totals are written.
     f->Command6->setEnabled(false);
     f->Command8->setEnabled(false);
@@ -231,8 +238,8 @@ void Form6::WebBrowser1_NavigateComplete2(const RespuestaWeb &r)
         // No answer page at all. The reason may quote the address, which
         // carries the password: it is not shown.
         QString linea = QStringLiteral("Sin conexión con el servicio.");
-        if (r.fin == RespuestaWeb::Excedida || r.error == QString::fromUtf8(kRespuestaCortada))
-            linea += QLatin1Char(' ') + r.error;
+        if (const QString causa = CausaSinPagina(r); !causa.isEmpty())
+            linea += QLatin1Char(' ') + causa;
         AgregaLineaRespuesta(kColorError, linea);
         AvanzaBarra(this);
         RespuestaRecibida = true;
@@ -258,7 +265,9 @@ void Form6::WebBrowser1_NavigateComplete2(const RespuestaWeb &r)
         ++DuplicadoseQSL;
     if (t.contains(QLatin1String("Result: 1")))
         ++CargadoseQSL;
-    AgregaLineaRespuesta(ColorRespuesta, UltimaRespuesta);
+    // The pane shows a bounded start of each answer: a page megabytes long
+    // would stall the window at every QSO and pile up in the pane.
+    AgregaLineaRespuesta(ColorRespuesta, Acota(UltimaRespuesta, kMostradoEnPanel));
     RespuestaRecibida = true;
     TerminaEspera();
 }

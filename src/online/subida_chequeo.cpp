@@ -5,6 +5,7 @@
 #include "platform/ajustes.h"
 #include "platform/basedatos.h"
 #include "platform/mensajes.h"
+#include "platform/textos.h"
 #include "platform/programa.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -73,13 +74,18 @@ QString Direccion(const QString &usuario, const QString &clave, const Envio &e)
            + QStringLiteral("&rst=") + CodificaValorURL(e.rst);
 }
 
-void TiempoAgotado(QWidget *panel)
+// The run ends without a page: `causa` says why when the program knows
+// better than "no connection" (a cut or refused answer).
+// An answer is a line: a list row quotes no more of whatever came.
+constexpr qsizetype kMostradoEnFila = 300;
+
+void TiempoAgotado(QWidget *panel, const QString &causa = QString())
 {
     Form2 *f2 = form2();
     f2->Timer1->stop();
     f2->TicsEspera = 0;
     WebBrowser1().aborta();
-    MsgBox(QString::fromUtf8(kSinConexion), Botones::Ok, Icono::Exclamacion);
+    MsgBox(causa.isEmpty() ? QString::fromUtf8(kSinConexion) : causa, Botones::Ok, Icono::Exclamacion);
     if (panel)
         panel->hide();
 }
@@ -225,10 +231,12 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
         f2->TicsEspera = 0;
         f2->Timer1->start();
         if (!EsperaPagina(web) || !web.ultima().completa()) {
-            TiempoAgotado(panel);
+            TiempoAgotado(panel, CausaSinPagina(web.ultima()));
             return;
         }
         const QString respuesta = web.ultima().textoPagina;
+        // A list row shows a bounded start of what came.
+        const QString mostrada = Acota(respuesta, kMostradoEnFila);
         EventosPendientes();
         f2->Timer1->stop();
         f2->TicsEspera = 0;
@@ -236,7 +244,7 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
         if (respuesta.contains(QLatin1String("Argentina"))) {
             lista->addItem(n + QLatin1Char(' ') + e.suCall + QStringLiteral(" No lo considera RnT"));
         } else if (respuesta.contains(QLatin1String("RnT")) || respuesta.contains(QStringLiteral("Contraseña"))) {
-            lista->addItem(n + QLatin1Char(' ') + respuesta);
+            lista->addItem(n + QLatin1Char(' ') + mostrada);
         } else {
             QString resto = respuesta;
             QString palabras[6];
@@ -244,7 +252,7 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
                 const qsizetype b = resto.indexOf(QLatin1Char(' '));
                 if (b < 0)
                     break;
-                p = resto.left(b);
+                p = Acota(resto.left(b), kMostradoEnFila);
                 resto = resto.mid(b + 1, 2000);
             }
             QString estado;

@@ -4,12 +4,16 @@
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
+#include "platform/textos.h"
+#include "platform/web.h"
 #include "store/globales.h"
 
 #include <QFile>
 
 namespace {
 bool enCurso = false;
+// A version line is a few characters; a box quotes no more of whatever came.
+constexpr qsizetype kCitaVersion = 60;
 
 int NumeroInicial(const QString &t)
 {
@@ -32,7 +36,14 @@ bool DescargaVersion(QString *lineaWeb, QString *error)
     const RespuestaWeb r = inet->obtiene(
         BaseServicio(HostFabricante(), QStringLiteral("http")) + QStringLiteral("/assets/vantelo/version.dat"), MsEsperaConsulta);
     if (!r.completa()) {
-        *error = QString::fromUtf8(kSinConexion) + QStringLiteral("\r\n") + r.error;
+        const QString causa = CausaSinPagina(r);
+        *error = causa.isEmpty() ? QString::fromUtf8(kSinConexion) + QStringLiteral("\r\n") + r.error : causa;
+        return false;
+    }
+    // A file sent without a declared length is whole only with its first line
+    // ended: "2.1.2" may be "2.1.27" cut short.
+    if (!r.largoComprobado && !r.textoDocumento.contains(QLatin1Char('\n')) && !r.textoDocumento.contains(QLatin1Char('\r'))) {
+        *error = QString::fromUtf8(kRespuestaCortada);
         return false;
     }
     const QString ruta = RutaPrograma(QStringLiteral("webo.txt"));
@@ -71,13 +82,14 @@ void Verifica(bool callada)
     const VersionLeida web = LeeVersion(lineaWeb), propia = LeeVersion(VersionPrograma);
     if (!web.valida || !propia.valida) {
         if (!callada)
-            MsgBox(QStringLiteral("No se pudo leer la versión publicada en la Web:\r\n") + lineaWeb, Botones::Ok, Icono::Critico);
+            MsgBox(QStringLiteral("No se pudo leer la versión publicada en la Web:\r\n") + Acota(lineaWeb, kCitaVersion),
+                   Botones::Ok, Icono::Critico);
         return;
     }
     const bool anticuada = VersionAnterior(propia, web);
     if (callada && !anticuada)
         return;
-    MsgBox(QStringLiteral("Su versión: ") + VersionPrograma + QStringLiteral("\r\nen la Web: ") + lineaWeb
+    MsgBox(QStringLiteral("Su versión: ") + VersionPrograma + QStringLiteral("\r\nen la Web: ") + Acota(lineaWeb, kCitaVersion)
                + QStringLiteral("\r\n\r\n") + (anticuada ? QStringLiteral("debe actualizar!") : QStringLiteral("está actualizado")),
            Botones::Ok, Icono::Exclamacion);
 }

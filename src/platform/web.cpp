@@ -1,6 +1,7 @@
 #include "platform/web.h"
 
 #include "platform/ajustes.h"
+#include "platform/textos.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslError>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -17,6 +19,13 @@
 
 const char *const kRespuestaExcedida = "La respuesta del servidor pasa de 4 MB: se dejó de leer.";
 const char *const kRespuestaCortada = "La respuesta del servidor llegó cortada: se perdió la conexión antes del final.";
+const char *const kRedireccionRechazada =
+    "El servidor mandó el pedido a otra dirección (otro servidor u otro protocolo): no se siguió.";
+const char *const kDemasiadasRedirecciones = "El servidor mandó el pedido a otra dirección más de una vez: no se siguió.";
+const char *const kCertificadoNoConfiable =
+    "El certificado del servidor no es de confianza: no se le envió nada.";
+const char *const kCodificacionNoPedida =
+    "La respuesta del servidor llegó comprimida sin pedirlo: no se puede saber si está completa.";
 
 namespace {
 std::function<void(const QString &)> &Observador()
@@ -85,6 +94,77 @@ QString ValorEtiquetaXML(const QString &texto, const QString &etiqueta)
 bool EtiquetaPresente(const QString &texto, const QString &etiqueta)
 {
     return !ValorEtiquetaXML(texto, etiqueta).isNull();
+}
+
+QString InicioMostrable(const QString &texto) { return Acota(texto, kMostradoDeRespuesta); }
+
+QString SinControles(const QString &valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (QChar c : valor)
+        if (c.category() != QChar::Other_Control)
+            r += c;
+    return r;
+}
+
+QString CausaSinPagina(const RespuestaWeb &r)
+{
+    if (r.fin == RespuestaWeb::Excedida || r.fin == RespuestaWeb::Rechazada
+        || (r.fin == RespuestaWeb::SinConexion && r.error == QString::fromUtf8(kRespuestaCortada)))
+        return r.error;
+    return QString();
+}
+
+bool XmlTerminado(const QString &texto)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    auto saltaBlancos = [&] {
+        while (i < n && (texto.at(i).isSpace() || texto.at(i) == QChar(0xFEFF)))
+            ++i;
+    };
+    saltaBlancos();
+    if (!QStringView(texto).mid(i).startsWith(QLatin1String("<?xml")))
+        return true;
+    // The prolog: declarations, comments and a document type before the root.
+    for (;;) {
+        saltaBlancos();
+        const QStringView resto = QStringView(texto).mid(i);
+        qsizetype fin = -1;
+        if (resto.startsWith(QLatin1String("<?")))
+            fin = texto.indexOf(QLatin1String("?>"), i + 2) + 2;
+        else if (resto.startsWith(QLatin1String("<!--")))
+            fin = texto.indexOf(QLatin1String("-->"), i + 4) + 3;
+        else if (resto.startsWith(QLatin1String("<!")))
+            fin = texto.indexOf(QLatin1Char('>'), i + 2) + 1;
+        else
+            break;
+        if (fin <= i)
+            return false;  // the prolog itself was cut
+        i = fin;
+    }
+    if (i >= n || texto.at(i) != QLatin1Char('<'))
+        return false;
+    qsizetype j = i + 1;
+    while (j < n && !texto.at(j).isSpace() && texto.at(j) != QLatin1Char('>') && texto.at(j) != QLatin1Char('/'))
+        ++j;
+    const QStringView raiz = QStringView(texto).mid(i + 1, j - i - 1);
+    if (raiz.isEmpty())
+        return false;
+    qsizetype ultimo = n;
+    while (ultimo > 0 && texto.at(ultimo - 1).isSpace())
+        --ultimo;
+    if (ultimo == 0 || texto.at(ultimo - 1) != QLatin1Char('>'))
+        return false;
+    // A root that closes itself is the whole document.
+    const qsizetype finApertura = texto.indexOf(QLatin1Char('>'), j);
+    if (finApertura == ultimo - 1 && texto.at(finApertura - 1) == QLatin1Char('/'))
+        return true;
+    const qsizetype cierre = texto.lastIndexOf(QLatin1String("</"), ultimo - 1);
+    if (cierre <= finApertura)
+        return false;
+    return QStringView(texto).mid(cierre + 2, ultimo - 1 - cierre - 2).trimmed() == raiz;
 }
 
 QString TextoDeHtml(const QString &html)
@@ -189,6 +269,8 @@ void Web::navega(const QString &direccion, int msTiempo)
     const quint64 este = ++numero_;
     direccion_ = direccion;
     cuerpo_.clear();
+    redirecciones_ = 0;
+    rechazo_.clear();
     if (Observador())
         Observador()(direccion);
     const QUrl url = QUrl::fromEncoded(direccion.toUtf8(), QUrl::TolerantMode);
@@ -210,6 +292,10 @@ void Web::navega(const QString &direccion, int msTiempo)
     }
     QNetworkRequest pedido(url);
     pedido.setRawHeader("User-Agent", "Quenarix Vantelo");
+    // Plain answers only: a compressed stream that stops early reads as whole,
+    // while a plain body can be held against its declared length. (Naming an
+    // encoding here also keeps Qt from offering and undoing its own.)
+    pedido.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply *rep = Gestor()->get(pedido);
     respuesta_ = rep;
     // The body is taken as it comes, so that a page past the cap is dropped
@@ -223,15 +309,28 @@ void Web::navega(const QString &direccion, int msTiempo)
         if (rep == respuesta_)
             leeParte();
     });
-    // A redirect is followed only on the same host and never from https down to http.
-    connect(rep, &QNetworkReply::redirected, rep, [rep, url](const QUrl &destino) {
-        const bool mismoHost = destino.host().compare(url.host(), Qt::CaseInsensitive) == 0;
-        const bool baja = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-                          && destino.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
-        if (mismoHost && !baja)
+    // One redirect is followed, and only on the same host, port and scheme:
+    // every request is one look-up or one QSO, never a chain of them.
+    connect(rep, &QNetworkReply::redirected, this, [this, rep, url](const QUrl &destino) {
+        if (rep != respuesta_)
+            return;
+        const bool mismoSitio = destino.host().compare(url.host(), Qt::CaseInsensitive) == 0
+                                && destino.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0
+                                && destino.port(-1) == url.port(-1);
+        if (!mismoSitio)
+            rechaza(kRedireccionRechazada);
+        else if (redirecciones_ >= 1)
+            rechaza(kDemasiadasRedirecciones);
+        else {
+            ++redirecciones_;
             emit rep->redirectAllowed();
-        else
-            rep->abort();
+        }
+    });
+    // A certificate that cannot be trusted ends the request before anything is
+    // sent; the operator is told that, not that there is no connection.
+    connect(rep, &QNetworkReply::sslErrors, this, [this, rep](const QList<QSslError> &) {
+        if (rep == respuesta_)
+            rechazo_ = QString::fromUtf8(kCertificadoNoConfiable);
     });
     connect(rep, &QNetworkReply::finished, this, [this, rep] {
         if (rep == respuesta_)
@@ -239,6 +338,15 @@ void Web::navega(const QString &direccion, int msTiempo)
     });
     if (msTiempo > 0)
         tiempo_->start(msTiempo);
+}
+
+void Web::rechaza(const char *causa)
+{
+    RespuestaWeb r;
+    r.fin = RespuestaWeb::Rechazada;
+    r.estadoHttp = respuesta_ ? respuesta_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    r.error = QString::fromUtf8(causa);
+    acaba(r);
 }
 
 bool Web::excede(qint64 largo)
@@ -276,19 +384,41 @@ void Web::alTerminarRespuesta()
                        && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
                            || falla == QNetworkReply::ProtocolFailure);
     const QVariant declarado = rep->header(QNetworkRequest::ContentLengthHeader);
-    const bool corta = declarado.isValid() && rep->rawHeader("Content-Encoding").isEmpty()
-                       && cuerpo_.size() < declarado.toLongLong();
-    if (deRed && r.estadoHttp == 0) {
+    const bool troceada = !rep->rawHeader("Transfer-Encoding").isEmpty();
+    const bool corta = declarado.isValid() && cuerpo_.size() < declarado.toLongLong();
+    const QByteArray codificacion = rep->rawHeader("Content-Encoding").trimmed();
+    if (!rechazo_.isEmpty()) {
+        r.fin = RespuestaWeb::Rechazada;
+        r.error = rechazo_;
+    } else if (deRed && r.estadoHttp == 0) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = rep->errorString();
+    } else if (r.estadoHttp < 200 || (r.estadoHttp >= 300 && r.estadoHttp < 400)) {
+        // No page at all: an interim status, or a redirect that was not followed.
+        r.fin = RespuestaWeb::Rechazada;
+        r.error = QStringLiteral("El servidor no dio ninguna página (estado HTTP %1).").arg(r.estadoHttp);
     } else if (deRed || corta) {
         r.fin = RespuestaWeb::SinConexion;
         r.error = QString::fromUtf8(kRespuestaCortada);
+    } else if (!codificacion.isEmpty() && codificacion.compare("identity", Qt::CaseInsensitive) != 0) {
+        r.fin = RespuestaWeb::Rechazada;
+        r.error = QString::fromUtf8(kCodificacionNoPedida);
     } else {
-        r.fin = RespuestaWeb::Completa;
         r.cuerpo = cuerpo_;
         r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-        r.textoPagina = TextoDeHtml(r.textoDocumento);
+        r.largoComprobado = declarado.isValid() && !troceada;
+        // Without a declared length Qt does not always report a connection
+        // that broke before the last chunk: an XML answer then shows its
+        // own end.
+        if (!r.largoComprobado && !XmlTerminado(r.textoDocumento)) {
+            r.fin = RespuestaWeb::SinConexion;
+            r.error = QString::fromUtf8(kRespuestaCortada);
+            r.cuerpo.clear();
+            r.textoDocumento.clear();
+        } else {
+            r.fin = RespuestaWeb::Completa;
+            r.textoPagina = TextoDeHtml(r.textoDocumento);
+        }
     }
     acaba(r);
 }

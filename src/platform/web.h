@@ -46,24 +46,56 @@ bool EtiquetaPresente(const QString &texto, const QString &etiqueta);
 // text without markup is returned unchanged.
 QString TextoDeHtml(const QString &html);
 
+// The most of an answer any window shows or quotes: laying out one long
+// unbroken word takes time that grows with the square of its length, and an
+// answer may hold megabytes of one.
+constexpr qsizetype kMostradoDeRespuesta = 3000;
+// The start of `texto` that a window may show (cut at a whole character, "…").
+QString InicioMostrable(const QString &texto);
+// `valor` without control characters (NUL, escapes, line breaks): what a value
+// taken from an answer must be before it reaches a box or the log.
+QString SinControles(const QString &valor);
+
 // No service answers with more than this; past it a page is not read on.
 constexpr qint64 kTopeRespuestaWeb = 4 * 1024 * 1024;
 // Why a page was refused for its size, and why a page that stopped short of
 // its length is no answer (the error of the request, in Spanish).
 extern const char *const kRespuestaExcedida;
 extern const char *const kRespuestaCortada;
+// Why the server's answer was refused although it came: the operator reads
+// the cause, never "no connection".
+extern const char *const kRedireccionRechazada;     // to another host or scheme
+extern const char *const kDemasiadasRedirecciones;  // a second redirect
+extern const char *const kCertificadoNoConfiable;   // TLS refused before anything was sent
+extern const char *const kCodificacionNoPedida;     // compressed although plain was asked for
 
 struct RespuestaWeb {
     // Excedida: the page was longer than kTopeRespuestaWeb and was dropped.
-    enum Fin { Completa, TiempoAgotado, SinConexion, Abortada, Excedida };
+    // Rechazada: the server answered, but with nothing that can be taken as
+    // the page (a redirect not followed, an untrusted certificate, ...).
+    enum Fin { Completa, TiempoAgotado, SinConexion, Abortada, Excedida, Rechazada };
     Fin fin = Abortada;
     int estadoHttp = 0;       // whatever it is, the page is the answer
     QString error;            // why there is no page (SinConexion, Excedida)
     QByteArray cuerpo;        // the raw body
     QString textoDocumento;   // the whole document as text (an XML answer with its tags)
     QString textoPagina;      // the body's text of an HTML page
+    // The body was checked against a declared length. Without one (a chunked
+    // or close-delimited answer) a cut cannot be told from the end, except by
+    // the answer's own known end: what a caller then checks itself.
+    bool largoComprobado = false;
     bool completa() const { return fin == Completa; }
 };
+
+// The Spanish cause of a request that got no page, when the program knows
+// one better than "no connection" (too long, cut, refused and why); empty
+// for a time-out, an abort or a host that could not be reached.
+QString CausaSinPagina(const RespuestaWeb &r);
+
+// Whether an XML document ends with the closing tag of its root element (or
+// the root closes itself): a document cut anywhere before its end does not.
+// A text that is no XML document (no "<?xml" declaration first) passes.
+bool XmlTerminado(const QString &texto);
 
 // Tests see every address a control is sent to; an empty function stops it.
 void FijaObservadorWeb(std::function<void(const QString &direccion)> observador);
@@ -104,6 +136,7 @@ private:
     void alTerminarRespuesta();
     void leeParte();
     bool excede(qint64 largo);
+    void rechaza(const char *causa);
 
     QPointer<QNetworkReply> respuesta_;
     QTimer *tiempo_;
@@ -112,4 +145,6 @@ private:
     bool pendiente_ = false;  // an address without a request ends on the next event-loop turn
     quint64 numero_ = 0;      // which request a late signal belongs to
     QByteArray cuerpo_;       // the body read so far
+    int redirecciones_ = 0;   // redirects followed for the request under way
+    QString rechazo_;         // why the request under way was refused, once it was
 };

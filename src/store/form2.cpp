@@ -20,6 +20,9 @@
 namespace {
 Form2 *instancia = nullptr;
 
+// Where the RnT account test begins, right of the station settings.
+constexpr int kIzquierdaRnT = 6135;
+
 bool esLetraAZ(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }
 bool esDigito(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
@@ -31,7 +34,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Configuración"));
-    setFixedSize(Tw(6135), Tw(8385));
+    setFixedSize(Tw(kIzquierdaRnT + 4935 + 120), Tw(8385));
     setModal(true);
 
     Frame2 = Crea<QGroupBox>(this, "Frame2");
@@ -126,10 +129,10 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Ubica(Command8, 2400, 1800, 2000, 375);
     PonIcono(Command8, QStringLiteral("ptt"), QString());
 
-    // The RnT upload account lies below the window's fixed client area and
-    // takes no focus: kept in config.ini, out of the operator's reach.
+    // The RnT account test stands right of the settings, under its answer:
+    // the operator reaches every box and button by click and by Tab.
     Frame1 = Crea<QGroupBox>(this, "Frame1", QStringLiteral("RnT"));
-    Ubica(Frame1, 960, 8760, 4935, 2055);
+    Ubica(Frame1, kIzquierdaRnT, 1560, 4935, 2055);
     CreaRotulo(Frame1, QStringLiteral("Usuario (email):"), 120, 300, 1500, 255);
     user_rnt = CreaCaja(Frame1, "user_rnt", 1680, 240, 3000, 375, 0);
     CreaRotulo(Frame1, QStringLiteral("Contraseña:"), 120, 720, 1500, 255);
@@ -141,7 +144,7 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Ubica(Command4, 1680, 1200, 1200, 375);
     for (QWidget *w : {static_cast<QWidget *>(user_rnt), static_cast<QWidget *>(pass_rnt),
                        static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command4)})
-        w->setFocusPolicy(Qt::NoFocus);
+        w->setFocusPolicy(Qt::StrongFocus);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -151,9 +154,11 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     Combo2 = Crea<ListaDesplegable>(this, "Combo2");
     Ubica(Combo2, 4920, 8880, 1000, 315);
     Label3 = Crea<Etiqueta>(this, "Label3");
-    Ubica(Label3, 6300, 120, 3000, 600);
+    Ubica(Label3, kIzquierdaRnT, 120, 4935, 1035);
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgressBar1 = Crea<QProgressBar>(this, "ProgressBar1");
-    Ubica(ProgressBar1, 6300, 840, 3000, 255);
+    Ubica(ProgressBar1, kIzquierdaRnT, 1200, 4935, 255);
     ProgressBar1->setMaximum(15);
 
     setTabOrder(Text1, Text2);
@@ -175,6 +180,10 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     setTabOrder(RTS, Command8);
     setTabOrder(Command8, Command1);
     setTabOrder(Command1, Command2);
+    setTabOrder(Command2, user_rnt);
+    setTabOrder(user_rnt, pass_rnt);
+    setTabOrder(pass_rnt, Command3);
+    setTabOrder(Command3, Command4);
 
     // Key filters of the four station boxes.
     auto llamada = [](QChar c) -> QChar {

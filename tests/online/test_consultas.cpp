@@ -10,6 +10,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -103,6 +104,15 @@ private slots:
     void rntRespuestaCortadaEsFalla();
     void trazaSoloConLasPrimerasLineas();
     void fechasSinHuecoTrasLaBarra();
+
+    void palabraEnormeSeMuestraAcotada_data();
+    void palabraEnormeSeMuestraAcotada();
+    void controlesNoLleganAObs_data();
+    void controlesNoLleganAObs();
+    void causaNombrada_data();
+    void causaNombrada();
+    void cuentaRnTConPalabraEnorme();
+    void cuentaRnTSeAlcanzaConTabYClic();
 };
 
 void PruebaConsultas::resultadoQRZ_data()
@@ -474,15 +484,26 @@ void PruebaConsultas::rntRespuestaEnormeSeRechaza()
 void PruebaConsultas::rntRespuestaCortadaEsFalla_data()
 {
     QTest::addColumn<bool>("desdeEditor");
-    QTest::newRow("ventana principal") << false;
-    QTest::newRow("editor") << true;
+    QTest::addColumn<int>("forma");  // -1: shorter than its length, -2: gzip cut; else how a chunked answer stops
+    QTest::newRow("ventana principal") << false << -1;
+    QTest::newRow("editor") << true << -1;
+    QTest::newRow("gzip cortado") << false << -2;
+    QTest::newRow("troceada, FIN") << false << int(CorteTroceado::Fin);
+    QTest::newRow("troceada, RST") << false << int(CorteTroceado::Reinicio);
+    QTest::newRow("troceada, dentro de un trozo") << false << int(CorteTroceado::MitadDeTrozo);
+    QTest::newRow("troceada, tamaño malformado") << true << int(CorteTroceado::TamanoMalo);
 }
 
+// A cut answer is no answer: the operator is told it came cut, and the
+// result window never opens on half a record.
 void PruebaConsultas::rntRespuestaCortadaEsFalla()
 {
     QFETCH(bool, desdeEditor);
+    QFETCH(int, forma);
     Escena x;
-    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Cortada(kRegistroRnT));
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), forma == -1   ? Cortada(kRegistroRnT)
+                                                       : forma == -2 ? Gzip(kRegistroRnT, true)
+                                                                     : Troceada(kRegistroRnT, CorteTroceado(forma)));
     x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
     form5()->Text2->setText(QStringLiteral("LU1XYZ"));
     // Half a record taken for the answer would open the modal result window:
@@ -496,9 +517,9 @@ void PruebaConsultas::rntRespuestaCortadaEsFalla()
         BusquedaRnT(x.s.base(), QStringLiteral("LU1XYZ"), true);
     else
         x.f->Command14->click();
-    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty() || resultado; }, 5000));
     QTest::qWait(100);
-    QCOMPARE(x.e.guion.textos(), QStringList{QStringLiteral("No parace haber conexión con internet!")});
+    QCOMPARE(x.e.guion.textos(), QStringList{QString::fromUtf8(kRespuestaCortada)});
     QVERIFY(!resultado);
     QVERIFY(!Form33Cargado() || !form33()->isVisible());
 }
@@ -543,6 +564,252 @@ void PruebaConsultas::fechasSinHuecoTrasLaBarra()
         // The digits keep the bold face's own widths.
         QVERIFY(QFontMetricsF(negrita).horizontalAdvance(QLatin1Char('0')) > QFontMetricsF(normal).horizontalAdvance(QLatin1Char('0')));
     }
+}
+
+namespace {
+// Notes the longest time the event loop went without serving a 10 ms timer.
+struct Latido {
+    QElapsedTimer reloj;
+    qint64 ultimo = 0, mayorPausa = 0;
+    QTimer t;
+    Latido()
+    {
+        t.setInterval(10);
+        QObject::connect(&t, &QTimer::timeout, [this] {
+            mayorPausa = qMax(mayorPausa, reloj.elapsed() - ultimo);
+            ultimo = reloj.elapsed();
+        });
+        reloj.start();
+        t.start();
+    }
+};
+
+const QByteArray kPalabraEnorme = QByteArray(1024 * 1024, 'x');
+}  // namespace
+
+// One unbroken word of a megabyte, where an answer is shown: a bounded start
+// of it, and the window serves its events all along.
+void PruebaConsultas::palabraEnormeSeMuestraAcotada_data()
+{
+    QTest::addColumn<QString>("servicio");
+    QTest::newRow("RnT, en el nombre") << "rnt";
+    QTest::newRow("QRZ, en el nombre") << "qrz";
+    QTest::newRow("QRZ, en el error") << "error";
+}
+
+void PruebaConsultas::palabraEnormeSeMuestraAcotada()
+{
+    QFETCH(QString, servicio);
+    Escena x;
+    form2()->Text5->setText(QStringLiteral("lu1abc"));
+    form2()->Text6->setText(QStringLiteral("clave"));
+    if (servicio == QLatin1String("rnt")) {
+        x.s.guion(QStringLiteral("/php/quenarix_rnt.php"),
+                  Xml("<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>" + kPalabraEnorme + "</name></rnt>"));
+    } else if (servicio == QLatin1String("qrz")) {
+        x.s.guion(QStringLiteral("/xml/"), Xml("<?xml?><QRZDatabase><Session><Key>abc</Key></Session></QRZDatabase>"));
+        x.s.guion(QStringLiteral("/xml/current/"), Xml("<?xml?><QRZDatabase><Callsign><call>lu1xyz</call><name>" + kPalabraEnorme
+                                                       + "</name></Callsign></QRZDatabase>"));
+    } else {
+        x.s.guion(QStringLiteral("/xml/"), Xml("<?xml?><QRZDatabase><Session><Error>" + kPalabraEnorme
+                                               + "</Error></Session></QRZDatabase>"));
+    }
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    Latido latido;
+    QString nombre;
+    const auto v = x.Espera(
+        [&] {
+            if (servicio == QLatin1String("rnt"))
+                x.f->Command14->click();
+            else
+                BusquedaQRZ(QStringLiteral("LU1XYZ"));
+            if (servicio == QLatin1String("error"))
+                QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+        },
+        [&](Form33 *w) { nombre = w->Label1->text(); });
+    qInfo("a 1 MB word: longest pause %lld ms", latido.mayorPausa);
+    QVERIFY2(latido.mayorPausa < 200, qPrintable(QString::number(latido.mayorPausa)));
+    // The trace keeps a bounded start too.
+    QVERIFY2(x.f->Text4->toPlainText().size() < 4000, qPrintable(QString::number(x.f->Text4->toPlainText().size())));
+    if (servicio == QLatin1String("error")) {
+        QVERIFY(!v.mostrada);
+        QCOMPARE(x.e.guion.mostrados.size(), 1);
+        QVERIFY(x.e.guion.ultimo().startsWith(QStringLiteral("QRZ dice:\r\nxxx")));
+        QVERIFY2(x.e.guion.ultimo().size() < 300, qPrintable(QString::number(x.e.guion.ultimo().size())));
+        return;
+    }
+    QVERIFY(v.mostrada);
+    QVERIFY(v.texto.startsWith(QStringLiteral("LU1XYZ\n")));
+    QVERIFY(v.texto.contains(QStringLiteral("xxxxxxxx")));
+    QVERIFY2(v.texto.size() <= kMostradoDeRespuesta, qPrintable(QString::number(v.texto.size())));
+    QVERIFY(v.texto.endsWith(QStringLiteral("…")));
+    QVERIFY2(nombre.size() <= kMostradoDeRespuesta, qPrintable(QString::number(nombre.size())));
+    QVERIFY(x.e.guion.mostrados.isEmpty());
+}
+
+// What an answer holds between the tags reaches the log's remarks without
+// its control characters.
+void PruebaConsultas::controlesNoLleganAObs_data()
+{
+    QTest::addColumn<QByteArray>("nombre");
+    QTest::addColumn<QByteArray>("email");
+    QTest::addColumn<QString>("obsNombre");
+    QTest::addColumn<QString>("obsEmail");
+    QTest::newRow("NUL en el nombre") << QByteArray("Ju\0\0an", 6) << QByteArray("j@x.ar") << "Juan" << "j@x.ar";
+    QTest::newRow("escape y campana") << QByteArray("Jos\xc3\xa9\x1b[2J\x07 \xf0\x9f\x93\xbb") << QByteArray("a\rb\x7f@x.ar")
+                                      << QStringLiteral("José[2J 📻") << "ab@x.ar";
+}
+
+void PruebaConsultas::controlesNoLleganAObs()
+{
+    QFETCH(QByteArray, nombre);
+    QFETCH(QByteArray, email);
+    QFETCH(QString, obsNombre);
+    QFETCH(QString, obsEmail);
+    Escena x;
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml("<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>" + nombre
+                                                            + "</name><email>" + email + "</email></rnt>"));
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    QString trasNombre, trasEmail;
+    const auto v = x.Espera([&] { x.f->Command14->click(); },
+                            [&](Form33 *w) {
+                                w->Command1->click();
+                                trasNombre = x.f->Obs->text();
+                                w->Command2->click();
+                                trasEmail = x.f->Obs->text();
+                            });
+    QVERIFY(v.mostrada);
+    QCOMPARE(trasNombre, obsNombre);
+    QCOMPARE(trasEmail, obsEmail);
+    for (QChar c : v.texto)
+        QVERIFY2(c == QLatin1Char('\n') || c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode())));
+}
+
+// Every refusal says its own cause, never that there is no connection.
+void PruebaConsultas::causaNombrada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("L, redirección a otro host") << "otroHost" << QString::fromUtf8(kRedireccionRechazada);
+    QTest::newRow("L, dos redirecciones") << "dos" << QString::fromUtf8(kDemasiadasRedirecciones);
+    QTest::newRow("Q, certificado autofirmado") << "certificado" << QString::fromUtf8(kCertificadoNoConfiable);
+}
+
+void PruebaConsultas::causaNombrada()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, causa);
+    Escena x;
+    ServidorHttp tls(true);
+    const QString ruta = QStringLiteral("/php/quenarix_rnt.php");
+    if (caso == QLatin1String("otroHost")) {
+        x.s.guion(ruta, Redirige(QStringLiteral("http://localhost:%1/otra").arg(x.s.puerto()).toUtf8()));
+    } else if (caso == QLatin1String("dos")) {
+        x.s.guion(ruta, Redirige("/uno"));
+        x.s.guion(QStringLiteral("/uno"), Redirige("/dos"));
+        x.s.guion(QStringLiteral("/dos"), Xml(kRegistroRnT));
+    } else {
+        tls.apuntaServicios(x.e.carpeta());
+        form2()->Text5->setText(QStringLiteral("lu1abc"));
+        form2()->Text6->setText(QStringLiteral("clave"));
+    }
+    bool resultado = false;
+    AlMostrarse(form33(), [&] {
+        resultado = true;
+        form33()->hide();
+    });
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    if (caso == QLatin1String("certificado"))
+        BusquedaQRZ(QStringLiteral("LU1XYZ"));
+    else
+        x.f->Command14->click();
+    QVERIFY(QTest::qWaitFor([&] { return !x.e.guion.mostrados.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(x.e.guion.textos(), QStringList{causa});
+    QVERIFY(!resultado);
+    QVERIFY(tls.peticiones.isEmpty());
+    QVERIFY(x.s.peticiones.size() <= 2);
+}
+
+void PruebaConsultas::cuentaRnTConPalabraEnorme()
+{
+    Escena x;
+    Form2 *f2 = form2();
+    f2->user_rnt->setText(QStringLiteral("yo@mail.com"));
+    f2->pass_rnt->setText(QStringLiteral("clave"));
+    f2->Text1->setText(QStringLiteral("LU1ABC"));
+    f2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f2));
+    RespuestaGuion respuesta = Pagina("<html><body>Cuenta " + kPalabraEnorme + "</body></html>");
+    x.s.responde([&](const PeticionHttp &) { return respuesta; });
+    {
+        Latido latido;
+        f2->Command4->click();
+        QTest::qWait(50);
+        qInfo("account test, a 1 MB word: longest pause %lld ms", latido.mayorPausa);
+        QVERIFY2(latido.mayorPausa < 200, qPrintable(QString::number(latido.mayorPausa)));
+    }
+    QVERIFY(f2->Label3->text().startsWith(QStringLiteral("Cuenta xxx")));
+    QVERIFY2(f2->Label3->text().size() <= kMostradoDeRespuesta, qPrintable(QString::number(f2->Label3->text().size())));
+    QCOMPARE(ColorTexto(f2->Label3), QColor(0, 0, 0));
+
+    // Past the cap: the cause, not "no connection".
+    respuesta = Enorme(kTopeRespuestaWeb + 1, true);
+    f2->Command4->click();
+    QCOMPARE(f2->Label3->text(), QString::fromUtf8(kRespuestaExcedida));
+    QCOMPARE(ColorTexto(f2->Label3), QColor(255, 0, 0));
+
+    // A certificate nobody vouches for: named, and nothing is sent.
+    ServidorHttp tls(true);
+    tls.apuntaServicios(x.e.carpeta());
+    f2->Command4->click();
+    QCOMPARE(f2->Label3->text(), QString::fromUtf8(kCertificadoNoConfiable));
+    QVERIFY(tls.peticiones.isEmpty());
+    QVERIFY(x.e.guion.mostrados.isEmpty());
+    f2->hide();
+}
+
+// The account test's boxes and buttons are in the window: Tab goes through
+// them after Cancelar, a click puts the typing where it was clicked, and the
+// answer stands where it can be read.
+void PruebaConsultas::cuentaRnTSeAlcanzaConTabYClic()
+{
+    Escena x;
+    Form2 *f2 = form2();
+    f2->user_rnt->clear();
+    f2->pass_rnt->clear();
+    f2->Text6->setText(QStringLiteral("qrz"));
+    f2->show();
+    QApplication::setActiveWindow(f2);
+    QVERIFY(QTest::qWaitForWindowActive(f2));
+    for (QWidget *w : std::initializer_list<QWidget *>{f2->user_rnt, f2->pass_rnt, f2->Command3, f2->Command4, f2->Label3}) {
+        const QRect r(w->mapTo(f2, QPoint(0, 0)), w->size());
+        QVERIFY2(f2->rect().contains(r), qPrintable(w->objectName()));
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    }
+    f2->Command2->setFocus();
+    QStringList orden;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        orden << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(orden, (QStringList{"user_rnt", "pass_rnt", "Command3", "Command4"}));
+
+    QTest::mouseClick(f2->user_rnt, Qt::LeftButton);
+    Teclea(QApplication::focusWidget(), QStringLiteral("josé@correo.ar"));
+    QTest::mouseClick(f2->pass_rnt, Qt::LeftButton);
+    Teclea(QApplication::focusWidget(), QStringLiteral("ñandú"));
+    QCOMPARE(f2->user_rnt->text(), QStringLiteral("josé@correo.ar"));
+    QCOMPARE(f2->pass_rnt->text(), QStringLiteral("ñandú"));
+    QCOMPARE(f2->Text6->text(), QStringLiteral("qrz"));
+
+    x.s.responde([](const PeticionHttp &) { return Pagina("<html><body>Cuenta válida</body></html>"); });
+    f2->Command4->setFocus();
+    QTest::keyClick(f2->Command4, Qt::Key_Space);
+    QVERIFY(QTest::qWaitFor([&] { return f2->Label3->text() == QStringLiteral("Cuenta válida"); }, 5000));
+    QCOMPARE(x.s.peticiones.size(), 1);
+    QVERIFY(x.s.peticiones[0].consulta.startsWith(QStringLiteral("user=jos%C3%A9%40correo.ar&pass=%C3%B1and%C3%BA")));
+    f2->hide();
 }
 
 QTEST_MAIN(PruebaConsultas)

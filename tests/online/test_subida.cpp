@@ -6,6 +6,7 @@
 #include "online/presencia.h"
 #include "online/subida_chequeo.h"
 #include "platform/basedatos.h"
+#include "platform/web.h"
 #include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
@@ -68,6 +69,7 @@ private slots:
     void subidaCompleta();
     void respondeNo();
     void sinRespuesta();
+    void respuestaEnormeOCortada();
     void presenciaAlArrancar();
     void cuentaDeCierre();
 };
@@ -250,6 +252,33 @@ void PruebaSubida::cuentaDeCierre()
     for (const PeticionHttp &p : x.s.peticiones)
         apagados += p.consulta.endsWith(QStringLiteral("comando=off"));
     QCOMPARE(apagados, 1);
+}
+
+// A megabyte word in the answer: its row quotes a bounded start. A cut answer
+// ends the run saying it came cut, and the QSO stays as it was.
+void PruebaSubida::respuestaEnormeOCortada()
+{
+    Escena x;
+    const qint64 a = Qso(QStringLiteral("LU4DDD"), QStringLiteral("40m"), QString(), QStringLiteral("Salta"));
+    const QByteArray palabra(1024 * 1024, 'x');
+    x.s.guion(QStringLiteral("/php/quenarix3.php"), Pagina("<body>Contraseña " + palabra + "</body>"));
+    x.e.guion.respuestas = {RespSi};
+    SubidaYChequeoRnT(&x.panel, &x.lista);
+    QCOMPARE(x.lista.count(), 1);
+    QVERIFY(x.lista.item(0)->text().startsWith(QStringLiteral("1 Contraseña xxx")));
+    QVERIFY2(x.lista.item(0)->text().size() <= 310, qPrintable(QString::number(x.lista.item(0)->text().size())));
+
+    x.lista.clear();
+    x.e.guion.limpia();
+    x.s.responde([](const PeticionHttp &) {
+        return Cortada("<html><body>LU1AAA LU4DDD 40m SSB 05/05/2024 1405 Guardado " + QByteArray(200, 'x') + "</body></html>");
+    });
+    x.e.guion.respuestas = {RespSi};
+    SubidaYChequeoRnT(&x.panel, &x.lista);
+    QCOMPARE(x.e.guion.ultimo(), QString::fromUtf8(kRespuestaCortada));
+    QCOMPARE(x.e.guion.mostrados.size(), 2);
+    QCOMPARE(x.lista.count(), 0);
+    QCOMPARE(RnTDe(a), QString());
 }
 
 QTEST_MAIN(PruebaSubida)

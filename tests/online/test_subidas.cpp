@@ -181,6 +181,9 @@ private slots:
     void cerrarLaVentanaCortaLaSubida();
     void sinConexion();
     void respuestaCortadaNoCuenta();
+    void respuestaComprimidaCortadaNoCuenta_data();
+    void respuestaComprimidaCortadaNoCuenta();
+    void panelAcotadoConRespuestasEnormes();
 };
 
 void PruebaSubidas::initTestCase()
@@ -702,6 +705,76 @@ void PruebaSubidas::respuestaCortadaNoCuenta()
                              + Totales("1", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QCOMPARE(CargadosRnT, QStringLiteral("1"));
+}
+
+// A gzip stream cut half-way decompresses to a plausible start: with its
+// "OK!" or "Result: 1" already in it, it must still not count.
+void PruebaSubidas::respuestaComprimidaCortadaNoCuenta_data()
+{
+    QTest::addColumn<bool>("rnt");
+    QTest::newRow("RnT") << true;
+    QTest::newRow("eQSL") << false;
+}
+
+void PruebaSubidas::respuestaComprimidaCortadaNoCuenta()
+{
+    QFETCH(bool, rnt);
+    Subidas t;
+    t.lista(Seguidos(2));
+    const QString ruta = rnt ? QStringLiteral("/php/quenarix2Vantelo.php") : QStringLiteral("/qslcard/importADIF.cfm");
+    const QByteArray marca = rnt ? "Cargado OK!" : "Result: 1 out of 1 records added";
+    QByteArray relleno;
+    for (int i = 0; relleno.size() < 64 * 1024; ++i)
+        relleno += "<p>línea " + QByteArray::number(i * 7919 % 100003) + "</p>\n";
+    t.s.guion(ruta, Gzip("<html><body>" + marca + relleno + "</body></html>", true));
+    t.s.guion(ruta, Pagina("<body>" + marca + "</body>"));
+    if (rnt)
+        t.f->Command6_Click();
+    else
+        t.f->Command8_Click();
+    const QStringList textos = t.textos();
+    QVERIFY2(textos.contains(QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada)),
+             qPrintable(textos.join(QLatin1Char('|')).left(2000)));
+    QCOMPARE(t.s.peticiones.size(), 2);
+    QCOMPARE(t.s.peticiones[0].cabecera("Accept-Encoding"), QByteArray("identity"));
+    if (rnt)
+        QCOMPARE(CargadosRnT, QStringLiteral("1"));
+    else
+        QCOMPARE(CargadoseQSL, 1);
+    QVERIFY(textos.contains(QStringLiteral("QSOs   Cargados: 1")));
+}
+
+// Answers of a megabyte in one word: the pane shows a bounded start of each,
+// stays responsive, and does not pile them up.
+void PruebaSubidas::panelAcotadoConRespuestasEnormes()
+{
+    Subidas t;
+    t.lista(Seguidos(20, true) + Seguidos(20));
+    const QByteArray palabra = "OK!" + QByteArray(1024 * 1024, 'x');
+    t.s.porDefecto = Pagina(palabra, "text/plain; charset=utf-8");
+    QElapsedTimer reloj;
+    qint64 ultimo = 0, mayorPausa = 0;
+    QTimer latido;
+    latido.setInterval(10);
+    QObject::connect(&latido, &QTimer::timeout, [&] {
+        mayorPausa = qMax(mayorPausa, reloj.elapsed() - ultimo);
+        ultimo = reloj.elapsed();
+    });
+    reloj.start();
+    latido.start();
+    t.f->Command6_Click();
+    latido.stop();
+    QCOMPARE(t.s.peticiones.size(), 40);
+    QCOMPARE(CargadosRnT, QStringLiteral("40"));
+    const QStringList textos = t.textos();
+    QCOMPARE(textos.size(), 1 + 40 + 5);
+    for (int i = 1; i <= 40; ++i) {
+        QVERIFY2(textos[i].startsWith(QLatin1String("OK!xxx")) && textos[i].endsWith(QStringLiteral("…")), qPrintable(textos[i].left(40)));
+        QVERIFY2(textos[i].size() <= 1000, qPrintable(QString::number(textos[i].size())));
+    }
+    QVERIFY2(t.f->RichTextBox1->document()->characterCount() < 40 * 1000, qPrintable(QString::number(t.f->RichTextBox1->document()->characterCount())));
+    qInfo("40 answers of 1 MB: longest pause %lld ms", mayorPausa);
+    QVERIFY2(mayorPausa < 200, qPrintable(QString::number(mayorPausa)));
 }
 
 QTEST_MAIN(PruebaSubidas)

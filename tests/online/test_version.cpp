@@ -4,6 +4,7 @@
 #include "main/form1.h"
 #include "online/consultas.h"
 #include "online/version.h"
+#include "platform/web.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -19,6 +20,10 @@ private slots:
     void sinConexion();
     void copiaDelTemporizadorCallaSiEstaAlDia();
     void ctrlZDesdeUnaCaja();
+    void archivoCortado_data();
+    void archivoCortado();
+    void lineaEnormeSeCitaAcotada_data();
+    void lineaEnormeSeCitaAcotada();
 };
 
 void PruebaVersion::leeVersion_data()
@@ -139,6 +144,70 @@ void PruebaVersion::ctrlZDesdeUnaCaja()
     QCOMPARE(s.peticiones.size(), 1);
     QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("está actualizado")));
     f->hide();
+}
+
+// A version file sent without its length is whole only with its first line
+// ended: cut anywhere before that, it is a failure, never a version.
+void PruebaVersion::archivoCortado_data()
+{
+    QTest::addColumn<int>("corte");
+    QTest::addColumn<QString>("mensaje");  // empty: the cut is the message
+    const QString alDia = QStringLiteral("Su versión: 2.1.27\r\nen la Web: 2.1.27 publicada el 24/07/2024 para Debian 12\r\n\r\n"
+                                         "está actualizado");
+    QTest::newRow("FIN") << int(CorteTroceado::Fin) << QString();
+    QTest::newRow("RST") << int(CorteTroceado::Reinicio) << QString();
+    QTest::newRow("dentro de un trozo") << int(CorteTroceado::MitadDeTrozo) << QString();
+    QTest::newRow("tamaño malformado") << int(CorteTroceado::TamanoMalo) << QString();
+    QTest::newRow("entera") << int(CorteTroceado::Ninguno) << alDia;
+}
+
+void PruebaVersion::archivoCortado()
+{
+    QFETCH(int, corte);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    // The cut comes half-way, inside the first line.
+    s.guion(QStringLiteral("/assets/vantelo/version.dat"),
+            Troceada("2.1.27 publicada el 24/07/2024 para Debian 12\r\n", CorteTroceado(corte), "text/plain"));
+    for (int vez = 0; vez < 10; ++vez) {
+        e.guion.limpia();
+        form1()->ac_Click();
+        QCOMPARE(e.guion.mostrados.size(), 1);
+        if (mensaje.isEmpty()) {
+            QCOMPARE(e.guion.ultimo(), QString::fromUtf8(kRespuestaCortada));
+            QCOMPARE(e.guion.mostrados[0].icono, Icono::Critico);
+        } else {
+            QCOMPARE(e.guion.ultimo(), mensaje);
+        }
+    }
+}
+
+// A version line of a megabyte: the box quotes a few dozen characters of it.
+void PruebaVersion::lineaEnormeSeCitaAcotada_data()
+{
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<QString>("final");
+    QTest::newRow("legible") << "2.1.28 " + QByteArray(1024 * 1024, 'x') + "\r\n" << QStringLiteral("debe actualizar!");
+    QTest::newRow("ilegible") << "2" + QByteArray(1024 * 1024, 'x') + "\r\n" << QStringLiteral("…");
+}
+
+void PruebaVersion::lineaEnormeSeCitaAcotada()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(QString, final);
+    EntornoPrueba e;
+    ServidorHttp s;
+    s.apuntaServicios(e.carpeta());
+    s.guion(QStringLiteral("/assets/vantelo/version.dat"), Pagina(archivo, "text/plain"));
+    form1()->ac_Click();
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY2(e.guion.ultimo().size() < 200, qPrintable(QString::number(e.guion.ultimo().size())));
+    QVERIFY(e.guion.ultimo().endsWith(final));
+    QVERIFY(e.guion.ultimo().contains(QStringLiteral("xxxxxxxx…")));
+    // webo.txt keeps what came, whole.
+    QVERIFY(e.lee(QStringLiteral("webo.txt")).startsWith(archivo.trimmed()));
 }
 
 QTEST_MAIN(PruebaVersion)

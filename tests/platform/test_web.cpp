@@ -36,6 +36,19 @@ private slots:
     void respuestaCortada_data();
     void respuestaCortada();
     void observadorVeCadaDireccion();
+
+    void xmlTerminado_data();
+    void xmlTerminado();
+    void soloRespuestasSinComprimir_data();
+    void soloRespuestasSinComprimir();
+    void largoDeclaradoSeComprueba_data();
+    void largoDeclaradoSeComprueba();
+    void troceadaCortada_data();
+    void troceadaCortada();
+    void cadenaDeRedirecciones_data();
+    void cadenaDeRedirecciones();
+    void certificadoAutofirmado();
+    void sinControles();
 };
 
 void PruebaWeb::codificaClave_data()
@@ -372,6 +385,221 @@ void PruebaWeb::observadorVeCadaDireccion()
     FijaObservadorWeb({});
     w.obtiene(s.base() + QStringLiteral("/c"), 5000);
     QCOMPARE(vistas, (QStringList{s.base() + QStringLiteral("/a?x=1"), QStringLiteral("ftp://otro/b")}));
+}
+
+void PruebaWeb::xmlTerminado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("terminado");
+    const QString entero = QStringLiteral("<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>José 🙂</name></rnt>");
+    QTest::newRow("entero") << entero << true;
+    QTest::newRow("con blancos al final") << entero + QStringLiteral("\r\n\r\n") << true;
+    QTest::newRow("raíz que se cierra sola") << QStringLiteral("<?xml version=\"1.0\"?>\n<rnt/>") << true;
+    QTest::newRow("comentario y tipo antes de la raíz")
+        << QStringLiteral("\xFEFF<?xml version=\"1.0\"?><!-- a > b --><!DOCTYPE rnt><rnt a=\"1\"><x/></rnt >") << true;
+    QTest::newRow("sin declaración no es documento") << QStringLiteral("<call>lu1xyz") << true;
+    QTest::newRow("cortado tras un elemento interior") << entero.left(entero.indexOf(QStringLiteral("<name>"))) << false;
+    QTest::newRow("cortado en la etiqueta de cierre") << entero.left(entero.size() - 3) << false;
+    QTest::newRow("cierre de otro elemento") << QStringLiteral("<?xml?><rnt><call>x</call><email>y</email>") << false;
+    QTest::newRow("solo la declaración") << QStringLiteral("<?xml version=\"1.0\"?>") << false;
+    QTest::newRow("declaración cortada") << QStringLiteral("<?xml vers") << false;
+}
+
+void PruebaWeb::xmlTerminado()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, terminado);
+    QCOMPARE(XmlTerminado(texto), terminado);
+}
+
+namespace {
+const QByteArray kRegistro = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rnt><call>lu1xyz</call><aliases>lu9x</aliases>"
+                             "<name>Juan P\xc3\xa9rez \xf0\x9f\x93\xbb</name><addr1>Calle 1</addr1><grid>FF57</grid>"
+                             "<email>juan@example.com</email><ultimo>2024-07-24</ultimo></rnt>";
+}
+
+// A compressed stream that stops early reads as whole: only plain answers,
+// which can be held against their length, are asked for and taken.
+void PruebaWeb::soloRespuestasSinComprimir_data()
+{
+    QTest::addColumn<bool>("cortada");
+    QTest::addColumn<bool>("sinLargo");
+    QTest::addColumn<int>("fin");
+    QTest::addColumn<QString>("error");
+    const QString cortada = QString::fromUtf8(kRespuestaCortada), codificada = QString::fromUtf8(kCodificacionNoPedida);
+    QTest::newRow("gzip cortado a la mitad") << true << false << int(RespuestaWeb::SinConexion) << cortada;
+    QTest::newRow("gzip cortado y sin largo") << true << true << int(RespuestaWeb::Rechazada) << codificada;
+    QTest::newRow("gzip entero sin pedirlo") << false << false << int(RespuestaWeb::Rechazada) << codificada;
+}
+
+void PruebaWeb::soloRespuestasSinComprimir()
+{
+    QFETCH(bool, cortada);
+    QFETCH(bool, sinLargo);
+    QFETCH(int, fin);
+    QFETCH(QString, error);
+    ServidorHttp s;
+    s.guion(QStringLiteral("/x"), Gzip(kRegistro, cortada, sinLargo));
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].cabecera("Accept-Encoding"), QByteArray("identity"));
+    QVERIFY(!r.completa());
+    QCOMPARE(int(r.fin), fin);
+    QCOMPARE(r.error, error);
+    QVERIFY(r.textoDocumento.isEmpty());
+    QCOMPARE(CausaSinPagina(r), error);
+}
+
+// Qt ends an answer that has no body to read (204) without reading what its
+// length declares: the declared length itself tells that nothing came.
+void PruebaWeb::largoDeclaradoSeComprueba_data()
+{
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<qint64>("largo");
+    QTest::addColumn<bool>("completa");
+    QTest::newRow("204 que declara 100 bytes") << 204 << QByteArray() << qint64(100) << false;
+    QTest::newRow("204 sin nada") << 204 << QByteArray() << qint64(0) << true;
+    QTest::newRow("200 entera") << 200 << kRegistro << qint64(kRegistro.size()) << true;
+}
+
+void PruebaWeb::largoDeclaradoSeComprueba()
+{
+    QFETCH(int, estado);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(qint64, largo);
+    QFETCH(bool, completa);
+    ServidorHttp s;
+    RespuestaGuion g = Xml(cuerpo);
+    g.estado = estado;
+    g.largoDeclarado = largo;
+    s.guion(QStringLiteral("/x"), g);
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+    QCOMPARE(r.completa(), completa);
+    if (completa) {
+        QCOMPARE(r.cuerpo, cuerpo);
+        QVERIFY(r.largoComprobado);
+    } else {
+        QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+    }
+}
+
+// A chunked answer whose connection ends before the last chunk: Qt does not
+// always say so, so the answer's own end decides, the same every time.
+void PruebaWeb::troceadaCortada_data()
+{
+    QTest::addColumn<int>("corte");
+    QTest::newRow("FIN tras trozos enteros") << int(CorteTroceado::Fin);
+    QTest::newRow("RST tras trozos enteros") << int(CorteTroceado::Reinicio);
+    QTest::newRow("cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo);
+    QTest::newRow("tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo);
+    QTest::newRow("entera") << int(CorteTroceado::Ninguno);
+}
+
+void PruebaWeb::troceadaCortada()
+{
+    QFETCH(int, corte);
+    const auto c = CorteTroceado(corte);
+    ServidorHttp s;
+    s.guion(QStringLiteral("/x"), Troceada(kRegistro, c));
+    Web w;
+    for (int vez = 0; vez < 50; ++vez) {
+        const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+        const QByteArray que = QByteArray("vez ") + QByteArray::number(vez) + ": " + r.error.toUtf8() + " / " + r.cuerpo;
+        if (c == CorteTroceado::Ninguno) {
+            QVERIFY2(r.completa(), que.constData());
+            QCOMPARE(r.cuerpo, kRegistro);
+            QVERIFY(!r.largoComprobado);
+        } else {
+            QVERIFY2(!r.completa(), que.constData());
+            QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+            QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+            QVERIFY(r.textoDocumento.isEmpty());
+        }
+    }
+}
+
+// One redirect on the same host and scheme is followed; a second one, or one
+// elsewhere, ends the request with its cause, and no address is asked twice.
+void PruebaWeb::cadenaDeRedirecciones_data()
+{
+    QTest::addColumn<int>("saltos");      // redirects on the same host before the page
+    QTest::addColumn<QString>("destino");  // where the first one points ("" = the next in the chain)
+    QTest::addColumn<QString>("error");    // empty: the page comes
+    QTest::addColumn<int>("pedidos");
+    const QString demasiadas = QString::fromUtf8(kDemasiadasRedirecciones);
+    const QString rechazada = QString::fromUtf8(kRedireccionRechazada);
+    QTest::newRow("una") << 1 << QString() << QString() << 2;
+    QTest::newRow("dos") << 2 << QString() << demasiadas << 2;
+    QTest::newRow("cincuenta") << 50 << QString() << demasiadas << 2;
+    QTest::newRow("a otro host") << 1 << QStringLiteral("http://localhost:%1/pagina") << rechazada << 1;
+    QTest::newRow("a https en el mismo host") << 1 << QStringLiteral("https://127.0.0.1:%1/pagina") << rechazada << 1;
+    // A redirect with nowhere to go is no page either.
+    QTest::newRow("sin destino") << 1 << QStringLiteral("-")
+                                 << QStringLiteral("El servidor no dio ninguna página (estado HTTP 302).") << 1;
+}
+
+void PruebaWeb::cadenaDeRedirecciones()
+{
+    QFETCH(int, saltos);
+    QFETCH(QString, destino);
+    QFETCH(QString, error);
+    QFETCH(int, pedidos);
+    ServidorHttp s;
+    for (int i = 0; i < saltos; ++i) {
+        if (destino == QLatin1String("-")) {
+            RespuestaGuion r = Pagina("<html><body>Movido</body></html>");
+            r.estado = 302;
+            s.guion(QStringLiteral("/r0"), r);
+            break;
+        }
+        const QString siguiente = i + 1 < saltos ? QStringLiteral("/r%1").arg(i + 1) : QStringLiteral("/pagina");
+        s.guion(QStringLiteral("/r%1").arg(i), Redirige(i == 0 && !destino.isEmpty() ? destino.arg(s.puerto()).toUtf8()
+                                                                                     : siguiente.toUtf8()));
+    }
+    s.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/r0"), 5000);
+    QTest::qWait(100);  // a request that was still to come would have come
+    QCOMPARE(s.peticiones.size(), pedidos);
+    QSet<QByteArray> pedidas;
+    for (const PeticionHttp &p : s.peticiones)
+        QVERIFY2(!std::exchange(pedidas, pedidas + QSet<QByteArray>{p.objetivo}).contains(p.objetivo), p.objetivo.constData());
+    if (error.isEmpty()) {
+        QVERIFY(r.completa());
+        QCOMPARE(r.textoPagina, QStringLiteral("Guardado"));
+    } else {
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.fin, RespuestaWeb::Rechazada);
+        QCOMPARE(CausaSinPagina(r), error);
+        QVERIFY(r.textoDocumento.isEmpty());
+    }
+}
+
+// A certificate nobody vouches for: nothing is sent, and the cause is named.
+void PruebaWeb::certificadoAutofirmado()
+{
+    ServidorHttp s(true);
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/php/quenarix_c2.php?user=yo&pass=secreta"), 5000);
+    QCOMPARE(r.fin, RespuestaWeb::Rechazada);
+    QCOMPARE(r.error, QString::fromUtf8(kCertificadoNoConfiable));
+    QCOMPARE(CausaSinPagina(r), r.error);
+    QVERIFY(s.peticiones.isEmpty());
+}
+
+void PruebaWeb::sinControles()
+{
+    QCOMPARE(SinControles(QStringLiteral("Ju\u0000\u0000an\u001B[31m\r\n\u007F\u0085 Pérez 🙂")),
+             QStringLiteral("Juan[31m Pérez 🙂"));
+    QCOMPARE(InicioMostrable(QString(kMostradoDeRespuesta, QLatin1Char('a'))).size(), kMostradoDeRespuesta);
+    const QString largo = QString(kMostradoDeRespuesta - 1, QLatin1Char('a')) + QStringLiteral("🙂🙂");
+    const QString mostrado = InicioMostrable(largo);
+    QVERIFY(mostrado.size() <= kMostradoDeRespuesta);
+    QVERIFY(mostrado.endsWith(QStringLiteral("…")));
+    QVERIFY(!mostrado.at(mostrado.size() - 2).isHighSurrogate());
 }
 
 QTEST_MAIN(PruebaWeb)

@@ -1,7 +1,15 @@
 #include "support/proceso_hijo.h"
 
+#include "platform/textos.h"
+
+#include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -11,7 +19,64 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+int MsLimiteHijo = 20000;
+bool FallaAlAgotarseHijo = true;
+
 namespace {
+
+// Marks, in what the child hands back, the description of what it waited for.
+const char kMarcaEspera[] = "\x01espera\x01";
+
+// What the child is waiting for: every window it has on screen, the modal one
+// first, with its title and what its message says.
+QString DescribeEspera()
+{
+    QStringList partes;
+    auto describe = [](QWidget *w) {
+        QString d = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            d += QLatin1Char(' ') + w->objectName();
+        if (!w->windowTitle().isEmpty())
+            d += QStringLiteral(" «") + w->windowTitle() + QStringLiteral("»");
+        if (auto *m = qobject_cast<QMessageBox *>(w))
+            d += QStringLiteral(": ") + Acota(m->text(), 300);
+        return d;
+    };
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal)
+        partes << QStringLiteral("ventana modal ") + describe(modal);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != modal && w->isVisible())
+            partes << QStringLiteral("ventana ") + describe(w);
+    if (partes.isEmpty())
+        partes << QStringLiteral("ninguna ventana abierta (una espera del bucle de eventos sin fin)");
+    return partes.join(QStringLiteral("; "));
+}
+
+bool EscribeTodo(int fd, const QByteArray &datos)
+{
+    const char *p = datos.constData();
+    qsizetype falta = datos.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(falta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        falta -= n;
+    }
+    return true;
+}
+
+// Where the kernel has a process blocked ("pipe_read", "do_sys_poll", ...).
+QString CanalDeEspera(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/wchan").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readAll()).trimmed();
+}
 
 ResultadoHijo EnHijo(const std::function<bool()> &preparaHijo, const std::function<QStringList()> &accion)
 {
@@ -29,31 +94,48 @@ ResultadoHijo EnHijo(const std::function<bool()> &preparaHijo, const std::functi
         ::close(tubo[0]);
         if (!preparaHijo())
             ::_exit(3);
+        // Fires inside whatever event loop the child waits in (a modal
+        // window's, say): it says what is on screen and ends the child.
+        const int fd = tubo[1];
+        auto *vigia = new QTimer;
+        vigia->setSingleShot(true);
+        QObject::connect(vigia, &QTimer::timeout, [fd] {
+            EscribeTodo(fd, QByteArray(kMarcaEspera) + DescribeEspera().toUtf8() + '\0');
+            ::_exit(5);
+        });
+        vigia->start(MsLimiteHijo);
         const QStringList textos = accion();
+        vigia->stop();
         QByteArray salida;
         for (const QString &t : textos) {
             salida += t.toUtf8();
             salida += '\0';
         }
-        const char *p = salida.constData();
-        qsizetype falta = salida.size();
-        while (falta > 0) {
-            const ssize_t n = ::write(tubo[1], p, size_t(falta));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ::_exit(4);
-            p += n;
-            falta -= n;
-        }
+        if (!EscribeTodo(fd, salida))
+            ::_exit(4);
         // No destructor of the parent's objects runs here: the test folder
         // belongs to the parent.
         ::_exit(0);
     }
     ::close(tubo[1]);
+    // The child's own watch speaks within the limit; one that is blocked
+    // outside any event loop is killed a little later from here.
+    QDeadlineTimer plazo(MsLimiteHijo + qMin(MsLimiteHijo, 3000));
     QByteArray leido;
+    QString bloqueado;
     char bufer[4096];
     for (;;) {
+        struct pollfd p = {tubo[0], POLLIN, 0};
+        const int listo = ::poll(&p, 1, int(qMax<qint64>(0, plazo.remainingTime())));
+        if (listo < 0 && errno == EINTR)
+            continue;
+        if (listo == 0) {
+            const QString canal = CanalDeEspera(hijo);
+            bloqueado = QStringLiteral("bloqueado fuera del bucle de eventos")
+                        + (canal.isEmpty() ? QString() : QStringLiteral(" (en %1)").arg(canal));
+            ::kill(hijo, SIGKILL);
+            break;
+        }
         const ssize_t n = ::read(tubo[0], bufer, sizeof bufer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -65,10 +147,25 @@ ResultadoHijo EnHijo(const std::function<bool()> &preparaHijo, const std::functi
     int estado = 0;
     while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
     }
-    r.terminoBien = WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-    for (const QByteArray &t : leido.split('\0'))
-        if (!t.isEmpty())
+    r.terminoBien = bloqueado.isEmpty() && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    for (const QByteArray &t : leido.split('\0')) {
+        if (t.startsWith(kMarcaEspera))
+            r.espera = QString::fromUtf8(t.mid(int(sizeof kMarcaEspera) - 1));
+        else if (!t.isEmpty())
             r.textos << QString::fromUtf8(t);
+    }
+    if (!bloqueado.isEmpty())
+        r.espera = bloqueado;
+    if (!r.espera.isEmpty()) {
+        r.terminoBien = false;
+        const QString falla = QStringLiteral("El proceso hijo no terminó en %1 ms y se lo mató; esperaba: %2")
+                                  .arg(MsLimiteHijo)
+                                  .arg(r.espera);
+        if (FallaAlAgotarseHijo)
+            QTest::qFail(qPrintable(falla), __FILE__, __LINE__);
+        else
+            qWarning("%s", qPrintable(falla));
+    }
     return r;
 }
 

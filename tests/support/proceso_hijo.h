@@ -9,7 +9,18 @@
 struct ResultadoHijo {
     bool terminoBien = false;  // the child ran the action and ended normally
     QStringList textos;        // what the action returned, in order
+    // What the child was still waiting for when its time ran out and it was
+    // killed (the windows it had open, or where it was blocked); empty when
+    // it ended by itself.
+    QString espera;
 };
+
+// Every child gets this long (milliseconds) to end. One that is still running
+// then (a modal window waiting for a click nobody gives, a wait with no end) is
+// killed, and the test fails with what the child was waiting for.
+extern int MsLimiteHijo;
+// Only the tests of this limit itself turn the failure off, to look at `espera`.
+extern bool FallaAlAgotarseHijo;
 
 // Forks; the child lowers RLIMIT_FSIZE to `limiteBytes`, runs `accion` and
 // hands back the texts it returns (the message boxes it showed, say). Files

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -11,6 +16,8 @@
 #include <QUrl>
 
 #include <memory>
+
+#include <sys/socket.h>
 
 QByteArray PeticionHttp::cabecera(const QByteArray &nombre) const
 {
@@ -66,9 +73,97 @@ RespuestaGuion Cortada(const QByteArray &cuerpo)
     return r;
 }
 
-ServidorHttp::ServidorHttp() : servidor_(new QTcpServer(this))
+RespuestaGuion Troceada(const QByteArray &cuerpo, CorteTroceado corte, const QByteArray &tipo)
+{
+    RespuestaGuion r = Pagina(cuerpo, tipo);
+    r.troceada = true;
+    r.corte = corte;
+    return r;
+}
+
+namespace {
+quint32 Crc32(const QByteArray &datos)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : datos) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AgregaLE32(QByteArray &b, quint32 v)
+{
+    for (int k = 0; k < 4; ++k)
+        b += char((v >> (8 * k)) & 0xFF);
+}
+
+// A self-signed certificate for 127.0.0.1 and its key (P-256, valid to 2126).
+const char kCertificado[] = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUaXagW2HdkUQIHf4Fa/asxjG7g2EwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNTAyMjExN1oYDzIxMjYxMTIx
+MDIyMTE3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARkJoBy7Pj65Ve3UilfS6MXTPFjhqwiCPNnMvo8vTo2wXVSSttYLG+A
+1xox04zN7bLuF61zTvItTyK2FUEkJsHUo2QwYjAdBgNVHQ4EFgQUL6cqqmJhnlzA
+Q2dLxcZJPEjyC8QwHwYDVR0jBBgwFoAUL6cqqmJhnlzAQ2dLxcZJPEjyC8QwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IEfshi9v5Hi5Bpzg4vnSh2RtAkIefdZHU17ogdQ6oCbWAiEApCe1iY7ugOWx/8Fr
+WqcBT7+PDcKUCK3EKM7EwwzQtX8=
+-----END CERTIFICATE-----
+)";
+const char kClave[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgOmWLBbH2KJ3QyyQ4
+OkYnvQNUWMYH+kVwIeWT0ACrPaGhRANCAARkJoBy7Pj65Ve3UilfS6MXTPFjhqwi
+CPNnMvo8vTo2wXVSSttYLG+A1xox04zN7bLuF61zTvItTyK2FUEkJsHU
+-----END PRIVATE KEY-----
+)";
+}  // namespace
+
+QByteArray ComprimeGzip(const QByteArray &datos)
+{
+    // qCompress gives a 4-byte length, the zlib header (2 bytes), the deflate
+    // stream and the Adler-32 (4 bytes); gzip wants the bare deflate stream.
+    const QByteArray z = qCompress(datos, 9);
+    QByteArray g("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    g += z.mid(6, z.size() - 10);
+    AgregaLE32(g, Crc32(datos));
+    AgregaLE32(g, quint32(datos.size()));
+    return g;
+}
+
+RespuestaGuion Gzip(const QByteArray &cuerpo, bool cortada, bool sinLargo)
+{
+    const QByteArray g = ComprimeGzip(cuerpo);
+    RespuestaGuion r = Pagina(cortada ? g.left(g.size() / 2) : g, "text/xml; charset=utf-8");
+    r.cabeceras.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    if (cortada)
+        r.largoDeclarado = g.size();
+    r.sinLargo = sinLargo;
+    return r;
+}
+
+RespuestaGuion Redirige(const QByteArray &destino)
+{
+    RespuestaGuion r = Pagina("");
+    r.estado = 302;
+    r.cabeceras.append(qMakePair(QByteArray("Location"), destino));
+    return r;
+}
+
+ServidorHttp::ServidorHttp(bool tls) : servidor_(tls ? new QSslServer(this) : new QTcpServer(this)), tls_(tls)
 {
     porDefecto.estado = 404;
+    if (tls) {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setLocalCertificate(QSslCertificate(QByteArray(kCertificado)));
+        c.setPrivateKey(QSslKey(QByteArray(kClave), QSsl::Ec));
+        c.setPeerVerifyMode(QSslSocket::VerifyNone);
+        static_cast<QSslServer *>(servidor_)->setSslConfiguration(c);
+        connect(static_cast<QSslServer *>(servidor_), &QSslServer::peerVerifyError, this, [] {});
+        connect(static_cast<QSslServer *>(servidor_), &QSslServer::errorOccurred, this,
+                [this](QSslSocket *, QAbstractSocket::SocketError) { ++conexionesTls; });
+    }
     if (!servidor_->listen(QHostAddress::LocalHost, 0))
         qFatal("the test HTTP server cannot listen on 127.0.0.1");
     connect(servidor_, &QTcpServer::newConnection, this, [this] {
@@ -88,7 +183,10 @@ ServidorHttp::~ServidorHttp() = default;
 
 quint16 ServidorHttp::puerto() const { return servidor_->serverPort(); }
 
-QString ServidorHttp::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(puerto()); }
+QString ServidorHttp::base() const
+{
+    return (tls_ ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(puerto());
+}
 
 void ServidorHttp::guion(const QString &ruta, RespuestaGuion r) { guiones_[ruta].push_back(std::move(r)); }
 
@@ -109,7 +207,7 @@ void ServidorHttp::lee(QTcpSocket *s)
 {
     QByteArray &b = bufer_[s];
     b += s->readAll();
-    if (b.startsWith('\x16')) {
+    if (!tls_ && b.startsWith('\x16')) {
         ++conexionesTls;
         b.clear();
         s->abort();
@@ -148,6 +246,43 @@ void ServidorHttp::lee(QTcpSocket *s)
     }
 }
 
+void ServidorHttp::enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &cuerpo, CorteTroceado corte)
+{
+    constexpr qsizetype kTrozo = 16;
+    auto trozo = [](const QByteArray &d) { return QByteArray::number(d.size(), 16) + "\r\n" + d + "\r\n"; };
+    // Whole chunks up to half the body; the cut comes after them.
+    const qsizetype mitad = (cuerpo.size() / 2 / kTrozo) * kTrozo;
+    for (qsizetype i = 0; i < mitad; i += kTrozo)
+        t += trozo(cuerpo.mid(i, kTrozo));
+    const QByteArray resto = cuerpo.mid(mitad);
+    switch (corte) {
+    case CorteTroceado::Ninguno:
+        for (qsizetype i = 0; i < resto.size(); i += kTrozo)
+            t += trozo(resto.mid(i, kTrozo));
+        t += "0\r\n\r\n";
+        break;
+    case CorteTroceado::MitadDeTrozo:
+        t += QByteArray::number(qMin(kTrozo, resto.size()), 16) + "\r\n" + resto.left(kTrozo / 2);
+        break;
+    case CorteTroceado::TamanoMalo:
+        t += "zz\r\n" + resto + "\r\n0\r\n\r\n";
+        break;
+    case CorteTroceado::Fin:
+    case CorteTroceado::Reinicio:
+        break;
+    }
+    s->write(t);
+    s->flush();
+    if (corte == CorteTroceado::Reinicio) {
+        // Linger zero: closing sends a reset, not an orderly end.
+        struct linger l = {1, 0};
+        ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        s->abort();
+        return;
+    }
+    s->disconnectFromHost();
+}
+
 void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
 {
     RespuestaGuion r = porDefecto;
@@ -170,12 +305,18 @@ void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
         }
         QByteArray t = "HTTP/1.1 " + QByteArray::number(r.estado) + " Guion\r\n";
         t += "Content-Type: " + r.tipo + "\r\n";
-        if (!r.sinLargo)
+        if (r.troceada)
+            t += "Transfer-Encoding: chunked\r\n";
+        else if (!r.sinLargo)
             t += "Content-Length: "
                  + QByteArray::number(r.largoDeclarado >= 0 ? r.largoDeclarado : r.cuerpo.size() + r.relleno) + "\r\n";
         for (const auto &c : r.cabeceras)
             t += c.first + ": " + c.second + "\r\n";
         t += "Connection: close\r\n\r\n";
+        if (r.troceada) {
+            enviaTroceada(socket, t, r.cuerpo, r.corte);
+            return;
+        }
         t += r.cuerpo;
         socket->write(t);
         if (r.relleno <= 0) {

@@ -25,6 +25,15 @@ struct PeticionHttp {
     QList<QPair<QString, QString>> valores(QChar separador = QLatin1Char('&')) const;
 };
 
+// How a chunked answer stops before its last (zero-size) chunk.
+enum class CorteTroceado {
+    Ninguno,       // whole, with its last chunk
+    Fin,           // the connection closes (FIN) after whole chunks
+    Reinicio,      // the connection is reset (RST) after whole chunks
+    MitadDeTrozo,  // the connection closes in the middle of a chunk's data
+    TamanoMalo,    // a chunk size that is no hexadecimal number, then the rest
+};
+
 struct RespuestaGuion {
     int estado = 200;
     QByteArray tipo = "text/html; charset=utf-8";
@@ -36,6 +45,8 @@ struct RespuestaGuion {
     qint64 relleno = 0;         // after the body, this many bytes of text lines, written only as fast as the client reads
     bool sinLargo = false;      // no Content-Length: the closing of the connection ends the body
     qint64 largoDeclarado = -1; // a Content-Length other than the real one (longer: the answer is cut short)
+    bool troceada = false;      // Transfer-Encoding: chunked, in pieces of 16 bytes, no Content-Length
+    CorteTroceado corte = CorteTroceado::Ninguno;
 };
 RespuestaGuion Pagina(const QByteArray &cuerpo, const QByteArray &tipo = "text/html; charset=utf-8");
 RespuestaGuion Xml(const QByteArray &cuerpo);
@@ -44,14 +55,25 @@ RespuestaGuion SinRespuesta();
 RespuestaGuion Enorme(qint64 bytes, bool conLargo);
 // The status line and part of `cuerpo`, then the connection closes.
 RespuestaGuion Cortada(const QByteArray &cuerpo);
+// `cuerpo` sent chunked, stopped as `corte` says halfway through.
+RespuestaGuion Troceada(const QByteArray &cuerpo, CorteTroceado corte, const QByteArray &tipo = "text/xml; charset=utf-8");
+// `cuerpo` compressed with gzip (Content-Encoding: gzip), whatever the request
+// asked for; `cortada`: only the first half of the stream, under the whole
+// stream's Content-Length, or with no length at all when `sinLargo`.
+RespuestaGuion Gzip(const QByteArray &cuerpo, bool cortada, bool sinLargo = false);
+QByteArray ComprimeGzip(const QByteArray &datos);
+// A redirect (302) to `destino`, an absolute address or a path.
+RespuestaGuion Redirige(const QByteArray &destino);
 
 class ServidorHttp : public QObject {
     Q_OBJECT
 public:
-    ServidorHttp();
+    // `tls`: the server speaks HTTPS with a self-signed certificate for
+    // 127.0.0.1, which no client should trust.
+    explicit ServidorHttp(bool tls = false);
     ~ServidorHttp() override;
     quint16 puerto() const;
-    QString base() const;  // "http://127.0.0.1:<port>"
+    QString base() const;  // "http://127.0.0.1:<port>" ("https://" with TLS)
 
     // Answers for a path, used in order; the last one stays for every later request.
     void guion(const QString &ruta, RespuestaGuion r);
@@ -74,8 +96,10 @@ signals:
 private:
     void lee(QTcpSocket *s);
     void contesta(QTcpSocket *s, const PeticionHttp &p);
+    void enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &cuerpo, CorteTroceado corte);
 
     QTcpServer *servidor_;
+    bool tls_ = false;
     QHash<QTcpSocket *, QByteArray> bufer_;
     QHash<QString, std::deque<RespuestaGuion>> guiones_;
     std::function<RespuestaGuion(const PeticionHttp &)> funcion_;
