@@ -5,6 +5,7 @@
 
 #include "exchange/adif_escritura.h"
 #include "exchange/form12.h"
+#include "exchange/form15.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -773,6 +774,95 @@ private slots:
             visto << v.join(QLatin1Char('|'));
         }
         QCOMPARE(visto, esperado);
+    }
+
+    // QSOs whose remarks and operators hold end marks and tags go out in the
+    // search export and in the backup and come back from each into a fresh
+    // log as they were. The files are Windows-1252: a character it cannot
+    // hold (the emoji) goes out, and comes back, as "?".
+    void marcasEnLosValoresIdaYVuelta()
+    {
+        Importacion i;
+        const QStringList obs = {"nota <EOH> fin", "a <EOR> b", "<EOF>", "ver <CALL:4>EVIL",
+                                 QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>"};
+        const QStringList operadores = {"Ana <EOR>", "<EOH>", QStringLiteral("José Núñez"), "<CALL:4>EVIL",
+                                        QStringLiteral("Peña \U0001F600"), "x<EOR>"};
+        {
+            Base b;
+            QVERIFY(b.abre());
+            for (int k = 0; k < obs.size(); ++k)
+                QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                                     {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
+                                      {4, QStringLiteral("K%1ABC").arg(k)}, {5, QStringLiteral("15/03/2024")},
+                                      {6, QStringLiteral("12:%1:00").arg(k * 11, 2, 10, QLatin1Char('0'))},
+                                      {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, obs.at(k)},
+                                      {10, operadores.at(k)}, {11, QStringLiteral("General")},
+                                      {12, QStringLiteral("14.075199")}, {13, QStringLiteral("GF05RK")},
+                                      {14, QStringLiteral("FN42")}, {15, QStringLiteral("2")},
+                                      {19, QStringLiteral("LU/BA-001")}})
+                        > 0);
+        }
+        const QStringList columnas = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora", "RSE", "RSR",
+                                      "Obs", "Operador", "MiGrid", "SuGrid", "Nombre_Sat", "SOTA", "IOTA", "POTA", "MYSOTA"};
+        QStringList esperado;
+        for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='General' AND [Modo]<>'' "
+                                                     "ORDER BY [id]"),
+                                      columnas)) {
+            QStringList v = f.split(QLatin1Char('|'));
+            for (QString &x : v)
+                x = ValorADIF(x);
+            esperado << v.join(QLatin1Char('|'));
+        }
+        QCOMPARE(esperado.size(), obs.size());
+
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        QString error;
+        QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
+        QVERIFY2(EscribeExportacionADIF(
+                     exportado,
+                     [](const CadaQSOADIF &cada) {
+                         Base b;
+                         b.abre();
+                         Consulta c(b, QStringLiteral("SELECT ") + QLatin1String(kColumnasRespaldo)
+                                           + QStringLiteral(" FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]"));
+                         while (c.siguiente()) {
+                             QSOADIF q;
+                             QSODeFila(c, &q);
+                             if (!cada(q))
+                                 return false;
+                         }
+                         return c.ok();
+                     },
+                     false, &error),
+                 qPrintable(error));
+        for (const QString &ruta : {exportado, respaldo}) {
+            QFile escrito(ruta);
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            const LecturaADIF l = LeeADIFEstricto(escrito.readAll());
+            QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+            QCOMPARE(l.registros.size(), obs.size());
+        }
+        for (const auto &[ruta, destino] : {std::pair{exportado, QStringLiteral("Copia exportada")},
+                                            std::pair{respaldo, QStringLiteral("Copia del respaldo")}}) {
+            LogEnUso = destino;
+            i.f->Reinicia();
+            i.elegido = ruta;
+            i.f->Command1_Click();
+            QCOMPARE(i.lista2(), QStringList());
+            QCOMPARE(i.f->Label6->text(), QString::number(obs.size()));
+            i.f->Command3_Click();
+            QStringList visto;
+            for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                                                         "ORDER BY [id]"),
+                                          columnas, {destino})) {
+                QStringList v = f.split(QLatin1Char('|'));
+                v[6] = v[6].left(5) + QStringLiteral(":00");  // the file carries hours and minutes
+                visto << v.join(QLatin1Char('|'));
+            }
+            QCOMPARE(visto, esperado);
+        }
+        QCOMPARE(i.e.guion.textos(), QStringList());
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.
