@@ -39,8 +39,7 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
 }
 
 namespace {
-// What is read of the file at a time.
-constexpr qint64 kTrozoLectura = 1 << 18;
+constexpr qint64 kTrozoLectura = kTrozoLecturaImportacion;
 
 // One pass over the file; false when it stopped early or failed.
 LecturaImportacion pasaArchivo(const QString &ruta, LectorADIF &lector, const std::function<bool(bool)> &avance,

@@ -21,6 +21,9 @@ struct ResumenImportacion {
 };
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
 
+// What is read of the chosen file at a time.
+constexpr qint64 kTrozoLecturaImportacion = 1 << 18;
+
 enum class LecturaImportacion { Leida, Excede, Detenida, Fallo };
 // Reads the chosen file a piece at a time: first it counts the records, and a
 // file over the limit is refused (Excede) before it is ever held; then it
