@@ -358,8 +358,9 @@ QDateTime momento(const QString &fecha, const QString &hora)
 // Which staged duplicates replace their logged QSO: of the file's records
 // near one logged QSO the nearest in time (the first of equals) replaces it;
 // the others are QSOs of their own and are added, so that none overwrites
-// another.
-std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> &filas)
+// another. The logged QSOs still there are kept in *registrados by id.
+std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> &filas,
+                                  QHash<qint64, FilaEscalonada> *registrados)
 {
     std::vector<char> elegidos(filas.size(), 0);
     QHash<qint64, std::pair<qint64, size_t>> mejor;  // id -> distance in seconds, row
@@ -368,8 +369,13 @@ std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> 
         if (f.Dupe == QLatin1String("VA"))
             continue;
         const qint64 id = qint64(Val(f.Dupe));
-        Consulta q(base, QStringLiteral("SELECT [Fecha], [Hora] FROM Tabla1 WHERE [id]=?"), {id});
-        const QDateTime logueado = q.siguiente() ? momento(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora"))) : QDateTime();
+        auto r = registrados->constFind(id);
+        if (r == registrados->constEnd()) {
+            FilaEscalonada leido;
+            if (leeRegistrado(base, id, &leido))
+                r = registrados->insert(id, leido);
+        }
+        const QDateTime logueado = r != registrados->constEnd() ? momento(r->Fecha, r->Hora) : QDateTime();
         const QDateTime t = momento(f.Fecha, f.Hora);
         const qint64 distancia = logueado.isValid() && t.isValid() ? qAbs(logueado.secsTo(t)) : 0;
         const auto it = mejor.constFind(id);
@@ -395,7 +401,9 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
         return r;
     }
     int escritas = 0;
-    const std::vector<char> reemplaza = reemplazar ? eligeReemplazos(base, filas) : std::vector<char>(filas.size(), 0);
+    QHash<qint64, FilaEscalonada> registrados;
+    const std::vector<char> reemplaza =
+        reemplazar ? eligeReemplazos(base, filas, &registrados) : std::vector<char>(filas.size(), 0);
     for (size_t k = 0; k < filas.size(); ++k) {
         FilaEscalonada &f = filas[k];
         const bool duplicado = f.Dupe != QLatin1String("VA");
@@ -403,8 +411,8 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
             continue;
         const int estado = int(Val(f.RnT));
         bool ok;
-        FilaEscalonada registrado;
-        if (!reemplaza[k] || !leeRegistrado(base, qint64(Val(f.Dupe)), &registrado)) {
+        const auto registrado = reemplaza[k] ? registrados.constFind(qint64(Val(f.Dupe))) : registrados.constEnd();
+        if (registrado == registrados.constEnd()) {
             // A new QSO, a duplicate that another record nearer to its QSO
             // replaces, or one whose QSO was deleted since the file was opened:
             // it must not vanish, so it is added.
@@ -412,7 +420,7 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
                                     f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
                                     QString::number(estado), f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA);
         } else {
-            const FilaEscalonada m = combina(f, registrado);
+            const FilaEscalonada m = combina(f, *registrado);
             ok = ActualizaQSO(base, m.Estacion, m.Banda, m.Modo, m.RSE, m.RSR, m.Fecha, m.Hora, m.MyCall, m.Operador,
                               m.Obs, m.Frecuencia, m.MiGrid, m.SuGrid, m.NombreSat, m.RnT, m.Argento,
                               QString::number(m.id), m.SOTA, m.IOTA, m.POTA, m.MYSOTA);
