@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -319,6 +320,45 @@ int main(int argc, char **argv)
                     registros, bytes / 1e6, r == LecturaImportacion::Excede ? "rechazado" : "NO RECHAZADO", s,
                     (pico - antes) / 1024.0, (pico - antes) * 1024.0 / bytes);
     }
+    // Bytes that a reader could be made to hold: a "<" that no ">" closes,
+    // and a length that nothing ends, each followed by text of growing size.
+    // Time per MB should stay flat, and the memory within a few pieces.
+    std::printf("\nArchivos que no cierran lo que abren (trozo de lectura de %lld kB; preparación entera, dos pasadas):\n",
+                kTrozoLecturaImportacion / 1024);
+    const std::pair<const char *, QByteArray> aperturas[] = {
+        {"un < sin cerrar", QByteArray("<CALL:5>LU1AA<EOR> nota 3 < 4 ")},
+        {"un largo de 999999999", QByteArray("<CALL:5>LU1AA<COMMENT:999999999>")}};
+    for (const auto &[nombre, apertura] : aperturas) {
+        for (int megas : {10, 20, 40, 80, 160}) {
+            const QString ruta = QDir(dir.path()).filePath(QStringLiteral("abierto.adi"));
+            {
+                QFile f(ruta);
+                f.open(QIODevice::WriteOnly);
+                f.write("<PROGRAMID:4>Otro<EOH>\r\n" + apertura);
+                QByteArray mega;
+                for (int k = 0; k < 16384; ++k)
+                    mega += QByteArray(62, 'x') + "\r\n";
+                for (int k = 0; k < megas; ++k)
+                    f.write(mega);
+                f.write("<EOR><CALL:5>LU2BB<EOR>\r\n");
+            }
+            // Freed memory goes back to the system first, so that what the
+            // reading takes shows in the peak.
+            malloc_trim(0);
+            reiniciaPico();
+            const long long antes = memoriaKB("VmRSS:");
+            reloj.start();
+            ArchivoADIFLeido leido;
+            const LecturaImportacion r = LeeArchivoImportacion(ruta, &leido, {}, &causa);
+            const double s = reloj.nsecsElapsed() / 1e9;
+            const long long pico = memoriaKB("VmHWM:");
+            std::printf("  %-22s %4d MB: %s en %7.3f s, %6.1f ms/MB; memoria %+7.2f MB (%.2f trozos, debe ser < 4)\n",
+                        nombre, megas, r == LecturaImportacion::Leida ? "leído" : "NO LEÍDO", s, s * 1000 / megas,
+                        (pico - antes) / 1024.0, (pico - antes) * 1024.0 / kTrozoLecturaImportacion);
+            QFile::remove(ruta);
+        }
+    }
+
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
     return 0;

@@ -1,6 +1,7 @@
 #include "exchange/adif_lectura.h"
 
 #include "platform/ansi.h"
+#include "platform/textos.h"
 
 #include <QDate>
 
@@ -70,7 +71,7 @@ QString decodificaValor(QByteArrayView v)
 }
 
 // A declared length: digits only. -1 when it is missing, negative, not a number
-// or too large to be the length of anything in a file.
+// or longer than any value may be.
 qint64 leeLargo(QByteArrayView texto)
 {
     texto = texto.trimmed();
@@ -82,7 +83,7 @@ qint64 leeLargo(QByteArrayView texto)
             return -1;
         v = v * 10 + (c - '0');
     }
-    return v;
+    return v > kLargoMaximoValorADIF ? -1 : v;
 }
 
 bool esNombreDeTag(QByteArrayView nombre)
@@ -94,6 +95,11 @@ bool esNombreDeTag(QByteArrayView nombre)
             return false;
     return true;
 }
+
+// The longest tag looked for between "<" and ">": a "<" with no ">" within
+// this many bytes is text, so that a lone "<" never makes the reader hold
+// what follows it.
+constexpr qsizetype kLargoMaximoTag = 1024;
 
 // Where the next "<EOR>" or "<EOH>" begins at or after `desde`, in any case.
 qsizetype proximaMarca(const char *b, qsizetype n, qsizetype desde)
@@ -114,11 +120,24 @@ constexpr qsizetype kFaltaTexto = -2;
 // of the file. kFaltaTexto when the bytes at hand do not tell.
 int terminaBien(const char *b, qsizetype n, qsizetype pos, bool ultimo)
 {
-    while (pos < n && esBlanco(b[pos]))
+    // A long run of blanks says enough; waiting for its end would hold it.
+    const qsizetype tope = pos + 4096;
+    while (pos < n && pos < tope && esBlanco(b[pos]))
         ++pos;
+    if (pos >= tope)
+        return 1;
     if (pos >= n)
         return ultimo ? 1 : int(kFaltaTexto);
     return b[pos] == '<' ? 1 : 0;
+}
+
+// Whether a value ends right where something else begins: a tag, a blank, a
+// line end or the end of the file. kFaltaTexto when the bytes at hand do not tell.
+int terminaEnLimite(const char *b, qsizetype n, qsizetype pos, bool ultimo)
+{
+    if (pos >= n)
+        return ultimo ? 1 : int(kFaltaTexto);
+    return b[pos] == '<' || esBlanco(b[pos]) ? 1 : 0;
 }
 
 // Whether the value [ini, fin) holds a "<" that begins a data specifier, a
@@ -130,7 +149,7 @@ int tragaEspecificador(const char *b, qsizetype n, qsizetype ini, qsizetype fin,
         if (b[i] != '<')
             continue;
         qsizetype j = i + 1;
-        while (j < n && esLetraDeNombre(b[j]))
+        while (j < n && j - i < kLargoMaximoTag && esLetraDeNombre(b[j]))
             ++j;
         if (j >= n && !ultimo)
             return int(kFaltaTexto);
@@ -141,8 +160,9 @@ int tragaEspecificador(const char *b, qsizetype n, qsizetype ini, qsizetype fin,
 }
 
 // Where a value of `largo` that starts at `ini` ends; -1 when the length is
-// an overrun (past the end of the file, over a record's or the header's end
-// mark, or into the next field); kFaltaTexto when more bytes must come first.
+// an overrun (past the end of the file, or over a record's or the header's
+// end mark or into the next field without ending where something else
+// begins); kFaltaTexto when more bytes must come first.
 // Writers disagree on what the length counts: characters or UTF-8 bytes (the
 // two agree on plain ASCII). The reading that ends where the next tag or the
 // end of the file begins is the one the writer meant.
@@ -150,25 +170,21 @@ qsizetype finDeValor(const char *b, qsizetype n, qsizetype ini, qint64 largo, bo
 {
     if (largo == 0)
         return ini;
-    // No reading of the length can reach past four bytes a character.
-    const qsizetype marca = proximaMarca(b, qMin<qsizetype>(n, ini + 4 * largo + 5), ini);
     const qsizetype porBytes = ini + largo;
-    if (marca >= 0 && porBytes > marca)
-        return -1;
     if (porBytes > n)
         return ultimo ? -1 : kFaltaTexto;
-    // The same count in characters, never over an end mark.
-    const qsizetype tope = marca >= 0 ? marca : n;
+    // The same count in characters.
     qsizetype porCaracteres = -1;
     {
         qsizetype i = ini;
         qint64 k = 0;
-        while (i < tope && k < largo) {
+        while (i < n && k < largo) {
             i += largoUtf8(b, n, i);
             ++k;
         }
-        // A character cut at the end of the piece would be counted wrong.
-        if (marca < 0 && !ultimo && i + 4 > n)
+        // A character cut at the end of the piece would be counted wrong, and
+        // what follows the value tells where it ends.
+        if (!ultimo && i + 4 > n)
             return kFaltaTexto;
         if (k == largo)
             porCaracteres = i;
@@ -181,23 +197,27 @@ qsizetype finDeValor(const char *b, qsizetype n, qsizetype ini, qint64 largo, bo
         if (!bytesBien)
             fin = porCaracteres;
     }
-    const int traga = tragaEspecificador(b, n, ini, fin, ultimo);
-    if (traga == kFaltaTexto)
-        return kFaltaTexto;
-    if (traga) {
-        // A tag written inside a value whose length ends at a tag is the
-        // sender's text; one whose length stops in the middle of the text
-        // that follows is a length that ran into the next field.
-        const int bien = terminaBien(b, n, fin, ultimo);
-        if (bien == kFaltaTexto)
+    // An end mark that begins inside the value, or a data specifier that the
+    // value swallows: the sender's text when the length ends where something
+    // else begins ("<COMMENT:14>nota <EOH> fin"), else a length that ran on.
+    const qsizetype marca = proximaMarca(b, qMin(n, fin + 4), ini);
+    bool dudoso = marca >= 0 && marca < fin;
+    if (!dudoso) {
+        const int traga = tragaEspecificador(b, n, ini, fin, ultimo);
+        if (traga == kFaltaTexto)
             return kFaltaTexto;
-        if (!bien)
+        dudoso = traga;
+    }
+    if (dudoso) {
+        const int limite = terminaEnLimite(b, n, fin, ultimo);
+        if (limite == kFaltaTexto)
+            return kFaltaTexto;
+        if (!limite)
             return -1;
     }
     return fin;
 }
 
-QString primeros(const QString &s, int n) { return s.left(n); }
 
 // Visual Basic's Mid over a 0-based start: never fails on a short text.
 QString mid(const QString &s, int desde, int n) { return desde >= s.size() ? QString() : s.mid(desde, n); }
@@ -297,9 +317,12 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
     }
     // eQSL's name may be cut between two pieces.
     if (!a_.mencionaEQSL) {
-        const QByteArray visto = cola_ + buf_.sliced(antes);
-        a_.mencionaEQSL = visto.contains(kHostEQSL);
-        cola_ = visto.right(qsizetype(qstrlen(kHostEQSL)) - 1);
+        const qsizetype largoHost = qsizetype(qstrlen(kHostEQSL));
+        const QByteArrayView nuevo = QByteArrayView(buf_).sliced(antes);
+        // Only the name's bytes around the seam are copied, not the piece.
+        const QByteArray costura = cola_ + nuevo.first(qMin(nuevo.size(), largoHost - 1)).toByteArray();
+        a_.mencionaEQSL = costura.contains(kHostEQSL) || nuevo.contains(kHostEQSL);
+        cola_ = (nuevo.size() >= largoHost - 1 ? nuevo.last(largoHost - 1).toByteArray() : costura.right(largoHost - 1));
     }
     avanza();
     // What was read is let go.
@@ -321,7 +344,8 @@ void LectorADIF::avanza()
             break;
         }
         qsizetype cierra = -1, j = abre + 1;
-        for (; j < n; ++j) {
+        const qsizetype tope = qMin(n, abre + kLargoMaximoTag);
+        for (; j < tope; ++j) {
             if (b[j] == '>') {
                 cierra = j;
                 break;
@@ -366,20 +390,30 @@ void LectorADIF::avanza()
         const qsizetype tipo = resto.indexOf(':');
         const qint64 largo = leeLargo(tipo < 0 ? resto : resto.first(tipo));
         const qsizetype ini = cierra + 1;
-        const qsizetype fin = largo < 0 ? -1 : finDeValor(b, n, ini, largo, ultimo_);
+        if (nombre == QLatin1String("CALL")) {
+            actual_.nombraLlamada = true;
+            conLlamada_ = true;
+        }
+        if (largo < 0) {
+            // No length: the record is faulty. Reading goes on right after the
+            // tag, so the record's own <EOR> still ends it.
+            actual_.longitudErronea = true;
+            i = ini;
+            continue;
+        }
+        const qsizetype fin = finDeValor(b, n, ini, largo, ultimo_);
         if (fin == kFaltaTexto) {
             i = abre;
             break;
         }
         if (fin < 0) {
-            // The record loses this field and counts as faulty; reading goes on
-            // right after the tag, so the record's own <EOR> still ends it.
-            actual_.longitudErronea = true;
+            // The next data specifier or end mark shows where the field really
+            // ends: only this value is lost, the record keeps its other fields.
+            if (!actual_.cortados.contains(nombre))
+                actual_.cortados.append(nombre);
             i = ini;
             continue;
         }
-        if (nombre == QLatin1String("CALL"))
-            conLlamada_ = true;
         const bool programa = nombre == QLatin1String("PROGRAMID");
         if (programa || (guarda_ && !actual_.campos.contains(nombre))) {
             const QString valor = decodificaValor(QByteArrayView(b + ini, fin - ini));
@@ -440,6 +474,18 @@ QString FrecuenciaDeBandaADIF(const QString &banda)
     return tabla.value(QString::number(qint64(v)));
 }
 
+QString PrimerosCaracteresADIF(const QString &s, int n)
+{
+    if (s.size() <= n)
+        return s;
+    // n characters, a pair of surrogates counting as one ...
+    qsizetype u = 0;
+    for (int k = 0; k < n && u < s.size(); ++k)
+        u += s.at(u).isHighSurrogate() && u + 1 < s.size() && s.at(u + 1).isLowSurrogate() ? 2 : 1;
+    // ... and never the first half of what the eye reads as one.
+    return s.left(FinDeCaracterEntero(s, u));
+}
+
 QString ReporteDefectoADIF(const QString &modo)
 {
     static const QStringList voz = {QStringLiteral("DVoice"), QStringLiteral("DATA"), QStringLiteral("FM"),
@@ -470,8 +516,8 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.RSR = r.valor(QStringLiteral("RST_RCVD"));
     q.Operador = r.valor(QStringLiteral("OPERATOR"));
     q.Obs = r.valor(QStringLiteral("COMMENT"));
-    q.SuGrid = r.valor(QStringLiteral("GRIDSQUARE")).left(6).trimmed();
-    q.MiGrid = r.valor(QStringLiteral("MY_GRIDSQUARE")).left(6).trimmed();
+    q.SuGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("GRIDSQUARE")), 6).trimmed();
+    q.MiGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("MY_GRIDSQUARE")), 6).trimmed();
     q.NombreSat = r.valor(QStringLiteral("SAT_NAME"));
     q.PropMode = r.valor(QStringLiteral("PROP_MODE"));
     if (desdeRnT) {
@@ -486,23 +532,33 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.IOTA = r.valor(QStringLiteral("IOTA_REF"));
     q.POTA = r.valor(QStringLiteral("SIG_INFO"));
 
-    if (q.Banda.isEmpty() && q.Frecuencia.isEmpty())
+    if (q.Banda.isEmpty() && q.Frecuencia.isEmpty()) {
         q.sinBandaNiFrecuencia = true;
-    else if (q.Frecuencia.isEmpty())
+    } else if (q.Frecuencia.isEmpty()) {
         q.Frecuencia = FrecuenciaDeBandaADIF(q.Banda);
-    else if (q.Banda.isEmpty())
+        q.rellenados |= RellenoFrecuencia;
+    } else if (q.Banda.isEmpty()) {
         q.Banda = BandaDeMHzADIF(q.Frecuencia);
+        q.rellenados |= RellenoBanda;
+    }
 
     if (q.Modo.compare(QLatin1String("SAT"), Qt::CaseInsensitive) == 0) {
         q.Modo = QStringLiteral("FM");
-        if (q.PropMode.compare(QLatin1String("SAT"), Qt::CaseInsensitive) == 0 && q.NombreSat.isEmpty())
+        if (q.PropMode.compare(QLatin1String("SAT"), Qt::CaseInsensitive) == 0 && q.NombreSat.isEmpty()) {
             q.NombreSat = QStringLiteral("Via Satelite");
+            q.rellenados |= RellenoNombreSat;
+        }
     }
     const QString reporte = ReporteDefectoADIF(q.Modo);
-    if (q.RSE.isEmpty())
+    if (q.RSE.isEmpty()) {
         q.RSE = reporte;
-    if (q.RSR.isEmpty())
+        q.rellenados |= RellenoRSE;
+    }
+    if (q.RSR.isEmpty()) {
         q.RSR = reporte;
+        q.rellenados |= RellenoRSR;
+    }
+    q.cortados = r.cortados;
     if (!senalForzada.isEmpty())
         q.MyCall = senalForzada;
 
@@ -512,18 +568,21 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     }
     if (q.PropMode == QLatin1String("SAT") && q.Modo.isEmpty()) {
         q.Modo = QStringLiteral("FM");
-        if (q.NombreSat.isEmpty())
+        q.rellenados |= RellenoModo;
+        if (q.NombreSat.isEmpty()) {
             q.NombreSat = QStringLiteral("Satélite");
+            q.rellenados |= RellenoNombreSat;
+        }
     }
-    q.Estacion = primeros(q.Estacion, 20);
-    q.MyCall = primeros(q.MyCall, 20);
-    q.Banda = primeros(q.Banda, 9);
-    q.Frecuencia = primeros(q.Frecuencia, 10);
-    q.Modo = primeros(q.Modo, 7);
-    q.RSE = primeros(q.RSE, 3);
-    q.RSR = primeros(q.RSR, 3);
-    q.Operador = primeros(q.Operador, 50);
-    q.Obs = primeros(q.Obs, 100);
+    q.Estacion = PrimerosCaracteresADIF(q.Estacion, 20);
+    q.MyCall = PrimerosCaracteresADIF(q.MyCall, 20);
+    q.Banda = PrimerosCaracteresADIF(q.Banda, 9);
+    q.Frecuencia = PrimerosCaracteresADIF(q.Frecuencia, 10);
+    q.Modo = PrimerosCaracteresADIF(q.Modo, 7);
+    q.RSE = PrimerosCaracteresADIF(q.RSE, 3);
+    q.RSR = PrimerosCaracteresADIF(q.RSR, 3);
+    q.Operador = PrimerosCaracteresADIF(q.Operador, 50);
+    q.Obs = PrimerosCaracteresADIF(q.Obs, 100);
     if (!fechaValida(q.Fecha))
         q.error = ErrorImportacion::Fecha;
     else if (!horaValida(q.Hora))

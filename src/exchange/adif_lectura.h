@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Reading ADIF (.adi) files as other loggers and web services write them:
 // tags in any case, optional type indicators, any line ends, several records
@@ -13,9 +14,16 @@
 // repeats, the first value counts.
 struct RegistroADIFLeido {
     QHash<QString, QString> campos;
-    // A field's length was negative, unreadable, or ran past the record's end or
-    // into the next field.
+    // A field's length was missing, negative, unreadable or beyond any value's
+    // size: the record is faulty.
     bool longitudErronea = false;
+    // A CALL tag was written, whether or not its length could be read: the
+    // record is one of the file's QSOs.
+    bool nombraLlamada = false;
+    // Fields whose length ran over the record's end, past the file or into the
+    // next field, in file order: their values were dropped, the rest of the
+    // record stands.
+    QStringList cortados;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -31,8 +39,14 @@ struct ArchivoADIFLeido {
 // eQSL's host name as it appears in its downloads.
 extern const char *const kHostEQSL;  // "eQSL.cc"
 
+// The longest value a declared length may give, in characters. A longer
+// length is no length (the record is faulty): no real field is that long, and
+// honouring it would mean holding that much of the file.
+constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
+
 // Reads an ADIF file a piece at a time, so that a large file is never held
-// whole. Tags are ASCII whatever the file's encoding; each value is decoded on
+// whole, in one pass whatever the bytes: what is kept beyond the piece at hand
+// is at most one value of kLargoMaximoValorADIF characters. Tags are ASCII whatever the file's encoding; each value is decoded on
 // its own: valid UTF-8 is UTF-8, anything else Windows-1252 (one stray byte
 // garbles nothing but its own value). A file that begins with a UTF-16
 // byte-order mark is read as UTF-16.
@@ -74,6 +88,18 @@ struct QSOImportado {
         NombreSat, PropMode, SOTA, IOTA, POTA, MYSOTA;
     ErrorImportacion error = ErrorImportacion::Ninguno;
     bool sinBandaNiFrecuencia = false;  // counted under "Banda/Frec." even when the record is kept
+    // The columns whose values the conversion made up because the file did
+    // not carry them (RellenoADIF flags).
+    unsigned rellenados = 0;
+    QStringList cortados;  // fields of the record whose values were dropped for an overrunning length
+};
+enum RellenoADIF : unsigned {
+    RellenoRSE = 1u << 0,         // the mode's default report
+    RellenoRSR = 1u << 1,
+    RellenoFrecuencia = 1u << 2,  // the band's typical frequency
+    RellenoBanda = 1u << 3,       // the band of the frequency
+    RellenoModo = 1u << 4,        // FM for a satellite QSO without a mode
+    RellenoNombreSat = 1u << 5,   // "Via Satelite" or "Satélite"
 };
 // `desdeRnT`: the file comes from the national log service (its QSL_RCVD is the
 // upload state); `senalForzada`: the station call the operator typed, or empty.
@@ -83,5 +109,8 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
 QString BandaDeMHzADIF(const QString &mhz);
 // A typical frequency of a band ("40m" -> "7.100"), "" for an unknown band.
 QString FrecuenciaDeBandaADIF(const QString &banda);
+// The first `n` characters of a text, never cutting one in two (a pair of
+// surrogates, a letter and its accent, an emoji sequence).
+QString PrimerosCaracteresADIF(const QString &s, int n);
 // The default report of a mode: "59" for voice modes, "599" otherwise.
 QString ReporteDefectoADIF(const QString &modo);

@@ -20,7 +20,9 @@ constexpr quint32 kVerdeOscuro = 0x4000;
 // How many records go by between two looks at the window's events.
 constexpr long long kCadaCuantos = 500;
 
-// The "QSOs" column sorts by number, the log names as text.
+// The "QSOs" column sorts by number; the log names as the window's first
+// order (the store's QVNOCASE) does: case folded over Unicode, so that "alfa"
+// and "Zeta" or "ñu" and "Ñandú" sort as words, not as capitals first.
 class FilaLog : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
@@ -29,7 +31,8 @@ public:
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         if (c == 1)
             return text(1).toLongLong() < otra.text(1).toLongLong();
-        return text(c) < otra.text(c);
+        const int r = text(c).toCaseFolded().compare(otra.text(c).toCaseFolded());
+        return r != 0 ? r < 0 : text(c) < otra.text(c);
     }
 };
 

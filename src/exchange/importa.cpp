@@ -1,6 +1,7 @@
 #include "exchange/importa.h"
 
 #include "platform/causas.h"
+#include "platform/textos.h"
 #include "store/basededatos.h"
 #include "store/busquedas.h"
 #include "store/escrituras.h"
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
@@ -27,15 +30,16 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
                 r.senales << s;
             }
         }
-        if (x.tiene(QStringLiteral("CALL")))
+        // A record whose CALL could not be read is still one of the file's
+        // QSOs: it is counted as faulty, never passed over.
+        if (x.nombraLlamada)
             r.registros << x;
     }
     return r;
 }
 
 namespace {
-// What is read of the file at a time.
-constexpr qint64 kTrozoLectura = 1 << 18;
+constexpr qint64 kTrozoLectura = kTrozoLecturaImportacion;
 
 // One pass over the file; false when it stopped early or failed.
 LecturaImportacion pasaArchivo(const QString &ruta, LectorADIF &lector, const std::function<bool(bool)> &avance,
@@ -91,10 +95,29 @@ QStringList ContadoresImportacion::lineasDeError() const
     for (const auto &[n, texto] : lineas)
         if (n > 0)
             r << QStringLiteral("> ") + QString::number(n) + QLatin1String(texto);
-    return r;
+    return r + cortados;
+}
+
+QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos)
+{
+    // A file chooses its field names: only a bounded start of each is quoted.
+    QStringList nombres;
+    for (const QString &c : campos.mid(0, 4))
+        nombres << Acota(c, 30);
+    if (campos.size() > 4)
+        nombres << QStringLiteral("…");
+    return QStringLiteral("> ") + Acota(estacion, 20) +
+           (campos.size() == 1 ? QStringLiteral(": se descartó ") : QStringLiteral(": se descartaron ")) +
+           nombres.join(QStringLiteral(", ")) + QStringLiteral(" (largo erróneo)");
 }
 
 namespace {
+
+// What the conversion made up for each staged row (its RellenoADIF flags), by
+// the row's id in Tabla3; rows staged without anything made up are not listed.
+// Kept while the staged rows wait for their load: the table holds the values,
+// this which of them the file really carried.
+QHash<qint64, unsigned> rellenadosEnEspera;
 
 bool tablaCompleta(Base &base)
 {
@@ -109,6 +132,7 @@ bool tablaCompleta(Base &base)
 
 bool VaciaTabla3(ErrorBase *error)
 {
+    rellenadosEnEspera.clear();
     Base base;
     if (base.abre() && !tablaCompleta(base)) {
         base.cierra();
@@ -163,12 +187,17 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 {11, LogEnUso},   {12, q.Frecuencia}, {13, q.MiGrid}, {14, q.SuGrid},  {15, q.RnT},
                 {16, q.NombreSat}, {17, ProvinciaDeSenal(q.Estacion)}, {18, dupe},     {20, q.SOTA},
                 {21, q.IOTA},     {22, q.POTA},       {23, q.MYSOTA}};
-            if (base.agregaFilaPorOrdinal(QStringLiteral("Tabla3"), fila) < 0) {
+            const qint64 id = base.agregaFilaPorOrdinal(QStringLiteral("Tabla3"), fila);
+            if (id < 0) {
                 if (error)
                     *error = base.error();
                 fin = FinEtapa::Fallo;
                 break;
             }
+            if (q.rellenados)
+                rellenadosEnEspera.insert(id, q.rellenados);
+            if (!q.cortados.isEmpty())
+                c->cortados << LineaDeCampoCortado(q.Estacion, q.cortados);
         }
         if (seguimiento.avance && !seguimiento.avance(i, *c)) {
             fin = FinEtapa::Cancelada;
@@ -187,6 +216,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
 namespace {
 
 struct FilaEscalonada {
+    qint64 id = 0;
+    unsigned rellenados = 0;  // RellenoADIF flags
     QString Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, Obs, Operador, Frecuencia, MiGrid, SuGrid, RnT,
         NombreSat, Argento, Dupe, SOTA, IOTA, POTA, MYSOTA;
 };
@@ -196,9 +227,11 @@ bool leeTabla3(Base &base, std::vector<FilaEscalonada> *filas, ErrorBase *error)
     // The columns named once, in the order they are read.
     Consulta q(base, QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
                                     "[Operador], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], "
-                                    "[Dupe], [SOTA], [IOTA], [POTA], [MYSOTA] FROM Tabla3 ORDER BY [id]"));
+                                    "[Dupe], [SOTA], [IOTA], [POTA], [MYSOTA], [id] FROM Tabla3 ORDER BY [id]"));
     while (q.siguiente()) {
         FilaEscalonada f;
+        f.id = q.campo(21).toLongLong();
+        f.rellenados = rellenadosEnEspera.value(f.id);
         f.Modo = q.campo(0);
         f.Banda = q.campo(1);
         f.MyCall = q.campo(2);
@@ -228,11 +261,80 @@ bool leeTabla3(Base &base, std::vector<FilaEscalonada> *filas, ErrorBase *error)
     return false;
 }
 
-// The upload state of a logged QSO as a number; -1 when the QSO is gone.
-int estadoActual(Base &base, qint64 id)
+// The logged QSO a duplicate replaces, in the staged row's form; false when
+// the QSO is gone.
+bool leeRegistrado(Base &base, qint64 id, FilaEscalonada *f)
 {
-    Consulta q(base, QStringLiteral("SELECT [RnT] FROM Tabla1 WHERE [id]=?"), {id});
-    return q.siguiente() ? int(Val(q.campo(0))) : -1;
+    Consulta q(base, QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
+                                    "[Operador], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], "
+                                    "[SOTA], [IOTA], [POTA], [MYSOTA] FROM Tabla1 WHERE [id]=?"),
+               {id});
+    if (!q.siguiente())
+        return false;
+    f->id = id;
+    QString *columnas[] = {&f->Modo, &f->Banda, &f->MyCall,    &f->Estacion, &f->Fecha,  &f->Hora, &f->RSE,
+                           &f->RSR,  &f->Obs,   &f->Operador,  &f->Frecuencia, &f->MiGrid, &f->SuGrid, &f->RnT,
+                           &f->NombreSat, &f->Argento, &f->SOTA, &f->IOTA,     &f->POTA,   &f->MYSOTA};
+    for (int k = 0; k < int(std::size(columnas)); ++k)
+        *columnas[k] = q.campo(k);
+    return true;
+}
+
+// Whether a frequency text from the file is the logged one at the file's
+// precision ("14.07520" for "14.075199"): the file then adds nothing.
+bool frecuenciaMenosPrecisa(const QString &archivo, const QString &registrada)
+{
+    bool okA = false, okR = false;
+    const double a = archivo.trimmed().toDouble(&okA), r = registrada.trimmed().toDouble(&okR);
+    if (!okA || !okR)
+        return false;
+    const qsizetype punto = archivo.trimmed().indexOf(QLatin1Char('.'));
+    const int decimales = punto < 0 ? 0 : int(archivo.trimmed().size() - punto - 1);
+    const double escala = std::pow(10.0, qMin(decimales, 9));
+    return std::llround(r * escala) == std::llround(a * escala);
+}
+
+// What a replacement writes into the logged QSO `r`: the staged row `f` where
+// the file carried a value that adds to or corrects the logged one; the
+// logged value where the file carried nothing, a made-up value or a less
+// precise form of it.
+FilaEscalonada combina(const FilaEscalonada &f, const FilaEscalonada &r)
+{
+    auto toma = [](const QString &archivo, const QString &registrado, bool inventado = false) {
+        return inventado || archivo.trimmed().isEmpty() ? registrado : archivo;
+    };
+    // A text that only begins the logged one (a cut remark, a 4-character
+    // grid of a 6-character one) is the logged value said with less.
+    auto comienzo = [](const QString &archivo, const QString &registrado, Qt::CaseSensitivity cs) {
+        return archivo.size() < registrado.size() && registrado.startsWith(archivo, cs);
+    };
+    FilaEscalonada m = f;
+    m.id = r.id;
+    m.Modo = toma(f.Modo, r.Modo, f.rellenados & RellenoModo);
+    m.Banda = toma(f.Banda, r.Banda, f.rellenados & RellenoBanda);
+    m.MyCall = toma(f.MyCall, r.MyCall);
+    m.Estacion = toma(f.Estacion, r.Estacion);
+    m.Fecha = toma(f.Fecha, r.Fecha);
+    // The file's minutes keep the logged seconds.
+    m.Hora = r.Hora.startsWith(f.Hora) ? r.Hora : toma(f.Hora, r.Hora);
+    m.RSE = toma(f.RSE, r.RSE, f.rellenados & RellenoRSE);
+    m.RSR = toma(f.RSR, r.RSR, f.rellenados & RellenoRSR);
+    m.Obs = toma(f.Obs, r.Obs, comienzo(f.Obs, r.Obs, Qt::CaseSensitive));
+    m.Operador = toma(f.Operador, r.Operador, comienzo(f.Operador, r.Operador, Qt::CaseSensitive));
+    m.Frecuencia = toma(f.Frecuencia, r.Frecuencia,
+                        (f.rellenados & RellenoFrecuencia) || frecuenciaMenosPrecisa(f.Frecuencia, r.Frecuencia));
+    m.MiGrid = toma(f.MiGrid, r.MiGrid, comienzo(f.MiGrid, r.MiGrid, Qt::CaseInsensitive));
+    m.SuGrid = toma(f.SuGrid, r.SuGrid, comienzo(f.SuGrid, r.SuGrid, Qt::CaseInsensitive));
+    m.NombreSat = toma(f.NombreSat, r.NombreSat, f.rellenados & RellenoNombreSat);
+    m.Argento = toma(f.Argento, r.Argento);
+    m.SOTA = toma(f.SOTA, r.SOTA);
+    m.IOTA = toma(f.IOTA, r.IOTA);
+    m.POTA = toma(f.POTA, r.POTA);
+    m.MYSOTA = toma(f.MYSOTA, r.MYSOTA);
+    // The status follows the file, and a replacement never takes back an
+    // upload or a confirmation.
+    m.RnT = QString::number(qMax(int(Val(f.RnT)), int(Val(r.RnT))));
+    return m;
 }
 
 QDateTime momento(const QString &fecha, const QString &hora)
@@ -256,8 +358,9 @@ QDateTime momento(const QString &fecha, const QString &hora)
 // Which staged duplicates replace their logged QSO: of the file's records
 // near one logged QSO the nearest in time (the first of equals) replaces it;
 // the others are QSOs of their own and are added, so that none overwrites
-// another.
-std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> &filas)
+// another. The logged QSOs still there are kept in *registrados by id.
+std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> &filas,
+                                  QHash<qint64, FilaEscalonada> *registrados)
 {
     std::vector<char> elegidos(filas.size(), 0);
     QHash<qint64, std::pair<qint64, size_t>> mejor;  // id -> distance in seconds, row
@@ -266,8 +369,13 @@ std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> 
         if (f.Dupe == QLatin1String("VA"))
             continue;
         const qint64 id = qint64(Val(f.Dupe));
-        Consulta q(base, QStringLiteral("SELECT [Fecha], [Hora] FROM Tabla1 WHERE [id]=?"), {id});
-        const QDateTime logueado = q.siguiente() ? momento(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora"))) : QDateTime();
+        auto r = registrados->constFind(id);
+        if (r == registrados->constEnd()) {
+            FilaEscalonada leido;
+            if (leeRegistrado(base, id, &leido))
+                r = registrados->insert(id, leido);
+        }
+        const QDateTime logueado = r != registrados->constEnd() ? momento(r->Fecha, r->Hora) : QDateTime();
         const QDateTime t = momento(f.Fecha, f.Hora);
         const qint64 distancia = logueado.isValid() && t.isValid() ? qAbs(logueado.secsTo(t)) : 0;
         const auto it = mejor.constFind(id);
@@ -293,7 +401,9 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
         return r;
     }
     int escritas = 0;
-    const std::vector<char> reemplaza = reemplazar ? eligeReemplazos(base, filas) : std::vector<char>(filas.size(), 0);
+    QHash<qint64, FilaEscalonada> registrados;
+    const std::vector<char> reemplaza =
+        reemplazar ? eligeReemplazos(base, filas, &registrados) : std::vector<char>(filas.size(), 0);
     for (size_t k = 0; k < filas.size(); ++k) {
         FilaEscalonada &f = filas[k];
         const bool duplicado = f.Dupe != QLatin1String("VA");
@@ -301,9 +411,8 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
             continue;
         const int estado = int(Val(f.RnT));
         bool ok;
-        const qint64 id = reemplaza[k] ? qint64(Val(f.Dupe)) : 0;
-        const int actual = reemplaza[k] ? estadoActual(base, id) : -1;
-        if (actual < 0) {
+        const auto registrado = reemplaza[k] ? registrados.constFind(qint64(Val(f.Dupe))) : registrados.constEnd();
+        if (registrado == registrados.constEnd()) {
             // A new QSO, a duplicate that another record nearer to its QSO
             // replaces, or one whose QSO was deleted since the file was opened:
             // it must not vanish, so it is added.
@@ -311,11 +420,10 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
                                     f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
                                     QString::number(estado), f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA);
         } else {
-            // A replacement never takes back an upload or a confirmation.
-            ok = ActualizaQSO(base, f.Estacion, f.Banda, f.Modo, f.RSE, f.RSR, f.Fecha, f.Hora, f.MyCall, f.Operador,
-                              f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
-                              QString::number(qMax(estado, actual)), f.Argento, QString::number(id), f.SOTA, f.IOTA,
-                              f.POTA, f.MYSOTA);
+            const FilaEscalonada m = combina(f, *registrado);
+            ok = ActualizaQSO(base, m.Estacion, m.Banda, m.Modo, m.RSE, m.RSR, m.Fecha, m.Hora, m.MyCall, m.Operador,
+                              m.Obs, m.Frecuencia, m.MiGrid, m.SuGrid, m.NombreSat, m.RnT, m.Argento,
+                              QString::number(m.id), m.SOTA, m.IOTA, m.POTA, m.MYSOTA);
         }
         if (!ok) {
             r.error = base.error();

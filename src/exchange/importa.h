@@ -21,6 +21,9 @@ struct ResumenImportacion {
 };
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
 
+// What is read of the chosen file at a time.
+constexpr qint64 kTrozoLecturaImportacion = 1 << 18;
+
 enum class LecturaImportacion { Leida, Excede, Detenida, Fallo };
 // Reads the chosen file a piece at a time: first it counts the records, and a
 // file over the limit is refused (Excede) before it is ever held; then it
@@ -32,9 +35,15 @@ LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *
 struct ContadoresImportacion {
     int nuevos = 0, duplicados = 0;
     int fecha = 0, qtr = 0, banda = 0, adif = 0;
-    // The error lines of the import window, in their order; counters at 0 give none.
+    // One line per staged QSO that lost a field to an overrunning length:
+    // its call and the fields dropped.
+    QStringList cortados;
+    // The error lines of the import window, in their order; counters at 0 give
+    // none; the QSOs with a field dropped follow.
     QStringList lineasDeError() const;
 };
+// The error line of a staged QSO whose fields `campos` were dropped.
+QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos);
 
 enum class FinEtapa { Completa, Cancelada, Fallo };
 
@@ -61,6 +70,11 @@ struct ResultadoCarga {
     ErrorBase error;
 };
 // Moves the staged rows into the log in use: new ones are added, duplicates
-// replace their QSO only when `reemplazar`. One transaction: the log gets every
+// replace their QSO only when `reemplazar`. A replacement adds to or corrects
+// the logged QSO and never loses what it holds: a value the file did not
+// carry (empty, or made up by the conversion, as a default report) or a less
+// precise form of the logged one (a grid that begins the logged grid, a
+// frequency equal to the logged one at the file's precision, a remark cut
+// from the logged one) keeps the logged value. One transaction: the log gets every
 // QSO written before a stop or a failure, and none on a failure to commit.
 ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avance);

@@ -106,6 +106,7 @@ private slots:
     void discoLlenoDiceLaCausa();
     void ordenPorColumna();
     void clicEnLaCabeceraOrdena();
+    void ordenDeLogSinMayusculas();
     void respaldoSinQSOsNoQuedaOcupado();
     void menuDelPrograma();
 
@@ -417,6 +418,34 @@ void PruebaBackup::ordenPorColumna()
     // QSOs by number, not as text ("10" after "2").
     f->ListView1_ColumnClick(1);
     QCOMPARE(columna(1), (QStringList{"0", "2", "2", "10"}));
+}
+
+// The "Log" column sorts as the window's first order does: capitals and
+// small letters alike, over accented letters too.
+void PruebaBackup::ordenDeLogSinMayusculas()
+{
+    Base b;
+    QVERIFY(b.abre());
+    for (const char *log : {"Zeta", "alfa", "Ñandú", "ñu", "Bravo", "árbol", "Árbol grande", "BRAVO 2"})
+        Agrega(b, Qso(QString::fromUtf8(log), "LU2XYZ", "SSB", "40m", "7.100", "24/07/2024", "14:05:00", "59", "59", "1"));
+    b.cierra();
+    Form15 *f = form15();
+    f->Prepara();
+    auto columna = [f] {
+        QStringList r;
+        for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i)
+            r << f->ListView1->topLevelItem(i)->text(0);
+        return r;
+    };
+    const QStringList primerOrden = columna();
+    QCOMPARE(primerOrden, (QStringList{"alfa", "Bravo", "BRAVO 2", "Zeta", QStringLiteral("árbol"),
+                                       QStringLiteral("Árbol grande"), QStringLiteral("Ñandú"), QStringLiteral("ñu")}));
+    f->ListView1_ColumnClick(0);
+    QCOMPARE(columna(), primerOrden);
+    f->ListView1_ColumnClick(0);
+    QStringList alReves = primerOrden;
+    std::reverse(alReves.begin(), alReves.end());
+    QCOMPARE(columna(), alReves);
 }
 
 // The operator sorts with the mouse: the header must take the click.

@@ -1,16 +1,22 @@
 // The ADIF reader and the record conversion, as pure functions over bytes.
 #include "exchange/adif_lectura.h"
+#include "exchange/importa.h"
 
 #include <QtTest>
 
 namespace {
 
-// A record summary: its CALL, or "!" + CALL when one of its lengths was faulty.
+// A record summary: its CALL, or "!" + CALL when one of its lengths was
+// faulty, then "~" and each field whose overrunning value was dropped.
 QStringList resumen(const ArchivoADIFLeido &a)
 {
     QStringList r;
-    for (const RegistroADIFLeido &x : a.registros)
-        r << (x.longitudErronea ? QStringLiteral("!") : QString()) + x.valor(QStringLiteral("CALL"));
+    for (const RegistroADIFLeido &x : a.registros) {
+        QString s = (x.longitudErronea ? QStringLiteral("!") : QString()) + x.valor(QStringLiteral("CALL"));
+        for (const QString &c : x.cortados)
+            s += QLatin1Char('~') + c;
+        r << s;
+    }
     return r;
 }
 
@@ -36,6 +42,18 @@ QStringList valores(const ArchivoADIFLeido &a)
         r << campos.join(QLatin1Char(';'));
     }
     return r;
+}
+
+// Memory of this process in kB, from /proc/self/status ("VmRSS:", "VmHWM:").
+qint64 memoriaKB(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 } // namespace
@@ -84,15 +102,44 @@ private slots:
                                       << QStringList{"!LU1AA", "LU2BB"} << "" << false;
         QTest::newRow("largo que pasa el fin de registro")
             << QByteArray("<CALL:5>LU1AA<COMMENT:40>corto<EOR><CALL:5>LU2BB<EOR><CALL:5>LU3CC<EOR>")
-            << QStringList{"!LU1AA", "LU2BB", "LU3CC"} << "" << false;
+            << QStringList{"LU1AA~COMMENT", "LU2BB", "LU3CC"} << "" << false;
         QTest::newRow("largo que pasa el fin del archivo")
-            << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<COMMENT:400>corto<EOR>") << QStringList{"LU1AA", "!LU2BB"}
+            << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<COMMENT:400>corto<EOR>") << QStringList{"LU1AA", "LU2BB~COMMENT"}
             << "" << false;
         QTest::newRow("largo que entra en el campo siguiente")
             << QByteArray("<CALL:5>LU1AA<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO64NI<EOR><CALL:5>LU2BB<EOR>")
-            << QStringList{"!LU1AA", "LU2BB"} << "" << false;
+            << QStringList{"LU1AA~OPERATOR", "LU2BB"} << "" << false;
         QTest::newRow("largo que se come el nombre del campo siguiente")
-            << QByteArray("<NAME:6>Ana<CALL:5>LU1AA<EOR>") << QStringList{"!LU1AA"} << "" << false;
+            << QByteArray("<NAME:6>Ana<CALL:5>LU1AA<EOR>") << QStringList{"LU1AA~NAME"} << "" << false;
+        // The length wins when it ends where something else begins: what it
+        // holds is the sender's text, end marks and tags included.
+        QTest::newRow("EOH dentro del largo, termina en un tag")
+            << QByteArray("<PROGRAMID:4>Otro<EOH><COMMENT:14>nota <EOH> fin<CALL:5>LU1AA<EOR><CALL:5>LU2BB<EOR>")
+            << QStringList{"LU1AA", "LU2BB"} << "Otro" << false;
+        QTest::newRow("EOR dentro del largo, termina en un blanco")
+            << QByteArray("<CALL:5>LU1AA<COMMENT:11>a <EOR> b c <EOR>\r\n<CALL:5>LU2BB<EOR>") << QStringList{"LU1AA", "LU2BB"}
+            << "" << false;
+        QTest::newRow("EOR dentro del largo, termina en un fin de línea")
+            << QByteArray("<CALL:5>LU1AA<COMMENT:9>a <EOR> b\r\n<EOR>") << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("EOR dentro del largo, termina en el fin del archivo")
+            << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<EOR><COMMENT:5><EOR>") << QStringList{"LU1AA", "LU2BB"} << ""
+            << false;
+        QTest::newRow("un CALL dentro del largo")
+            << QByteArray("<COMMENT:16>ver <CALL:4>EVIL <CALL:5>LU1AA<EOR>") << QStringList{"LU1AA"} << "" << false;
+        QTest::newRow("largo que cruza un EOR y termina en medio de un valor")
+            << QByteArray("<CALL:5>LU1AA<COMMENT:12>corto<EOR><CALL:5>LU2BB<EOR>") << QStringList{"LU1AA~COMMENT", "LU2BB"}
+            << "" << false;
+        // A CALL whose length cannot be read is a record all the same: the
+        // import counts it as faulty instead of passing it over.
+        QTest::newRow("CALL de largo negativo") << QByteArray("<CALL:-6>LU1AA<QSO_DATE:8>20240101<EOR>")
+                                                << QStringList{"!"} << "" << false;
+        QTest::newRow("CALL de largo ilegible") << QByteArray("<CALL:xx>LU1AA<EOR><CALL:5>LU2BB<EOR>")
+                                                << QStringList{"!", "LU2BB"} << "" << false;
+        QTest::newRow("CALL de largo desmedido") << QByteArray("<CALL:999999999>LU1AA<EOR><CALL:5>LU2BB<EOR>")
+                                                 << QStringList{"!", "LU2BB"} << "" << false;
+        QTest::newRow("un < suelto antes de los registros")
+            << QByteArray("nota: 3 < 4 ") + QByteArray(3000, 'x') + "<CALL:5>LU1AA<EOR>" << QStringList{"LU1AA"} << ""
+            << false;
         QTest::newRow("una dirección entre <> no es un campo")
             << QByteArray("<COMMENT:22>web <http://lu1aa.ar> <CALL:5>LU1AA<EOR>") << QStringList{"LU1AA"} << ""
             << false;
@@ -132,6 +179,9 @@ private slots:
         cuenta.lee(archivo, true);
         QCOMPARE(cuenta.registrosLeidos(), a.registros.size());
         QVERIFY(cuenta.resultado().registros.isEmpty());
+        // Every record that names a call is one of the file's QSOs, whether its
+        // call could be read or not.
+        QCOMPARE(ResumeADIF(a).registros.size(), llamadas.size());
     }
 
     // The text the sender meant, whatever the encoding and whatever the length counts.
@@ -159,6 +209,10 @@ private slots:
             << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
             << jose << "LU1AA";
         QTest::newRow("valor con < dentro") << QByteArray("<NAME:3>a<b<CALL:5>LU1AA<EOR>") << "a<b" << "LU1AA";
+        // Bytes 0x80-0x9F are letters and signs in Windows-1252 (control codes in Latin-1).
+        QTest::newRow("Windows-1252: comillas, raya y euro")
+            << QByteArray("<NAME:16>\x93" "Caf\xE9\x94 \x96 5\x80 \x91ok\x92<CALL:5>LU1AA<EOR>")
+            << QStringLiteral("“Café” – 5€ ‘ok’") << "LU1AA";
     }
     void codificacion()
     {
@@ -191,6 +245,56 @@ private slots:
             QCOMPARE(r.valor(QStringLiteral("COMMENT")), QStringLiteral("73 Año"));
             QCOMPARE(r.valor(QStringLiteral("CALL")), QStringLiteral("EA1AA"));
         }
+    }
+
+    // Whatever the bytes, the file is read in one pass holding no more than
+    // a piece or so: neither a lone "<" nor a length nothing ends makes the
+    // reader keep what follows.
+    void sinRetenerLoQueSigue_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QByteArray>("despues");
+        QTest::addColumn<QStringList>("llamadas");
+        QTest::newRow("un < sin cerrar") << QByteArray("<CALL:5>LU1AA<EOR> 3 < 4 ") << QByteArray("<CALL:5>LU2BB<EOR>")
+                                        << QStringList{"LU1AA", "LU2BB"};
+        QTest::newRow("un largo de 999999999") << QByteArray("<CALL:5>LU1AA<COMMENT:999999999>")
+                                               << QByteArray("<EOR><CALL:5>LU2BB<EOR>") << QStringList{"!LU1AA", "LU2BB"};
+        QTest::newRow("un largo de 60000 en medio del texto") << QByteArray("<CALL:5>LU1AA<COMMENT:60000>")
+                                                              << QByteArray("<EOR><CALL:5>LU2BB<EOR>")
+                                                              << QStringList{"LU1AA", "LU2BB"};
+    }
+    void sinRetenerLoQueSigue()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, despues);
+        QFETCH(QStringList, llamadas);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("largo.adi"));
+        constexpr int kMegas = 24;
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<PROGRAMID:4>Otro<EOH>\r\n" + antes);
+            // Text without tags, in lines, as a pasted note would be.
+            QByteArray mega;
+            for (int k = 0; k < 16384; ++k)
+                mega += QByteArray(62, 'x') + "\r\n";
+            for (int k = 0; k < kMegas; ++k)
+                f.write(mega);
+            f.write(despues);
+        }
+        QFile borra(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(borra.open(QIODevice::WriteOnly));
+        borra.write("5");
+        borra.close();
+        const qint64 rss = memoriaKB("VmRSS:");
+        ArchivoADIFLeido a;
+        QString causa;
+        QCOMPARE(LeeArchivoImportacion(ruta, &a, {}, &causa), LecturaImportacion::Leida);
+        const qint64 pico = memoriaKB("VmHWM:");
+        QCOMPARE(resumen(a), llamadas);
+        QVERIFY2(pico - rss < 8 * 1024,
+                 qPrintable(QStringLiteral("%1 kB más para leer un archivo de %2 MB").arg(pico - rss).arg(kMegas)));
     }
 
     void eqsl()
@@ -301,6 +405,38 @@ private slots:
         QCOMPARE(q.MiGrid, QStringLiteral("FF78ab"));
         QCOMPARE(QStringList({q.SOTA, q.MYSOTA, q.IOTA, q.POTA}),
                  QStringList({"LU/BA-001", "LU/CB-002", "SA-001", "AR-0001"}));
+    }
+
+    // The cuts keep whole characters: a character that the eye reads as one
+    // is kept whole or left out whole, never split into a replacement sign.
+    void cortesEnCaracteresEnteros_data()
+    {
+        QTest::addColumn<QString>("comentario");
+        QTest::addColumn<QString>("obs");
+        const QString x99(99, QLatin1Char('x'));
+        QTest::newRow("emoji en la posición 100") << x99 + QStringLiteral("\U0001F600zz") << x99 + QStringLiteral("\U0001F600");
+        QTest::newRow("emoji en la posición 101") << x99 + QStringLiteral("x\U0001F600") << x99 + QStringLiteral("x");
+        QTest::newRow("emoji con tono de piel en 99 y 100")
+            << QString(98, QLatin1Char('x')) + QStringLiteral("\U0001F44D\U0001F3FDz")
+            << QString(98, QLatin1Char('x')) + QStringLiteral("\U0001F44D\U0001F3FD");
+        QTest::newRow("bandera partida en 100") << x99 + QStringLiteral("\U0001F1E6\U0001F1F7") << x99;
+        QTest::newRow("acento combinado partido en 100") << x99 + QStringLiteral("e\u0301z") << x99;
+        QTest::newRow("ñ en la posición 100") << x99 + QStringLiteral("ñandú") << x99 + QStringLiteral("ñ");
+    }
+    void cortesEnCaracteresEnteros()
+    {
+        QFETCH(QString, comentario);
+        QFETCH(QString, obs);
+        const QByteArray v = comentario.toUtf8();
+        const QSOImportado q = ConvierteRegistroADIF(
+            registro("<CALL:5>LU1AA<QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>40m<MODE:3>FT8<COMMENT:"
+                     + QByteArray::number(v.size()) + ">" + v + "<OPERATOR:" + QByteArray::number(v.size()) + ">" + v),
+            false, QString());
+        QCOMPARE(q.error, ErrorImportacion::Ninguno);
+        QCOMPARE(q.Obs, obs);
+        QVERIFY(!q.Obs.contains(QChar(QChar::ReplacementCharacter)));
+        // The operator's cut at 50 keeps whole characters too.
+        QCOMPARE(q.Operador, QStringView(obs).left(50).toString());
     }
 
     void tablasDeBanda_data()

@@ -5,6 +5,7 @@
 
 #include "exchange/adif_escritura.h"
 #include "exchange/form12.h"
+#include "exchange/form15.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -192,12 +193,13 @@ private slots:
                           "<CALL:5>K7XYZ<QSO_DATE:8>20240401<TIME_ON:4>2217<MODE:2>CW<BAND:3>80m<COMMENT:90>corto<EOR>\r\n"
                           "<CALL:5>K8XYZ<QSO_DATE:8>20240401<TIME_ON:4>2218<MODE:2>CW<BAND:3>80m<EOR>\r\n"
                           "<QSO_DATE:8>20240401<TIME_ON:4>2219<MODE:2>CW<BAND:3>80m<EOR>\r\n")
-            << "log.adi||10|8|LU1ABC |3|0"
+            << "log.adi||10|8|LU1ABC |4|0"
             << QStringList{"LU3HZZ|LU1ABC|SSB|80m|3.600|01/04/2024|22:10:00|59|59|Señal débil|Córdoba||VA",
                            "K4XYZ||CW|||01/04/2024|22:15:00|599|599||||VA",
+                           "K7XYZ||CW|80m|3.600|01/04/2024|22:17:00|599|599||||VA",
                            "K8XYZ||CW|80m|3.600|01/04/2024|22:18:00|599|599||||VA"}
             << QStringList{"> 1 error(es) Fecha", "> 1 error(es) QTR", "> 1 error(es) Banda/Frec.",
-                           "> 3 error(es) ADIF."};
+                           "> 2 error(es) ADIF.", "> K7XYZ: se descartó COMMENT (largo erróneo)"};
         QTest::newRow("eQSL y un registro cortado al final")
             << QByteArray("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox\r\n<EOH>\r\n"
                           "<CALL:5>DL1XX<QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<MODE:3>SSB<RST_SENT:2>59"
@@ -206,9 +208,9 @@ private slots:
             << QStringList{"DL1XX|LU1ABC|SSB|20M|14.100|01/03/2024|10:15:00|59|59||||VA"}
             << QStringList{"> 1 error(es) ADIF."};
         // A record without a mode would be stored as a log's header, invisible
-        // to every list; a length that runs into the next field would store
-        // "M0NOM <" and lose the grid; a Windows-1252 byte in a UTF-8 file
-        // must garble nothing but its own value.
+        // to every list; a length that runs into the next field loses its own
+        // value only (not "M0NOM <", and the grid stays); a Windows-1252 byte
+        // in a UTF-8 file must garble nothing but its own value.
         QTest::newRow("sin MODE, largo que invade, un byte Windows-1252 en UTF-8")
             << QByteArray(kEncabezado) + "<CALL:6>EA1ABC<QSO_DATE:8>20240401<TIME_ON:4>1000<BAND:3>20m<MODE:3>SSB"
                    "<STATION_CALLSIGN:6>LU1ABC<COMMENT:12>" + QStringLiteral("Señor José").toUtf8() + "<EOR>\r\n"
@@ -218,10 +220,11 @@ private slots:
                    "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n"
                    "<CALL:6>EA1ABF<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW"
                    "<STATION_CALLSIGN:6>LU1ABC<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO64NI<EOR>\r\n"
-            << "log.adi|OtroLog|5|4|LU1ABC |2|0"
+            << "log.adi|OtroLog|5|4|LU1ABC |3|0"
             << QStringList{"EA1ABC|LU1ABC|SSB|20m|14.100|01/04/2024|10:00:00|59|59|Señor José|||VA",
-                           "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA"}
-            << QStringList{"> 2 error(es) ADIF."};
+                           "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA",
+                           "EA1ABF|LU1ABC|CW|20m|14.100|01/04/2024|10:03:00|599|599||||VA"}
+            << QStringList{"> 1 error(es) ADIF.", "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
         QTest::newRow("copia antigua del programa, terminada en <EOF>")
             << QByteArray("ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n"
                           "<STATION_CALLSIGN:6>LU1ABC<CALL:6>LU2ABC<MODE:2>CW<BAND:3>40m<FREQ:5>7.020"
@@ -416,6 +419,105 @@ private slots:
         QCOMPARE(filas("SELECT * FROM Tabla1 WHERE [id]=?", {"Estacion", "Modo", "Obs", "RnT"}, {id}), QStringList{primero});
         QCOMPARE(filas("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]", {"Estacion"}).size(), 2);
         QCOMPARE(ReemplazarDuplicados, respuesta == RespSi);
+    }
+
+    // A record whose length is broken is counted and listed, never passed
+    // over; a length that runs into the next field costs that value alone.
+    void largosRotos_data()
+    {
+        QTest::addColumn<QByteArray>("registro");
+        QTest::addColumn<QStringList>("errores");
+        QTest::addColumn<QString>("espera");  // the broken record's staged row: Estacion|Operador|MiGrid|SuGrid
+        const QByteArray resto = "<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:6>LU1ABC";
+        QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n"
+                                               << QStringList{"> 1 error(es) ADIF."} << "";
+        QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n"
+                                               << QStringList{"> 1 error(es) ADIF."} << "";
+        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n"
+                                                << QStringList{"> 1 error(es) ADIF."} << "";
+        QTest::newRow("CALL que pasa el fin del archivo") << resto + "<CALL:40>M0ABCD<EOR>\r\n"
+                                                         << QStringList{"> 1 error(es) ADIF."} << "";
+        // As another logger wrote it: the operator's length counts a blank
+        // that is not there.
+        QTest::newRow("OPERATOR que invade MY_GRIDSQUARE")
+            << "<CALL:5>M0ABC" + resto + "<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO64NI<GRIDSQUARE:4>GF05<EOR>\r\n"
+            << QStringList{"> M0ABC: se descartó OPERATOR (largo erróneo)"} << "M0ABC||IO64NI|GF05";
+        QTest::newRow("COMMENT que cruza el fin del registro")
+            << "<CALL:5>M0ABC" + resto + "<MY_GRIDSQUARE:6>IO64NI<COMMENT:8>corto<EOR>\r\n"
+            << QStringList{"> M0ABC: se descartó COMMENT (largo erróneo)"} << "M0ABC||IO64NI|";
+    }
+    void largosRotos()
+    {
+        QFETCH(QByteArray, registro);
+        QFETCH(QStringList, errores);
+        QFETCH(QString, espera);
+        Importacion i;
+        i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000") + registro);
+        QCOMPARE(i.f->Label6->text(), QStringLiteral("2"));  // both records are QSOs of the file
+        QCOMPARE(i.lista2(), errores);
+        QStringList esperadas{"LU1AAA|||"};
+        if (!espera.isEmpty())
+            esperadas << espera;
+        QCOMPARE(filas(QStringLiteral("SELECT * FROM Tabla3 ORDER BY [id]"), {"Estacion", "Operador", "MiGrid", "SuGrid"}),
+                 esperadas);
+        QCOMPARE(i.f->Label9->text(), QString::number(esperadas.size()));
+    }
+
+    // "Sí" to replacing duplicates adds to or corrects the logged QSO, and
+    // never loses what the file does not carry.
+    void reemplazoConservaLoRegistrado_data()
+    {
+        QTest::addColumn<QByteArray>("campos");  // what the file carries beyond call, date, time, band, mode, own call
+        QTest::addColumn<QString>("despues");    // Hora|RSE|RSR|Obs|Operador|MiGrid|SuGrid|Frecuencia|SOTA|RnT
+        const QString registrado = "12:00:35|-17|-03|Gracias José, 73 de Córdoba|LU1ABC|GF05RK|FN42|14.075199|LU/BA-001|";
+        // A QSL service's confirmation: no report, no remark, a 4-character
+        // own grid, the frequency to five decimals, the confirmation.
+        QTest::newRow("confirmación de un servicio de QSL")
+            << QByteArray("<FREQ:8>14.07520<MY_GRIDSQUARE:4>GF05<QSL_RCVD:1>Y")
+            << "12:00:35|-17|-03|Gracias José, 73 de Córdoba|LU1ABC|GF05RK|FN42|14.075199|LU/BA-001|2";
+        QTest::newRow("campos vacíos") << QByteArray("<RST_SENT:0><RST_RCVD:0><COMMENT:0><OPERATOR:0><MY_GRIDSQUARE:0>"
+                                                     "<GRIDSQUARE:0><FREQ:0><SOTA_REF:0>")
+                                       << registrado + "0";
+        QTest::newRow("el archivo corrige") << QByteArray("<RST_SENT:3>-10<RST_RCVD:3>-12<COMMENT:9>Hola Ana!"
+                                                          "<MY_GRIDSQUARE:6>GF05RL<FREQ:6>14.076<SOTA_REF:9>LU/BA-002")
+                                            << "12:00:35|-10|-12|Hola Ana!|LU1ABC|GF05RL|FN42|14.076|LU/BA-002|0";
+        QTest::newRow("el archivo agrega precisión") << QByteArray("<GRIDSQUARE:6>FN42ab<FREQ:10>14.0751994")
+                                                      << "12:00:35|-17|-03|Gracias José, 73 de Córdoba|LU1ABC|GF05RK|"
+                                                         "FN42ab|14.0751994|LU/BA-001|0";
+        QTest::newRow("la misma frecuencia con más ceros") << QByteArray("<FREQ:10>14.0751990") << registrado + "0";
+        QTest::newRow("comentario cortado del registrado, minutos iguales")
+            << QByteArray("<COMMENT:13>Gracias José,<TIME_ON:4>1200") << registrado + "0";
+        QTest::newRow("otro minuto") << QByteArray("<TIME_ON:4>1203<RST_SENT:3>599")
+                                     << "12:03:00|599|-03|Gracias José, 73 de Córdoba|LU1ABC|GF05RK|FN42|14.075199|"
+                                        "LU/BA-001|0";
+    }
+    void reemplazoConservaLoRegistrado()
+    {
+        QFETCH(QByteArray, campos);
+        QFETCH(QString, despues);
+        Importacion i;
+        Base b;
+        QVERIFY(b.abre());
+        const qint64 id = b.agregaFila(
+            QStringLiteral("Tabla1"),
+            {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
+             {4, QStringLiteral("K1ABC")}, {5, QStringLiteral("15/03/2024")}, {6, QStringLiteral("12:00:35")},
+             {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, QStringLiteral("Gracias José, 73 de Córdoba")},
+             {10, QStringLiteral("LU1ABC")}, {11, QStringLiteral("General")}, {12, QStringLiteral("14.075199")},
+             {13, QStringLiteral("GF05RK")}, {14, QStringLiteral("FN42")}, {15, QString()},
+             {19, QStringLiteral("LU/BA-001")}});
+        b.cierra();
+        QByteArray registro = "<CALL:5>K1ABC<QSO_DATE:8>20240315<BAND:3>20M<MODE:3>FT8<STATION_CALLSIGN:6>LU1ABC" + campos;
+        if (!campos.contains("TIME_ON"))
+            registro += "<TIME_ON:6>120000";
+        i.abre("<PROGRAMID:10>RnT Export<EOH>\r\n" + registro + "<EOR>\r\n");
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("1"));
+        i.e.guion.respuestas.push_back(RespSi);
+        i.f->Command3_Click();
+        QCOMPARE(filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [id]=?"),
+                       {"Hora", "RSE", "RSR", "Obs", "Operador", "MiGrid", "SuGrid", "Frecuencia", "SOTA", "RnT"}, {id}),
+                 QStringList{despues});
+        QCOMPARE(log().size(), 1);
     }
 
     // Several records of the file near one logged QSO: with "Sí" the nearest
@@ -672,6 +774,95 @@ private slots:
             visto << v.join(QLatin1Char('|'));
         }
         QCOMPARE(visto, esperado);
+    }
+
+    // QSOs whose remarks and operators hold end marks and tags go out in the
+    // search export and in the backup and come back from each into a fresh
+    // log as they were. The files are Windows-1252: a character it cannot
+    // hold (the emoji) goes out, and comes back, as "?".
+    void marcasEnLosValoresIdaYVuelta()
+    {
+        Importacion i;
+        const QStringList obs = {"nota <EOH> fin", "a <EOR> b", "<EOF>", "ver <CALL:4>EVIL",
+                                 QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>"};
+        const QStringList operadores = {"Ana <EOR>", "<EOH>", QStringLiteral("José Núñez"), "<CALL:4>EVIL",
+                                        QStringLiteral("Peña \U0001F600"), "x<EOR>"};
+        {
+            Base b;
+            QVERIFY(b.abre());
+            for (int k = 0; k < obs.size(); ++k)
+                QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                                     {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
+                                      {4, QStringLiteral("K%1ABC").arg(k)}, {5, QStringLiteral("15/03/2024")},
+                                      {6, QStringLiteral("12:%1:00").arg(k * 11, 2, 10, QLatin1Char('0'))},
+                                      {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, obs.at(k)},
+                                      {10, operadores.at(k)}, {11, QStringLiteral("General")},
+                                      {12, QStringLiteral("14.075199")}, {13, QStringLiteral("GF05RK")},
+                                      {14, QStringLiteral("FN42")}, {15, QStringLiteral("2")},
+                                      {19, QStringLiteral("LU/BA-001")}})
+                        > 0);
+        }
+        const QStringList columnas = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora", "RSE", "RSR",
+                                      "Obs", "Operador", "MiGrid", "SuGrid", "Nombre_Sat", "SOTA", "IOTA", "POTA", "MYSOTA"};
+        QStringList esperado;
+        for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='General' AND [Modo]<>'' "
+                                                     "ORDER BY [id]"),
+                                      columnas)) {
+            QStringList v = f.split(QLatin1Char('|'));
+            for (QString &x : v)
+                x = ValorADIF(x);
+            esperado << v.join(QLatin1Char('|'));
+        }
+        QCOMPARE(esperado.size(), obs.size());
+
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        QString error;
+        QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
+        QVERIFY2(EscribeExportacionADIF(
+                     exportado,
+                     [](const CadaQSOADIF &cada) {
+                         Base b;
+                         b.abre();
+                         Consulta c(b, QStringLiteral("SELECT ") + QLatin1String(kColumnasRespaldo)
+                                           + QStringLiteral(" FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]"));
+                         while (c.siguiente()) {
+                             QSOADIF q;
+                             QSODeFila(c, &q);
+                             if (!cada(q))
+                                 return false;
+                         }
+                         return c.ok();
+                     },
+                     false, &error),
+                 qPrintable(error));
+        for (const QString &ruta : {exportado, respaldo}) {
+            QFile escrito(ruta);
+            QVERIFY(escrito.open(QIODevice::ReadOnly));
+            const LecturaADIF l = LeeADIFEstricto(escrito.readAll());
+            QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+            QCOMPARE(l.registros.size(), obs.size());
+        }
+        for (const auto &[ruta, destino] : {std::pair{exportado, QStringLiteral("Copia exportada")},
+                                            std::pair{respaldo, QStringLiteral("Copia del respaldo")}}) {
+            LogEnUso = destino;
+            i.f->Reinicia();
+            i.elegido = ruta;
+            i.f->Command1_Click();
+            QCOMPARE(i.lista2(), QStringList());
+            QCOMPARE(i.f->Label6->text(), QString::number(obs.size()));
+            i.f->Command3_Click();
+            QStringList visto;
+            for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
+                                                         "ORDER BY [id]"),
+                                          columnas, {destino})) {
+                QStringList v = f.split(QLatin1Char('|'));
+                v[6] = v[6].left(5) + QStringLiteral(":00");  // the file carries hours and minutes
+                visto << v.join(QLatin1Char('|'));
+            }
+            QCOMPARE(visto, esperado);
+        }
+        QCOMPARE(i.e.guion.textos(), QStringList());
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.
