@@ -125,6 +125,10 @@ void Form1::ConectaEntrada()
     connect(Combo1, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo1_Click);
     connect(Combo2, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo2_Click);
     connect(mhz, &ListaDesplegable::seleccionCambiada, this, &Form1::mhz_Click);
+    // Picking the entry already shown is a pick too: the focus must leave the
+    // list, or the call typed next would search the list instead.
+    AlElegirDeNuevo(Combo1, [this] { Combo1_Click(); });
+    AlElegirDeNuevo(mhz, [this] { mhz_Click(); });
     connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
     connect(Check3, &QCheckBox::toggled, this, &Form1::Check3_Click);
     connect(Label11, &Etiqueta::clicked, this, &Form1::Label11_Click);
@@ -330,6 +334,10 @@ void Form1::mhz_Click()
     if (Text1->text().isEmpty())
         return;
     BandaDeFrecuencia(mhz->texto(), Text1->text());
+    // "Fuera de banda!" has given the kHz box the focus for the correction;
+    // moving on to the call would turn the corrected kHz into a call.
+    if (!Cargando && FueraDeBanda(BandaDeMHz(mhz->texto()), Text1->text()))
+        return;
     Enfoca(Corresponsal);
 }
 
