@@ -9,6 +9,7 @@
 #include "store/indicativos.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QtTest>
 
 namespace {
@@ -121,6 +122,8 @@ private slots:
     void filtrosDeTeclas();
     void salidaDeCampos_data();
     void salidaDeCampos();
+    void grillaEnteraEnCadaCambio_data();
+    void grillaEnteraEnCadaCambio();
     void elegirElMismoMhzRefrescaLaBanda();
     void khzSeCompletaYRefrescaLaBanda();
     void eliminarPreguntaYBorra();
@@ -445,6 +448,52 @@ void PruebaEditor::filtrosDeTeclas()
             QApplication::sendEvent(caja, &pulsa);
         }
     }
+    QCOMPARE(caja->text(), queda);
+    ed->Descarga();
+}
+
+void PruebaEditor::grillaEnteraEnCadaCambio_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<bool>("inicio");  // Home before the text
+    QTest::addColumn<QString>("commit");  // one input-method commit; typed key by key when empty
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("mi grilla, commit de seis letras") << "Text10" << "" << false << "ZZZZZZ" << "" << "ZZ";
+    QTest::newRow("su grilla, commit tras dos letras") << "Text11" << "AA" << false << "A1" << "" << "AA";
+    QTest::newRow("su grilla, commit que completa") << "Text11" << "GF" << false << "05TJ" << "" << "GF05TJ";
+    QTest::newRow("su grilla, Inicio y cifra") << "Text11" << "GF05" << true << "" << "1" << "GF05";
+    QTest::newRow("mi grilla, Inicio y commit") << "Text10" << "FF78" << true << "9A" << "" << "FF78";
+}
+
+// The editor's locator boxes keep the shape whatever way their text changes.
+void PruebaEditor::grillaEnteraEnCadaCambio()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, inicial);
+    QFETCH(bool, inicio);
+    QFETCH(QString, commit);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Form5 *ed = form5();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    auto *caja = ed->findChild<QLineEdit *>(campo);
+    QVERIFY(caja);
+    caja->setFocus();
+    caja->setText(inicial);
+    caja->end(false);
+    if (inicio)
+        QTest::keyClick(caja, Qt::Key_Home);
+    if (!commit.isEmpty()) {
+        QInputMethodEvent ev;
+        ev.setCommitString(commit);
+        QApplication::sendEvent(caja, &ev);
+    }
+    for (QChar c : tecleado)
+        QTest::keyClick(caja, char(c.unicode()));
     QCOMPARE(caja->text(), queda);
     ed->Descarga();
 }

@@ -9,6 +9,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -72,6 +73,8 @@ private slots:
     void elegirDeNuevoPasaALaSenal();
     void fueraDeBandaDevuelveElFocoAlKhz_data();
     void fueraDeBandaDevuelveElFocoAlKhz();
+    void grillaEnteraEnCadaCambio_data();
+    void grillaEnteraEnCadaCambio();
 };
 
 void PruebaEntrada::filtrosDeTeclas_data()
@@ -468,6 +471,56 @@ void PruebaEntrada::fueraDeBandaDevuelveElFocoAlKhz()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("650"));
     QCOMPARE(f->Text1->text(), QStringLiteral("650"));
     QCOMPARE(f->Corresponsal->text(), QString());
+}
+
+void PruebaEntrada::grillaEnteraEnCadaCambio_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("como");  // "metodo": one input-method commit; "inicio": Home, then keys; "codigo": set by code
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("commit de seis letras") << "" << "metodo" << "ZZZZZZ" << "ZZ";
+    QTest::newRow("commit letra y cifra tras dos letras") << "AA" << "metodo" << "A1" << "AA";
+    QTest::newRow("commit que completa") << "GF" << "metodo" << "05tj" << "GF05TJ";
+    QTest::newRow("commit que se pasa en la última") << "GF0" << "metodo" << "5T1" << "GF05T";
+    QTest::newRow("commit de acentos y ñ") << "GF05" << "metodo" << "ÁÑ" << "GF05";
+    QTest::newRow("Inicio y una cifra") << "GF05" << "inicio" << "1" << "GF05";
+    QTest::newRow("Inicio y una letra") << "GF05" << "inicio" << "X" << "GF05";
+    QTest::newRow("Inicio en grilla entera") << "FF78AB" << "inicio" << "9" << "FF78AB";
+    QTest::newRow("cifra en segundo lugar") << "G" << "tecla" << "1" << "G";
+    QTest::newRow("letra en cuarto lugar") << "GF0" << "tecla" << "T" << "GF0";
+    QTest::newRow("por código en minúsculas") << "" << "codigo" << "gf05tj" << "GF05TJ";
+    QTest::newRow("por código con forma rota") << "" << "codigo" << "GF0T5" << "GF0";
+}
+
+// The locator box holds only a start of letter, letter, digit, digit, letter,
+// letter, whatever way its text changed.
+void PruebaEntrada::grillaEnteraEnCadaCambio()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, como);
+    QFETCH(QString, texto);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text2->setFocus();
+    QTRY_VERIFY(f->Text2->hasFocus());
+    f->Text2->setText(inicial);
+    f->Text2->end(false);
+    if (como == QLatin1String("metodo")) {
+        QInputMethodEvent ev;
+        ev.setCommitString(texto);
+        QApplication::sendEvent(f->Text2, &ev);
+    } else if (como == QLatin1String("codigo")) {
+        f->Text2->setText(texto);
+    } else {
+        if (como == QLatin1String("inicio"))
+            QTest::keyClick(f->Text2, Qt::Key_Home);
+        Teclea(f->Text2, texto);
+    }
+    QCOMPARE(f->Text2->text(), queda);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(PruebaEntrada)
