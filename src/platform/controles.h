@@ -76,7 +76,10 @@ class QKeyEvent;
 
 // A box's key filter: gets each typed character (Backspace as 8, Enter as 13),
 // pasted text character by character as if typed, and returns it, another character to type in its place, or a null QChar to
-// drop it. Keys that type nothing (arrows, Delete) are not filtered.
+// drop it. Keys that type nothing (arrows, Delete) are not filtered. Text is
+// filtered by whole characters: one outside the basic plane (an emoji) is
+// shown to the filter as U+FFFD and typed whole only when the filter gives
+// that back unchanged.
 using FiltroCaracter = std::function<QChar(QChar)>;
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
 // Key preview: the window sees every key before its focused control. The
