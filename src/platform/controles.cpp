@@ -121,6 +121,7 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -383,7 +384,46 @@ private:
     std::function<void(bool)> f_;
 };
 
+class VigiaBotonesPorDefecto : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // A dialog picks its automatic default right after its Show event.
+        if (e->type() != QEvent::Show)
+            return false;
+        auto *d = qobject_cast<QDialog *>(o);
+        if (!d || !d->isWindow() || !esVentanaDelPrograma(d))
+            return false;
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->window() == d && !b->isDefault())
+                b->setAutoDefault(false);
+        return false;
+    }
+
+private:
+    static bool esVentanaDelPrograma(const QWidget *w)
+    {
+        const QString n = w->objectName();
+        if (!n.startsWith(QLatin1String("Form")) || n.size() == 4)
+            return false;
+        for (qsizetype i = 4; i < n.size(); ++i)
+            if (!n.at(i).isDigit())
+                return false;
+        return true;
+    }
+};
+
 } // namespace
+
+void SinBotonesPorDefecto()
+{
+    static QPointer<QObject> vigia;
+    if (vigia || !qApp)
+        return;
+    vigia = new VigiaBotonesPorDefecto(qApp);
+    qApp->installEventFilter(vigia);
+}
 
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
 {

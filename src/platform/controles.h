@@ -85,5 +85,11 @@ void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
 // Key preview: the window sees every key before its focused control. The
 // handler returns true to swallow the key.
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador);
+// The program's own windows (those named "Form" and a number) get no default
+// button: Qt makes the first button of a dialog an automatic default, so Enter
+// in any box would click it. Installed once on the application; Qt's standard
+// dialogs (message and input boxes, file dialogs) keep their own defaults, and
+// a button a window makes its default itself stays one.
+void SinBotonesPorDefecto();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);

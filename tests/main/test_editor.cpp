@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -122,6 +123,7 @@ private slots:
     void filtrosDeTeclas();
     void salidaDeCampos_data();
     void salidaDeCampos();
+    void enterEnCadaCajaNoPulsaNada();
     void grillaEnteraEnCadaCambio_data();
     void grillaEnteraEnCadaCambio();
     void elegirElMismoMhzRefrescaLaBanda();
@@ -450,6 +452,35 @@ void PruebaEditor::filtrosDeTeclas()
     }
     QCOMPARE(caja->text(), queda);
     ed->Descarga();
+}
+
+// Enter has no meaning in the editor: in no box does it click a button (the
+// first of them would look the call up at RnT).
+void PruebaEditor::enterEnCadaCajaNoPulsaNada()
+{
+    Ventana v;
+    const qint64 id = agrega({{QStringLiteral("MiGrid"), QStringLiteral("GF05TJ")},
+                              {QStringLiteral("SuGrid"), QStringLiteral("FF78")}});
+    v.carga();
+    v.selecciona(id);
+    QStringList pulsados, cajas;
+    const bool visto = v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        for (QPushButton *b : ed->findChildren<QPushButton *>())
+            QObject::connect(b, &QPushButton::clicked, ed, [&pulsados, b] { pulsados << b->objectName(); });
+        for (QLineEdit *c : ed->findChildren<QLineEdit *>()) {
+            if (!c->isVisible() || !c->isEnabled())
+                continue;
+            cajas << c->objectName();
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Return);
+            QTest::keyClick(c, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        QVERIFY(ed->isVisible());
+    });
+    QVERIFY(visto);
+    QCOMPARE(cajas.size(), 13);  // every box shown but the satellite
+    QVERIFY2(pulsados.isEmpty(), qPrintable(pulsados.join(QLatin1Char(','))));
+    QVERIFY2(v.e.guion.mostrados.isEmpty(), qPrintable(v.e.guion.textos().join(QLatin1Char('|'))));
 }
 
 void PruebaEditor::grillaEnteraEnCadaCambio_data()
