@@ -4,7 +4,7 @@ set -euo pipefail
 PAQUETES=(cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   libsqlite3-dev sqlite3 hamradio-files xvfb xauth fonts-dejavu-core
-  fonts-liberation fonts-wine adwaita-icon-theme qt6-translations-l10n)
+  fonts-liberation fonts-wine adwaita-icon-theme qt6-translations-l10n tzdata)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

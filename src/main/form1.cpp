@@ -457,6 +457,9 @@ void Form1::Timer2_Timer()
     if (!QFileInfo::exists(RutaPrograma(QStringLiteral("config.ini")))) {
         PrimeraVez = true;
         Form2 *f = form2();
+        // A computer whose clock keeps UTC would log every QSO three hours
+        // off with the design value: the first settings take the system's zone.
+        f->Text3->setText(DiferenciaUtcInicial());
         f->exec();
         if (!PrimeraVez)
             HabilitaMenuArchivo(QStringLiteral("1"));

@@ -238,3 +238,11 @@ QString TextoLabel6(const QString &log, long long cuenta);
 // Runs `f` when the operator picks the entry that is already selected: the list
 // reports no change then, yet the pick is a click as any other.
 void AlElegirDeNuevo(ListaDesplegable *lista, std::function<void()> f);
+// A locator box holds only a start of letter, letter, digit, digit, letter,
+// letter. Given the box's new text and the text it held before, the text it
+// keeps: the new one when it fits (in capitals when only the case was wrong);
+// with characters put in before the end that break the shape, the text held
+// before; otherwise the part at the start that fits.
+QString GrillaAdmitida(const QString &nuevo, const QString &anterior);
+// Applies GrillaAdmitida to a locator box after a change of its text.
+void AjustaGrilla(QLineEdit *caja);

@@ -93,6 +93,51 @@ void AlElegirDeNuevo(ListaDesplegable *lista, std::function<void()> f)
     });
 }
 
+namespace {
+// The length of the longest start of `t` that has the shape of a locator.
+qsizetype InicioDeGrilla(const QString &t)
+{
+    qsizetype n = 0;
+    for (; n < t.size() && n < 6; ++n)
+        if ((n == 2 || n == 3) ? !EsDigito(t.at(n)) : !EsLetra(t.at(n)))
+            break;
+    return n;
+}
+} // namespace
+
+QString GrillaAdmitida(const QString &nuevo, const QString &anterior)
+{
+    if (InicioDeGrilla(nuevo) == nuevo.size())
+        return nuevo;
+    // Text put in by code can come in small letters.
+    const QString mayusculas = nuevo.toUpper();
+    const qsizetype bien = InicioDeGrilla(mayusculas);
+    if (bien == mayusculas.size())
+        return mayusculas;
+    // A key or a commit before the end (Home, then a digit) would push the
+    // characters after it out of their places: that insertion is refused.
+    qsizetype k = 0;
+    while (k < anterior.size() && k < mayusculas.size() && anterior.at(k) == mayusculas.at(k))
+        ++k;
+    if (k < anterior.size() && mayusculas.size() > anterior.size() && mayusculas.endsWith(QStringView(anterior).mid(k)))
+        return anterior;
+    return mayusculas.left(bien);
+}
+
+void AjustaGrilla(QLineEdit *caja)
+{
+    static const char *const kValida = "grillaValida";
+    const QString t = caja->text();
+    const QString r = GrillaAdmitida(t, caja->property(kValida).toString());
+    caja->setProperty(kValida, r);
+    if (r == t)
+        return;
+    // Setting the text is a change too: it comes back here and fits.
+    caja->setText(r);
+    caja->deselect();
+    caja->setCursorPosition(int(r.size()));
+}
+
 QString Form1::ReporteInicialPorModo(const QString &modo)
 {
     return (modo == QLatin1String("CW") || modo == QLatin1String("Sat CW")) ? QStringLiteral("599")
@@ -125,6 +170,10 @@ void Form1::ConectaEntrada()
     connect(Combo1, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo1_Click);
     connect(Combo2, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo2_Click);
     connect(mhz, &ListaDesplegable::seleccionCambiada, this, &Form1::mhz_Click);
+    // Picking the entry already shown is a pick too: the focus must leave the
+    // list, or the call typed next would search the list instead.
+    AlElegirDeNuevo(Combo1, [this] { Combo1_Click(); });
+    AlElegirDeNuevo(mhz, [this] { mhz_Click(); });
     connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
     connect(Check3, &QCheckBox::toggled, this, &Form1::Check3_Click);
     connect(Label11, &Etiqueta::clicked, this, &Form1::Label11_Click);
@@ -291,19 +340,9 @@ bool Form1::Text1_LostFocus()
     return true;
 }
 
-void Form1::Text2_Change()
-{
-    const QString t = Text2->text();
-    if (t.isEmpty())
-        return;
-    const int pos = t.size();
-    const QChar c = t.back();
-    const bool letra = pos == 1 || pos == 2 || pos == 5 || pos == 6;
-    if (letra ? EsLetra(c) : EsDigito(c))
-        return;
-    Text2->setText(t.left(pos - 1));
-    Text2->setCursorPosition(Text2->text().size());
-}
+// The whole text is checked, not only its last character: a commit of several
+// characters or a key typed before the end must not leave a wrong shape.
+void Form1::Text2_Change() { AjustaGrilla(Text2); }
 
 bool Form1::Text2_LostFocus()
 {
@@ -330,6 +369,10 @@ void Form1::mhz_Click()
     if (Text1->text().isEmpty())
         return;
     BandaDeFrecuencia(mhz->texto(), Text1->text());
+    // "Fuera de banda!" has given the kHz box the focus for the correction;
+    // moving on to the call would turn the corrected kHz into a call.
+    if (!Cargando && FueraDeBanda(BandaDeMHz(mhz->texto()), Text1->text()))
+        return;
     Enfoca(Corresponsal);
 }
 

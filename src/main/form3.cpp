@@ -1,10 +1,12 @@
 #include "main/form3.h"
 
 #include "main/form1.h"
+#include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/controles.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
+#include "platform/textos.h"
 #include "store/basededatos.h"
 #include "store/configuracion.h"
 #include "store/formularios.h"
@@ -101,18 +103,56 @@ void Form1::alog_Click()
     f->exec();
 }
 
+namespace {
+// The most a pasted name can bring into the box.
+constexpr int kLargoNombrePegado = 1000;
+
+// Why config.ini could not keep this log name, in the operator's words;
+// empty when it can.
+QString ProblemaDeNombreDeLog(const QString &nombre)
+{
+    for (QChar c : nombre)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("El nombre del log no puede tener saltos de línea ni tabulaciones!");
+    for (qsizetype i = 0; i < nombre.size(); ++i) {
+        if (CodigoAnsi(nombre.at(i)) >= 0)
+            continue;
+        const qsizetype n =
+            (nombre.at(i).isHighSurrogate() && i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        return QStringLiteral("El nombre del log no puede tener el carácter \"%1\": config.ini no puede guardarlo.")
+            .arg(nombre.mid(i, n));
+    }
+    return QString();
+}
+} // namespace
+
 void Form1::nuevo_Click()
 {
+    QString propuesto;
     for (;;) {
-        // config.ini keeps the log in use to 100 characters: a longer name
-        // would come back cut at the next start, naming a log with no QSOs.
-        QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo Log"), QString(), QString(), nullptr,
-                                  kLargoValorConfig);
+        // The box takes a pasted name whole (up to a bound on what a paste
+        // can bring), so that a name too long is told, never cut unseen.
+        QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo Log"), QString(), propuesto, nullptr,
+                                  kLargoNombrePegado);
+        propuesto.clear();
         if (nombre.isEmpty())
             return;
+        // config.ini holds the log in use on one line of Windows-1252: a line
+        // break or tab would split or change the line, and a character that
+        // code page lacks would come back as "?"; either way the next start
+        // would open another, empty log.
+        const QString problema = ProblemaDeNombreDeLog(nombre);
+        if (!problema.isEmpty()) {
+            MsgBox(problema, Botones::Ok, Icono::Exclamacion);
+            continue;
+        }
+        // config.ini keeps the log in use to 100 characters: a longer name
+        // would come back cut at the next start, naming a log with no QSOs.
+        // The box is offered again with the name cut there to correct.
         if (nombre.size() > kLargoValorConfig) {
             MsgBox(QStringLiteral("El nombre del log puede tener hasta %1 caracteres!").arg(kLargoValorConfig),
                    Botones::Ok, Icono::Exclamacion);
+            propuesto = nombre.left(FinDeCaracterEntero(nombre, kLargoValorConfig));
             continue;
         }
         nombre.remove(QLatin1Char('\''));

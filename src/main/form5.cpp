@@ -505,21 +505,7 @@ void Form5::FormaDeGrilla(QLineEdit *c)
     if (enForma_)
         return;
     enForma_ = true;
-    QString t = c->text();
-    const QString antes = t;
-    while (!t.isEmpty()) {
-        const auto n = t.size();
-        const QChar u = t.back();
-        const bool bien = (n == 3 || n == 4) ? EsDigito(u) : EsLetra(u);
-        if (bien)
-            break;
-        t.chop(1);
-    }
-    if (t != antes) {
-        c->setText(t);
-        c->deselect();
-        c->setCursorPosition(int(t.size()));
-    }
+    AjustaGrilla(c);
     enForma_ = false;
 }
 

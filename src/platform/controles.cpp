@@ -121,12 +121,29 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 
+#include "platform/textos.h"
+
 namespace {
+
+// The whole characters of a text: a character outside the basic plane (most
+// emoji) is two UTF-16 units and one character.
+QList<QStringView> Caracteres(const QString &texto)
+{
+    QList<QStringView> r;
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype n =
+            (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        r << QStringView(texto).mid(i, n);
+        i += n;
+    }
+    return r;
+}
 
 class FiltroTeclasCaja : public QObject {
 public:
@@ -166,11 +183,13 @@ public:
         const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
         if (mods == Qt::ControlModifier)
             return false;
+        const QString texto = k->text();
+        const bool imprimible = !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127;
         // Alt with a key is a command (a menu's access key reaches its menu
         // before the box sees the key): it types nothing. Ctrl+Alt is how some
         // keyboards give AltGr, whose characters are typed and filtered.
         if (mods == Qt::AltModifier)
-            return k->text().size() == 1 && k->text().at(0).isPrint();
+            return imprimible;
         QChar c;
         if (k->key() == Qt::Key_Backspace)
             c = QChar(8);
@@ -178,8 +197,8 @@ public:
             c = QChar(13);
         else if (k->key() == Qt::Key_Escape)
             c = QChar(27);
-        else if (k->text().size() == 1 && k->text().at(0).unicode() >= 32 && k->text().at(0).unicode() != 127)
-            c = k->text().at(0);
+        else if (imprimible)
+            return tecleado(texto);
         else
             return false;
         const QChar r = f_(c);
@@ -193,28 +212,78 @@ public:
             return true;
         }
         if (r.unicode() >= 32)
-            caja_->insert(QString(r));
+            inserta(QString(r));
         return true;
     }
 
+    // What the filter makes of one whole character; empty when it is dropped.
+    // A character outside the basic plane reaches the filter as U+FFFD, which
+    // no filter takes for a letter, digit or sign: a filter that lets every
+    // character through gives it back, and the whole character is typed.
+    QString filtra(QStringView car) const
+    {
+        const char32_t codigo = car.size() == 2 ? QChar::surrogateToUcs4(car.at(0), car.at(1)) : car.at(0).unicode();
+        // Control characters, and half a character, type nothing.
+        if (codigo < 32 || codigo == 127 || (car.size() == 1 && car.at(0).isSurrogate()))
+            return QString();
+        const QChar dado = car.size() == 2 ? QChar(QChar::ReplacementCharacter) : car.at(0);
+        const QChar r = f_(dado);
+        if (r.isNull() || r.unicode() < 32 || r.unicode() == 127)
+            return QString();
+        return r == dado ? car.toString() : QString(r);
+    }
+
+    QString filtraTexto(const QString &texto) const
+    {
+        QString r;
+        for (QStringView car : Caracteres(texto))
+            r += filtra(car);
+        return r;
+    }
+
+    // A key's text, whatever its length: a key can type a character of two
+    // units, or more than one character.
+    bool tecleado(const QString &texto)
+    {
+        const QString r = filtraTexto(texto);
+        if (r == texto && cabe(r))
+            return false;
+        inserta(r);
+        return true;
+    }
+
+    // Whether text fits the box whole: the box would cut it at a unit, which
+    // can split a character in two.
+    bool cabe(const QString &texto) const
+    {
+        return caja_->text().size() - caja_->selectedText().size() + texto.size() <= caja_->maxLength();
+    }
+
+    // Types text into the box, cut at a whole character to the room left.
+    void inserta(const QString &texto)
+    {
+        const qsizetype lugar = caja_->maxLength() - (caja_->text().size() - caja_->selectedText().size());
+        const QString cabe = texto.left(FinDeCaracterEntero(texto, std::max<qsizetype>(0, lugar)));
+        if (!cabe.isEmpty())
+            caja_->insert(cabe);
+    }
+
     // Text composed by the input method (dead keys, compose, an on-screen
-    // keyboard) arrives as a commit, never as keys: it goes through the filter
-    // character by character as typed text does. The preedit shown while
-    // composing is left alone; only what would enter the box is filtered.
+    // keyboard, emoji pickers) arrives as a commit, never as keys: it goes
+    // through the filter character by character as typed text does. The
+    // preedit shown while composing is left alone; only what would enter the
+    // box is filtered.
     bool metodoDeEntrada(QInputMethodEvent *ev)
     {
         if (reenviando_ || ev->commitString().isEmpty())
             return false;
-        QString filtrado;
-        for (QChar c : ev->commitString()) {
-            if (c.unicode() < 32 || c.unicode() == 127)
-                continue;
-            const QChar r = f_(c);
-            if (!r.isNull() && r.unicode() >= 32)
-                filtrado += r;
-        }
-        if (filtrado == ev->commitString())
+        QString filtrado = filtraTexto(ev->commitString());
+        if (filtrado == ev->commitString() && cabe(filtrado))
             return false;
+        if (!cabe(filtrado)) {
+            const qsizetype lugar = caja_->maxLength() - (caja_->text().size() - caja_->selectedText().size());
+            filtrado.truncate(FinDeCaracterEntero(filtrado, std::max<qsizetype>(0, lugar)));
+        }
         QInputMethodEvent otro(ev->preeditString(), ev->attributes());
         otro.setCommitString(filtrado, ev->replacementStart(), ev->replacementLength());
         reenviando_ = true;
@@ -231,16 +300,10 @@ public:
         if (caja_->isReadOnly())
             return;
         const QString texto = QGuiApplication::clipboard()->text(modo);
-        for (QChar c : texto) {
-            if (c.unicode() < 32 || c.unicode() == 127)
-                continue;
-            const QChar r = f_(c);
-            if (r.isNull())
-                continue;
-            if (r.unicode() == 8)
-                caja_->backspace();
-            else if (r.unicode() >= 32)
-                caja_->insert(QString(r));
+        for (QStringView car : Caracteres(texto)) {
+            const QString r = filtra(car);
+            if (!r.isEmpty())
+                inserta(r);
         }
     }
 
@@ -321,7 +384,46 @@ private:
     std::function<void(bool)> f_;
 };
 
+class VigiaBotonesPorDefecto : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // A dialog picks its automatic default right after its Show event.
+        if (e->type() != QEvent::Show)
+            return false;
+        auto *d = qobject_cast<QDialog *>(o);
+        if (!d || !d->isWindow() || !esVentanaDelPrograma(d))
+            return false;
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->window() == d && !b->isDefault())
+                b->setAutoDefault(false);
+        return false;
+    }
+
+private:
+    static bool esVentanaDelPrograma(const QWidget *w)
+    {
+        const QString n = w->objectName();
+        if (!n.startsWith(QLatin1String("Form")) || n.size() == 4)
+            return false;
+        for (qsizetype i = 4; i < n.size(); ++i)
+            if (!n.at(i).isDigit())
+                return false;
+        return true;
+    }
+};
+
 } // namespace
+
+void SinBotonesPorDefecto()
+{
+    static QPointer<QObject> vigia;
+    if (vigia || !qApp)
+        return;
+    vigia = new VigiaBotonesPorDefecto(qApp);
+    qApp->installEventFilter(vigia);
+}
 
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
 {

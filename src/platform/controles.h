@@ -76,11 +76,20 @@ class QKeyEvent;
 
 // A box's key filter: gets each typed character (Backspace as 8, Enter as 13),
 // pasted text character by character as if typed, and returns it, another character to type in its place, or a null QChar to
-// drop it. Keys that type nothing (arrows, Delete) are not filtered.
+// drop it. Keys that type nothing (arrows, Delete) are not filtered. Text is
+// filtered by whole characters: one outside the basic plane (an emoji) is
+// shown to the filter as U+FFFD and typed whole only when the filter gives
+// that back unchanged.
 using FiltroCaracter = std::function<QChar(QChar)>;
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
 // Key preview: the window sees every key before its focused control. The
 // handler returns true to swallow the key.
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador);
+// The program's own windows (those named "Form" and a number) get no default
+// button: Qt makes the first button of a dialog an automatic default, so Enter
+// in any box would click it. Installed once on the application; Qt's standard
+// dialogs (message and input boxes, file dialogs) keep their own defaults, and
+// a button a window makes its default itself stays one.
+void SinBotonesPorDefecto();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);

@@ -1,5 +1,7 @@
 #include "store/apariencia.h"
 
+#include "platform/controles.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -216,6 +218,7 @@ void PreparaAspecto()
     if (hecho || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     hecho = true;
+    SinBotonesPorDefecto();
     const QByteArray normal = Lee(kFuentesWine[0]);
     if (!normal.isEmpty())
         QFontDatabase::addApplicationFontFromData(normal);

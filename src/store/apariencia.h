@@ -8,8 +8,9 @@ class QAbstractButton;
 // were designed with, pictures for the picture buttons, and Qt's own texts
 // (dialog buttons, context menus) in Spanish.
 
-// Registers the fonts and sets the windows' default font. Runs once; every
-// window's creation calls it, so the program and the tests lay out alike.
+// Registers the fonts and sets the windows' default font, and keeps automatic
+// default buttons out of the program's dialogs. Runs once; every window's
+// creation calls it, so the program and the tests lay out and behave alike.
 void PreparaAspecto();
 // Loads Qt's Spanish translations into the application. False when none was found.
 bool CargaTraduccionesQt();

@@ -12,7 +12,9 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QTimeZone>
 
 namespace {
 bool vigente = false;
@@ -168,6 +170,18 @@ bool GuardaConfig(QString *fallo)
     f1->Frame1->setTitle(LogEnUso);
     AplicaPantalla(f->panta->checkState() == Qt::Unchecked ? 0 : 1);
     return true;
+}
+
+QString DiferenciaUtcInicial()
+{
+    const QTimeZone zona = QTimeZone::systemTimeZone();
+    if (!zona.isValid())
+        return QStringLiteral("-3");
+    const int segundos = zona.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    // The setting is whole hours; a zone such as UTC+5:30 cannot be written in it.
+    if (segundos % 3600 != 0)
+        return QStringLiteral("-3");
+    return QString::number(segundos / 3600);
 }
 
 QString WebRnTPorDefecto() { return BaseServicio(HostRnT(), QStringLiteral("http")); }

@@ -14,6 +14,10 @@ QString Cifra(const QString &texto, const QString &clave, int modo);
 bool GuardaConfig(QString *fallo = nullptr);
 // Reads config.ini into the settings window and the shared values.
 void LeeConfig();
+// The UTC difference a first config.ini starts with: the system time zone's
+// whole hours from UTC now (0 on a clock kept at UTC, -3 in Argentina), or
+// "-3" when the zone cannot be read or is not a whole number of hours off.
+QString DiferenciaUtcInicial();
 // The RnT look-up's base address when config.ini names none: "http://" and the
 // service's host, without a trailing "/". Start-up sets it, so the first run has it.
 QString WebRnTPorDefecto();

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <ctime>
 #include <QtTest>
 
 class PruebaArranque : public QObject {
@@ -23,6 +24,10 @@ class PruebaArranque : public QObject {
 private slots:
     void primerArranqueCancelarTermina();
     void primerArranqueGuardarEscribeConfiguracion();
+    void primerArranqueTomaLaZonaDelSistema_data();
+    void primerArranqueTomaLaZonaDelSistema();
+    void configuracionExistenteConservaSuDiferencia_data();
+    void configuracionExistenteConservaSuDiferencia();
     void cerrarAntesDeLeerConfigNoLaPisa();
     void arranqueConConfiguracionListaElLog();
     void relojMuestraUtc_data();
@@ -55,6 +60,28 @@ const QByteArray kConfig = "Estacion=LU1ABC\r\nOperador=LU2XYZ\r\nDiferUTC=-3\r\
                            "UserRnT_=yo@example.org\r\nPassRnT_=clave\r\nNoBorrar=1\r\nPantalla=0\r\nHAMQuser=LU1ABC\r\n"
                            "HAMQpass=\r\nRNTQ_web=\r\nRNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\n"
                            "ArcAudio=cq.wav\r\nPuerto  =\r\nPinPTT  =0\r\nTAntes  =100\r\nTDespues=200\r\n";
+
+// The system's time zone as TZ names it, for the life of the object.
+class ZonaDelSistema {
+public:
+    explicit ZonaDelSistema(const QByteArray &zona) : habia_(qEnvironmentVariableIsSet("TZ")), antes_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaDelSistema()
+    {
+        if (habia_)
+            qputenv("TZ", antes_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool habia_;
+    QByteArray antes_;
+};
 
 void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
 {
@@ -125,6 +152,75 @@ void PruebaArranque::primerArranqueGuardarEscribeConfiguracion()
     QCOMPARE(l.size(), 21);
     QCOMPARE(l.at(3), QStringLiteral("LogenUso=Log inicial"));
     QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+}
+
+void PruebaArranque::primerArranqueTomaLaZonaDelSistema_data()
+{
+    QTest::addColumn<QByteArray>("zona");
+    QTest::addColumn<QDateTime>("local");  // the system clock's local time at 00:19 UTC
+    QTest::addColumn<QString>("diferencia");
+    QTest::addColumn<QString>("hora");  // what the clock shows
+    const QDate dia(2026, 12, 15);
+    QTest::newRow("reloj en UTC") << QByteArray("UTC") << QDateTime(dia, QTime(0, 19)) << "0" << "00:19";
+    QTest::newRow("Argentina") << QByteArray("America/Argentina/Buenos_Aires") << QDateTime(dia.addDays(-1), QTime(21, 19))
+                               << "-3" << "00:19";
+    QTest::newRow("Japón") << QByteArray("Asia/Tokyo") << QDateTime(dia, QTime(9, 19)) << "9" << "00:19";
+    // What cannot be told keeps the design value.
+    QTest::newRow("zona que no existe") << QByteArray("Nada/Ninguna") << QDateTime(dia, QTime(0, 19)) << "-3" << "03:19";
+    QTest::newRow("media hora") << QByteArray("Asia/Kolkata") << QDateTime(dia, QTime(5, 49)) << "-3" << "08:49";
+}
+
+// The first config.ini takes its UTC difference from the system's time zone,
+// so that a computer whose clock keeps UTC logs UTC from the first QSO.
+void PruebaArranque::primerArranqueTomaLaZonaDelSistema()
+{
+    QFETCH(QByteArray, zona);
+    QFETCH(QDateTime, local);
+    QFETCH(QString, diferencia);
+    QFETCH(QString, hora);
+    ZonaDelSistema z(zona);
+    EntornoPrueba e;
+    Form1 *f = form1();
+    f->Timer2->stop();
+    FijaRelojPrueba(local);
+    QString vista, reloj;
+    AlMostrarse(form2(), [&] {
+        vista = form2()->Text3->text();
+        f->Timer1_Timer();
+        reloj = f->Hora->text();
+        form2()->Text1->setText(QStringLiteral("LU1ABC"));
+        form2()->Command1->click();
+    });
+    f->Timer2_Timer();
+    QCOMPARE(vista, diferencia);
+    QCOMPARE(reloj, hora);
+    QStringList l;
+    QVERIFY(LeeLineasAnsi(e.ruta(QStringLiteral("config.ini")), &l));
+    QCOMPARE(l.value(2), QStringLiteral("DiferUTC=") + diferencia);
+}
+
+void PruebaArranque::configuracionExistenteConservaSuDiferencia_data()
+{
+    QTest::addColumn<QByteArray>("zona");
+    QTest::newRow("reloj en UTC") << QByteArray("UTC");
+    QTest::newRow("Japón") << QByteArray("Asia/Tokyo");
+}
+
+// A config.ini already made keeps the difference the operator saved.
+void PruebaArranque::configuracionExistenteConservaSuDiferencia()
+{
+    QFETCH(QByteArray, zona);
+    ZonaDelSistema z(zona);
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = form1();
+    f->Timer2->stop();
+    f->Timer2_Timer();
+    QCOMPARE(form2()->Text3->text(), QStringLiteral("-3"));
+    QVERIFY(GuardaConfig());
+    QStringList l;
+    QVERIFY(LeeLineasAnsi(e.ruta(QStringLiteral("config.ini")), &l));
+    QCOMPARE(l.value(2), QStringLiteral("DiferUTC=-3"));
 }
 
 void PruebaArranque::cerrarAntesDeLeerConfigNoLaPisa()

@@ -9,6 +9,8 @@
 #include "store/indicativos.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -121,6 +123,9 @@ private slots:
     void filtrosDeTeclas();
     void salidaDeCampos_data();
     void salidaDeCampos();
+    void enterEnCadaCajaNoPulsaNada();
+    void grillaEnteraEnCadaCambio_data();
+    void grillaEnteraEnCadaCambio();
     void elegirElMismoMhzRefrescaLaBanda();
     void khzSeCompletaYRefrescaLaBanda();
     void eliminarPreguntaYBorra();
@@ -445,6 +450,81 @@ void PruebaEditor::filtrosDeTeclas()
             QApplication::sendEvent(caja, &pulsa);
         }
     }
+    QCOMPARE(caja->text(), queda);
+    ed->Descarga();
+}
+
+// Enter has no meaning in the editor: in no box does it click a button (the
+// first of them would look the call up at RnT).
+void PruebaEditor::enterEnCadaCajaNoPulsaNada()
+{
+    Ventana v;
+    const qint64 id = agrega({{QStringLiteral("MiGrid"), QStringLiteral("GF05TJ")},
+                              {QStringLiteral("SuGrid"), QStringLiteral("FF78")}});
+    v.carga();
+    v.selecciona(id);
+    QStringList pulsados, cajas;
+    const bool visto = v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        for (QPushButton *b : ed->findChildren<QPushButton *>())
+            QObject::connect(b, &QPushButton::clicked, ed, [&pulsados, b] { pulsados << b->objectName(); });
+        for (QLineEdit *c : ed->findChildren<QLineEdit *>()) {
+            if (!c->isVisible() || !c->isEnabled())
+                continue;
+            cajas << c->objectName();
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Return);
+            QTest::keyClick(c, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        QVERIFY(ed->isVisible());
+    });
+    QVERIFY(visto);
+    QCOMPARE(cajas.size(), 13);  // every box shown but the satellite
+    QVERIFY2(pulsados.isEmpty(), qPrintable(pulsados.join(QLatin1Char(','))));
+    QVERIFY2(v.e.guion.mostrados.isEmpty(), qPrintable(v.e.guion.textos().join(QLatin1Char('|'))));
+}
+
+void PruebaEditor::grillaEnteraEnCadaCambio_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<bool>("inicio");  // Home before the text
+    QTest::addColumn<QString>("commit");  // one input-method commit; typed key by key when empty
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("mi grilla, commit de seis letras") << "Text10" << "" << false << "ZZZZZZ" << "" << "ZZ";
+    QTest::newRow("su grilla, commit tras dos letras") << "Text11" << "AA" << false << "A1" << "" << "AA";
+    QTest::newRow("su grilla, commit que completa") << "Text11" << "GF" << false << "05TJ" << "" << "GF05TJ";
+    QTest::newRow("su grilla, Inicio y cifra") << "Text11" << "GF05" << true << "" << "1" << "GF05";
+    QTest::newRow("mi grilla, Inicio y commit") << "Text10" << "FF78" << true << "9A" << "" << "FF78";
+}
+
+// The editor's locator boxes keep the shape whatever way their text changes.
+void PruebaEditor::grillaEnteraEnCadaCambio()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, inicial);
+    QFETCH(bool, inicio);
+    QFETCH(QString, commit);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Form5 *ed = form5();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    auto *caja = ed->findChild<QLineEdit *>(campo);
+    QVERIFY(caja);
+    caja->setFocus();
+    caja->setText(inicial);
+    caja->end(false);
+    if (inicio)
+        QTest::keyClick(caja, Qt::Key_Home);
+    if (!commit.isEmpty()) {
+        QInputMethodEvent ev;
+        ev.setCommitString(commit);
+        QApplication::sendEvent(caja, &ev);
+    }
+    for (QChar c : tecleado)
+        QTest::keyClick(caja, char(c.unicode()));
     QCOMPARE(caja->text(), queda);
     ed->Descarga();
 }

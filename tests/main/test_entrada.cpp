@@ -9,6 +9,8 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QtTest>
 
 static Form1 *Ventana(bool mostrar, const QDateTime &local = QDateTime(QDate(2024, 7, 14), QTime(14, 30)))
@@ -18,6 +20,24 @@ static Form1 *Ventana(bool mostrar, const QDateTime &local = QDateTime(QDate(202
 
 // Types text into a box as key presses (so that the box's key filter sees
 // them); "\b" is Backspace.
+// Message boxes that take the keys as the operator's do: while one is up the
+// window is not active, so what the code does with the focus meanwhile shows
+// only when the window gets the keys back, after the code has gone on. Each
+// text is recorded in the script.
+static void CajasQueSeAbren(EntornoPrueba &e)
+{
+    FijaContestador([&e](const PeticionMensaje &p, QString *) {
+        e.guion.mostrados << p;
+        QPointer<QWidget> activa = QApplication::activeWindow();
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, [activa] {
+            if (activa)
+                QApplication::setActiveWindow(activa);
+        });
+        return int(RespOk);
+    });
+}
+
 static void Teclea(QLineEdit *caja, const QString &texto)
 {
     for (QChar c : texto) {
@@ -49,6 +69,12 @@ private slots:
     void dosCajasRechazadasNoRebotan();
     void otraVentanaActivaNoEsSalida();
     void focoMarcaCampoYSeleccion();
+    void elegirDeNuevoPasaALaSenal_data();
+    void elegirDeNuevoPasaALaSenal();
+    void fueraDeBandaDevuelveElFocoAlKhz_data();
+    void fueraDeBandaDevuelveElFocoAlKhz();
+    void grillaEnteraEnCadaCambio_data();
+    void grillaEnteraEnCadaCambio();
 };
 
 void PruebaEntrada::filtrosDeTeclas_data()
@@ -363,6 +389,138 @@ void PruebaEntrada::focoMarcaCampoYSeleccion()
     f->ListView2->setFocus();
     QCOMPARE(CampoConFoco, 5);
     QCOMPARE(ColorFondo(f->RSR), QColor(Qt::white));
+}
+
+void PruebaEntrada::elegirDeNuevoPasaALaSenal_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("elegido");
+    QTest::addColumn<QString>("senal");
+    // Letters that the list's keyboard search would take for an entry.
+    QTest::newRow("modo SSB otra vez") << "Combo1" << "SSB" << "ce3abc";
+    QTest::newRow("modo CW otra vez") << "Combo1" << "CW" << "ec1xyz";
+    QTest::newRow("MHz 7 otra vez") << "mhz" << "7" << "4x1ab";
+    QTest::newRow("MHz 14 otra vez") << "mhz" << "14" << "1s0a";
+}
+
+// Picking the entry the list already shows is a pick like any other: the
+// focus goes to the call box, so the call typed next lands there.
+void PruebaEntrada::elegirDeNuevoPasaALaSenal()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, elegido);
+    QFETCH(QString, senal);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text1->setText(QStringLiteral("100"));
+    auto *l = f->findChild<ListaDesplegable *>(lista);
+    QVERIFY(l);
+    QVERIFY(l->selecciona(elegido));
+    const QString rse = f->RSE->text();
+    f->Obs->setFocus();
+    QCoreApplication::processEvents();  // the window's events run between the operator's actions
+    // The operator clicks the list open and takes the entry already shown.
+    QTest::mouseClick(l, Qt::LeftButton);
+    QTRY_VERIFY(l->view()->isVisible());
+    QCOMPARE(l->view()->currentIndex().row(), l->currentIndex());
+    QTest::keyClick(l->view(), Qt::Key_Return);
+    QTRY_VERIFY(!l->view()->isVisible());
+    QVERIFY(f->Corresponsal->hasFocus());
+    QWidget *foco = QApplication::focusWidget();
+    for (QChar c : senal)
+        QTest::keyClick(foco, c.toLatin1());
+    QCOMPARE(f->Corresponsal->text(), senal.toUpper());
+    QCOMPARE(l->texto(), elegido);
+    QCOMPARE(f->RSE->text(), rse);
+}
+
+void PruebaEntrada::fueraDeBandaDevuelveElFocoAlKhz_data()
+{
+    QTest::addColumn<QString>("como");  // how the kHz are given
+    QTest::newRow("tercera cifra") << "cifras";
+    QTest::newRow("MHz elegido") << "mhz";
+}
+
+// After "Fuera de banda!" the focus is back in the kHz box: what the operator
+// types next corrects the kHz and never becomes a call.
+void PruebaEntrada::fueraDeBandaDevuelveElFocoAlKhz()
+{
+    QFETCH(QString, como);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text1->setText(QStringLiteral("650"));
+    QVERIFY(f->mhz->selecciona(QStringLiteral("3")));
+    CajasQueSeAbren(e);
+    f->Corresponsal->setFocus();
+    QTRY_VERIFY(f->Corresponsal->hasFocus());
+    if (como == QLatin1String("mhz")) {
+        QVERIFY(f->mhz->selecciona(QStringLiteral("7")));
+        f->Text1->setText(QStringLiteral("030"));
+        f->Corresponsal->setFocus();
+        QVERIFY(f->mhz->selecciona(QStringLiteral("3")));
+    } else {
+        f->Text1->setFocus();
+        QTRY_VERIFY(f->Text1->hasFocus());
+        QTest::keyClicks(f->Text1, QStringLiteral("030"));
+    }
+    QTRY_VERIFY(f->isActiveWindow());
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("3.030 KHz\n\nFuera de banda!")});
+    QTRY_VERIFY(f->Text1->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("650"));
+    QCOMPARE(f->Text1->text(), QStringLiteral("650"));
+    QCOMPARE(f->Corresponsal->text(), QString());
+}
+
+void PruebaEntrada::grillaEnteraEnCadaCambio_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("como");  // "metodo": one input-method commit; "inicio": Home, then keys; "codigo": set by code
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("commit de seis letras") << "" << "metodo" << "ZZZZZZ" << "ZZ";
+    QTest::newRow("commit letra y cifra tras dos letras") << "AA" << "metodo" << "A1" << "AA";
+    QTest::newRow("commit que completa") << "GF" << "metodo" << "05tj" << "GF05TJ";
+    QTest::newRow("commit que se pasa en la última") << "GF0" << "metodo" << "5T1" << "GF05T";
+    QTest::newRow("commit de acentos y ñ") << "GF05" << "metodo" << "ÁÑ" << "GF05";
+    QTest::newRow("Inicio y una cifra") << "GF05" << "inicio" << "1" << "GF05";
+    QTest::newRow("Inicio y una letra") << "GF05" << "inicio" << "X" << "GF05";
+    QTest::newRow("Inicio en grilla entera") << "FF78AB" << "inicio" << "9" << "FF78AB";
+    QTest::newRow("cifra en segundo lugar") << "G" << "tecla" << "1" << "G";
+    QTest::newRow("letra en cuarto lugar") << "GF0" << "tecla" << "T" << "GF0";
+    QTest::newRow("por código en minúsculas") << "" << "codigo" << "gf05tj" << "GF05TJ";
+    QTest::newRow("por código con forma rota") << "" << "codigo" << "GF0T5" << "GF0";
+}
+
+// The locator box holds only a start of letter, letter, digit, digit, letter,
+// letter, whatever way its text changed.
+void PruebaEntrada::grillaEnteraEnCadaCambio()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, como);
+    QFETCH(QString, texto);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text2->setFocus();
+    QTRY_VERIFY(f->Text2->hasFocus());
+    f->Text2->setText(inicial);
+    f->Text2->end(false);
+    if (como == QLatin1String("metodo")) {
+        QInputMethodEvent ev;
+        ev.setCommitString(texto);
+        QApplication::sendEvent(f->Text2, &ev);
+    } else if (como == QLatin1String("codigo")) {
+        f->Text2->setText(texto);
+    } else {
+        if (como == QLatin1String("inicio"))
+            QTest::keyClick(f->Text2, Qt::Key_Home);
+        Teclea(f->Text2, texto);
+    }
+    QCOMPARE(f->Text2->text(), queda);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(PruebaEntrada)

@@ -7,6 +7,9 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QClipboard>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -69,6 +72,8 @@ private slots:
     void abrirLogConParentesisEnElNombre();
     void nuevoLog_data();
     void nuevoLog();
+    void nombrePegadoEnLaCaja_data();
+    void nombrePegadoEnLaCaja();
     void borrarLog();
     void borrarUnicoLogPasaABase1();
     void borrarRespondiendoNoNoCambiaNada();
@@ -174,6 +179,22 @@ void PruebaLogs::nuevoLog_data()
     QTest::newRow("101 caracteres")
         << QStringList{QString(101, QLatin1Char('L')), "Otro"}
         << QStringList{"El nombre del log puede tener hasta 100 caracteres!"} << "Otro";
+    // config.ini is one line of Windows-1252 per setting.
+    QTest::newRow("acentos y eñe") << QStringList{"Peñarol ñandú"} << QStringList{} << "Peñarol ñandú";
+    QTest::newRow("emoji") << QStringList{QString::fromUtf8("Log \U0001F600")}
+                           << QStringList{QString::fromUtf8("El nombre del log no puede tener el carácter \"\U0001F600\": "
+                                                            "config.ini no puede guardarlo.")}
+                           << "";
+    QTest::newRow("griego") << QStringList{QString::fromUtf8("Log Ω"), "Otro"}
+                            << QStringList{QString::fromUtf8("El nombre del log no puede tener el carácter \"Ω\": "
+                                                             "config.ini no puede guardarlo.")}
+                            << "Otro";
+    QTest::newRow("salto de línea") << QStringList{"Log\nNuevo"}
+                                    << QStringList{"El nombre del log no puede tener saltos de línea ni tabulaciones!"}
+                                    << "";
+    QTest::newRow("tabulación") << QStringList{"Log\tNuevo", "Log Nuevo"}
+                                << QStringList{"El nombre del log no puede tener saltos de línea ni tabulaciones!"}
+                                << "Log Nuevo";
 }
 
 void PruebaLogs::nuevoLog()
@@ -194,7 +215,8 @@ void PruebaLogs::nuevoLog()
             vistos << m.texto;
     QCOMPARE(vistos, mensajes);
     QCOMPARE(v.e.guion.mostrados.first().texto, QStringLiteral("Ingrese el nombre del nuevo Log"));
-    QCOMPARE(v.e.guion.mostrados.first().largoMax, 100);
+    // The box takes more than the name may hold, so a longer name is told, not cut unseen.
+    QVERIFY(v.e.guion.mostrados.first().largoMax > 100);
     if (creado.isEmpty()) {
         QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
         QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
@@ -210,6 +232,72 @@ void PruebaLogs::nuevoLog()
         LeeConfig();
         QCOMPARE(LogEnUso, creado);
     }
+}
+
+void PruebaLogs::nombrePegadoEnLaCaja_data()
+{
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("propuesto");  // what the box holds when asked again
+    const QString largo = QStringLiteral("Expedición DX a la Isla de los Estados ").repeated(4);  // 156 characters
+    QTest::newRow("emoji") << QString::fromUtf8("Portable \U0001F600")
+                           << QString::fromUtf8("El nombre del log no puede tener el carácter \"\U0001F600\": "
+                                                "config.ini no puede guardarlo.")
+                           << "";
+    QTest::newRow("salto de línea") << "Portable\n2024"
+                                    << "El nombre del log no puede tener saltos de línea ni tabulaciones!" << "";
+    QTest::newRow("tabulación") << "Portable\t2024"
+                                << "El nombre del log no puede tener saltos de línea ni tabulaciones!" << "";
+    QTest::newRow("150 caracteres") << largo.left(150) << "El nombre del log puede tener hasta 100 caracteres!"
+                                    << largo.left(100);
+}
+
+// The operator pastes the name into the real input box (Ctrl+V, then Enter):
+// a name config.ini cannot hold is refused, saying why, and nothing is made.
+void PruebaLogs::nombrePegadoEnLaCaja()
+{
+    QFETCH(QString, pegado);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, propuesto);
+    Ventana v;
+    agrega(QStringLiteral("Alfa"));
+    v.usa(QStringLiteral("Alfa"));
+    FijaContestador({});  // the real boxes
+    QStringList cajas;  // "entrada:<text it held>" or "mensaje:<text>", in order
+    int pasos = 0;
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || ++pasos > 250)  // five seconds at most: then every box is cancelled
+            return;
+        if (auto *d = qobject_cast<QInputDialog *>(w)) {
+            auto *caja = d->findChild<QLineEdit *>();
+            cajas << QStringLiteral("entrada:") + d->textValue();
+            if (cajas.size() == 1 && caja && pasos < 250) {
+                QGuiApplication::clipboard()->setText(pegado);
+                caja->setFocus();
+                caja->selectAll();
+                QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+                QTest::keyClick(caja, Qt::Key_Return);
+            } else {
+                d->reject();
+            }
+        } else if (auto *m = qobject_cast<QMessageBox *>(w)) {
+            cajas << QStringLiteral("mensaje:") + m->text();
+            QTest::keyClick(m, Qt::Key_Return);
+        } else {
+            w->close();
+        }
+    });
+    t.start();
+    v.f->nuevo_Click();
+    t.stop();
+    QCOMPARE(cajas, (QStringList{QStringLiteral("entrada:"), QStringLiteral("mensaje:") + mensaje,
+                                 QStringLiteral("entrada:") + propuesto}));
+    QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
+    QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
+    QCOMPARE(filasDe(QStringLiteral("Alfa")).size(), 1);
 }
 
 void PruebaLogs::borrarLog()

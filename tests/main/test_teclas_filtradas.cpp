@@ -1,6 +1,7 @@
 // Every way text reaches a filtered box goes through its filter: typed keys,
 // Shift, Alt (a command, never text), Ctrl+Alt (AltGr on some keyboards) and
-// the input method's commits (dead keys, compose), with accents and "ñ".
+// the input method's commits (dead keys, compose), pastes, with accents, "ñ"
+// and emoji.
 #include "support/entorno.h"
 #include "support/ventana_principal.h"
 
@@ -9,6 +10,7 @@
 #include "store/formularios.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QtTest>
@@ -37,7 +39,7 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     QTest::addColumn<QString>("ventana");  // "principal" or "concurso"
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("inicial");
-    QTest::addColumn<QString>("como");  // "tecla", "mayus", "alt", "altgr", "metodo"
+    QTest::addColumn<QString>("como");  // "tecla", "mayus", "alt", "altgr", "metodo", "pega" (Ctrl+V)
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("queda");
     QTest::addColumn<QString>("menu");  // the menu the key opens, if any
@@ -101,6 +103,38 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     fila("concurso", "Corresponsal", "LU", "alt", "x", "LU");
     fila("concurso", "Corresponsal", "LU", "metodo", "ñ", "LU");
     fila("concurso", "Corresponsal", "LU", "metodo", "x", "LUX");
+
+    // Characters outside the basic plane are one character of two units: a
+    // filter that takes no emoji drops the whole of it, by key, commit or paste.
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const QString bandera = QString::fromUtf8("\U0001F1E6\U0001F1F7");  // two characters, one flag
+    fila("principal", "Corresponsal", "LU1", "tecla", emoji + "x", "LU1X");
+    fila("principal", "Corresponsal", "LU1", "metodo", emoji + "x", "LU1X");
+    fila("principal", "Corresponsal", "", "pega", "lu" + emoji + "1x", "LU1X");
+    fila("principal", "Corresponsal", "LU1", "altgr", emoji, "LU1");
+    fila("principal", "Corresponsal", "LU1", "alt", emoji, "LU1");
+    fila("principal", "Text2", "GF", "tecla", emoji, "GF");
+    fila("principal", "Text2", "GF", "metodo", bandera + "05", "GF05");
+    fila("principal", "Text1", "3", "tecla", emoji + "0", "30");
+    fila("principal", "Text1", "3", "metodo", emoji + "0", "30");
+    fila("principal", "Text1", "", "pega", "3" + emoji + "0", "30");
+    fila("principal", "Fecha", "14/07/", "tecla", emoji, "14/07/");
+    fila("principal", "Hora", "14:", "metodo", emoji + "3", "14:3");
+    // A box that takes every character takes an emoji whole, never half of it.
+    fila("principal", "SOTA", "LU/BA", "tecla", emoji, "LU/BA" + emoji);
+    fila("principal", "SOTA", "ABCDEFGHIJKLMN", "tecla", emoji, "ABCDEFGHIJKLMN");
+    fila("principal", "MYSOTA", "ABCDEFGHIJKLM", "metodo", emoji + emoji, "ABCDEFGHIJKLM" + emoji);
+    fila("principal", "IOTA", "ABCDEFGHIJKLMN", "pega", emoji, "ABCDEFGHIJKLMN");
+    fila("concurso", "RSR", "5", "tecla", emoji, "5");
+    fila("concurso", "RSR", "5", "metodo", emoji, "5");
+    fila("concurso", "RSR", "", "pega", "5" + emoji, "5");
+    fila("concurso", "RSE", "00", "tecla", emoji + "1", "001");
+    fila("concurso", "Corresponsal", "LU", "tecla", emoji + "x", "LUX");
+    fila("concurso", "Corresponsal", "LU", "metodo", emoji, "LU");
+    fila("concurso", "Text2", "LU", "tecla", emoji, "LU");
+    fila("concurso", "Text1", "7", "tecla", emoji + "1", "71");
+    fila("concurso", "Fecha", "14/07/", "metodo", emoji, "14/07/");
+    fila("concurso", "Hora", "14", "tecla", emoji, "14");
 }
 
 void PruebaTeclasFiltradas::cadaCamino()
@@ -138,14 +172,19 @@ void PruebaTeclasFiltradas::cadaCamino()
         QInputMethodEvent ev;
         ev.setCommitString(texto);
         QApplication::sendEvent(c, &ev);
+    } else if (como == QLatin1String("pega")) {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
     } else {
         const Qt::KeyboardModifiers mods = como == QLatin1String("alt")   ? Qt::AltModifier
                                            : como == QLatin1String("altgr") ? Qt::ControlModifier | Qt::AltModifier
                                            : como == QLatin1String("mayus") ? Qt::ShiftModifier
                                                                             : Qt::NoModifier;
-        for (QChar ch : texto) {
-            QTest::sendKeyEvent(QTest::Press, c, TeclaDe(ch), QString(ch), mods);
-            QTest::sendKeyEvent(QTest::Release, c, TeclaDe(ch), QString(ch), mods);
+        // One key per whole character: an emoji key's text is both its halves.
+        for (char32_t cp : texto.toUcs4()) {
+            const QString ch = QString::fromUcs4(&cp, 1);
+            QTest::sendKeyEvent(QTest::Press, c, TeclaDe(ch.at(0)), ch, mods);
+            QTest::sendKeyEvent(QTest::Release, c, TeclaDe(ch.at(0)), ch, mods);
         }
     }
     QCOMPARE(c->text(), queda);

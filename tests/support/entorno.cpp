@@ -271,13 +271,15 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax)
 
 void Teclea(QWidget *w, const QString &texto)
 {
-    for (QChar c : texto) {
-        const char16_t u = c.toUpper().unicode();
+    // One key per whole character: an emoji key types both halves at once.
+    for (char32_t cp : texto.toUcs4()) {
+        const QString c = QString::fromUcs4(&cp, 1);
+        const char32_t u = cp < 0x80 ? char32_t(QChar(char16_t(cp)).toUpper().unicode()) : cp;
         Qt::Key k = Qt::Key_unknown;
         if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
             k = Qt::Key(u);
-        QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Press, w, k, c, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, k, c, Qt::NoModifier);
     }
 }
 

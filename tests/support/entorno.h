@@ -95,8 +95,8 @@ class QWidget;
 // Runs `accion` as soon as the window is shown (for modal windows whose exec()
 // blocks the test), polling for up to `msMax` milliseconds.
 void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax = 5000);
-// Types text key by key as the keyboard would, accented letters included
-// (QTest::keyClicks only knows ASCII).
+// Types text key by key as the keyboard would, accented letters and emoji
+// included, one key per whole character (QTest::keyClicks only knows ASCII).
 void Teclea(QWidget *w, const QString &texto);
 
 #include <QObject>
