@@ -28,37 +28,111 @@ QString plegado(const char *p, int n)
     return QString::fromUtf8(p, n).toCaseFolded();
 }
 
+// The case fold of every character of the Basic Multilingual Plane, as
+// QString::toCaseFolded gives it, when that is one character outside the
+// surrogates; kSinPliegueSimple for the few whose fold is longer.
+constexpr char32_t kSinPliegueSimple = 0xFFFFFFFF;
+const char32_t *tablaPliegue()
+{
+    static const std::unique_ptr<char32_t[]> tabla = [] {
+        auto t = std::make_unique<char32_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) {
+                t[c] = kSinPliegueSimple;
+                continue;
+            }
+            const QString f = QString(QChar(char16_t(c))).toCaseFolded();
+            t[c] = f.size() == 1 && !f.at(0).isSurrogate() ? char32_t(f.at(0).unicode()) : kSinPliegueSimple;
+        }
+        return t;
+    }();
+    return tabla.get();
+}
+
+// One character of well-formed UTF-8 of at most three bytes (the Basic
+// Multilingual Plane); false for anything else, which the caller leaves to Qt.
+inline bool leeCaracter(const unsigned char *&p, const unsigned char *fin, char32_t *c)
+{
+    const unsigned b0 = p[0];
+    if (b0 < 0x80) {
+        *c = b0;
+        ++p;
+        return true;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (fin - p < 2 || (p[1] & 0xC0) != 0x80)
+            return false;
+        *c = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+        return true;
+    }
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (fin - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+            return false;
+        const char32_t v = ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (v < 0x800 || (v >= 0xD800 && v < 0xE000))
+            return false;
+        *c = v;
+        p += 3;
+        return true;
+    }
+    return false;
+}
+
 int comparaSinCaso(void *, int na, const void *a, int nb, const void *b)
 {
-    // Plain ASCII folds byte by byte, as SQLite's own NOCASE does. The first
-    // byte outside ASCII sends the whole comparison to Unicode folding; up to
-    // there both texts fold to the same ASCII prefix, so a difference found
-    // before it is the difference the folded texts have too.
+    // Character by character over a table of folds: the result of folding
+    // both texts whole and comparing them, without building either. Folding
+    // keeps every character of the plane (but the surrogates) in it, where
+    // UTF-16 order is the characters' order. A character outside the plane,
+    // one whose fold is longer than one character, or bytes that are not
+    // UTF-8 send the whole comparison to Qt's folding.
     const unsigned char *x = static_cast<const unsigned char *>(a);
     const unsigned char *y = static_cast<const unsigned char *>(b);
-    const int n = na < nb ? na : nb;
-    int i = 0;
-    for (; i < n; ++i) {
-        int cx = x[i], cy = y[i];
-        if ((cx | cy) >= 0x80)
-            break;
-        if (cx == cy)
+    const unsigned char *const fx = x + na;
+    const unsigned char *const fy = y + nb;
+    const char32_t *pliegue = nullptr;
+    bool lento = false;
+    while (x < fx && y < fy) {
+        char32_t cx = *x, cy = *y;
+        if ((cx | cy) < 0x80) {
+            // Plain ASCII folds byte by byte, as SQLite's own NOCASE does.
+            ++x;
+            ++y;
+            if (cx == cy)
+                continue;
+            if (cx >= 'A' && cx <= 'Z')
+                cx += 32;
+            if (cy >= 'A' && cy <= 'Z')
+                cy += 32;
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
             continue;
-        if (cx >= 'A' && cx <= 'Z')
-            cx += 32;
-        if (cy >= 'A' && cy <= 'Z')
-            cy += 32;
+        }
+        if (!pliegue)
+            pliegue = tablaPliegue();
+        if (!leeCaracter(x, fx, &cx) || !leeCaracter(y, fy, &cy)) {
+            lento = true;
+            break;
+        }
+        cx = pliegue[cx];
+        cy = pliegue[cy];
+        if (cx == kSinPliegueSimple || cy == kSinPliegueSimple) {
+            lento = true;
+            break;
+        }
         if (cx != cy)
             return cx < cy ? -1 : 1;
     }
-    if (i == n) {
+    if (!lento) {
         // One text is a prefix of the other (ignoring case); folding never
         // empties a character, so the longer one sorts last either way.
-        return na == nb ? 0 : (na < nb ? -1 : 1);
+        const bool finX = x == fx, finY = y == fy;
+        return finX && finY ? 0 : (finX ? -1 : 1);
     }
-    const QString fx = plegado(static_cast<const char *>(a), na);
-    const QString fy = plegado(static_cast<const char *>(b), nb);
-    return fx.compare(fy);
+    const QString px = plegado(static_cast<const char *>(a), na);
+    const QString py = plegado(static_cast<const char *>(b), nb);
+    return px.compare(py);
 }
 
 // LIKE with '%' and '_' over case-folded text, with an optional escape
@@ -274,6 +348,7 @@ protected:
 };
 
 bool gEsperaCancelada = false;
+bool gCanceladaAhora = false;
 int gEsperando = 0;  // nesting of waits on the window thread
 
 // SQLite asks again after each refusal; the first ask of a wait has veces == 0.
@@ -291,6 +366,10 @@ int esperaOcupada(void *, int veces)
     // A database operation started by an event run inside a wait does not
     // wait in turn: the outer wait already shows the window.
     if (gEsperando > 0)
+        return 0;
+    // Esc gave up the wait: the rest of the same operation gives up too,
+    // until the window thread is back in its event loop.
+    if (gCanceladaAhora)
         return 0;
     if (veces == 0) {
         inicio.start();
@@ -336,8 +415,11 @@ int esperaOcupada(void *, int veces)
     qApp->removeEventFilter(&filtro);
     --gEsperando;
     const bool sigue = !filtro.cancelada && inicio.elapsed() < kEsperaBaseOcupadaMs;
-    if (filtro.cancelada)
+    if (filtro.cancelada) {
         gEsperaCancelada = true;
+        gCanceladaAhora = true;
+        QTimer::singleShot(0, qApp, [] { gCanceladaAhora = false; });
+    }
     if (!sigue && aviso)
         aviso->close();
     return sigue ? 1 : 0;

@@ -734,6 +734,10 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
 
 void MuestraErrorBase(const QString &que, const ErrorBase &e)
 {
-    MsgBox(que + QStringLiteral("\n\nError ") + QString::number(e.numero) + QStringLiteral(": ") + e.descripcion,
+    // A lock held by another program is said in words: the operator can act on it.
+    const int primario = e.numero & 0xff;
+    const QString descripcion =
+        primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(e.numero, e.descripcion) : e.descripcion;
+    MsgBox(que + QStringLiteral("\n\nError ") + QString::number(e.numero) + QStringLiteral(": ") + descripcion,
            Botones::Ok, Icono::Critico);
 }
