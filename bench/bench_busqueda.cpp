@@ -174,11 +174,13 @@ Cifras mide(int total)
                          11);
     // SQLite alone: the ids of the same rows in the order of the remarks,
     // plainly and with the list's ties (equal remarks in the list's order).
+    // One connection kept open, as the window keeps its own, so that both read
+    // from pages already in their cache.
+    Base b;
+    b.abre();
     auto soloSQLite = [&](const char *orden) {
         return mediana([] {},
                        [&] {
-                           Base b;
-                           b.abre();
                            Consulta q(b,
                                       QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY %1")
                                           .arg(QLatin1String(orden)),
