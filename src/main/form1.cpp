@@ -6,6 +6,7 @@
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reloj.h"
@@ -453,14 +454,20 @@ void Form1::Form_Load()
            && MsgBox(QStringLiteral("Otro programa está usando la base de datos base0.mdb (el log) y la tiene "
                                     "bloqueada.\n\n¿Intenta de nuevo? (No: el programa termina.)"),
                      Botones::SiNo, Icono::Exclamacion)
-                  == RespSi)
+                  == RespSi) {
+        // A new try, not the rest of the wait the operator gave up.
+        EventosPendientes();
         abierta = VerificaColumnasNuevas(&error, &sinActualizar, avance);
+    }
     aviso.reset();
     if (!abierta) {
         // The program ends after this one message: no timer may run meanwhile
         // and stack its own failure over it.
+        const int primario = error.numero & 0xff;
         MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
-                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
+                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ")
+                   + (primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(error.numero, error.descripcion)
+                                                                           : error.descripcion),
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
         return;
