@@ -128,6 +128,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MuestraMensajes(RespOk);
+    // "--deja <carpeta> <qsos>": only writes the earlier layout there, to start
+    // the program on it and watch its first start.
+    if (argc > 3 && QByteArray(argv[1]) == "--deja")
+        return creaBaseAntigua(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("base0.mdb")),
+                               QByteArray(argv[3]).toInt())
+                   ? 0
+                   : 1;
     int total = 500000;
     if (argc > 1)
         total = QByteArray(argv[1]).toInt();

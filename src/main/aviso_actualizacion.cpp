@@ -3,6 +3,8 @@
 #include "platform/mensajes.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -23,6 +25,8 @@ AvisoActualizacion::AvisoActualizacion() : QWidget(nullptr, Qt::Dialog | Qt::Win
     l->addWidget(Texto);
     l->addWidget(Barra);
     setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
 }
 
 void AvisoActualizacion::avanza(int porcentaje)

@@ -357,8 +357,9 @@ int esperaOcupada(void *, int veces)
     static QElapsedTimer inicio;
     const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
     if (!hiloVentanas) {
-        // Another thread has no window to keep alive: a plain bounded wait.
-        if (veces * 20 >= kEsperaBaseOcupadaMs)
+        // Another thread has no window to keep alive: a plain wait, as long as
+        // SQLite's own time-out always was.
+        if (veces * 20 >= 5000)
             return 0;
         sqlite3_sleep(20);
         return 1;
