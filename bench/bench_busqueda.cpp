@@ -1,7 +1,9 @@
 // Prints what the operator waits for in the search window, for a log of 1,000
 // QSOs and one of 100,000 in one run: opening the window to its first rows
 // drawn, a filtered search (a call with a wildcard, a band and one day), a
-// remarks search that no index can serve, a sort by another column, and
+// remarks search that no index can serve, a sort by another column, the sort
+// by the remarks (Spanish text, a sixth of it accented) against SQLite's own
+// plain sort of the same rows, and
 // scrolling a little past the first screens and to the end of the list.
 #include "entregados.h"
 #include "exchange/form6.h"
@@ -27,6 +29,21 @@ namespace {
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 constexpr int kPasoSeg = 377;  // one QSO every 377 s: ~229 a day, whatever the log's size
 
+// Remarks as operators write them: Spanish, a sixth of them with accents or
+// an eñe, in capitals or not, the rest plain ASCII; many repeat, as names and
+// greetings do.
+QString observacion(int i)
+{
+    static const char *const acentuadas[] = {
+        "José en Córdoba", "AÑO nuevo, buena señal", "Señal débil desde Neuquén", "saludos a María y a Ñata",
+        "QSL vía buró, Tucumán", "Ángel en Río Cuarto", "ÚLTIMO QSO DEL DÍA", "Muy buen audio, Bahía Blanca"};
+    static const char *const llanas[] = {"Buena senal", "73 y buenos DX", "QSL directa", "Saludos a Juan",
+                                         "Fuerte QSB", "Primer contacto", "Concurso de 40m", "Antena dipolo"};
+    if (i % 6 == 0)
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(acentuadas[(i / 6) % 8])).arg(i % 97);
+    return QStringLiteral("%1 %2").arg(QLatin1String(llanas[i % 8])).arg(i % 97);
+}
+
 // `total` QSOs in the log in use at a steady rate, with varied calls, bands and remarks.
 void llenaBase(const QString &carpeta, int total)
 {
@@ -51,7 +68,7 @@ void llenaBase(const QString &carpeta, int total)
                                                {6, t.toString(QStringLiteral("hh:mm:ss"))},
                                                {7, QStringLiteral("59")},
                                                {8, QStringLiteral("59")},
-                                               {9, QStringLiteral("QSO numero %1").arg(i)},
+                                               {9, observacion(i)},
                                                {10, QStringLiteral("LU1ABC")},
                                                {11, QStringLiteral("Principal")},
                                                {12, QStringLiteral("7.100")},
@@ -132,7 +149,7 @@ Cifras mide(int total)
         [&] {
             for (QLineEdit *t : {f->Text1, f->Text2, f->Text5, f->Text7})
                 t->clear();
-            f->Text8->setText(QStringLiteral("99"));
+            f->Text8->setText(QStringLiteral("Córdoba"));
         },
         [&] {
             f->Command3_Click();
@@ -157,11 +174,13 @@ Cifras mide(int total)
                          11);
     // SQLite alone: the ids of the same rows in the order of the remarks,
     // plainly and with the list's ties (equal remarks in the list's order).
+    // One connection kept open, as the window keeps its own, so that both read
+    // from pages already in their cache.
+    Base b;
+    b.abre();
     auto soloSQLite = [&](const char *orden) {
         return mediana([] {},
                        [&] {
-                           Base b;
-                           b.abre();
                            Consulta q(b,
                                       QStringLiteral("SELECT [id] FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY %1")
                                           .arg(QLatin1String(orden)),
@@ -201,7 +220,7 @@ Cifras mide(int total)
     std::printf("%7d QSOs\n", total);
     std::printf("    abrir la ventana hasta ver las primeras filas: %8.2f ms\n", c.apertura);
     std::printf("    búsqueda filtrada (LU1*, 40M, un día; %d filas): %8.2f ms\n", c.filasFiltradas, c.filtrada);
-    std::printf("    búsqueda en observaciones (*99*; %d filas):     %8.2f ms\n", c.filasObs, c.observaciones);
+    std::printf("    búsqueda en observaciones (*Córdoba*; %d filas): %8.2f ms\n", c.filasObs, c.observaciones);
     std::printf("    ordenar por estación (con índice):             %8.2f ms\n", c.orden);
     std::printf("    ordenar por observaciones (sin índice):        %8.2f ms\n", c.ordenObs);
     std::printf("    SELECT id ... ORDER BY [Obs] solo:             %8.2f ms   (ordenar / SELECT: %.2f)\n", c.selectObs,

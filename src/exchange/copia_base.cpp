@@ -8,15 +8,19 @@
 #include "platform/reloj.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 QString NombreCopiaBase(const QDate &dia)
 {
@@ -87,6 +91,52 @@ ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::fun
 }
 } // namespace
 
+namespace {
+// The new file and the journal SQLite may leave beside it when a write failed.
+void BorraArchivoNuevo(const QString &ruta)
+{
+    QFile::remove(ruta);
+    QFile::remove(ruta + QStringLiteral("-journal"));
+}
+
+// Whether another process holds a lock on the file: a copy that is still running.
+bool EnUsoPorOtro(const QString &ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    const bool usado = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return usado;
+}
+} // namespace
+
+int LimpiaCopiasInterrumpidas()
+{
+    const QDir carpeta(QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absolutePath());
+    // QTemporaryFile's six characters after the target's name, and the journal
+    // of such a file; base0.mdb's own journal never matches.
+    static const QRegularExpression nuevo(QStringLiteral("^base0.*\\.mdb\\.[A-Za-z0-9]{6}(-journal)?$"));
+    int borrados = 0;
+    const QStringList nombres = carpeta.entryList({QStringLiteral("base0*.mdb.*")}, QDir::Files | QDir::Hidden);
+    for (const QString &n : nombres) {
+        if (!nuevo.match(n).hasMatch())
+            continue;
+        const QString ruta = carpeta.filePath(n);
+        QString principal = ruta;
+        if (principal.endsWith(QLatin1String("-journal")))
+            principal.chop(8);
+        if (EnUsoPorOtro(principal) || EnUsoPorOtro(ruta))
+            continue;
+        if (QFile::remove(ruta))
+            ++borrados;
+    }
+    return borrados;
+}
+
 ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, int)> &avance, int *numeroError,
                          QString *error)
 {
@@ -109,14 +159,14 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
     const ResultadoCopia r = CopiaPaginas(base.db(), temporal, avance, numeroError, error);
     base.cierra();
     if (r != ResultadoCopia::Creada) {
-        QFile::remove(temporal);
+        BorraArchivoNuevo(temporal);
         return r;
     }
     QFile::setPermissions(temporal, QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).permissions());
     // rename() puts the new file in place of the old one in one step.
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
         const int e = errno;
-        QFile::remove(temporal);
+        BorraArchivoNuevo(temporal);
         return Falla(e, CausaEnCastellano(e), numeroError, error);
     }
     return ResultadoCopia::Creada;

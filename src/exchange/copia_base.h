@@ -17,5 +17,11 @@ enum class ResultadoCopia { Creada, Cancelada, Fallida };
 ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, int)> &avance, int *numeroError,
                          QString *error);
 
+// The new files that a copy or an upgrade of base0.mdb writes beside their
+// target ("<name>.mdb.XXXXXX") and their journals, left behind by a copy that
+// was killed or failed. Removes every such file in the program's folder that no
+// running process holds locked; returns how many it removed.
+int LimpiaCopiasInterrumpidas();
+
 // The menu's "Base de Datos": the day's copy with its progress window and messages.
 void CopiaDiariaBase();

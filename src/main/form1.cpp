@@ -1,9 +1,12 @@
 #include "main/form1.h"
 
+#include "main/aviso_actualizacion.h"
+
 #include "contest/form4.h"
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reloj.h"
@@ -19,6 +22,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 Form1 *instancia = nullptr;
@@ -427,19 +432,48 @@ void Form1::Form_Load()
     SueltaPuertoManipuladorGuardado();
 
     // 21: the database probe; a database that cannot be opened ends the program.
+    // An upgrade shows its progress; the timers wait for it, since the log
+    // cannot be read before it ends.
+    QList<QTimer *> activos;
+    for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
+        if (t->isActive()) {
+            activos << t;
+            t->stop();
+        }
+    std::unique_ptr<AvisoActualizacion> aviso;
+    const AvanceActualizacion avance = [&aviso](int porcentaje) {
+        if (!aviso)
+            aviso = std::make_unique<AvisoActualizacion>();
+        aviso->avanza(porcentaje);
+    };
     ErrorBase error;
     QString sinActualizar;
-    if (!VerificaColumnasNuevas(&error, &sinActualizar)) {
+    bool abierta = VerificaColumnasNuevas(&error, &sinActualizar, avance);
+    // A lock that another program holds may pass: the operator may try again.
+    while (!abierta && ((error.numero & 0xff) == SQLITE_BUSY || (error.numero & 0xff) == SQLITE_LOCKED)
+           && MsgBox(QStringLiteral("Otro programa está usando la base de datos base0.mdb (el log) y la tiene "
+                                    "bloqueada.\n\n¿Intenta de nuevo? (No: el programa termina.)"),
+                     Botones::SiNo, Icono::Exclamacion)
+                  == RespSi) {
+        // A new try, not the rest of the wait the operator gave up.
+        EventosPendientes();
+        abierta = VerificaColumnasNuevas(&error, &sinActualizar, avance);
+    }
+    aviso.reset();
+    if (!abierta) {
         // The program ends after this one message: no timer may run meanwhile
         // and stack its own failure over it.
-        for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
-            t->stop();
+        const int primario = error.numero & 0xff;
         MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
-                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
+                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ")
+                   + (primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(error.numero, error.descripcion)
+                                                                           : error.descripcion),
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
         return;
     }
+    for (QTimer *t : std::as_const(activos))
+        t->start();
     if (!sinActualizar.isEmpty())
         MsgBox(sinActualizar, Botones::Ok, Icono::Critico);
 }

@@ -2,9 +2,17 @@
 
 #include "platform/carpeta.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <sqlite3.h>
@@ -20,37 +28,111 @@ QString plegado(const char *p, int n)
     return QString::fromUtf8(p, n).toCaseFolded();
 }
 
+// The case fold of every character of the Basic Multilingual Plane, as
+// QString::toCaseFolded gives it, when that is one character outside the
+// surrogates; kSinPliegueSimple for the few whose fold is longer.
+constexpr char32_t kSinPliegueSimple = 0xFFFFFFFF;
+const char32_t *tablaPliegue()
+{
+    static const std::unique_ptr<char32_t[]> tabla = [] {
+        auto t = std::make_unique<char32_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) {
+                t[c] = kSinPliegueSimple;
+                continue;
+            }
+            const QString f = QString(QChar(char16_t(c))).toCaseFolded();
+            t[c] = f.size() == 1 && !f.at(0).isSurrogate() ? char32_t(f.at(0).unicode()) : kSinPliegueSimple;
+        }
+        return t;
+    }();
+    return tabla.get();
+}
+
+// One character of well-formed UTF-8 of at most three bytes (the Basic
+// Multilingual Plane); false for anything else, which the caller leaves to Qt.
+inline bool leeCaracter(const unsigned char *&p, const unsigned char *fin, char32_t *c)
+{
+    const unsigned b0 = p[0];
+    if (b0 < 0x80) {
+        *c = b0;
+        ++p;
+        return true;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (fin - p < 2 || (p[1] & 0xC0) != 0x80)
+            return false;
+        *c = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+        return true;
+    }
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (fin - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+            return false;
+        const char32_t v = ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (v < 0x800 || (v >= 0xD800 && v < 0xE000))
+            return false;
+        *c = v;
+        p += 3;
+        return true;
+    }
+    return false;
+}
+
 int comparaSinCaso(void *, int na, const void *a, int nb, const void *b)
 {
-    // Plain ASCII folds byte by byte, as SQLite's own NOCASE does. The first
-    // byte outside ASCII sends the whole comparison to Unicode folding; up to
-    // there both texts fold to the same ASCII prefix, so a difference found
-    // before it is the difference the folded texts have too.
+    // Character by character over a table of folds: the result of folding
+    // both texts whole and comparing them, without building either. Folding
+    // keeps every character of the plane (but the surrogates) in it, where
+    // UTF-16 order is the characters' order. A character outside the plane,
+    // one whose fold is longer than one character, or bytes that are not
+    // UTF-8 send the whole comparison to Qt's folding.
     const unsigned char *x = static_cast<const unsigned char *>(a);
     const unsigned char *y = static_cast<const unsigned char *>(b);
-    const int n = na < nb ? na : nb;
-    int i = 0;
-    for (; i < n; ++i) {
-        int cx = x[i], cy = y[i];
-        if ((cx | cy) >= 0x80)
-            break;
-        if (cx == cy)
+    const unsigned char *const fx = x + na;
+    const unsigned char *const fy = y + nb;
+    const char32_t *pliegue = nullptr;
+    bool lento = false;
+    while (x < fx && y < fy) {
+        char32_t cx = *x, cy = *y;
+        if ((cx | cy) < 0x80) {
+            // Plain ASCII folds byte by byte, as SQLite's own NOCASE does.
+            ++x;
+            ++y;
+            if (cx == cy)
+                continue;
+            if (cx >= 'A' && cx <= 'Z')
+                cx += 32;
+            if (cy >= 'A' && cy <= 'Z')
+                cy += 32;
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
             continue;
-        if (cx >= 'A' && cx <= 'Z')
-            cx += 32;
-        if (cy >= 'A' && cy <= 'Z')
-            cy += 32;
+        }
+        if (!pliegue)
+            pliegue = tablaPliegue();
+        if (!leeCaracter(x, fx, &cx) || !leeCaracter(y, fy, &cy)) {
+            lento = true;
+            break;
+        }
+        cx = pliegue[cx];
+        cy = pliegue[cy];
+        if (cx == kSinPliegueSimple || cy == kSinPliegueSimple) {
+            lento = true;
+            break;
+        }
         if (cx != cy)
             return cx < cy ? -1 : 1;
     }
-    if (i == n) {
+    if (!lento) {
         // One text is a prefix of the other (ignoring case); folding never
         // empties a character, so the longer one sorts last either way.
-        return na == nb ? 0 : (na < nb ? -1 : 1);
+        const bool finX = x == fx, finY = y == fy;
+        return finX && finY ? 0 : (finX ? -1 : 1);
     }
-    const QString fx = plegado(static_cast<const char *>(a), na);
-    const QString fy = plegado(static_cast<const char *>(b), nb);
-    return fx.compare(fy);
+    const QString px = plegado(static_cast<const char *>(a), na);
+    const QString py = plegado(static_cast<const char *>(b), nb);
+    return px.compare(py);
 }
 
 // LIKE with '%' and '_' over case-folded text, with an optional escape
@@ -225,6 +307,125 @@ void funcionPliega(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 QString textoSqlite(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+struct SinActualizar {
+    QString motivo;
+    QStringList vistas;
+};
+SinActualizar &sinActualizar()
+{
+    static SinActualizar s;
+    return s;
+}
+
+// While a wait for another program's lock runs on the window thread: input
+// for the windows is held back (a click could start more database work inside
+// the wait), Esc ends the wait.
+class FiltroEspera : public QObject {
+public:
+    bool cancelada = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+                cancelada = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+bool gEsperaCancelada = false;
+bool gCanceladaAhora = false;
+int gEsperando = 0;  // nesting of waits on the window thread
+
+// SQLite asks again after each refusal; the first ask of a wait has veces == 0.
+int esperaOcupada(void *, int veces)
+{
+    static QElapsedTimer inicio;
+    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
+    if (!hiloVentanas) {
+        // Another thread has no window to keep alive: a plain wait, as long as
+        // SQLite's own time-out always was.
+        if (veces * 20 >= 5000)
+            return 0;
+        sqlite3_sleep(20);
+        return 1;
+    }
+    // A database operation started by an event run inside a wait does not
+    // wait in turn: the outer wait already shows the window.
+    if (gEsperando > 0)
+        return 0;
+    // Esc gave up the wait: the rest of the same operation gives up too,
+    // until the window thread is back in its event loop.
+    if (gCanceladaAhora)
+        return 0;
+    if (veces == 0) {
+        inicio.start();
+        gEsperaCancelada = false;
+    }
+    if (inicio.elapsed() >= kEsperaBaseOcupadaMs)
+        return 0;
+    ++gEsperando;
+    FiltroEspera filtro;
+    qApp->installEventFilter(&filtro);
+    static QPointer<QWidget> aviso;
+    if (!aviso && inicio.elapsed() >= 200) {
+        auto *w = new QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        w->setObjectName(QStringLiteral("AvisoBaseOcupada"));
+        w->setWindowTitle(QStringLiteral("Quenarix Vantelo"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        auto *l = new QVBoxLayout(w);
+        auto *t = new QLabel(TextoBaseOcupada(), w);
+        t->setObjectName(QStringLiteral("TextoBaseOcupada"));
+        t->setWordWrap(true);
+        l->addWidget(t);
+        w->resize(360, 90);
+        // SQLite asks no more once the lock is free: the window goes when
+        // the asks stop.
+        auto *fin = new QTimer(w);
+        fin->setObjectName(QStringLiteral("FinAviso"));
+        fin->setSingleShot(true);
+        fin->setInterval(300);
+        QObject::connect(fin, &QTimer::timeout, w, &QWidget::close);
+        w->show();
+        aviso = w;
+    }
+    if (aviso)
+        if (auto *fin = aviso->findChild<QTimer *>(QStringLiteral("FinAviso")))
+            fin->start();
+    // About 50 ms of waiting with the events running, in short slices.
+    QElapsedTimer tramo;
+    tramo.start();
+    while (tramo.elapsed() < 50 && !filtro.cancelada) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sqlite3_sleep(5);
+    }
+    qApp->removeEventFilter(&filtro);
+    --gEsperando;
+    const bool sigue = !filtro.cancelada && inicio.elapsed() < kEsperaBaseOcupadaMs;
+    if (filtro.cancelada) {
+        gEsperaCancelada = true;
+        gCanceladaAhora = true;
+        QTimer::singleShot(0, qApp, [] { gCanceladaAhora = false; });
+    }
+    if (!sigue && aviso)
+        aviso->close();
+    return sigue ? 1 : 0;
+}
+
 bool enlaza(sqlite3_stmt *st, const QVariantList &valores)
 {
     for (int i = 0; i < valores.size(); ++i) {
@@ -372,8 +573,10 @@ QString PliegaNombreLog(const QString &nombre)
 QStringList SqlAgregaClaveLog(const QString &tabla)
 {
     // SQLite's parser takes some twenty nested calls at most, so the folds are
-    // split between an intermediate generated column and the key; a name of
-    // printable ASCII alone (nearly every one) skips the replaces.
+    // split between an intermediate generated column and the key. Each half
+    // runs only for a name that holds one of its own capitals: a name of
+    // ASCII or small accented letters alone (nearly every one) skips them, so
+    // that an index or a count built over many rows folds almost nothing.
     const QList<QPair<QChar, QChar>> &pares = paresPliegue();
     const int mitad = int(pares.size() + 1) / 2;
     const QString columnas[2] = {QStringLiteral("[Nombre Log]"), QStringLiteral("[QVLog0]")};
@@ -381,11 +584,14 @@ QStringList SqlAgregaClaveLog(const QString &tabla)
     QStringList r;
     for (int etapa = 0; etapa < 2; ++etapa) {
         QString e = columnas[etapa];
-        for (int i = etapa * mitad; i < qMin(int(pares.size()), (etapa + 1) * mitad); ++i)
+        QString mayusculas;
+        for (int i = etapa * mitad; i < qMin(int(pares.size()), (etapa + 1) * mitad); ++i) {
             e = QStringLiteral("replace(%1,'%2','%3')").arg(e, pares.at(i).first, pares.at(i).second);
+            mayusculas += pares.at(i).first;
+        }
         r << QStringLiteral("ALTER TABLE [%1] ADD [%2] TEXT COLLATE NOCASE GENERATED ALWAYS AS "
-                            "(CASE WHEN %3 GLOB '*[^ -~]*' THEN %4 ELSE %3 END) VIRTUAL")
-                 .arg(tabla, nombres[etapa], columnas[etapa], e);
+                            "(CASE WHEN %3 GLOB '*[%5]*' THEN %4 ELSE %3 END) VIRTUAL")
+                 .arg(tabla, nombres[etapa], columnas[etapa], e, mayusculas);
     }
     return r;
 }
@@ -403,7 +609,7 @@ bool Base::preparaConexion()
     sentencias_ = std::make_shared<Sentencias>(db_);
     columnas_.clear();
     olvidaInserciones();
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, esperaOcupada, nullptr);
     // A statement that may fire the count triggers keeps a statement journal;
     // in memory it costs nothing, on disk it made every insert several times
     // slower. The cache holds the indexes a bulk write of a large log touches
@@ -447,8 +653,57 @@ bool Base::abre(const QString &ruta)
         return false;
     }
     sqlite3_finalize(st);
+    if (ruta.isEmpty() && !sinActualizar().motivo.isEmpty() && !preparaLecturaSinActualizar()) {
+        fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        cierra();
+        return false;
+    }
     return true;
 }
+
+bool Base::preparaLecturaSinActualizar()
+{
+    // A file that another start has brought up to date in the meantime is
+    // read and written as usual.
+    sqlite3_stmt *st = nullptr;
+    bool actual = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_xinfo('Tabla1', 'main') WHERE name='QVLog'", -1, &st,
+                           nullptr)
+        == SQLITE_OK)
+        actual = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (actual)
+        return true;
+    for (const QString &v : std::as_const(sinActualizar().vistas))
+        if (sqlite3_exec(db_, v.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+    soloLectura_ = true;
+    return true;
+}
+
+bool Base::rechazaEscritura(sqlite3_stmt *st)
+{
+    if (!soloLectura_ || sqlite3_stmt_readonly(st))
+        return false;
+    fijaError(SQLITE_READONLY, sinActualizar().motivo);
+    return true;
+}
+
+void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas)
+{
+    sinActualizar().motivo = motivo;
+    sinActualizar().vistas = motivo.isEmpty() ? QStringList() : vistas;
+}
+
+QString MotivoBaseSinActualizar() { return sinActualizar().motivo; }
+
+QString TextoBaseOcupada()
+{
+    return QStringLiteral("Otro programa está usando la base de datos base0.mdb (el log) y la tiene bloqueada. "
+                          "Esperando a que la libere...\n\nEsc deja de esperar.");
+}
+
+bool EsperaBaseCancelada() { return gEsperaCancelada; }
 
 bool Base::crea(const QString &ruta)
 {
@@ -466,6 +721,7 @@ bool Base::crea(const QString &ruta)
 
 void Base::cierra()
 {
+    soloLectura_ = false;
     // A Consulta still walking keeps its own statement and finalizes it itself.
     sentencias_.reset();
     columnas_.clear();
@@ -491,6 +747,10 @@ bool Base::ejecuta(const QString &sql, const QVariantList &valores)
     sqlite3_stmt *st = tomaSentencia(sql, &rc);
     if (!st) {
         fijaError(sqlite3_errcode(db_), textoSqlite(db_));
+        return false;
+    }
+    if (rechazaEscritura(st)) {
+        devuelveSentencia(sql, st);
         return false;
     }
     const QStringView inicio = QStringView(sql).trimmed().left(6);
@@ -660,6 +920,8 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
         }
     }
     sqlite3_stmt *st = plan->st;
+    if (rechazaEscritura(st))
+        return -1;
     // Every value's UTF-8 goes into one buffer sized for the row before any
     // is written, so the bound pointers stay valid until the step.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);

@@ -70,6 +70,9 @@ public:
 
 private:
     friend class Consulta;
+    bool preparaLecturaSinActualizar();
+    bool rechazaEscritura(sqlite3_stmt *st);
+    bool soloLectura_ = false;  // base0.mdb read in its earlier layout: every write refused
     void fijaError(int numero, const QString &texto);
     bool preparaConexion();
     sqlite3_stmt *tomaSentencia(const QString &sql, int *rc);
@@ -141,6 +144,27 @@ QString PliegaNombreLog(const QString &nombre);
 // The "ALTER TABLE ... ADD" statements of the key for a table that has
 // [Nombre Log]: built-in functions only, so that any SQLite tool computes it.
 QStringList SqlAgregaClaveLog(const QString &tabla);
+
+// When base0.mdb could not be brought to the current layout, the program
+// reads it as it stands: every opening of it shows its tables through the
+// given temporary views (`vistas`, CREATE TEMP VIEW statements that give the
+// current columns over the stored ones) and refuses every write with error
+// SQLITE_READONLY and `motivo` (Spanish) as its description. An empty motivo
+// ends it. Nothing of it is written to the file.
+void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas = {});
+QString MotivoBaseSinActualizar();
+
+// A lock that another program holds on base0.mdb is waited for without
+// freezing the windows: the window thread keeps painting and running its
+// timers, a small window says that another program holds the log, and Esc
+// gives up the wait (the operation then fails with SQLITE_BUSY). Keys and
+// clicks meant for other windows are held back meanwhile, so no other
+// database work starts inside the wait. At most this long:
+inline constexpr int kEsperaBaseOcupadaMs = 30000;
+// The text of that window.
+QString TextoBaseOcupada();
+// Whether the last wait ended because the operator pressed Esc.
+bool EsperaBaseCancelada();
 
 // The layout of the database as delivered: Tabla1 with ordinals 0 to 17,
 // Tabla2 and Tabla3 without the five columns that the upgrade adds.

@@ -11,8 +11,12 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <QTemporaryFile>
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -66,27 +70,39 @@ void AseguraClaveLog(Base &base)
     }
 }
 
-void AseguraIndices(Base &base)
+void AseguraIndices(Base &base, const std::function<void(int, int)> &avance)
 {
+    int hechos = 0;
+    auto paso = [&] {
+        if (avance)
+            avance(++hechos, 7);
+    };
     AseguraClaveLog(base);
+    paso();
     // The list pages a log's QSOs newest first; header rows never show, so
     // they stay out of that index and a page is reached without table reads.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_log_fecha"));
     AseguraIndice(base, "ix_t1_qsos", QStringLiteral("Tabla1 ([QVLog], [Fecha], [Hora]) WHERE [Modo]<>''"));
+    paso();
     AseguraIndice(base, "ix_t1_log_modo", QStringLiteral("Tabla1 ([QVLog], [Modo])"));
+    paso();
     // A station's QSOs in a log by date and time: duplicates, earlier
     // locators, and the search list sorted by station, whose first screen
     // this index gives without sorting the log.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion_fecha"));
     AseguraIndice(base, "ix_t1_log_estacion", QStringLiteral("Tabla1 ([QVLog], [Estacion], [Fecha], [Hora])"));
+    paso();
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t1_estacion"));
     // A contest station's QSOs in one mode and band, newest first: the dupe
     // panel of every keystroke. Without the mode, band and time in the index
     // the planner walks the whole contest to skip the sort.
     base.ejecuta(QStringLiteral("DROP INDEX IF EXISTS ix_t2_log"));
     AseguraIndice(base, "ix_t2_estacion", QStringLiteral("Tabla2 ([QVLog], [Estacion], [Modo], [Banda], [Fecha], [Hora])"));
+    paso();
     AseguraCuentas(base);
+    paso();
     AseguraCuentasPorFecha(base);
+    paso();
 }
 
 void AgregaColumnasNuevas()
@@ -318,8 +334,77 @@ bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLis
     return true;
 }
 
-bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar)
+namespace {
+
+// Whether the file lacks anything of the current layout that only a rebuild
+// gives at once: the added columns, SQLite's own collation, the log key.
+bool necesitaActualizacion(Base &base)
 {
+    for (const auto &par : kAgregadas) {
+        const QStringList cols = base.columnas(QString::fromLatin1(par[0]));
+        if (!cols.isEmpty() && !tiene(cols, QString::fromLatin1(par[1])))
+            return true;
+    }
+    if (TieneEsquemaAntiguo(base))
+        return true;
+    for (const char *t : {"Tabla1", "Tabla2"}) {
+        const QString tabla = QString::fromLatin1(t);
+        if (tiene(base.columnas(tabla), QStringLiteral("Nombre Log")) && !tieneClaveLog(base, tabla))
+            return true;
+    }
+    return false;
+}
+
+// The views through which a file left in its earlier layout is read: the
+// current columns over the stored ones (the added ones empty, the log key
+// folded by the program's function), and the kept counts computed from them.
+QStringList vistasSinActualizar(Base &base)
+{
+    QStringList r;
+    bool conClave = false;
+    for (const char *t : kTablas) {
+        const QString tabla = QString::fromLatin1(t);
+        const QStringList cols = base.columnas(tabla);
+        if (cols.isEmpty())
+            continue;
+        QStringList campos;
+        for (const QString &c : cols)
+            campos << QLatin1Char('[') + c + QLatin1Char(']');
+        for (const auto &par : kAgregadas)
+            if (QLatin1String(par[0]) == tabla && !tiene(cols, QString::fromLatin1(par[1])))
+                campos << QStringLiteral("NULL AS [%1]").arg(QLatin1String(par[1]));
+        if (tiene(cols, QStringLiteral("Nombre Log"))) {
+            campos << (tieneClaveLog(base, tabla) ? QStringLiteral("[QVLog]")
+                                                  : QStringLiteral("qv_pliega([Nombre Log]) COLLATE NOCASE AS [QVLog]"));
+            conClave = conClave || tabla == QLatin1String("Tabla1");
+        }
+        r << QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT %2 FROM main.[%1]").arg(tabla, campos.join(QStringLiteral(", ")));
+    }
+    if (!conClave)
+        return r;
+    const QString alta = QStringLiteral("[Modo]<>'' AND [QVLog] IS NOT NULL");
+    r << QStringLiteral("CREATE TEMP VIEW QVCuentaLog AS SELECT [QVLog], count(*) AS [n] FROM temp.Tabla1 WHERE %1 "
+                        "GROUP BY [QVLog]")
+             .arg(alta);
+    QStringList niveles;
+    const char *const claves[3] = {"substr([Fecha], 1, 4)", "substr([Fecha], 1, 7)", "[Fecha]"};
+    for (int nivel = 0; nivel < 3; ++nivel)
+        niveles << QStringLiteral("SELECT [QVLog], %1 AS [nivel], %2 AS [clave], count(*) AS [n] FROM temp.Tabla1 "
+                                  "WHERE %3 AND [Fecha] IS NOT NULL GROUP BY [QVLog], %2")
+                       .arg(nivel)
+                       .arg(QLatin1String(claves[nivel]), alta);
+    r << QStringLiteral("CREATE TEMP VIEW QVCuentaFecha AS %1").arg(niveles.join(QStringLiteral(" UNION ALL ")));
+    return r;
+}
+
+QString megas(qint64 bytes) { return QString::number(qMax<qint64>(1, (bytes + 999999) / 1000000)); }
+
+} // namespace
+
+bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const AvanceActualizacion &avance)
+{
+    // A file that an earlier probe of this run could not upgrade is looked at afresh.
+    FijaBaseSinActualizar(QString());
     Base base;
     if (!base.abre()) {
         if (error)
@@ -331,50 +416,53 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar)
             *error = {ErrTablaNoEncontrada, QStringLiteral("El motor de base de datos no encuentra la tabla 'Tabla1'.")};
         return false;
     }
-    bool falta = false;
-    for (const char *t : kTablas) {
-        const QStringList cols = base.columnas(QString::fromLatin1(t));
-        if (cols.isEmpty())
-            continue;
-        for (const auto &par : kAgregadas)
-            if (QString::fromLatin1(par[0]) == QLatin1String(t) && !tiene(cols, QString::fromLatin1(par[1])))
-                falta = true;
-    }
-    if (falta) {
+    // What a copy or an upgrade killed on an earlier run left beside the file.
+    LimpiaCopiasInterrumpidas();
+    if (necesitaActualizacion(base)) {
         base.cierra();
-        AgregaColumnasNuevas();
-        base.abre();
-        // An upgrade that could not be written leaves every store failing on a
-        // missing column: the caller names the real cause once.
-        bool sigueFaltando = false;
-        for (const auto &par : kAgregadas) {
-            const QStringList cols = base.columnas(QString::fromLatin1(par[0]));
-            if (!cols.isEmpty() && !tiene(cols, QString::fromLatin1(par[1])))
-                sigueFaltando = true;
+        ErrorBase fallo;
+        qint64 necesario = 0;
+        const bool hecha = ActualizaBase(avance, &fallo, &necesario);
+        if (!base.abre()) {
+            if (error)
+                *error = base.error();
+            return false;
         }
-        if (sigueFaltando && sinActualizar)
-            *sinActualizar = QStringLiteral("La base de datos base0.mdb no se pudo actualizar, y no se podrán guardar QSOs.\n\n")
-                             + CausaSinEscrituraDeBase();
-    }
-    if (TieneEsquemaAntiguo(base)) {
-        base.cierra();
-        ErrorBase e;
-        if (!ReconstruyeEsquemaAntiguo(&e))
-            // The log stays as it was and the program goes on with it; the
-            // next start tries again.
-            MuestraErrorBase(QStringLiteral("No se pudo pasar base0.mdb al formato nuevo; la base queda como estaba "
-                                            "y su copia en %1.")
-                                 .arg(QLatin1String(kCopiaAntesDeReconstruir)),
-                             e);
-        base.abre();
+        if (!hecha && ((fallo.numero & 0xff) == SQLITE_BUSY || (fallo.numero & 0xff) == SQLITE_LOCKED)) {
+            // Another program holds the file: a lock passes, the caller may try again.
+            if (error)
+                *error = fallo;
+            return false;
+        }
+        if (!hecha) {
+            // The file stays exactly as it was, and the program reads it so:
+            // the log is listed, searched and exported; nothing is stored.
+            const QString carpeta = QDir::toNativeSeparators(QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absolutePath());
+            FijaBaseSinActualizar(QStringLiteral("La base de datos base0.mdb no se pudo actualizar al formato nuevo, y no se "
+                                                 "pueden guardar cambios en ella hasta que se actualice: %1")
+                                      .arg(fallo.descripcion),
+                                  vistasSinActualizar(base));
+            base.abre();
+            if (sinActualizar)
+                *sinActualizar =
+                    QStringLiteral("La base de datos base0.mdb no se pudo actualizar, y no se podrán guardar QSOs.\n\n%1\n\n"
+                                   "El log se puede ver, buscar y exportar tal como está; el archivo quedó sin cambios. "
+                                   "La actualización necesita unos %2 MB libres en %3 y poder escribir allí; se intentará "
+                                   "de nuevo al iniciar el programa.")
+                        .arg(fallo.descripcion, megas(necesario), carpeta);
+            return true;
+        }
     }
     AseguraIndices(base);
     return true;
 }
 
-QString CausaSinEscrituraDeBase()
+
+namespace {
+QString causaSinEscritura()
 {
-    // SQLite writes its journal beside the file: both must be writable.
+    // The upgrade writes a new file beside base0.mdb and puts it in its place,
+    // and SQLite writes its journal there: both must be writable.
     const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
     const QString carpeta = QFileInfo(ruta).absolutePath();
     const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
@@ -390,7 +478,14 @@ QString CausaSinEscrituraDeBase()
     if (fb < 0)
         return QStringLiteral("No se puede escribir en base0.mdb: %1.").arg(CausaEnCastellano(errno));
     ::close(fb);
-    return QStringLiteral("No se pudo escribir en base0.mdb.");
+    return QString();
+}
+} // namespace
+
+QString CausaSinEscrituraDeBase()
+{
+    const QString causa = causaSinEscritura();
+    return causa.isEmpty() ? QStringLiteral("No se pudo escribir en base0.mdb.") : causa;
 }
 
 bool TieneEsquemaAntiguo(Base &base)
@@ -404,105 +499,245 @@ namespace {
 qint64 numero(Base &base, const QString &sql, const QVariantList &valores = {})
 {
     Consulta q(base, sql, valores);
-    return q.siguiente() ? q.entero(QStringLiteral("n")) : -1;
+    return q.siguiente() ? q.campo(0).toLongLong() : -1;
 }
 
-// One table rebuilt with SQLite's NOCASE in place of the program's collation:
-// the same columns in the same order, every row with its id, and the id
-// counter where it stood, so that no id is ever given twice.
-bool reconstruyeTabla(Base &base, const QString &tabla, const QString &sql)
+// The definition of a table of the earlier layout as it stands in the new
+// file: SQLite's NOCASE for the program's collation and, for a table of logs
+// without its key, the key in it. The key is stored there, computed once per
+// row as the rows are copied, so that the indexes and counts made next read
+// it instead of folding every name again.
+QString definicionNueva(const QString &tabla, const QString &sql, bool conClave)
 {
     static const QRegularExpression propia(QStringLiteral("\\bQVNOCASE\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString nueva = QStringLiteral("qv_nueva_") + tabla;
-    const int parentesis = sql.indexOf(QLatin1Char('('));
-    if (parentesis < 0)
-        return false;
-    QString definicion = sql.mid(parentesis);
+    const int inicio = sql.indexOf(QLatin1Char('('));
+    const int fin = sql.lastIndexOf(QLatin1Char(')'));
+    if (inicio < 0 || fin < inicio)
+        return QString();
+    QString definicion = sql.mid(inicio, fin - inicio);
     definicion.replace(propia, QStringLiteral("NOCASE"));
-    QStringList columnas;
-    for (const QString &c : base.columnas(tabla))
-        columnas << QLatin1Char('[') + c + QLatin1Char(']');
-    const QString lista = columnas.join(QStringLiteral(", "));
-    const qint64 filas = numero(base, QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(tabla));
-    const qint64 secuencia =
-        numero(base, QStringLiteral("SELECT [seq] AS n FROM sqlite_sequence WHERE [name]=?"), {tabla});
-    const bool ok = filas >= 0 && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS [%1]").arg(nueva))
-                    && base.ejecuta(QStringLiteral("CREATE TABLE [%1] %2").arg(nueva, definicion))
-                    && base.ejecuta(QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM [%3] ORDER BY [id]")
-                                        .arg(nueva, lista, tabla))
-                    && numero(base, QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(nueva)) == filas
-                    && base.ejecuta(QStringLiteral("DROP TABLE [%1]").arg(tabla))
-                    && base.ejecuta(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(nueva, tabla));
-    if (!ok)
-        return false;
-    if (secuencia < 0)
-        return true;
-    return base.ejecuta(QStringLiteral("DELETE FROM sqlite_sequence WHERE [name]=?"), {tabla})
-           && base.ejecuta(QStringLiteral("INSERT INTO sqlite_sequence ([name], [seq]) "
-                                          "SELECT ?, max(?, ifnull((SELECT max([id]) FROM [%1]), 0))")
-                               .arg(tabla),
-                           {tabla, secuencia});
+    if (conClave) {
+        const QString agrega = QStringLiteral("ALTER TABLE [%1] ADD ").arg(tabla);
+        const QStringList columnas = SqlAgregaClaveLog(tabla);
+        for (int i = 0; i < columnas.size(); ++i) {
+            QString c = columnas.at(i).mid(agrega.size());
+            if (i == columnas.size() - 1 && c.endsWith(QLatin1String(" VIRTUAL")))
+                c = c.left(c.size() - 8) + QStringLiteral(" STORED");
+            definicion += QStringLiteral(", ") + c;
+        }
+    }
+    return definicion + QLatin1Char(')');
 }
+
+// Calls `avance` from inside long statements, so the window keeps painting.
+int alAvanzar(void *p)
+{
+    auto *a = static_cast<std::pair<const AvanceActualizacion *, int> *>(p);
+    if (*a->first)
+        (*a->first)(a->second);
+    return 0;
+}
+
+// The cause when the file or its folder cannot be written; empty when both can.
+QString causaSinEscritura();
 
 } // namespace
 
-bool ReconstruyeEsquemaAntiguo(ErrorBase *error)
+bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *necesario)
 {
-    const QString copia = RutaPrograma(QLatin1String(kCopiaAntesDeReconstruir));
-    int numeroError = 0;
-    QString texto;
-    if (CopiaBase(copia, {}, &numeroError, &texto) != ResultadoCopia::Creada) {
+    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    auto falla = [&](int numero, const QString &texto) {
         if (error)
-            *error = {numeroError ? numeroError : 1, texto};
+            *error = {numero ? numero : SQLITE_ERROR, texto};
         return false;
-    }
-    Base base;
-    if (!base.abre() || !base.empiezaTransaccion()) {
-        if (error)
-            *error = base.error();
-        return false;
-    }
-    QList<QPair<QString, QString>> tablas;
+    };
+    Base origen;
+    if (!origen.abre(ruta))
+        return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion));
+    // The new file holds every page in use and the stored log keys; the old
+    // file's free pages stay behind.
+    const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
+    const qint64 enUso = numero(origen, QStringLiteral("PRAGMA page_count")) - numero(origen, QStringLiteral("PRAGMA freelist_count"));
+    const qint64 estimado = pagina * enUso * 5 / 4 + (1 << 20);
+    if (necesario)
+        *necesario = estimado;
+    const QString sinEscritura = causaSinEscritura();
+    if (!sinEscritura.isEmpty())
+        return falla(SQLITE_READONLY, sinEscritura);
+    // No other program writes while the new file is made from this one.
+    if (!origen.empiezaTransaccion())
+        return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion));
+    struct statvfs disco {};
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
+        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+        return falla(SQLITE_FULL, CausaEnCastellano(ENOSPC));
+
+    QString temporal;
     {
-        Consulta q(base, QStringLiteral("SELECT [name], [sql] FROM sqlite_master WHERE [type]='table' "
-                                        "AND instr(upper([sql]), 'QVNOCASE') > 0 ORDER BY [name]"));
-        while (q.siguiente())
-            tablas.append({q.campo(0), q.campo(1)});
+        QTemporaryFile t(ruta + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (!t.open())
+            return falla(SQLITE_CANTOPEN, CausaEnCastellano(t.errorString()));
+        temporal = t.fileName();
     }
-    // The counts are made again from the rows once the log tables stand anew.
-    bool ok = base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_agrega"))
-              && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_borra"))
-              && base.ejecuta(QStringLiteral("DROP TRIGGER IF EXISTS qv_t1_cambia"))
-              && base.ejecuta(QStringLiteral("DROP TABLE IF EXISTS QVCuentaLog"));
-    for (const auto &[tabla, sql] : std::as_const(tablas))
-        if (ok && tabla != QLatin1String("QVCuentaLog"))
-            ok = reconstruyeTabla(base, tabla, sql);
-    // An index the program made on a column of its own collation went with its
-    // table; one that names the collation itself goes too and is made again.
-    if (ok) {
-        QStringList indices;
+    int errnoDeEscritura = 0;
+    auto descarta = [&](int numero, const QString &texto) {
+        QFile::remove(temporal);
+        QFile::remove(temporal + QStringLiteral("-journal"));
+        // A write the system refused (a full disk) is named by its own cause.
+        if (errnoDeEscritura != 0 && !CausaDeErrno(errnoDeEscritura).isEmpty())
+            return falla(numero, CausaEnCastellano(errnoDeEscritura));
+        return falla(numero, CausaSQLite(numero, texto));
+    };
+    std::pair<const AvanceActualizacion *, int> estado(&avance, 0);
+    auto paso = [&](int porcentaje) {
+        estado.second = porcentaje;
+        if (avance)
+            avance(porcentaje);
+    };
+    paso(0);
+    {
+        Base nueva;
+        if (!nueva.abre(temporal))
+            return descarta(nueva.error().numero, nueva.error().descripcion);
+        // A scratch file until it is complete: its journal in memory, no syncs
+        // but the one before it takes the old file's place.
+        nueva.ejecuta(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
+        nueva.ejecuta(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        nueva.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
+        // The indexes' sorts may use a few more cores.
+        nueva.ejecuta(QStringLiteral("PRAGMA threads=4"));
+        sqlite3_progress_handler(nueva.db(), 200000, alAvanzar, &estado);
+        bool ok = nueva.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
+        QList<QPair<QString, QString>> tablas;
         {
-            Consulta q(base, QStringLiteral("SELECT [name] FROM sqlite_master WHERE [type]='index' "
-                                            "AND instr(upper([sql]), 'QVNOCASE') > 0"));
+            Consulta q(nueva, QStringLiteral("SELECT [name], [sql] FROM viejo.sqlite_master WHERE [type]='table' "
+                                             "AND [name] NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                                             "AND [name] NOT IN ('QVCuentaLog', 'QVCuentaFecha') ORDER BY [name]"));
             while (q.siguiente())
-                indices << q.campo(0);
+                tablas.append({q.campo(0), q.campo(1)});
+            ok = ok && q.ok();
         }
-        for (const QString &i : std::as_const(indices))
-            ok = ok && base.ejecuta(QStringLiteral("DROP INDEX [%1]").arg(i));
+        // Rows are most of the work: 60 % of the bar, by table size.
+        qint64 totalFilas = 0;
+        QList<qint64> filas;
+        for (const auto &t : std::as_const(tablas)) {
+            filas << numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(t.first));
+            totalFilas += qMax<qint64>(0, filas.last());
+        }
+        qint64 copiadas = 0;
+        for (int i = 0; ok && i < tablas.size(); ++i) {
+            const QString &tabla = tablas.at(i).first;
+            QStringList columnas;
+            {
+                Consulta q(nueva, QStringLiteral("SELECT [name] FROM pragma_table_info(?, 'viejo')"), {tabla});
+                while (q.siguiente())
+                    columnas << q.campo(0);
+            }
+            QStringList xinfo;
+            {
+                Consulta q(nueva, QStringLiteral("SELECT [name] FROM pragma_table_xinfo(?, 'viejo')"), {tabla});
+                while (q.siguiente())
+                    xinfo << q.campo(0);
+            }
+            const bool conClave = tiene(columnas, QStringLiteral("Nombre Log")) && !tiene(xinfo, QString::fromLatin1(kColumnaClaveLog))
+                                  && (tabla == QLatin1String("Tabla1") || tabla == QLatin1String("Tabla2"));
+            const QString definicion = definicionNueva(tabla, tablas.at(i).second, conClave);
+            QStringList lista;
+            for (const QString &c : std::as_const(columnas))
+                lista << QLatin1Char('[') + c + QLatin1Char(']');
+            const bool conId = tiene(columnas, QStringLiteral("id"));
+            ok = !definicion.isEmpty()
+                 && nueva.ejecuta(QStringLiteral("CREATE TABLE main.[%1] %2").arg(tabla, definicion));
+            for (const auto &par : kAgregadas)
+                if (ok && QLatin1String(par[0]) == tabla && !tiene(columnas, QString::fromLatin1(par[1])))
+                    ok = nueva.ejecuta(QStringLiteral("ALTER TABLE main.[%1] ADD [%2] char(25) COLLATE NOCASE")
+                                           .arg(tabla, QLatin1String(par[1])));
+            ok = ok
+                 && nueva.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1]%3")
+                                      .arg(tabla, lista.join(QStringLiteral(", ")),
+                                           conId ? QStringLiteral(" ORDER BY [id]") : QString()))
+                 && numero(nueva, QStringLiteral("SELECT count(*) FROM main.[%1]").arg(tabla)) == filas.at(i);
+            copiadas += qMax<qint64>(0, filas.at(i));
+            paso(int(60 * copiadas / qMax<qint64>(1, totalFilas)));
+        }
+        // Every id counter where it stood, so that no id is ever given twice.
+        if (ok && numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.sqlite_master WHERE [name]='sqlite_sequence'")) > 0) {
+            QList<QPair<QString, qint64>> secuencias;
+            {
+                Consulta q(nueva, QStringLiteral("SELECT [name], [seq] FROM viejo.sqlite_sequence"));
+                while (q.siguiente())
+                    secuencias.append({q.campo(0), q.campo(1).toLongLong()});
+            }
+            for (const auto &[tabla, seq] : std::as_const(secuencias)) {
+                if (!ok || numero(nueva, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE [type]='table' AND [name]=?"), {tabla}) <= 0)
+                    continue;
+                ok = nueva.ejecuta(QStringLiteral("DELETE FROM main.sqlite_sequence WHERE [name]=?"), {tabla})
+                     && nueva.ejecuta(QStringLiteral("INSERT INTO main.sqlite_sequence ([name], [seq]) "
+                                                     "SELECT ?1, max(?2, ifnull((SELECT max(rowid) FROM main.[%1]), 0))")
+                                          .arg(tabla),
+                                      {tabla, seq});
+            }
+        }
+        ok = ok && nueva.ejecuta(QStringLiteral("DETACH DATABASE viejo"));
+        if (!ok) {
+            errnoDeEscritura = sqlite3_system_errno(nueva.db());
+            return descarta(nueva.error().numero, nueva.error().descripcion);
+        }
+        paso(62);
+        AseguraIndices(nueva, [&](int hechos, int total) { paso(62 + 36 * hechos / qMax(1, total)); });
+        // AseguraIndices goes on past a failed statement: what it must have
+        // made is checked before the file is taken.
+        const qint64 hechos = numero(
+            nueva, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE [name] IN ('ix_t1_qsos', 'ix_t1_log_modo', "
+                                  "'ix_t1_log_estacion', 'ix_t2_estacion', 'QVCuentaLog', 'QVCuentaFecha', 'qv_t1_agrega', "
+                                  "'qv_t1_borra', 'qv_t1_cambia', 'qv_t1f_agrega', 'qv_t1f_borra', 'qv_t1f_sale', "
+                                  "'qv_t1f_entra')"));
+        const qint64 esperados = 13 - (tiene(nueva.columnas(QStringLiteral("Tabla2")), QStringLiteral("Nombre Log")) ? 0 : 1);
+        if (hechos != esperados) {
+            errnoDeEscritura = sqlite3_system_errno(nueva.db());
+            const ErrorBase e = nueva.error();
+            return descarta(e.hay() ? e.numero : SQLITE_FULL,
+                            e.hay() ? e.descripcion : QStringLiteral("no se pudieron crear los índices"));
+        }
+        sqlite3_progress_handler(nueva.db(), 0, nullptr, nullptr);
+        nueva.cierra();
     }
-    if (!ok || !base.confirmaTransaccion()) {
-        if (error)
-            *error = base.error();
-        base.deshaceTransaccion();
-        return false;
+    // On disk before it takes the old file's place, in one step.
+    const QByteArray nombreNuevo = QFile::encodeName(temporal);
+    const int fd = ::open(nombreNuevo.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        QFile::remove(temporal);
+        return falla(SQLITE_IOERR, CausaEnCastellano(e));
     }
-    base.cierra();
-    QFile::remove(copia);
+    ::close(fd);
+    QFile::setPermissions(temporal, QFileInfo(ruta).permissions());
+    if (std::rename(nombreNuevo.constData(), QFile::encodeName(ruta).constData()) != 0) {
+        const int e = errno;
+        QFile::remove(temporal);
+        return falla(SQLITE_IOERR, CausaEnCastellano(e));
+    }
+    const int dir = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    origen.deshaceTransaccion();
+    paso(100);
     return true;
 }
 
+
 void MuestraErrorBase(const QString &que, const ErrorBase &e)
 {
-    MsgBox(que + QStringLiteral("\n\nError ") + QString::number(e.numero) + QStringLiteral(": ") + e.descripcion,
+    // A lock held by another program is said in words: the operator can act on it.
+    const int primario = e.numero & 0xff;
+    const QString descripcion =
+        primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(e.numero, e.descripcion) : e.descripcion;
+    MsgBox(que + QStringLiteral("\n\nError ") + QString::number(e.numero) + QStringLiteral(": ") + descripcion,
            Botones::Ok, Icono::Critico);
 }

@@ -1,29 +1,43 @@
 #pragma once
 #include "platform/basedatos.h"
 
-// The start-up probe: upgrades the columns when the file lacks them. Returns
-// false when the database cannot be opened or has no Tabla1; the caller then
-// shows the error and ends the program.
-// `sinActualizar` gets, when the columns could not be added (a folder or file
-// that cannot be written), the message that names the cause.
-bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr);
+#include <functional>
+
+// What the upgrade reports as it goes: how far it is, 0 to 100. It is also
+// called again with the same value from inside long steps, so that a window
+// showing it can keep painting.
+using AvanceActualizacion = std::function<void(int porcentaje)>;
+
+// The start-up probe: brings the file to the current layout when it lacks it
+// (ActualizaBase). Returns false when the database cannot be opened or has no
+// Tabla1; the caller then shows the error and ends the program.
+// `sinActualizar` gets, when the upgrade could not be made (a folder or file
+// that cannot be written, a full disk), the one message that says why and how
+// much room it needs; the program then reads the file as it is and stores
+// nothing (FijaBaseSinActualizar).
+bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr,
+                            const AvanceActualizacion &avance = {});
 // Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
 QString CausaSinEscrituraDeBase();
 // A file of the earlier layout names the program's own collation in its
-// schema, which no other SQLite tool can read. Rebuilding it keeps every row,
-// value and id, in one transaction; the file is first copied to
-// kCopiaAntesDeReconstruir beside it, and the copy is removed once the rebuild
-// is committed (kept when it failed). The probe runs it when needed.
-inline constexpr const char *kCopiaAntesDeReconstruir = "base0_antes_de_actualizar.mdb";
+// schema, which no other SQLite tool can read.
 bool TieneEsquemaAntiguo(Base &base);
-bool ReconstruyeEsquemaAntiguo(ErrorBase *error = nullptr);
+// The upgrade of a file that lacks the added columns, SQLite's own collation or
+// the log key: a new file beside base0.mdb (base0.mdb.XXXXXX) is made from it,
+// every row with its id and the id counters where they stood, with its indexes
+// and counts, and then takes its place in one rename. base0.mdb is never
+// written, so a failure (read-only folder, full disk, a kill) leaves it byte
+// for byte as it was; the new file is removed. The new file has no free pages.
+// `necesario` gets the room in bytes the upgrade needs in the folder.
+bool ActualizaBase(const AvanceActualizacion &avance = {}, ErrorBase *error = nullptr, qint64 *necesario = nullptr);
 // The generated log key (kColumnaClaveLog) of Tabla1 and Tabla2, added where missing.
 void AseguraClaveLog(Base &base);
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
 void AgregaColumnasNuevas();
 // Indexes that the windows' queries rely on, and the kept QSO count of each
 // log; created when missing.
-void AseguraIndices(Base &base);
+// `avance` gets (steps done, steps in all).
+void AseguraIndices(Base &base, const std::function<void(int, int)> &avance = {});
 // Creates the index `nombre` ON `definicion` ("Tabla1 ([QVLog], [Fecha])"), or
 // makes it again when one of that name has another definition.
 void AseguraIndice(Base &base, const char *nombre, const QString &definicion);

@@ -1,5 +1,6 @@
 // The dated copy of the database beside it.
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 #include "store/base_actualizada.h"
 
 #include "exchange/copia_base.h"
@@ -8,6 +9,7 @@
 #include "platform/reloj.h"
 #include "store/formularios.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -58,6 +60,7 @@ private slots:
     void copiaCanceladaConservaLaAnterior();
     void copiaCoherenteAunqueOtroEscriba();
     void sinBaseMuestraElNumero();
+    void copiaEnDiscoLlenoNoDejaArchivos();
 };
 
 void PruebaCopiaBase::nombreDelDia_data()
@@ -178,6 +181,28 @@ void PruebaCopiaBase::sinBaseMuestraElNumero()
     m->badeda->trigger();
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo crear ") + e.ruta("base0_24_07_24.mdb")
                                            + QStringLiteral(":\nla ruta es una carpeta, no un archivo (Is a directory)")});
+}
+
+// A copy that meets a full disk fails and leaves nothing of itself beside the
+// database: neither its new file nor that file's journal.
+void PruebaCopiaBase::copiaEnDiscoLlenoNoDejaArchivos()
+{
+    EntornoPrueba e;
+    PreparaBaseActualizada(e);
+    for (int i = 0; i < 200; ++i)
+        AgregaQso(QStringLiteral("LU%1AA").arg(i));
+    const QStringList antes = QDir(e.carpeta()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const qint64 tamano = QFileInfo(e.ruta(QStringLiteral("base0.mdb"))).size();
+    const QString destino = e.ruta(NombreCopiaBase(QDate(2024, 7, 24)));
+    const ResultadoHijo h = EnHijoConLimiteDeArchivo(tamano / 3, [&] {
+        int numero = 0;
+        QString error;
+        const ResultadoCopia r = CopiaBase(destino, {}, &numero, &error);
+        return QStringList{r == ResultadoCopia::Fallida ? QStringLiteral("fallida") : QStringLiteral("otra"), error};
+    });
+    QVERIFY(h.terminoBien);
+    QCOMPARE(h.textos.value(0), QStringLiteral("fallida"));
+    QCOMPARE(QDir(e.carpeta()).entryList(QDir::Files | QDir::Hidden, QDir::Name), antes);
 }
 
 QTEST_MAIN(PruebaCopiaBase)

@@ -15,6 +15,10 @@
 #include "store/ptt.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <cerrno>
 #include <ctime>
 #include <QtTest>
@@ -22,6 +26,8 @@
 class PruebaArranque : public QObject {
     Q_OBJECT
 private slots:
+    void arranqueConBaseBloqueadaOfreceReintentar_data();
+    void arranqueConBaseBloqueadaOfreceReintentar();
     void primerArranqueCancelarTermina();
     void primerArranqueGuardarEscribeConfiguracion();
     void primerArranqueTomaLaZonaDelSistema_data();
@@ -103,6 +109,68 @@ void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
     QVERIFY(b.confirmaTransaccion());
 }
 } // namespace
+
+void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar_data()
+{
+    QTest::addColumn<bool>("reintenta");
+    QTest::newRow("intenta de nuevo") << true;
+    QTest::newRow("termina") << false;
+}
+
+// A start while another program (the sqlite3 shell) holds base0.mdb locked:
+// the operator gives up the wait with Esc and is offered to try again; once
+// the lock is gone the start goes on and lists the log.
+void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar()
+{
+    QFETCH(bool, reintenta);
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is missing (scripts/instala.sh installs it)");
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    agregaQsos(QStringLiteral("Mi Log"), 3);
+    QProcess otro;
+    otro.start(shell, {e.ruta(QStringLiteral("base0.mdb"))});
+    QVERIFY(otro.waitForStarted(10000));
+    otro.write("BEGIN EXCLUSIVE;\nSELECT 'tomada';\n");
+    QByteArray salida;
+    while (!salida.contains("tomada") && otro.waitForReadyRead(10000))
+        salida += otro.readAllStandardOutput();
+    QVERIFY(salida.contains("tomada"));
+    e.guion.respuestas = {reintenta ? RespSi : RespNo};
+    bool esc = false;
+    QTimer::singleShot(400, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible()) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                esc = true;
+            }
+    });
+    // The other program lets go a while later: a second try waits for it.
+    QTimer::singleShot(1500, [&] { otro.write("COMMIT;\n"); });
+    QElapsedTimer reloj;
+    reloj.start();
+    Form1 *f = form1();
+    f->Timer2->stop();
+    QVERIFY(esc);
+    QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+    QVERIFY(e.guion.mostrados.size() >= 1);
+    QCOMPARE(e.guion.mostrados.first().texto,
+             QStringLiteral("Otro programa está usando la base de datos base0.mdb (el log) y la tiene bloqueada.\n\n"
+                            "¿Intenta de nuevo? (No: el programa termina.)"));
+    if (!reintenta) {
+        QVERIFY(e.terminado);
+        QVERIFY(e.guion.ultimo().startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb")));
+        QVERIFY(e.guion.ultimo().contains(QStringLiteral("otro programa está usando la base de datos base0.mdb")));
+    } else {
+        QCOMPARE(e.guion.mostrados.size(), 1);
+        QVERIFY(!e.terminado);
+        f->Timer2_Timer();
+        QCOMPARE(f->Label6->text(), QStringLiteral("Log: Mi Log, con 3 QSOs"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(reloj.elapsed() > 1600, 5000);
+    otro.closeWriteChannel();
+    QVERIFY(otro.waitForFinished(10000));
+}
 
 void PruebaArranque::primerArranqueCancelarTermina()
 {

@@ -3,7 +3,20 @@
 #include "platform/basedatos.h"
 #include "store/basededatos.h"
 
+#include "main/form1.h"
+#include "platform/causas.h"
+#include "store/escrituras.h"
+#include "store/formularios.h"
+#include "store/globales.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
+#include <sqlite3.h>
 
 class PruebaBaseDatos : public QObject {
     Q_OBJECT
@@ -23,6 +36,11 @@ private slots:
     void sondaSobreBaseActualizadaNoCambiaNada();
     void tablaFaltanteImpideAbrir();
     void cuentaDeQsosSigueLosCambios();
+    void ordenUnicodeIgualAlPliegueDeQt_data();
+    void ordenUnicodeIgualAlPliegueDeQt();
+    void ordenUnicodeIgualAlPliegueDeQtAlAzar();
+    void bloqueoDeOtroProgramaNoCongelaLaVentana();
+    void escDejaDeEsperarYDiceQuienBloquea();
 };
 
 namespace {
@@ -35,6 +53,65 @@ int cuenta(Base &b, const QString &sql, const QVariantList &v)
 {
     Consulta q(b, sql, v);
     return q.siguiente() ? int(q.entero(QStringLiteral("n"))) : -1;
+}
+// The order QVNOCASE gives two texts, through SQLite: -1, 0 or 1.
+int ordenEnSqlite(Base &b, const QByteArray &x, const QByteArray &y)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(b.db(), "SELECT CASE WHEN ?1 = ?2 COLLATE QVNOCASE THEN 0 "
+                                    "WHEN ?1 < ?2 COLLATE QVNOCASE THEN -1 ELSE 1 END", -1, &st, nullptr) != SQLITE_OK)
+        return 99;
+    sqlite3_bind_text(st, 1, x.constData(), int(x.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, y.constData(), int(y.size()), SQLITE_STATIC);
+    const int r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 99;
+    sqlite3_finalize(st);
+    return r;
+}
+
+// What it must be: both texts folded whole by Qt, then compared.
+int ordenDeQt(const QByteArray &x, const QByteArray &y)
+{
+    const int c = QString::fromUtf8(x).toCaseFolded().compare(QString::fromUtf8(y).toCaseFolded());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Another program (the sqlite3 shell) holding base0.mdb with BEGIN EXCLUSIVE.
+struct ShellConBloqueo {
+    QProcess p;
+    bool toma(const QString &ruta)
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            return false;
+        p.start(shell, {ruta});
+        if (!p.waitForStarted(10000))
+            return false;
+        p.write("BEGIN EXCLUSIVE;\nSELECT 'tomada';\n");
+        QByteArray salida;
+        while (!salida.contains("tomada") && p.waitForReadyRead(10000))
+            salida += p.readAllStandardOutput();
+        return salida.contains("tomada");
+    }
+    // Asynchronous: the shell gets it when the event loop runs.
+    void suelta() { p.write("COMMIT;\n.quit\n"); }
+    ~ShellConBloqueo()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.write("COMMIT;\n.quit\n");
+            p.closeWriteChannel();
+            if (!p.waitForFinished(5000))
+                p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+};
+
+QWidget *avisoBaseOcupada()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible())
+            return w;
+    return nullptr;
 }
 } // namespace
 
@@ -305,6 +382,132 @@ void PruebaBaseDatos::cuentaDeQsosSigueLosCambios()
     Consulta q(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]='Otro' AND [Modo]<>''"));
     QVERIFY(q.siguiente());
     QCOMPARE(q.entero(QStringLiteral("n")), 1);
+}
+
+void PruebaBaseDatos::ordenUnicodeIgualAlPliegueDeQt_data()
+{
+    QTest::addColumn<QByteArray>("x");
+    QTest::addColumn<QByteArray>("y");
+    QTest::newRow("ascii") << QByteArray("Buena senal") << QByteArray("BUENA SENAL 2");
+    QTest::newRow("acento y mayuscula") << QByteArray("José en Córdoba") << QByteArray("JOSÉ EN CÓRDOBA");
+    QTest::newRow("eñe antes de o") << QByteArray("AÑO nuevo") << QByteArray("año Nuevo");
+    QTest::newRow("acento tras ascii") << QByteArray("Cordoba") << QByteArray("Córdoba");
+    QTest::newRow("prefijo") << QByteArray("Señal") << QByteArray("SEÑAL débil");
+    QTest::newRow("griego") << QByteArray("ΩΜΈΓΑ") << QByteArray("ωμέγα");
+    QTest::newRow("sigma final") << QByteArray("ΟΔΟΣ") << QByteArray("οδος");
+    QTest::newRow("eszett largo") << QByteArray("Straße") << QByteArray("STRASSE");
+    QTest::newRow("i con punto") << QByteArray("İstanbul") << QByteArray("istanbul");
+    QTest::newRow("emoji") << QByteArray("73 \xF0\x9F\x98\x80 QSL") << QByteArray("73 \xEF\xBF\xBD QSL");
+    QTest::newRow("emoji antes") << QByteArray("\xF0\x9F\x93\xBB radio") << QByteArray("\xEE\x80\x80 radio");
+    QTest::newRow("no utf-8") << QByteArray("Se\xF1al") << QByteArray("Se\xD1al");
+    QTest::newRow("utf-8 cortado") << QByteArray("a\xC3") << QByteArray("A\xC3\xB1");
+    QTest::newRow("vacio") << QByteArray() << QByteArray("\xC3\x81");
+    QTest::newRow("cirilico") << QByteArray("ЖУРНАЛ") << QByteArray("журнал");
+    QTest::newRow("ancho completo") << QByteArray("\xEF\xBC\xA1") << QByteArray("\xEF\xBD\x81");
+}
+
+// A Unicode sort (the search list's remarks) is the order of the texts as Qt
+// folds them, whatever path the comparison takes.
+void PruebaBaseDatos::ordenUnicodeIgualAlPliegueDeQt()
+{
+    QFETCH(QByteArray, x);
+    QFETCH(QByteArray, y);
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(ordenEnSqlite(b, x, y), ordenDeQt(x, y));
+    QCOMPARE(ordenEnSqlite(b, y, x), ordenDeQt(y, x));
+    QCOMPARE(ordenEnSqlite(b, x, x), 0);
+}
+
+void PruebaBaseDatos::ordenUnicodeIgualAlPliegueDeQtAlAzar()
+{
+    // Short texts over an alphabet that mixes every path: ASCII, accented
+    // letters of both cases, letters whose fold is longer, other planes,
+    // broken UTF-8.
+    const QList<QByteArray> piezas = {"a", "A", "z", "Z", " ", "0", "~", "\xC3\xB1", "\xC3\x91", "\xC3\xA9", "\xC3\x89",
+                                      "\xC3\x9F", "\xC5\x92", "\xC5\x93", "\xCE\xA3", "\xCF\x82", "\xC4\xB0",
+                                      "\xE1\xBA\x9E", "\xEF\xAC\x80", "\xF0\x9F\x98\x80", "\xF0\x90\x90\x80",
+                                      "\xC3", "\xFF", "\xED\xA0\x80", "\xE2\x82\xAC"};
+    QRandomGenerator azar(35);
+    auto texto = [&] {
+        QByteArray t;
+        const int n = int(azar.bounded(6));
+        for (int i = 0; i < n; ++i)
+            t += piezas.at(int(azar.bounded(piezas.size())));
+        return t;
+    };
+    EntornoPrueba e;
+    Base b;
+    QVERIFY(b.abre());
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray x = texto();
+        const QByteArray y = azar.bounded(4) == 0 ? x.toUpper() : texto();
+        if (ordenEnSqlite(b, x, y) != ordenDeQt(x, y))
+            QFAIL(qPrintable(QStringLiteral("%1 / %2: %3, Qt %4")
+                                 .arg(QString::fromLatin1(x.toHex(' ')), QString::fromLatin1(y.toHex(' ')))
+                                 .arg(ordenEnSqlite(b, x, y))
+                                 .arg(ordenDeQt(x, y))));
+    }
+}
+
+// While another program holds the log locked, the wait runs the window
+// thread's events (a timer fires and paints) and says who holds it; when the
+// lock goes the write goes through.
+void PruebaBaseDatos::bloqueoDeOtroProgramaNoCongelaLaVentana()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    ShellConBloqueo otro;
+    QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb"))), "the sqlite3 shell could not take the lock");
+    QStringList visto;
+    QTimer::singleShot(600, [&] {
+        QWidget *w = avisoBaseOcupada();
+        visto << (w ? w->findChild<QLabel *>()->text() : QStringLiteral("sin aviso"));
+        otro.suelta();
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    Base b;
+    QVERIFY(b.abre());
+    const qint64 id = agrega(b, QStringLiteral("Año"), QStringLiteral("LU1AA"));
+    QVERIFY2(id > 0, qPrintable(b.error().descripcion));
+    QCOMPARE(visto, QStringList{TextoBaseOcupada()});
+    QVERIFY(TextoBaseOcupada().startsWith(QStringLiteral("Otro programa está usando la base de datos base0.mdb")));
+    QVERIFY(reloj.elapsed() < kEsperaBaseOcupadaMs);
+    // The window goes once the lock is free.
+    QTRY_VERIFY_WITH_TIMEOUT(!avisoBaseOcupada(), 5000);
+}
+
+// Esc during the wait gives it up at once; storing then names the cause in Spanish.
+void PruebaBaseDatos::escDejaDeEsperarYDiceQuienBloquea()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    Form1 *f = form1();  // storing empties its boxes
+    f->Timer1->stop();
+    f->Timer2->stop();
+    e.guion.limpia();
+    ShellConBloqueo otro;
+    QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb"))), "the sqlite3 shell could not take the lock");
+    QTimer::singleShot(400, [] {
+        QWidget *w = avisoBaseOcupada();
+        QTest::keyClick(w ? w : QApplication::activeWindow(), Qt::Key_Escape);
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    LogEnUso = QStringLiteral("Año");
+    const bool guardado = AgregaQSO(QStringLiteral("LU7ZZ"), QStringLiteral("40m"), QStringLiteral("SSB"),
+                                    QStringLiteral("59"), QStringLiteral("59"), QStringLiteral("01/02/2025"),
+                                    QStringLiteral("10:00:00"), QStringLiteral("LU1ABC"), QString(), QString(),
+                                    QStringLiteral("7.100"), QString(), QString(), QString(), QString(), QString(),
+                                    QString(), QString());
+    QVERIFY(!guardado);
+    QVERIFY(EsperaBaseCancelada());
+    QVERIFY2(reloj.elapsed() < 5000, qPrintable(QString::number(reloj.elapsed())));
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("otro programa está usando la base de datos base0.mdb")),
+             qPrintable(e.guion.ultimo()));
 }
 
 QTEST_MAIN(PruebaBaseDatos)

@@ -2,11 +2,14 @@
 // that an earlier version left with the program's own collation in it.
 #include "support/entorno.h"
 #include "support/proceso_hijo.h"
+#include "base_antigua.h"
 
+#include "exchange/form6.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
+#include "store/escrituras.h"
 #include "store/globales.h"
 
 #include <QDir>
@@ -14,7 +17,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <csignal>
 #include <sqlite3.h>
+#include <unistd.h>
 
 class PruebaEsquema : public QObject {
     Q_OBJECT
@@ -26,8 +31,10 @@ private slots:
     void shellDeSqliteUsaLaBaseMigrada();
     void shellReconstruyeLaBaseMigrada_data();
     void shellReconstruyeLaBaseMigrada();
-    void copiaFallidaDejaLaBaseComoEstaba();
-    void reconstruccionFallidaGuardaLaCopia();
+    void actualizacionImposibleLeeLaBaseComoEsta_data();
+    void actualizacionImposibleLeeLaBaseComoEsta();
+    void arranqueBorraCopiasInterrumpidas();
+    void actualizacionMatadaSeRetomaAlIniciar();
 };
 
 namespace {
@@ -40,52 +47,7 @@ void creaBaseAntigua(const QString &ruta)
     QFile::remove(ruta);
     Base b;
     QVERIFY(b.crea(ruta));
-    auto lista = [](const QStringList &cols) {
-        QStringList r;
-        for (const QString &c : cols)
-            r << QStringLiteral("[%1] TEXT%2").arg(c, c == QLatin1String("Fecha") || c == QLatin1String("Hora")
-                                                          ? QString()
-                                                          : QStringLiteral(" COLLATE QVNOCASE"));
-        return r.join(QStringLiteral(", "));
-    };
-    const QStringList comunes = {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
-                                 "Nombre Log", "Frecuencia"};
-    const QStringList t1 = comunes + QStringList{"MiGrid", "SuGrid", "RnT", "Nombre_Sat", "Argento"};
-    const QStringList t2 = comunes + QStringList{"RnT", "Nombre_Sat"};
-    const QStringList t3 = t1 + QStringList{"Dupe"};
-    const QStringList sentencias = {
-        QStringLiteral("CREATE TABLE Tabla1 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t1)),
-        QStringLiteral("CREATE TABLE Tabla2 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t2)),
-        QStringLiteral("CREATE TABLE Tabla3 ([id] INTEGER PRIMARY KEY AUTOINCREMENT, %1)").arg(lista(t3)),
-        QStringLiteral("ALTER TABLE Tabla1 ADD [Perfil] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla2 ADD [Perfil] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla3 ADD [Perfil] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla1 ADD [SOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla1 ADD [IOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla1 ADD [POTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla1 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla2 ADD [SOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla2 ADD [IOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla2 ADD [POTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla2 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla3 ADD [SOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla3 ADD [IOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla3 ADD [POTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("ALTER TABLE Tabla3 ADD [MYSOTA] char(25) COLLATE QVNOCASE"),
-        QStringLiteral("CREATE INDEX ix_t1_qsos ON Tabla1 ([Nombre Log], [Fecha], [Hora]) WHERE [Modo]<>''"),
-        QStringLiteral("CREATE INDEX ix_t1_log_modo ON Tabla1 ([Nombre Log], [Modo])"),
-        QStringLiteral("CREATE INDEX ix_t1_estacion_fecha ON Tabla1 ([Estacion], [Nombre Log], [Fecha], [Hora])"),
-        QStringLiteral("CREATE INDEX ix_t2_estacion ON Tabla2 ([Nombre Log], [Estacion], [Modo], [Banda], [Fecha], [Hora])"),
-        QStringLiteral("CREATE INDEX ix_t2_log_fecha ON Tabla2 ([Nombre Log], [Fecha], [Hora])"),
-        QStringLiteral("CREATE INDEX ix_t3_obs ON Tabla3 ([Obs] COLLATE QVNOCASE)"),
-        QStringLiteral("CREATE TABLE QVCuentaLog ([Nombre Log] TEXT COLLATE QVNOCASE PRIMARY KEY, [n] INTEGER NOT NULL)"),
-        QStringLiteral("CREATE TRIGGER qv_t1_agrega AFTER INSERT ON Tabla1 WHEN NEW.[Modo]<>'' AND NEW.[Nombre Log] IS NOT "
-                       "NULL BEGIN INSERT INTO QVCuentaLog ([Nombre Log], [n]) VALUES (NEW.[Nombre Log], 1) "
-                       "ON CONFLICT([Nombre Log]) DO UPDATE SET [n] = [n] + 1; END"),
-        QStringLiteral("CREATE TRIGGER qv_t1_borra AFTER DELETE ON Tabla1 WHEN OLD.[Modo]<>'' AND OLD.[Nombre Log] IS NOT "
-                       "NULL BEGIN UPDATE QVCuentaLog SET [n] = [n] - 1 WHERE [Nombre Log] = OLD.[Nombre Log]; END"),
-    };
-    for (const QString &s : sentencias)
+    for (const QString &s : SentenciasEsquemaAntiguo())
         QVERIFY2(b.ejecuta(s), qPrintable(s + QStringLiteral(": ") + b.error().descripcion));
 
     // Rows in every table: both spellings of one log, a log's header row,
@@ -205,6 +167,21 @@ QString integridadSinElPrograma(const QString &ruta)
     return r;
 }
 
+int paginasLibres(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA freelist_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+QStringList archivosBase(const EntornoPrueba &e);
+
 } // namespace
 
 void PruebaEsquema::pliegueIgualEnSqliteYEnElPrograma_data()
@@ -275,8 +252,10 @@ void PruebaEsquema::migraBaseAntiguaSinPerderNada()
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
     QCOMPARE(contenido(), antes);
-    QVERIFY(!e.existe(QLatin1String(kCopiaAntesDeReconstruir)));
+    QCOMPARE(archivosBase(e), QStringList{QStringLiteral("base0.mdb")});
     QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
+    // The old tables' pages are not kept as free space.
+    QCOMPARE(paginasLibres(e.ruta(QStringLiteral("base0.mdb"))), 0);
 
     Base b;
     QVERIFY(b.abre());
@@ -408,64 +387,147 @@ void PruebaEsquema::shellReconstruyeLaBaseMigrada()
     QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("Año")), 4LL);
 }
 
-void PruebaEsquema::copiaFallidaDejaLaBaseComoEstaba()
+namespace {
+// config.ini of a station whose log in use is "Año" (the file is Windows-1252).
+const QByteArray kConfigAnio = "Estacion=LU1ABC\r\nOperador=\r\nDiferUTC=-3\r\nLogenUso=A\xf1o\r\nGridLoca=\r\nUserRnT_=\r\n"
+                               "PassRnT_=\r\nNoBorrar=0\r\nPantalla=0\r\nHAMQuser=\r\nHAMQpass=\r\nRNTQ_web=\r\nRNTQuser=\r\n"
+                               "RNTQpass=\r\neQSLuser=\r\neQSLpass=\r\nArcAudio=\r\nPuerto  =\r\nPinPTT  =0\r\nTAntes  =\r\n"
+                               "TDespues=\r\n";
+
+QStringList archivosBase(const EntornoPrueba &e)
 {
+    return QDir(e.carpeta()).entryList({QStringLiteral("base0*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+} // namespace
+
+void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta_data()
+{
+    QTest::addColumn<bool>("discoLleno");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("carpeta de solo lectura") << false << QStringLiteral("No se puede escribir en la carpeta del programa");
+    QTest::newRow("disco lleno") << true << QString();
+}
+
+// The upgrade cannot be written: the file stays byte for byte as it was, one
+// message says why and how much room the upgrade needs, the log is listed and
+// searched as it stands, and storing says in Spanish why it cannot.
+void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta()
+{
+    QFETCH(bool, discoLleno);
+    QFETCH(QString, causa);
     EntornoPrueba e;
-    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
-    const QStringList antes1 = filas(QStringLiteral("Tabla1"));
-    // A folder with something in it where the copy must go: the copy cannot
-    // take its place, so the rebuild must not start.
-    QVERIFY(QDir(e.carpeta()).mkpath(QLatin1String(kCopiaAntesDeReconstruir) + QStringLiteral("/dentro")));
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    creaBaseAntigua(ruta);
+    e.escribe(QStringLiteral("config.ini"), kConfigAnio);
+    const QByteArray antes = e.lee(QStringLiteral("base0.mdb"));
+    const QStringList archivosAntes = archivosBase(e);
 
-    QVERIFY(VerificaColumnasNuevas());
-    QCOMPARE(e.guion.mostrados.size(), 1);
-    QVERIFY2(e.guion.ultimo().startsWith(QStringLiteral("No se pudo pasar base0.mdb al formato nuevo; la base queda como "
-                                                        "estaba y su copia en base0_antes_de_actualizar.mdb.")),
-             qPrintable(e.guion.ultimo()));
-    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
-    {
-        Base b;
-        QVERIFY(b.abre());
-        QVERIFY(conColacionPropia(b) > 0);
-        // The program goes on with the file as it was.
-        QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
-    }
+    const auto accion = [&] {
+        Form1 *f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        QStringList r;
+        r << QString::number(e.guion.mostrados.size()) << e.guion.ultimo();
+        f->Timer2_Timer();
+        QStringList estaciones;
+        for (int i = 0; i < f->ListView2->topLevelItemCount(); ++i)
+            estaciones << f->ListView2->topLevelItem(i)->text(2);
+        r << estaciones.join(QLatin1Char(',')) << f->Label6->text();
+        Form6 *b = form6();
+        b->LlenaApertura();
+        r << QString::number(b->Filas());
+        b->Text5->setText(QStringLiteral("lu2*"));
+        b->Command3_Click();
+        r << QString::number(b->Filas());
+        e.guion.limpia();
+        const bool guardado = AgregaQSO(QStringLiteral("LU7ZZ"), QStringLiteral("40m"), QStringLiteral("SSB"),
+                                        QStringLiteral("59"), QStringLiteral("59"), QStringLiteral("01/02/2025"),
+                                        QStringLiteral("10:00:00"), QStringLiteral("LU1ABC"), QString(), QString(),
+                                        QStringLiteral("7.100"), QString(), QString(), QString(), QString(), QString(),
+                                        QString(), QString());
+        r << (guardado ? QStringLiteral("guardado") : QStringLiteral("no guardado")) << e.guion.textos().join(QLatin1Char('|'));
+        DestruyeFormularios();
+        return r;
+    };
+    // Room for nothing of the size of the file: the new file cannot be written.
+    const ResultadoHijo h = discoLleno ? EnHijoConLimiteDeArchivo(antes.size() / 4, accion)
+                                       : EnHijoConCarpetaSoloLectura(e.carpeta(), accion);
+    QVERIFY(h.terminoBien);
+    QVERIFY2(h.textos.size() == 8, qPrintable(h.textos.join(QLatin1Char('\n'))));
+    QCOMPARE(h.textos.at(0), QStringLiteral("1"));
+    const QString &mensaje = h.textos.at(1);
+    QVERIFY2(mensaje.startsWith(QStringLiteral("La base de datos base0.mdb no se pudo actualizar, y no se podrán guardar QSOs.")),
+             qPrintable(mensaje));
+    QVERIFY2(mensaje.contains(causa), qPrintable(mensaje));
+    QVERIFY2(mensaje.contains(QRegularExpression(QStringLiteral("necesita unos \\d+ MB libres"))), qPrintable(mensaje));
+    QVERIFY2(!mensaje.contains(QLatin1String("QVLog")) && !mensaje.contains(QLatin1String("Perfil")), qPrintable(mensaje));
+    // The log in use, all its spellings, newest first, with its count.
+    QCOMPARE(h.textos.at(2), QStringLiteral("LU3CC,LU2BB,LU1AA"));
+    QCOMPARE(h.textos.at(3), QStringLiteral("Log: Año, con 3 QSOs"));
+    QCOMPARE(h.textos.at(4), QStringLiteral("3"));
+    QCOMPARE(h.textos.at(5), QStringLiteral("1"));
+    QCOMPARE(h.textos.at(6), QStringLiteral("no guardado"));
+    QVERIFY2(h.textos.at(7).contains(QStringLiteral("no se pudo actualizar al formato nuevo, y no se pueden guardar cambios")),
+             qPrintable(h.textos.at(7)));
+    QVERIFY2(!h.textos.at(7).contains(QStringLiteral("|")), qPrintable(h.textos.at(7)));
 
-    // Once the way is clear, the next start rebuilds it.
-    QVERIFY(QDir(e.ruta(QLatin1String(kCopiaAntesDeReconstruir))).removeRecursively());
+    QVERIFY(e.lee(QStringLiteral("base0.mdb")) == antes);
+    QCOMPARE(archivosBase(e), archivosAntes);
+
+    // Once the folder can be written and has room, the next start upgrades it.
     e.guion.limpia();
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
-    QCOMPARE(filas(QStringLiteral("Tabla1")), antes1);
     Base b;
     QVERIFY(b.abre());
     QCOMPARE(conColacionPropia(b), 0);
     QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 3LL);
 }
 
-// The copy is made, then the rebuild meets a full disk: the file stays as it
-// was and the copy stays beside it.
-void PruebaEsquema::reconstruccionFallidaGuardaLaCopia()
+// A start killed while the new file was being written, and copies killed
+// before they were whole, leave their files beside base0.mdb: the next start
+// removes them, and nothing else.
+void PruebaEsquema::arranqueBorraCopiasInterrumpidas()
 {
     EntornoPrueba e;
-    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
-    creaBaseAntigua(ruta);
-    const QStringList antes = contenido();
-    const qint64 tamano = QFileInfo(ruta).size();
-    // Room for a copy of the file, none for the rebuilt tables beside the old ones.
-    const ResultadoHijo r = EnHijoConLimiteDeArchivo(tamano, [] {
-        ErrorBase error;
-        return QStringList{ReconstruyeEsquemaAntiguo(&error) ? QStringLiteral("reconstruida") : QStringLiteral("fallida"),
-                           error.descripcion};
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    const QStringList sobrantes = {QStringLiteral("base0.mdb.a1B2c3"), QStringLiteral("base0.mdb.a1B2c3-journal"),
+                                   QStringLiteral("base0_antes_de_actualizar.mdb.Xy7Zq9"),
+                                   QStringLiteral("base0_16_03_24.mdb.QwErTy"), QStringLiteral("base0_16_03_24.mdb.QwErTy-journal")};
+    const QStringList ajenos = {QStringLiteral("base0_16_03_24.mdb"), QStringLiteral("base0.mdb.copia"),
+                                QStringLiteral("base0.mdb.bak"), QStringLiteral("mi_base0.mdb.a1B2c3")};
+    for (const QString &n : sobrantes + ajenos)
+        e.escribe(n, QByteArray(4096, 'x'));
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+    for (const QString &n : sobrantes)
+        QVERIFY2(!e.existe(n), qPrintable(n));
+    for (const QString &n : ajenos)
+        QVERIFY2(e.existe(n), qPrintable(n));
+}
+
+// A kill in the middle of the upgrade: base0.mdb is untouched, and the next
+// start removes what the killed one left and finishes the upgrade.
+void PruebaEsquema::actualizacionMatadaSeRetomaAlIniciar()
+{
+    EntornoPrueba e;
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    const QByteArray antes = e.lee(QStringLiteral("base0.mdb"));
+    const QStringList contenidoAntes = contenido();
+    const ResultadoHijo h = EnHijoConLimiteDeArchivo(1LL << 40, [] {
+        ActualizaBase([](int porcentaje) {
+            if (porcentaje >= 62)
+                ::kill(::getpid(), SIGKILL);
+        });
+        return QStringList();
     });
-    QVERIFY(r.terminoBien);
-    QCOMPARE(r.textos.value(0), QStringLiteral("fallida"));
-    QVERIFY(e.existe(QLatin1String(kCopiaAntesDeReconstruir)));
-    QCOMPARE(QFileInfo(e.ruta(QLatin1String(kCopiaAntesDeReconstruir))).size(), tamano);
-    QCOMPARE(contenido(), antes);
-    Base b;
-    QVERIFY(b.abre());
-    QVERIFY(conColacionPropia(b) > 0);
+    QVERIFY(!h.terminoBien);
+    QCOMPARE(e.lee(QStringLiteral("base0.mdb")), antes);
+    QCOMPARE(archivosBase(e).size(), 2);  // base0.mdb and the new file the kill cut short
+    QVERIFY(VerificaColumnasNuevas());
+    QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(archivosBase(e), QStringList{QStringLiteral("base0.mdb")});
+    QCOMPARE(contenido(), contenidoAntes);
 }
 
 QTEST_MAIN(PruebaEsquema)
