@@ -6,6 +6,7 @@
 #include "concurso_prueba.h"
 #include "support/proceso_hijo.h"
 #include "support/reloj_virtual.h"
+#include "store/base_actualizada.h"
 
 #include "contest/form20.h"
 #include "contest/form7.h"
@@ -354,6 +355,9 @@ private slots:
         QFETCH(QString, dispositivo);
         EntornoPrueba e;
         e.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
+        // The log is upgraded here, not in the child: the upgrade's progress
+        // window would paint there, and painting hangs in a forked child.
+        PreparaBaseActualizada(e);
         // The child must not find a keying thread of this process: fork takes
         // only the calling thread along.
         QVERIFY(!manipuladorExistente());
