@@ -435,7 +435,7 @@ void Form1::Form_Load()
         for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
             t->stop();
         MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
-                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
+                   + CausaDeErrorBase(error),
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
         return;

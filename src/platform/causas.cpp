@@ -75,7 +75,7 @@ QString CausaSQLite(int codigo, const QString &mensajeSQLite)
     switch (codigo & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        causa = QStringLiteral("la base de datos está en uso por otra copia del programa");
+        causa = QStringLiteral("otro programa tiene en uso la base de datos");
         break;
     case SQLITE_READONLY:
         causa = QStringLiteral("la base de datos o su carpeta están protegidas contra escritura");

@@ -45,8 +45,8 @@ private slots:
     {
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("causa");
-        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << QStringLiteral("en uso por otra copia del programa");
-        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << QStringLiteral("en uso por otra copia del programa");
+        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << QStringLiteral("otro programa tiene en uso la base de datos");
+        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << QStringLiteral("otro programa tiene en uso la base de datos");
         QTest::newRow("sólo lectura") << int(SQLITE_READONLY_DIRECTORY) << QStringLiteral("protegidas contra escritura");
         QTest::newRow("disco lleno") << int(SQLITE_FULL) << QStringLiteral("el disco está lleno");
         QTest::newRow("otro") << int(SQLITE_CONSTRAINT) << QString();
