@@ -588,8 +588,7 @@ bool Form4::Form_QueryUnload()
         if (r != RespSi)
             return false;
     }
-    GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
-    GuardaVarOsc(Check7->isChecked() ? 1 : 0);
+    GuardaVarCWYOsc(Combo3->texto(), Check3->isChecked() ? 1 : 0, Check7->isChecked() ? 1 : 0);
     return true;
 }
 
@@ -613,7 +612,7 @@ void Form4::sdc_Click()
 {
     if (Ocupada())
         return;
-    GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
-    GuardaVarOsc(Check7->isChecked() ? 1 : 0);
+    // The closing writes varCW.cfg and varOsc.cfg; writing them here as well
+    // would only tell the same failure twice.
     close();
 }

@@ -10,6 +10,7 @@
 #include "main/form11.h"
 #include "platform/aplicacion.h"
 #include "platform/causas.h"
+#include "platform/dialogos.h"
 #include "store/configuracion.h"
 #include "store/form16.h"
 #include "store/form2.h"
@@ -140,6 +141,29 @@ const QList<Caso> &Casos()
              f->Text2->setText(QStringLiteral("Pedro"));
          },
          [] { form9()->Command1_Click(); }, QStringLiteral("No se pudo guardar ")},
+        // The header's data and the Cabrillo file share the folder and the cause: one box names both.
+        {"encabezado Cabrillo y su archivo",
+         {{"datos.cbr", "Juan\r\nCalle 1\r\n\r\n\r\njuan@example.org\r\n"}},
+         [](EntornoPrueba &e) {
+             Form9 *f = form9();
+             f->Text1->setText(QStringLiteral("LU1ABC"));
+             f->Text2->setText(QStringLiteral("Pedro"));
+             const QString ruta = e.carpeta() + QStringLiteral("/LU1ABC.log");
+             FijaContestadorDialogos([ruta](bool, const QString &, const QString &) { return ruta; });
+         },
+         [] { form9()->Command1_Click(); }, QStringLiteral("No se pudo guardar ")},
+        // "Salir de Concurso" and the closing it runs write the same two files.
+        {"salir del concurso",
+         {{"varCW.cfg", "COM3\r\n 1 \r\n"}, {"varOsc.cfg", " 0 \r\n"}},
+         [](EntornoPrueba &e) { e.escribe(QStringLiteral("macros_concurso.cfg"), kMacros); },
+         // Made in the child: the keyer's thread must be the child's own.
+         [] {
+             Form4 *f = form4();
+             f->show();
+             f->Check7->setChecked(true);
+             f->sdc_Click();
+         },
+         QStringLiteral("No se pudo guardar varCW.cfg ni varOsc.cfg\n")},
     };
     return casos;
 }
