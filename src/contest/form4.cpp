@@ -454,18 +454,6 @@ void Form4::resizeEvent(QResizeEvent *e)
 
 namespace {
 const char *const kAnchosDiseno = "anchosDiseno";
-
-// The widest value a column shows, by its heading; calls and the own call
-// keep their designed room.
-QString MuestraDeColumna(const QString &titulo)
-{
-    static const QHash<QString, QString> muestras = {
-        {QStringLiteral("Frec"), QStringLiteral("160m")},     {QStringLiteral("Modo"), QStringLiteral("SSB")},
-        {QStringLiteral("Fecha"), QStringLiteral("20240228")}, {QStringLiteral("Hora"), QStringLiteral("2358")},
-        {QStringLiteral("RSe"), QStringLiteral("599")},       {QStringLiteral("RSr"), QStringLiteral("599")},
-        {QStringLiteral("SerieE"), QStringLiteral("999999")}, {QStringLiteral("SerieR"), QStringLiteral("999999")}};
-    return muestras.value(titulo);
-}
 } // namespace
 
 void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
@@ -481,31 +469,16 @@ void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
 void Form4::EscalaColumnas()
 {
     // The ratio RedimensionaControles gives the fonts.
-    double r = 1.0;
-    if (!Ubicacion.empty() && Ubicacion[0].Height > 0 && Ubicacion[0].Width > 0)
-        r = qMin(double(height()) * kTwipsPorPixel / Ubicacion[0].Height,
-                 double(width()) * kTwipsPorPixel / Ubicacion[0].Width);
+    const double r = RazonDeEscala(this, Ubicacion);
     for (QTreeWidget *lista : {ListView2, ListView1}) {
         const QVariantList anchos = lista->property(kAnchosDiseno).toList();
-        if (anchos.isEmpty())
-            continue;
-        const QFontMetrics fm(lista->font());
-        const int margenCelda = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 4;
-        const int margenTitulo = 2 * lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista) + 6;
         for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
             if (!anchos.at(c).isValid())
                 continue;
             const int twips = anchos.at(c).toInt();
             lista->setColumnHidden(c, twips == 0);
-            if (twips == 0)
-                continue;
-            const QString titulo = lista->headerItem()->text(c);
-            int ancho = int(twips * r / kTwipsPorPixel + 0.5);
-            ancho = qMax(ancho, fm.horizontalAdvance(titulo) + margenTitulo);
-            const QString muestra = MuestraDeColumna(titulo);
-            if (!muestra.isEmpty())
-                ancho = qMax(ancho, fm.horizontalAdvance(muestra) + margenCelda);
-            lista->setColumnWidth(c, ancho);
+            if (twips != 0)
+                lista->setColumnWidth(c, AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r));
         }
     }
 }

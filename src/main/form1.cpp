@@ -394,10 +394,10 @@ void Form1::Form_Load()
         cab << QString::fromUtf8(c.cabecera);
     ListView2->setColumnCount(22);
     ListView2->setHeaderLabels(cab);
-    for (int i = 0; i < 22; ++i) {
-        ListView2->setColumnWidth(i, Tw(columnas[i].ancho));
-        ListView2->setColumnHidden(i, columnas[i].ancho == 0);
-    }
+    anchosLista_.clear();
+    for (const auto &c : columnas)
+        anchosLista_ << c.ancho;
+    EscalaColumnasLista(ListView2, anchosLista_, RazonDeEscala(this, Ubicacion));
 
     Label11->setText(QStringLiteral("LU"));
     // 12-13: entry state of the last run and the satellite list.
@@ -543,4 +543,6 @@ void Form1::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     RedimensionaControles(this, Ubicacion, true);
+    // The columns grow with the list's font.
+    EscalaColumnasLista(ListView2, anchosLista_, RazonDeEscala(this, Ubicacion));
 }
