@@ -470,6 +470,12 @@ void Form4::EscalaColumnas()
 {
     // The ratio RedimensionaControles gives the fonts.
     const double r = RazonDeEscala(this, Ubicacion);
+    // What the contest's columns hold: its bands and modes, its stored date and time.
+    static const QHash<QString, QStringList> propias = {
+        {QStringLiteral("Frec"), {QStringLiteral("160m")}},
+        {QStringLiteral("Modo"), {QStringLiteral("SSB"), QStringLiteral("DG")}},
+        {QStringLiteral("Fecha"), {QStringLiteral("20240228")}},
+        {QStringLiteral("Hora"), {QStringLiteral("2358")}}};
     for (QTreeWidget *lista : {ListView2, ListView1}) {
         const QVariantList anchos = lista->property(kAnchosDiseno).toList();
         for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
@@ -478,7 +484,7 @@ void Form4::EscalaColumnas()
             const int twips = anchos.at(c).toInt();
             lista->setColumnHidden(c, twips == 0);
             if (twips != 0)
-                lista->setColumnWidth(c, AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r));
+                lista->setColumnWidth(c, AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &propias));
         }
     }
 }

@@ -262,11 +262,13 @@ int AnchoTituloLista(const QTreeView *lista, const QString &titulo)
     return QFontMetrics(h->font()).horizontalAdvance(titulo) + margen;
 }
 
-int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon)
+int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+                      const QHash<QString, QStringList> *propias)
 {
     int ancho = int(twips * razon / kTwipsPorPixel + 0.5);
     ancho = std::max(ancho, AnchoTituloLista(lista, titulo));
-    for (const QString &m : MuestrasDeColumna(titulo))
+    const bool suyas = propias && propias->contains(titulo);
+    for (const QString &m : suyas ? propias->value(titulo) : MuestrasDeColumna(titulo))
         ancho = std::max(ancho, AnchoCeldaLista(lista, m));
     return ancho;
 }

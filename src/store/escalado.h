@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -41,7 +43,9 @@ double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones);
 // `razon`, never narrower than its heading or than the widest value a column
 // of that heading holds in the program's lists (a call, a province, a
 // frequency, a seven-digit serial), measured in the list's own font.
-int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon);
+// `propias` gives a list's own widest values for some headings, in place of the shared ones.
+int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+                      const QHash<QString, QStringList> *propias = nullptr);
 // What a cell or a heading needs to show a text whole, margins included.
 int AnchoCeldaLista(const QTreeView *lista, const QString &texto);
 int AnchoTituloLista(const QTreeView *lista, const QString &titulo);
