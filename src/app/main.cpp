@@ -6,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    IgnoraSenalDeTamanoDeArchivo();
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
     PreparaAspecto();

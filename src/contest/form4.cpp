@@ -458,18 +458,6 @@ void Form4::resizeEvent(QResizeEvent *e)
 
 namespace {
 const char *const kAnchosDiseno = "anchosDiseno";
-
-// The widest value a column shows, by its heading; calls and the own call
-// keep their designed room.
-QString MuestraDeColumna(const QString &titulo)
-{
-    static const QHash<QString, QString> muestras = {
-        {QStringLiteral("Frec"), QStringLiteral("160m")},     {QStringLiteral("Modo"), QStringLiteral("SSB")},
-        {QStringLiteral("Fecha"), QStringLiteral("20240228")}, {QStringLiteral("Hora"), QStringLiteral("2358")},
-        {QStringLiteral("RSe"), QStringLiteral("599")},       {QStringLiteral("RSr"), QStringLiteral("599")},
-        {QStringLiteral("SerieE"), QStringLiteral("999999")}, {QStringLiteral("SerieR"), QStringLiteral("999999")}};
-    return muestras.value(titulo);
-}
 } // namespace
 
 void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
@@ -485,31 +473,22 @@ void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
 void Form4::EscalaColumnas()
 {
     // The ratio RedimensionaControles gives the fonts.
-    double r = 1.0;
-    if (!Ubicacion.empty() && Ubicacion[0].Height > 0 && Ubicacion[0].Width > 0)
-        r = qMin(double(height()) * kTwipsPorPixel / Ubicacion[0].Height,
-                 double(width()) * kTwipsPorPixel / Ubicacion[0].Width);
+    const double r = RazonDeEscala(this, Ubicacion);
+    // What the contest's columns hold: its bands and modes, its stored date and time.
+    static const QHash<QString, QStringList> propias = {
+        {QStringLiteral("Frec"), {QStringLiteral("160m")}},
+        {QStringLiteral("Modo"), {QStringLiteral("SSB"), QStringLiteral("DG")}},
+        {QStringLiteral("Fecha"), {QStringLiteral("20240228")}},
+        {QStringLiteral("Hora"), {QStringLiteral("2358")}}};
     for (QTreeWidget *lista : {ListView2, ListView1}) {
         const QVariantList anchos = lista->property(kAnchosDiseno).toList();
-        if (anchos.isEmpty())
-            continue;
-        const QFontMetrics fm(lista->font());
-        const int margenCelda = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 4;
-        const int margenTitulo = 2 * lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista) + 6;
         for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
             if (!anchos.at(c).isValid())
                 continue;
             const int twips = anchos.at(c).toInt();
             lista->setColumnHidden(c, twips == 0);
-            if (twips == 0)
-                continue;
-            const QString titulo = lista->headerItem()->text(c);
-            int ancho = int(twips * r / kTwipsPorPixel + 0.5);
-            ancho = qMax(ancho, fm.horizontalAdvance(titulo) + margenTitulo);
-            const QString muestra = MuestraDeColumna(titulo);
-            if (!muestra.isEmpty())
-                ancho = qMax(ancho, fm.horizontalAdvance(muestra) + margenCelda);
-            lista->setColumnWidth(c, ancho);
+            if (twips != 0)
+                lista->setColumnWidth(c, AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &propias));
         }
     }
 }
@@ -592,8 +571,7 @@ bool Form4::Form_QueryUnload()
         if (r != RespSi)
             return false;
     }
-    GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
-    GuardaVarOsc(Check7->isChecked() ? 1 : 0);
+    GuardaVarCWYOsc(Combo3->texto(), Check3->isChecked() ? 1 : 0, Check7->isChecked() ? 1 : 0);
     return true;
 }
 
@@ -617,7 +595,7 @@ void Form4::sdc_Click()
 {
     if (Ocupada())
         return;
-    GuardaVarCW(Combo3->texto(), Check3->isChecked() ? 1 : 0);
-    GuardaVarOsc(Check7->isChecked() ? 1 : 0);
+    // The closing writes varCW.cfg and varOsc.cfg; writing them here as well
+    // would only tell the same failure twice.
     close();
 }

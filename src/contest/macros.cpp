@@ -31,6 +31,13 @@ bool escribe(const QString &nombre, const QByteArray &contenido)
            Icono::Exclamacion);
     return false;
 }
+
+QByteArray contenidoVarCW(const QString &puerto, int dtr)
+{
+    return AAnsi(puerto + QStringLiteral("\r\n") + NumeroComoTexto(dtr) + QStringLiteral("\r\n"));
+}
+
+QByteArray contenidoVarOsc(int oscuro) { return AAnsi(NumeroComoTexto(oscuro) + QStringLiteral("\r\n")); }
 } // namespace
 
 std::array<QString, 7> MacrosPorDefecto()
@@ -134,13 +141,28 @@ QString ExpandeMacro(int indice, const QString &macro, const CamposMacro &c, boo
     return t;
 }
 
-bool GuardaVarCW(const QString &puerto, int dtr)
-{
-    return escribe(QStringLiteral("varCW.cfg"), AAnsi(puerto + QStringLiteral("\r\n") + NumeroComoTexto(dtr) +
-                                                     QStringLiteral("\r\n")));
-}
+bool GuardaVarCW(const QString &puerto, int dtr) { return escribe(QStringLiteral("varCW.cfg"), contenidoVarCW(puerto, dtr)); }
 
-bool GuardaVarOsc(int oscuro)
+bool GuardaVarOsc(int oscuro) { return escribe(QStringLiteral("varOsc.cfg"), contenidoVarOsc(oscuro)); }
+
+bool GuardaVarCWYOsc(const QString &puerto, int dtr, int oscuro)
 {
-    return escribe(QStringLiteral("varOsc.cfg"), AAnsi(NumeroComoTexto(oscuro) + QStringLiteral("\r\n")));
+    const QString nombres[2] = {QStringLiteral("varCW.cfg"), QStringLiteral("varOsc.cfg")};
+    const QByteArray contenidos[2] = {contenidoVarCW(puerto, dtr), contenidoVarOsc(oscuro)};
+    QString errores[2];
+    bool bien[2];
+    for (int i = 0; i < 2; ++i)
+        bien[i] = EscribeArchivoSeguro(RutaPrograma(nombres[i]), contenidos[i], false, &errores[i]);
+    // The writer gives the same words for the same cause.
+    if (!bien[0] && !bien[1] && errores[0] == errores[1]) {
+        MsgBox(QStringLiteral("No se pudo guardar ") + nombres[0] + QStringLiteral(" ni ") + nombres[1] +
+                   QStringLiteral("\n") + errores[0],
+               Botones::Ok, Icono::Exclamacion);
+        return false;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (!bien[i])
+            MsgBox(QStringLiteral("No se pudo guardar ") + nombres[i] + QStringLiteral("\n") + errores[i], Botones::Ok,
+                   Icono::Exclamacion);
+    return bien[0] && bien[1];
 }

@@ -47,3 +47,6 @@ QString ExpandeMacro(int indice, const QString &macro, const CamposMacro &c, boo
 // does) and varOsc.cfg (" 1 " for the dark background); a failure is shown.
 bool GuardaVarCW(const QString &puerto, int dtr);
 bool GuardaVarOsc(int oscuro);
+// Both files at once, as the contest window leaves: a cause that fails both is
+// told in one message naming them.
+bool GuardaVarCWYOsc(const QString &puerto, int dtr, int oscuro);

@@ -172,17 +172,27 @@ void Form9::Combo1_Click()
 
 void Form9::Command1_Click()
 {
-    QString error;
-    if (!EscribeLineasAnsi(RutaDatosCbr(), {Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()},
-                           &error))
-        MsgBox(QStringLiteral("No se pudo guardar ") + RutaEnMensaje(RutaDatosCbr()) + QStringLiteral(":\r\n") + error,
+    QString errorDatos;
+    const bool datosGuardados = EscribeLineasAnsi(
+        RutaDatosCbr(), {Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()}, &errorDatos);
+    // A failure of datos.cbr is told once: with the Cabrillo file's when that
+    // fails for the same cause (the same folder on a full disk), else alone.
+    bool datosPorDecir = !datosGuardados;
+    const auto diDatos = [&] {
+        if (!datosPorDecir)
+            return;
+        datosPorDecir = false;
+        MsgBox(QStringLiteral("No se pudo guardar ") + RutaEnMensaje(RutaDatosCbr()) + QStringLiteral(":\r\n") + errorDatos,
                Botones::Ok, Icono::Exclamacion);
+    };
     if (Text1->text().isEmpty()) {
+        diDatos();
         MsgBox(QStringLiteral("Falta su Señal Distintiva!"), Botones::Ok, Icono::Exclamacion);
         Text1->setFocus();
         return;
     }
     if (Text2->text().isEmpty()) {
+        diDatos();
         MsgBox(QStringLiteral("Falta su Nombre!"), Botones::Ok, Icono::Exclamacion);
         Text2->setFocus();
         return;
@@ -207,8 +217,10 @@ void Form9::Command1_Click()
     for (;;) {
         ruta = DialogoGuardarArchivo(QStringLiteral("Exportar a Cabrillo ..."), QStringLiteral("ADIF (*.log)|*.log"),
                                      QString());
-        if (ruta.isEmpty())
+        if (ruta.isEmpty()) {
+            diDatos();
             return;
+        }
         if (!QFileInfo::exists(ruta))
             break;
         if (MsgBox(QStringLiteral("El archivo \r\n") + RutaEnMensaje(ruta) +
@@ -218,12 +230,21 @@ void Form9::Command1_Click()
     }
     // Written whole beside the target and then put in its place: a failure
     // leaves no half file and the old one as it was.
+    QString error;
     if (!EscribeArchivoSeguro(ruta, contenido, false, &error)) {
-        // The writer's text already gives the cause in Spanish.
-        MsgBox(QStringLiteral("No se pudo guardar ") + RutaEnMensaje(ruta) + QStringLiteral(":\r\n") + error,
-               Botones::Ok, Icono::Critico);
+        // The writer's text already gives the cause in Spanish, the same words
+        // for the same cause.
+        QString archivos = RutaEnMensaje(ruta);
+        if (datosPorDecir && errorDatos == error) {
+            archivos += QStringLiteral(" ni ") + RutaEnMensaje(RutaDatosCbr());
+            datosPorDecir = false;
+        }
+        diDatos();
+        MsgBox(QStringLiteral("No se pudo guardar ") + archivos + QStringLiteral(":\r\n") + error, Botones::Ok,
+               Icono::Critico);
         return;
     }
+    diDatos();
     const bool ver = MsgBox(RutaEnMensaje(ruta) + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,
                             Icono::Exclamacion, QString(), RespNo) == RespSi;
     hide();

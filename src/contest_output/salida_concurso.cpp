@@ -121,17 +121,7 @@ QString RutaEnMensaje(const QString &ruta)
     return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (kRuta - 1))));
 }
 
-void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e)
-{
-    // The program's own error numbers (a missing file, table or column) are
-    // no SQLite codes and keep their own words.
-    const bool deSQLite = e.numero > 0 && e.numero != ErrArchivoNoEncontrado && e.numero != ErrColumnaNoEncontrada &&
-                          e.numero != ErrTablaNoEncontrada;
-    ErrorBase conCausa = e;
-    if (deSQLite)
-        conCausa.descripcion = CausaSQLite(e.numero, e.descripcion);
-    MuestraErrorBase(que, conCausa);
-}
+void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }
 
 QString FrecuenciaADIFDeFila(const QString &Banda, const QString &Frecuencia)
 {

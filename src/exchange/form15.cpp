@@ -1,4 +1,5 @@
 #include "exchange/form15.h"
+#include "store/escalado.h"
 
 #include "exchange/adif_dialogos.h"
 #include "exchange/adif_escritura.h"
@@ -112,8 +113,7 @@ void Form15::Prepara()
     ListView1->header()->setSectionsClickable(true);
     ListView1->setColumnCount(2);
     ListView1->setHeaderLabels({QStringLiteral("Log"), QStringLiteral("QSOs")});
-    ListView1->setColumnWidth(0, Tw(3000));
-    ListView1->setColumnWidth(1, Tw(1000));
+    EscalaColumnasLista(ListView1, {3000, 1000}, 1.0);
 
     long long total = 0;
     Base base;

@@ -1,4 +1,5 @@
 #include "exchange/form6.h"
+#include "store/escalado.h"
 
 #include "main/form1.h"
 #include "main/form5.h"
@@ -249,8 +250,8 @@ void Form6::CreaControles()
     h->setSectionsClickable(true);
     h->setSectionsMovable(false);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int i = 0; i < kColumnasBusqueda; ++i)
-        h->resizeSection(i, Tw(kAnchos[i]));
+    // Never narrower than the heading or the widest value the column holds.
+    EscalaColumnasLista(ListView2, QList<int>(std::begin(kAnchos), std::end(kAnchos)), 1.0);
     connect(h, &QHeaderView::sectionClicked, this, [this](int i) { ListView2_ColumnClick(i + 1); });
     connect(ListView2, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())

@@ -163,7 +163,10 @@ QString ModeloBusqueda::expresionOrden(int k) const
 {
     switch (k) {
     case kBusFecha:
-        return QStringLiteral("substr([Fecha],9,2)||substr([Fecha],6,2)||substr([Fecha],1,4)");
+    case kBusHora:
+        // Stored "yyyy-mm-dd" and "hh:mm:ss": their own order is the
+        // calendar's and the clock's, which the shown "dd/mm/yyyy" is not.
+        return QStringLiteral("[%1]").arg(QString::fromLatin1(kNombresColumna[k]));
     case kBusRnT:
         if (!consulta_.deApertura)
             return QStringLiteral("CAST(qv_estado([RnT]) AS TEXT)");

@@ -21,10 +21,34 @@ const char *const kColumnasLista =
 
 enum class ResultadoCarga { Hecha, FaltaColumna, Error };
 
+// A header click sorts the date and the time by what they are, not by the
+// shown "dd/mm/yyyy" (which would order by day) or "hh:mm" (which drops the seconds).
+constexpr int kClaveOrden = Qt::UserRole + 1;
+
+class FilaQSO : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem &otra) const override
+    {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant a = data(c, kClaveOrden), b = otra.data(c, kClaveOrden);
+        if (a.isValid() && b.isValid())
+            return a.toString() < b.toString();
+        return QTreeWidgetItem::operator<(otra);
+    }
+};
+
+// "yyyy-mm-dd" of a shown "dd/mm/yyyy"; any other text as it is.
+QString FechaOrdenable(const QString &f)
+{
+    if (f.size() == 10 && f.at(2) == QLatin1Char('/') && f.at(5) == QLatin1Char('/'))
+        return f.mid(6, 4) + QLatin1Char('-') + f.mid(3, 2) + QLatin1Char('-') + f.left(2);
+    return f;
+}
+
 QTreeWidgetItem *itemDeFila(Consulta &q)
 {
     static const QColor verde(0, 64, 0);
-    auto *it = new QTreeWidgetItem();
+    auto *it = new FilaQSO();
     it->setText(0, QStringLiteral("nombre1"));
     // Columns in the order of kColumnasLista.
     const QStringList celdas = {
@@ -37,6 +61,8 @@ QTreeWidgetItem *itemDeFila(Consulta &q)
         it->setText(i + 1, celdas.at(i));
         it->setForeground(i + 1, verde);
     }
+    it->setData(8, kClaveOrden, FechaOrdenable(q.campo(7)));
+    it->setData(9, kClaveOrden, q.campo(8));
     return it;
 }
 

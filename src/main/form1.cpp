@@ -399,10 +399,10 @@ void Form1::Form_Load()
         cab << QString::fromUtf8(c.cabecera);
     ListView2->setColumnCount(22);
     ListView2->setHeaderLabels(cab);
-    for (int i = 0; i < 22; ++i) {
-        ListView2->setColumnWidth(i, Tw(columnas[i].ancho));
-        ListView2->setColumnHidden(i, columnas[i].ancho == 0);
-    }
+    anchosLista_.clear();
+    for (const auto &c : columnas)
+        anchosLista_ << c.ancho;
+    EscalaColumnasLista(ListView2, anchosLista_, RazonDeEscala(this, Ubicacion));
 
     Label11->setText(QStringLiteral("LU"));
     // 12-13: entry state of the last run and the satellite list.
@@ -463,11 +463,8 @@ void Form1::Form_Load()
     if (!abierta) {
         // The program ends after this one message: no timer may run meanwhile
         // and stack its own failure over it.
-        const int primario = error.numero & 0xff;
         MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
-                   + QStringLiteral("Error ") + QString::number(error.numero) + QStringLiteral(": ")
-                   + (primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(error.numero, error.descripcion)
-                                                                           : error.descripcion),
+                   + CausaDeErrorBase(error),
                Botones::Ok, Icono::Critico);
         TerminaPrograma();
         return;
@@ -580,4 +577,6 @@ void Form1::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     RedimensionaControles(this, Ubicacion, true);
+    // The columns grow with the list's font.
+    EscalaColumnasLista(ListView2, anchosLista_, RazonDeEscala(this, Ubicacion));
 }

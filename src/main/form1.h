@@ -59,6 +59,8 @@ public:
     QTimer *Timer1, *Timer2, *Timer3, *Timer4, *Timer5, *Timer6, *Timer7, *Timer8, *Timer9, *Timer10;
 
     Ubicaciones Ubicacion;
+    // The log list's designed column widths in twips (0: hidden), scaled with the fonts.
+    QList<int> anchosLista_;
 
     // Whether a new main window starts its start-up timer (tests drive it by hand).
     static bool ArranqueAutomatico;

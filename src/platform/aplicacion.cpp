@@ -2,6 +2,7 @@
 
 #include "platform/mensajes.h"
 
+#include <csignal>
 #include <exception>
 
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)
@@ -14,4 +15,12 @@ bool Aplicacion::notify(QObject *receptor, QEvent *evento)
         MsgBox(QStringLiteral("Error inesperado."), Botones::Ok, Icono::Critico);
     }
     return false;
+}
+
+void IgnoraSenalDeTamanoDeArchivo()
+{
+    struct sigaction a = {};
+    a.sa_handler = SIG_IGN;
+    sigemptyset(&a.sa_mask);
+    ::sigaction(SIGXFSZ, &a, nullptr);
 }

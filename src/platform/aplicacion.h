@@ -8,3 +8,8 @@ public:
     using QApplication::QApplication;
     bool notify(QObject *receptor, QEvent *evento) override;
 };
+
+// A file that would grow past the shell's size limit (ulimit -f) fails its
+// write with EFBIG, which the writers report like a full disk; by default the
+// kernel would kill the program with SIGXFSZ instead and lose what was typed.
+void IgnoraSenalDeTamanoDeArchivo();

@@ -424,6 +424,14 @@ int esperaOcupada(void *, int veces)
     if (!sigue && aviso)
         aviso->close();
     return sigue ? 1 : 0;
+// The connection's last failure, with the errno SQLite keeps for an
+// input/output or open failure.
+ErrorBase errorDe(sqlite3 *db)
+{
+    ErrorBase e{sqlite3_errcode(db), textoSqlite(db)};
+    if ((e.numero & 0xff) == SQLITE_IOERR || (e.numero & 0xff) == SQLITE_CANTOPEN)
+        e.sistema = sqlite3_system_errno(db);
+    return e;
 }
 
 bool enlaza(sqlite3_stmt *st, const QVariantList &valores)
@@ -602,6 +610,10 @@ void Base::fijaError(int numero, const QString &texto)
 {
     error_.numero = numero;
     error_.descripcion = texto;
+    error_.sistema = 0;
+    // SQLite keeps the errno only for these two, taken at the failure itself.
+    if (db_ && ((numero & 0xff) == SQLITE_IOERR || (numero & 0xff) == SQLITE_CANTOPEN))
+        error_.sistema = sqlite3_system_errno(db_);
 }
 
 bool Base::preparaConexion()
@@ -972,16 +984,16 @@ Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)
     st_ = base.tomaSentencia(sql, &rc);
     if (!st_) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(base.db()));
-        error_ = {msg.startsWith(QLatin1String("no such column")) ? int(ErrColumnaNoEncontrada)
-                                                                  : sqlite3_errcode(base.db()),
-                  msg};
+        error_ = errorDe(base.db());
+        if (msg.startsWith(QLatin1String("no such column")))
+            error_ = {int(ErrColumnaNoEncontrada), msg};
         st_ = nullptr;
         return;
     }
     origen_ = base.sentencias_;
     sql_ = sql;
     if (!enlaza(st_, valores)) {
-        error_ = {sqlite3_errcode(base.db()), QString::fromUtf8(sqlite3_errmsg(base.db()))};
+        error_ = errorDe(base.db());
         return;
     }
     const int n = sqlite3_column_count(st_);
@@ -1007,8 +1019,7 @@ bool Consulta::siguiente()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
-        sqlite3 *db = sqlite3_db_handle(st_);
-        error_ = {sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+        error_ = errorDe(sqlite3_db_handle(st_));
     }
     return false;
 }

@@ -16,6 +16,9 @@ struct sqlite3_stmt;
 struct ErrorBase {
     int numero = 0;
     QString descripcion;
+    // The system's errno behind an input/output or open failure (0 when none):
+    // SQLite calls a file that may not grow and a failing disk alike "disk I/O error".
+    int sistema = 0;
     bool hay() const { return numero != 0; }
 };
 

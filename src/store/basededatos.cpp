@@ -731,13 +731,24 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     return true;
 }
 
+QString CausaDeErrorBase(const ErrorBase &e)
+{
+    const QString numero = QStringLiteral("Error ") + QString::number(e.numero);
+    // The program's own numbers (a missing file, table or column) carry
+    // Spanish words already.
+    if (e.numero == ErrArchivoNoEncontrado || e.numero == ErrColumnaNoEncontrada || e.numero == ErrTablaNoEncontrada)
+        return e.descripcion + QStringLiteral(" (") + numero + QLatin1Char(')');
+    // A file that may not grow and a full disk are what an operator can act
+    // on; SQLite calls the first one a plain input/output error.
+    QString causa = CausaDeErrno(e.sistema);
+    if (causa.isEmpty())
+        causa = CausaSQLite(e.numero, QString());
+    if (causa.isEmpty())
+        causa = QStringLiteral("la base de datos rechazó la operación");
+    return causa + QStringLiteral(" (") + numero + QStringLiteral(": ") + e.descripcion + QLatin1Char(')');
+}
 
 void MuestraErrorBase(const QString &que, const ErrorBase &e)
 {
-    // A lock held by another program is said in words: the operator can act on it.
-    const int primario = e.numero & 0xff;
-    const QString descripcion =
-        primario == SQLITE_BUSY || primario == SQLITE_LOCKED ? CausaSQLite(e.numero, e.descripcion) : e.descripcion;
-    MsgBox(que + QStringLiteral("\n\nError ") + QString::number(e.numero) + QStringLiteral(": ") + descripcion,
-           Botones::Ok, Icono::Critico);
+    MsgBox(que + QStringLiteral("\n\n") + CausaDeErrorBase(e), Botones::Ok, Icono::Critico);
 }

@@ -60,5 +60,9 @@ struct ClaveDeLista {
 // value, a date that holds a QSO without time, or no such position); *error
 // is set only when the database failed.
 bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLista *clave, ErrorBase *error = nullptr);
-// Shows a database failure to the operator: what failed and the engine's words.
+// A database failure in the operator's words: the cause in Spanish first, then
+// the engine's number and words ("el disco está lleno (Error 13: database or
+// disk is full)").
+QString CausaDeErrorBase(const ErrorBase &e);
+// Shows a database failure to the operator: what failed, then its cause.
 void MuestraErrorBase(const QString &que, const ErrorBase &e);

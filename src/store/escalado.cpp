@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QHash>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QStyle>
 #include <QWidget>
 #include <cmath>
 #include <limits>
@@ -190,5 +194,95 @@ void RedimensionaControles(QWidget *ventana, const Ubicaciones &ubicaciones, boo
             }
             w->setGeometry(pixeles(izq), pixeles(arriba), pixeles(ancho), pixeles(alto));
         }
+    }
+}
+
+double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones)
+{
+    if (ubicaciones.empty() || ubicaciones[0].Height <= 0 || ubicaciones[0].Width <= 0)
+        return 1.0;
+    return std::min(double(ventana->height()) * kTwipsPorPixel / ubicaciones[0].Height,
+                    double(ventana->width()) * kTwipsPorPixel / ubicaciones[0].Width);
+}
+
+namespace {
+// The widest values a column of each heading shows, in any of the lists.
+// Free text (remarks, log names) keeps its designed room.
+const QStringList &MuestrasDeColumna(const QString &titulo)
+{
+    static const QStringList indicativo = {QStringLiteral("LU9WWW/MM"), QStringLiteral("CE0Y/LU1ZZZ")};
+    static const QStringList serie = {QStringLiteral("9999999")};
+    static const QHash<QString, QStringList> muestras = {
+        {QStringLiteral("Estación"), indicativo},
+        {QStringLiteral("Corresponsal"), indicativo},
+        {QStringLiteral("MiCall"), indicativo},
+        {QStringLiteral("Operador"), indicativo},
+        {QStringLiteral("Banda"), {QStringLiteral("1.25m"), QStringLiteral("160m"), QStringLiteral("70cm")}},
+        {QStringLiteral("Frec"), {QStringLiteral("1296.000"), QStringLiteral("1.25m"), QStringLiteral("160m")}},
+        {QStringLiteral("Modo"), {QStringLiteral("DVoice"), QStringLiteral("Echo IP"), QStringLiteral("DV IP")}},
+        {QStringLiteral("RSe"), {QStringLiteral("599"), QStringLiteral("59+")}},
+        {QStringLiteral("RSr"), {QStringLiteral("599"), QStringLiteral("59+")}},
+        {QStringLiteral("SerieE"), serie},
+        {QStringLiteral("SerieR"), serie},
+        {QStringLiteral("QSOs"), serie},
+        {QStringLiteral("Fecha"), {QStringLiteral("28/02/2024"), QStringLiteral("20240228")}},
+        {QStringLiteral("Hora"), {QStringLiteral("23:58"), QStringLiteral("2358")}},
+        {QStringLiteral("Hora UTC"), {QStringLiteral("23:58")}},
+        {QStringLiteral("Mi Grilla"), {QStringLiteral("MM88WW")}},
+        {QStringLiteral("Su Grilla"), {QStringLiteral("MM88WW")}},
+        {QStringLiteral("RnT"), {QStringLiteral("2")}},
+        {QStringLiteral("Satélite"), {QStringLiteral("AO-91"), QStringLiteral("MO-122")}},
+        {QStringLiteral("Argentina"), {QStringLiteral("Santiago del Estero"), QStringLiteral("Tierra del Fuego")}},
+        {QStringLiteral("Provincia"), {QStringLiteral("Santiago del Estero"), QStringLiteral("Tierra del Fuego")}},
+        {QStringLiteral("SOTA"), {QStringLiteral("LU/BA-001"), QStringLiteral("W4G/NG-001")}},
+        {QStringLiteral("MYSOTA"), {QStringLiteral("LU/BA-001"), QStringLiteral("W4G/NG-001")}},
+        {QStringLiteral("IOTA"), {QStringLiteral("SA-022")}},
+        {QStringLiteral("POTA"), {QStringLiteral("AR-0001"), QStringLiteral("US-10000")}},
+    };
+    static const QStringList ninguna;
+    const auto i = muestras.constFind(titulo);
+    return i == muestras.constEnd() ? ninguna : i.value();
+}
+} // namespace
+
+int AnchoCeldaLista(const QTreeView *lista, const QString &texto)
+{
+    // The item delegate leaves the focus frame's margin and a pixel on each side.
+    const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 4;
+    return QFontMetrics(lista->font()).horizontalAdvance(texto) + margen;
+}
+
+int AnchoTituloLista(const QTreeView *lista, const QString &titulo)
+{
+    const QHeaderView *h = lista->header();
+    int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 6;
+    // A sorted column draws its arrow beside the heading.
+    if (h->isSortIndicatorShown())
+        margen += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 4;
+    return QFontMetrics(h->font()).horizontalAdvance(titulo) + margen;
+}
+
+int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+                      const QHash<QString, QStringList> *propias)
+{
+    int ancho = int(twips * razon / kTwipsPorPixel + 0.5);
+    ancho = std::max(ancho, AnchoTituloLista(lista, titulo));
+    const bool suyas = propias && propias->contains(titulo);
+    for (const QString &m : suyas ? propias->value(titulo) : MuestrasDeColumna(titulo))
+        ancho = std::max(ancho, AnchoCeldaLista(lista, m));
+    return ancho;
+}
+
+void EscalaColumnasLista(QTreeView *lista, const QList<int> &twips, double razon)
+{
+    const QAbstractItemModel *m = lista->model();
+    if (!m)
+        return;
+    for (int c = 0; c < twips.size() && c < m->columnCount(); ++c) {
+        lista->setColumnHidden(c, twips.at(c) == 0);
+        if (twips.at(c) == 0)
+            continue;
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        lista->header()->resizeSection(c, AnchoColumnaLista(lista, titulo, twips.at(c), razon));
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <vector>
 
+class QTreeView;
 class QWidget;
 
 // The design geometry of one control, in twips (font size in whole points).
@@ -31,3 +34,21 @@ void RedimensionaControles(QWidget *ventana, const Ubicaciones &ubicaciones, boo
 // default) asks the window's screen. Tests give their own.
 void FijaTamanoPantalla(const QSize &pixeles);
 QSize TamanoPantalla(const QWidget *ventana);
+
+// The ratio a window's fonts were scaled by at its last rescale
+// (RedimensionaControles keeping proportions): 1 at the recorded size.
+double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones);
+
+// List columns follow the fonts: a column's designed width (twips) scaled by
+// `razon`, never narrower than its heading or than the widest value a column
+// of that heading holds in the program's lists (a call, a province, a
+// frequency, a seven-digit serial), measured in the list's own font.
+// `propias` gives a list's own widest values for some headings, in place of the shared ones.
+int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+                      const QHash<QString, QStringList> *propias = nullptr);
+// What a cell or a heading needs to show a text whole, margins included.
+int AnchoCeldaLista(const QTreeView *lista, const QString &texto);
+int AnchoTituloLista(const QTreeView *lista, const QString &titulo);
+// Every column of `lista` by its heading: the designed widths in twips (0
+// hides the column), scaled by `razon`.
+void EscalaColumnasLista(QTreeView *lista, const QList<int> &twips, double razon);

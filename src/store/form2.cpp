@@ -293,8 +293,15 @@ void Form2::Command2_Click()
         return;
     if (!Cargando)
         form1()->Timer7->stop();
-    if (!GuardaConfig())
-        return;
+    // The close box and Esc are refused, so Cancelar is the way out even when
+    // config.ini cannot be written (a full disk): the file keeps what it had.
+    QString fallo;
+    if (!GuardaConfig(&fallo)) {
+        const bool deEscritura = !fallo.startsWith(QStringLiteral("La contraseña"));
+        MsgBox((deEscritura ? QStringLiteral("No se pudo guardar config.ini:\n") + fallo : fallo)
+                   + QStringLiteral("\n\nconfig.ini queda como estaba."),
+               Botones::Ok, Icono::Critico);
+    }
     hide();
 }
 

@@ -476,13 +476,13 @@ void PruebaBusqueda::ordenPorColumna()
     h->sectionClicked(1);
     QCOMPARE(v.ids(), (QList<qint64>{v.l.b, v.l.d, v.l.a, v.l.c}));
     QCOMPARE(v.columna(kBusBanda), (QStringList{"20m", "2m", "40m", "40m"}));
-    // The date by its text: day first.
+    // The date by the calendar, not by its day-first text.
     agrega({{"Estacion", "LU3NEW"}, {"Fecha", "02/04/2023"}});
     h->sectionClicked(8);
     v.f->Command3_Click();  // a new fill keeps the sort
-    QCOMPARE(v.columna(kBusFecha), (QStringList{"03/03/2024", "03/03/2024", "02/04/2023", "02/03/2024", "01/03/2024"}));
+    QCOMPARE(v.columna(kBusFecha), (QStringList{"03/03/2024", "03/03/2024", "02/03/2024", "01/03/2024", "02/04/2023"}));
     h->sectionClicked(8);
-    QCOMPARE(v.columna(kBusFecha).first(), QStringLiteral("01/03/2024"));
+    QCOMPARE(v.columna(kBusFecha).first(), QStringLiteral("02/04/2023"));
     // The upload status sorts by the number the search shows ("" is "0").
     h->sectionClicked(15);
     QCOMPARE(v.columna(kBusRnT), (QStringList{"2", "1", "1", "0", "0"}));

@@ -1,6 +1,6 @@
 // Sorting the search window's list by a column gives, line for line, what one
 // full stable sort of the listed lines by the column's text gives (case
-// ignored, equal texts in the list's own order), whether the first screens
+// ignored, dates by the calendar, equal texts in the list's own order), whether the first screens
 // come from an index and the rest when scrolled or all from one sort; and the
 // export walks exactly the listed lines.
 #include "support/entorno.h"
@@ -112,6 +112,7 @@ void PruebaOrdenBusqueda::ordenIgualAUnOrdenCompleto_data()
         QTest::addRow("%s modo", como) << apertura << int(kBusModo);
         QTest::addRow("%s observaciones", como) << apertura << int(kBusObs);
         QTest::addRow("%s fecha", como) << apertura << int(kBusFecha);
+        QTest::addRow("%s hora", como) << apertura << int(kBusHora);
         QTest::addRow("%s satelite", como) << apertura << int(kBusNombreSat);
         QTest::addRow("%s rnt", como) << apertura << int(kBusRnT);
         QTest::addRow("%s banda", como) << apertura << int(kBusBanda);
@@ -128,8 +129,10 @@ void PruebaOrdenBusqueda::ordenIgualAUnOrdenCompleto()
     QVERIFY(base.size() > 600);  // more than the first screens
     for (Qt::SortOrder orden : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         QList<Linea> esperadas = base;
-        std::stable_sort(esperadas.begin(), esperadas.end(), [orden](const Linea &a, const Linea &b) {
-            const int c = a.texto.compare(b.texto, Qt::CaseInsensitive);
+        std::stable_sort(esperadas.begin(), esperadas.end(), [orden, columna](const Linea &a, const Linea &b) {
+            const auto fecha = [](const QString &t) { return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); };
+            const int c = columna == kBusFecha ? (fecha(a.texto) < fecha(b.texto) ? -1 : fecha(b.texto) < fecha(a.texto))
+                                               : a.texto.compare(b.texto, Qt::CaseInsensitive);
             return orden == Qt::AscendingOrder ? c < 0 : c > 0;
         });
         QVERIFY(f->Modelo->ordena(columna, orden));

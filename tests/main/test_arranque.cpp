@@ -466,8 +466,9 @@ void PruebaArranque::salirNoGuardaConfiguracion()
 void PruebaArranque::baseFaltanteTerminaConMensaje_data()
 {
     QTest::addColumn<bool>("falta");
-    QTest::newRow("falta") << true;
-    QTest::newRow("dañada") << false;
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("falta") << true << QStringLiteral("No se pudo encontrar el archivo");
+    QTest::newRow("dañada") << false << QStringLiteral("la base de datos está dañada (Error 26: ");
 }
 
 // One message in Spanish with the engine's words after it, then the end: no
@@ -475,6 +476,7 @@ void PruebaArranque::baseFaltanteTerminaConMensaje_data()
 void PruebaArranque::baseFaltanteTerminaConMensaje()
 {
     QFETCH(bool, falta);
+    QFETCH(QString, causa);
     EntornoPrueba e(false);
     if (!falta)
         e.escribe(QStringLiteral("base0.mdb"), QByteArray(4096, 'x'));
@@ -486,10 +488,11 @@ void PruebaArranque::baseFaltanteTerminaConMensaje()
     QTest::qWait(1200);
     QCOMPARE(e.guion.mostrados.size(), 1);
     const QString m = e.guion.ultimo();
-    QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\nError ")),
+    // The cause in Spanish first, the engine's number and words after it.
+    QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
+                          + causa),
              qPrintable(m));
-    // The engine's own words follow the number.
-    QVERIFY(m.section(QStringLiteral(": "), 1).size() > 3);
+    QVERIFY2(m.contains(QRegularExpression(QStringLiteral("\\(Error \\d+(: .{4,})?\\)$"))), qPrintable(m));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
     QVERIFY(!e.existe(QStringLiteral("config.ini")));
 }

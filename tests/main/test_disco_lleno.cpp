@@ -8,7 +8,9 @@
 #include "contest_output/form9.h"
 #include "main/form1.h"
 #include "main/form11.h"
+#include "platform/aplicacion.h"
 #include "platform/causas.h"
+#include "platform/dialogos.h"
 #include "store/configuracion.h"
 #include "store/form16.h"
 #include "store/form2.h"
@@ -20,6 +22,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -97,8 +100,10 @@ const QList<Caso> &Casos()
                  form1()->GuardaQSO();
              }
          },
-         // The store fails for the same cause: its own message is the one message.
-         QStringLiteral("No se pudo guardar el QSO con LU5ABC"), QStringLiteral("disk I/O error")},
+         // The store fails for the same cause: its own message is the one message,
+         // the cause in Spanish before SQLite's words.
+         QStringLiteral("No se pudo guardar el QSO con LU5ABC"),
+         QStringLiteral("\n\n") + CausaDeErrno(EFBIG) + QStringLiteral(" (Error 10: disk I/O error)")},
         {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
          [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
         {"satelites.txt desde su editor",
@@ -136,6 +141,29 @@ const QList<Caso> &Casos()
              f->Text2->setText(QStringLiteral("Pedro"));
          },
          [] { form9()->Command1_Click(); }, QStringLiteral("No se pudo guardar ")},
+        // The header's data and the Cabrillo file share the folder and the cause: one box names both.
+        {"encabezado Cabrillo y su archivo",
+         {{"datos.cbr", "Juan\r\nCalle 1\r\n\r\n\r\njuan@example.org\r\n"}},
+         [](EntornoPrueba &e) {
+             Form9 *f = form9();
+             f->Text1->setText(QStringLiteral("LU1ABC"));
+             f->Text2->setText(QStringLiteral("Pedro"));
+             const QString ruta = e.carpeta() + QStringLiteral("/LU1ABC.log");
+             FijaContestadorDialogos([ruta](bool, const QString &, const QString &) { return ruta; });
+         },
+         [] { form9()->Command1_Click(); }, QStringLiteral("No se pudo guardar ")},
+        // "Salir de Concurso" and the closing it runs write the same two files.
+        {"salir del concurso",
+         {{"varCW.cfg", "COM3\r\n 1 \r\n"}, {"varOsc.cfg", " 0 \r\n"}},
+         [](EntornoPrueba &e) { e.escribe(QStringLiteral("macros_concurso.cfg"), kMacros); },
+         // Made in the child: the keyer's thread must be the child's own.
+         [] {
+             Form4 *f = form4();
+             f->show();
+             f->Check7->setChecked(true);
+             f->sdc_Click();
+         },
+         QStringLiteral("No se pudo guardar varCW.cfg ni varOsc.cfg\n")},
     };
     return casos;
 }
@@ -149,6 +177,9 @@ private slots:
     void archivoViejoQuedaYSeAvisaUnaVez();
     void conEspacioSeEscribe();
     void memIniQueNoSeEscribeSeAvisaUnaVez();
+    void configuracionSeDejaConElDiscoLleno_data();
+    void configuracionSeDejaConElDiscoLleno();
+    void limiteDeArchivoNoTerminaElPrograma();
 };
 
 void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
@@ -236,6 +267,78 @@ void PruebaDiscoLleno::memIniQueNoSeEscribeSeAvisaUnaVez()
     }
     QCOMPARE(e.guion.textos(),
              QStringList{QStringLiteral("No se pudo escribir mem.ini.\n\n") + CausaEnCastellano(EISDIR)});
+}
+
+void PruebaDiscoLleno::configuracionSeDejaConElDiscoLleno_data()
+{
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<bool>("sigueAbierta");
+    QTest::addColumn<QString>("mensaje");
+    // Guardar keeps the window for another try; Cancelar is the way out.
+    QTest::newRow("Guardar") << QStringLiteral("Command1") << true
+                             << QStringLiteral("No se pudo guardar config.ini:\n") + Causa();
+    QTest::newRow("Cancelar") << QStringLiteral("Command2") << false
+                              << QStringLiteral("No se pudo guardar config.ini:\n") + Causa()
+                                     + QStringLiteral("\n\nconfig.ini queda como estaba.");
+}
+
+// The settings window refuses its close box and Esc: on a full disk its
+// buttons still let the operator out, with config.ini as it was.
+void PruebaDiscoLleno::configuracionSeDejaConElDiscoLleno()
+{
+    QFETCH(QString, boton);
+    QFETCH(bool, sigueAbierta);
+    QFETCH(QString, mensaje);
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Principal();
+    LeeConfig();
+    Form2 *f = form2();
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->Text2->setText(QStringLiteral("LU9ZZZ"));
+    e.guion.limpia();
+
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(1, [&] {
+        QTest::keyClick(f, Qt::Key_Escape);
+        f->close();
+        QStringList textos = e.guion.textos();
+        textos << QStringLiteral("abierta tras Esc: %1").arg(f->isVisible());
+        QTest::mouseClick(f->findChild<QPushButton *>(boton), Qt::LeftButton);
+        return textos << e.guion.textos().mid(textos.size() - 1)
+                      << QStringLiteral("abierta: %1").arg(f->isVisible());
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos, (QStringList{QStringLiteral("abierta tras Esc: 1"), mensaje,
+                                    QStringLiteral("abierta: %1").arg(sigueAbierta)}));
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
+    QCOMPARE(QDir(e.carpeta()).entryList({QStringLiteral("*.~*")}, QDir::Files), QStringList());
+}
+
+// Under a shell's file-size limit the program is not killed at the first
+// store: the write fails, the operator is told, and the typed QSO stays.
+void PruebaDiscoLleno::limiteDeArchivoNoTerminaElPrograma()
+{
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    Form1 *f = Principal();
+    f->Timer1_Timer();
+    e.guion.limpia();
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(200, [&] {
+        // The child starts as a shell would start the program: SIGXFSZ at its default.
+        ::signal(SIGXFSZ, SIG_DFL);
+        IgnoraSenalDeTamanoDeArchivo();
+        f->Corresponsal->setText(QStringLiteral("LU5ABC"));
+        const bool guardado = f->GuardaQSO();
+        return e.guion.textos() << QStringLiteral("guardado: %1, en el campo: %2").arg(guardado).arg(f->Corresponsal->text());
+    });
+    QVERIFY2(r.terminoBien, "la señal SIGXFSZ terminó el programa");
+    QCOMPARE(r.textos.size(), 2);
+    QVERIFY2(r.textos.first().startsWith(QStringLiteral("No se pudo guardar el QSO con LU5ABC en el log Mi Log.\n\n")
+                                         + CausaDeErrno(EFBIG)),
+             qPrintable(r.textos.first()));
+    QCOMPARE(r.textos.last(), QStringLiteral("guardado: 0, en el campo: LU5ABC"));
 }
 
 QTEST_MAIN(PruebaDiscoLleno)

@@ -8,6 +8,7 @@
 #include "store/globales.h"
 
 #include <QtTest>
+#include <algorithm>
 
 class PruebaListaLog : public QObject {
     Q_OBJECT
@@ -23,6 +24,8 @@ private slots:
     void celdaVaciaNoHeredaDeLaFilaAnterior();
     void baseSinColumnasNuevasSeActualizaAlListar();
     void ordenPorColumna();
+    void ordenPorFechaYHora_data();
+    void ordenPorFechaYHora();
     void filtroDeLaCajaDePagina();
     void nombreConComaNoConfundeLaCuenta();
 };
@@ -274,6 +277,46 @@ void PruebaListaLog::ordenPorColumna()
     QCOMPARE(estaciones(), (QStringList{"Q3", "Q2", "Q1"}));
     f->ListView2_ColumnClick(2);  // "ID" sorts by "Banda"
     QCOMPARE(f->ListView2->sortColumn(), 3);
+}
+
+void PruebaListaLog::ordenPorFechaYHora_data()
+{
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<QStringList>("ascendente");
+    // Shown as text, these dates would order by day (01/09, 01/10, 02/09)
+    // and the two QSOs of one minute would tie.
+    QTest::newRow("Fecha") << 9 << QStringList{"LU1A", "LU2B", "LU3C", "LU4D", "LU5E"};
+    QTest::newRow("Hora UTC") << 10 << QStringList{"LU5E", "LU2B", "LU3C", "LU1A", "LU4D"};
+}
+
+void PruebaListaLog::ordenPorFechaYHora()
+{
+    QFETCH(int, columna);
+    QFETCH(QStringList, ascendente);
+    EntornoPrueba e;
+    Form1 *f = ventana();
+    {
+        Base b;
+        QVERIFY(b.abre());
+        const char *const filas[][3] = {{"LU1A", "31/12/2023", "12:00:00"},
+                                        {"LU2B", "01/09/2024", "09:30:05"},
+                                        {"LU3C", "02/09/2024", "09:30:40"},
+                                        {"LU4D", "01/10/2024", "23:59:00"},
+                                        {"LU5E", "15/01/2025", "00:10:00"}};
+        for (const auto &r : filas)
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("SSB")},
+                                                            {4, QString::fromLatin1(r[0])},
+                                                            {5, QString::fromLatin1(r[1])},
+                                                            {6, QString::fromLatin1(r[2])},
+                                                            {11, QStringLiteral("F")}})
+                    > 0);
+    }
+    carga(QStringLiteral("F"));
+    f->ListView2_ColumnClick(columna);
+    QCOMPARE(estaciones(), ascendente);
+    f->ListView2_ColumnClick(columna);
+    std::reverse(ascendente.begin(), ascendente.end());
+    QCOMPARE(estaciones(), ascendente);
 }
 
 void PruebaListaLog::filtroDeLaCajaDePagina()

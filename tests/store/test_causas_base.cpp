@@ -1,0 +1,111 @@
+// A database failure the operator sees names its cause in Spanish first,
+// with SQLite's number and words after it, in either entry window.
+#include "support/entorno.h"
+#include "contest/concurso_prueba.h"
+
+#include "platform/causas.h"
+#include "store/basededatos.h"
+
+#include <QtTest>
+
+#include <cerrno>
+#include <sqlite3.h>
+
+using namespace prueba;
+
+class PruebaCausasBase : public QObject {
+    Q_OBJECT
+private slots:
+    void causaPrimero_data();
+    void causaPrimero();
+    void guardarConBaseDanada_data();
+    void guardarConBaseDanada();
+};
+
+void PruebaCausasBase::causaPrimero_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("descripcion");
+    QTest::addColumn<int>("sistema");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("disco lleno") << int(SQLITE_FULL) << "database or disk is full" << 0
+                                 << "el disco está lleno (Error 13: database or disk is full)";
+    QTest::newRow("límite de tamaño") << int(SQLITE_IOERR) << "disk I/O error" << EFBIG
+                                      << CausaDeErrno(EFBIG) + " (Error 10: disk I/O error)";
+    QTest::newRow("disco lleno al escribir") << int(SQLITE_IOERR) << "disk I/O error" << ENOSPC
+                                             << "el disco está lleno (Error 10: disk I/O error)";
+    QTest::newRow("falla del disco") << int(SQLITE_IOERR) << "disk I/O error" << 0
+                                     << "error de lectura o escritura en el disco (Error 10: disk I/O error)";
+    QTest::newRow("dañada") << int(SQLITE_NOTADB) << "file is not a database" << 0
+                            << "la base de datos está dañada (Error 26: file is not a database)";
+    QTest::newRow("en uso") << int(SQLITE_BUSY) << "database is locked" << 0
+                            << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5: database is locked)";
+    QTest::newRow("tabla bloqueada") << int(SQLITE_LOCKED) << "database table is locked" << 0
+                                     << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6: database table is locked)";
+    QTest::newRow("sin nombre propio") << int(SQLITE_CONSTRAINT) << "constraint failed" << 0
+                                       << "la base de datos rechazó la operación (Error 19: constraint failed)";
+    QTest::newRow("archivo que falta") << int(ErrArchivoNoEncontrado) << "No se pudo encontrar el archivo 'base0.mdb'." << 0
+                                       << "No se pudo encontrar el archivo 'base0.mdb'. (Error 3024)";
+}
+
+void PruebaCausasBase::causaPrimero()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, descripcion);
+    QFETCH(int, sistema);
+    QFETCH(QString, esperado);
+    ErrorBase e;
+    e.numero = numero;
+    e.descripcion = descripcion;
+    e.sistema = sistema;
+    QCOMPARE(CausaDeErrorBase(e), esperado);
+}
+
+void PruebaCausasBase::guardarConBaseDanada_data()
+{
+    QTest::addColumn<bool>("concurso");
+    QTest::newRow("ventana principal") << false;
+    QTest::newRow("ventana del concurso") << true;
+}
+
+// base0.mdb overwritten by another program while the window is open: the
+// store says so in Spanish and the typed call stays.
+void PruebaCausasBase::guardarConBaseDanada()
+{
+    QFETCH(bool, concurso);
+    EntornoPrueba e;
+    QLineEdit *senal = nullptr;
+    std::function<void()> guarda;
+    if (concurso) {
+        Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        QVERIFY(f);
+        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+        f->RSR->setText(QStringLiteral("023"));
+        senal = f->Corresponsal;
+        guarda = [f] { f->Form_KeyPress_Enter(); };
+    } else {
+        Form1 *f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        LogEnUso = QStringLiteral("Prueba");
+        f->Label2->setText(QStringLiteral("LU1AAA"));
+        f->Timer1_Timer();
+        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+        f->RSE->setText(QStringLiteral("59"));
+        f->RSR->setText(QStringLiteral("59"));
+        senal = f->Corresponsal;
+        guarda = [f] { f->GuardaQSO(); };
+    }
+    e.escribe(QStringLiteral("base0.mdb"), QByteArray(8192, 'x'));
+    e.guion.limpia();
+    guarda();
+    QCOMPARE(e.guion.textos().size(), 1);
+    const QString m = e.guion.ultimo();
+    QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26: ")),
+             qPrintable(m));
+    QCOMPARE(senal->text(), QStringLiteral("LU7BBB"));
+}
+
+QTEST_MAIN(PruebaCausasBase)
+#include "test_causas_base.moc"
