@@ -2,6 +2,8 @@
 
 #include "main/aviso_actualizacion.h"
 
+#include <QElapsedTimer>
+
 #include "contest/form4.h"
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
@@ -440,8 +442,15 @@ void Form1::Form_Load()
             activos << t;
             t->stop();
         }
+    // A small log is upgraded in a blink: the window shows only once the
+    // upgrade has taken long enough to be noticed, not as a flash.
     std::unique_ptr<AvisoActualizacion> aviso;
-    const AvanceActualizacion avance = [&aviso](int porcentaje) {
+    QElapsedTimer desdeElInicio;
+    const AvanceActualizacion avance = [&aviso, &desdeElInicio](int porcentaje) {
+        if (!desdeElInicio.isValid())
+            desdeElInicio.start();
+        if (!aviso && desdeElInicio.elapsed() < 300)
+            return;
         if (!aviso)
             aviso = std::make_unique<AvisoActualizacion>();
         aviso->avanza(porcentaje);

@@ -424,6 +424,8 @@ int esperaOcupada(void *, int veces)
     if (!sigue && aviso)
         aviso->close();
     return sigue ? 1 : 0;
+}
+
 // The connection's last failure, with the errno SQLite keeps for an
 // input/output or open failure.
 ErrorBase errorDe(sqlite3 *db)
