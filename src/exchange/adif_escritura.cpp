@@ -9,6 +9,17 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+// True when every character of `v` has a Windows-1252 byte.
+bool CabeEnAnsi(QStringView v)
+{
+    for (QChar c : v)
+        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
+            return false;
+    return true;
+}
+} // namespace
+
 QString ValorADIF(const QString &valor)
 {
     // Most values are plain printable ASCII and go as they are, without a copy.
@@ -25,19 +36,44 @@ QString ValorADIF(const QString &valor)
     for (qsizetype i = 0; i < valor.size(); ++i) {
         const QChar c = valor.at(i);
         if (c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) {
-            s.append(QLatin1Char('?'));
-            ++i;
+            s.append(c);
+            s.append(valor.at(++i));
+            continue;
+        }
+        if (c.isSurrogate()) {
+            // Half a pair is no character: UTF-8 cannot carry it.
+            s.append(QChar(QChar::ReplacementCharacter));
             continue;
         }
         const int k = CodigoAnsi(c);
-        if (k < 0)
-            s.append(QLatin1Char('?'));
-        else if (k < 0x20 || k == 0x7F)
+        if (k < 0 && c.category() == QChar::Other_Control)
+            s.append(QLatin1Char(' '));  // a C1 control the code page has no byte for
+        else if (k >= 0 && (k < 0x20 || k == 0x7F))
             s.append(QLatin1Char(' '));
         else
             s.append(c);
     }
     return s;
+}
+
+qsizetype LargoValorADIF(const QString &valorLimpio)
+{
+    if (CabeEnAnsi(valorLimpio))
+        return valorLimpio.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < valorLimpio.size(); ++i) {
+        const char16_t u = valorLimpio.at(i).unicode();
+        if (u < 0x80)
+            n += 1;
+        else if (u < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(u) && i + 1 < valorLimpio.size() && valorLimpio.at(i + 1).isLowSurrogate()) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
 }
 
 namespace {
@@ -48,7 +84,7 @@ void AgregaCampo(QString &s, QLatin1String etiqueta, const QString &valor)
     s += QLatin1Char('<');
     s += etiqueta;
     s += QLatin1Char(':');
-    s += QString::number(v.size());
+    s += QString::number(LargoValorADIF(v));
     s += QLatin1Char('>');
     s += v;
 }
@@ -63,7 +99,7 @@ void AgregaOpcional(QString &s, QLatin1String etiqueta, const QString &valor)
 QString CampoADIF(const QString &etiqueta, const QString &valor)
 {
     const QString v = ValorADIF(valor);
-    return QLatin1Char('<') + etiqueta + QLatin1Char(':') + QString::number(v.size()) + QLatin1Char('>') + v;
+    return QLatin1Char('<') + etiqueta + QLatin1Char(':') + QString::number(LargoValorADIF(v)) + QLatin1Char('>') + v;
 }
 
 QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor)
@@ -259,24 +295,108 @@ bool ArchivoADIF::vacia()
     return !fallo_;
 }
 
+namespace {
+// Where the data specifier that begins at `i` ("<NAME:n>" or "<NAME:n:T>")
+// ends, and its n; -1 when there is none at `i`.
+qsizetype FinDeEspecificador(const QString &l, qsizetype i, qint64 *largo)
+{
+    qsizetype j = i + 1;
+    auto letraONumero = [](char16_t u) {
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+    };
+    const qsizetype inicioNombre = j;
+    while (j < l.size() && letraONumero(l.at(j).unicode()))
+        ++j;
+    if (j == inicioNombre || j >= l.size() || l.at(j) != QLatin1Char(':'))
+        return -1;
+    ++j;
+    qint64 n = 0;
+    const qsizetype inicioLargo = j;
+    while (j < l.size() && l.at(j).isDigit() && l.at(j).unicode() < 0x80 && j - inicioLargo < 10)
+        n = n * 10 + (l.at(j++).unicode() - '0');
+    if (j == inicioLargo || j >= l.size())
+        return -1;
+    if (l.at(j) == QLatin1Char(':') && j + 2 < l.size() && letraONumero(l.at(j + 1).unicode()))
+        j += 2;
+    if (l.at(j) != QLatin1Char('>'))
+        return -1;
+    *largo = n;
+    return j + 1;
+}
+
+void AgregaAnsi(char *&p, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        *p++ = char(u);
+    } else {
+        const int k = CodigoAnsi(c);
+        *p++ = k < 0 ? '?' : char(k);
+    }
+}
+} // namespace
+
 bool ArchivoADIF::escribeLinea(const QString &linea)
 {
     // ASCII goes byte for byte; the rest through the code page's table. One
-    // byte a character, written in place: the buffer grows once a line.
+    // byte a character, written in place: the buffer grows once a line. A
+    // value the code page cannot hold goes whole as UTF-8, the length in its
+    // data specifier counting those bytes (see LargoValorADIF): the line is
+    // walked field by field to find where such a value begins and ends.
     const qsizetype antes = buf_.size();
-    buf_.resize(antes + linea.size() + 2);
+    const bool todoAnsi = CabeEnAnsi(linea);
+    buf_.resize(antes + (todoAnsi ? linea.size() : linea.size() * 3) + 2);
     char *p = buf_.data() + antes;
-    for (QChar c : linea) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            *p++ = char(u);
-        } else {
-            const int k = CodigoAnsi(c);
-            *p++ = k < 0 ? '?' : char(k);
+    if (todoAnsi) {
+        for (QChar c : linea)
+            AgregaAnsi(p, c);
+    } else {
+        qsizetype i = 0;
+        while (i < linea.size()) {
+            qint64 largo = 0;
+            const qsizetype ini = linea.at(i) == QLatin1Char('<') ? FinDeEspecificador(linea, i, &largo) : -1;
+            if (ini < 0) {
+                AgregaAnsi(p, linea.at(i++));
+                continue;
+            }
+            while (i < ini)
+                *p++ = char(linea.at(i++).unicode());
+            // n characters the code page holds, or characters whose UTF-8
+            // takes n bytes: the first n characters of the second kind hold
+            // one the code page cannot, so the two never mix up.
+            if (ini + largo <= linea.size() && CabeEnAnsi(QStringView(linea).mid(ini, largo))) {
+                while (i < ini + largo)
+                    AgregaAnsi(p, linea.at(i++));
+                continue;
+            }
+            const char *inicioValor = p;
+            while (i < linea.size() && p - inicioValor < largo) {
+                char32_t u = linea.at(i++).unicode();
+                if (QChar::isHighSurrogate(u) && i < linea.size() && linea.at(i).isLowSurrogate())
+                    u = QChar::surrogateToUcs4(char16_t(u), linea.at(i++).unicode());
+                else if (QChar::isSurrogate(u))
+                    u = QChar::ReplacementCharacter;
+                if (u < 0x80) {
+                    *p++ = char(u);
+                } else if (u < 0x800) {
+                    *p++ = char(0xC0 | (u >> 6));
+                    *p++ = char(0x80 | (u & 0x3F));
+                } else if (u < 0x10000) {
+                    *p++ = char(0xE0 | (u >> 12));
+                    *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *p++ = char(0x80 | (u & 0x3F));
+                } else {
+                    *p++ = char(0xF0 | (u >> 18));
+                    *p++ = char(0x80 | ((u >> 12) & 0x3F));
+                    *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *p++ = char(0x80 | (u & 0x3F));
+                }
+            }
         }
     }
     *p++ = '\r';
     *p = '\n';
+    buf_.resize(p + 1 - buf_.data());
     if (buf_.size() >= (1 << 16))
         return vacia();
     return !fallo_;

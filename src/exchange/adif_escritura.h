@@ -1,9 +1,10 @@
 #pragma once
 // The ADIF (.adi) text that the program writes: fields, records, the header and
 // the value conversions the file writers share. Pure functions over text; the
-// files are Windows-1252, one byte per character, so every text produced here
-// holds only characters that Windows-1252 can hold and a field's length is both
-// its number of characters and its number of bytes.
+// files are Windows-1252, one byte per character, except a value holding a
+// character Windows-1252 cannot hold (an emoji, Cyrillic): that value goes
+// whole as UTF-8, and its data specifier's length counts the UTF-8 bytes, so
+// a byte-counting reader keeps the framing and the value comes back whole.
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -11,12 +12,16 @@
 
 #include <functional>
 
-// A value as it goes into a file: a character Windows-1252 cannot hold becomes
-// "?" (a character outside the basic plane is one "?"), and a control
-// character (CR, LF, tab ...) becomes a blank, so a record stays on one line.
+// A value as it goes into a file: a control character (CR, LF, tab ...)
+// becomes a blank, so a record stays on one line, and half a surrogate pair
+// becomes U+FFFD; every other character stays as it is.
 QString ValorADIF(const QString &valor);
+// The length a data specifier declares for a value cleaned by ValorADIF: its
+// number of characters when Windows-1252 holds them all (one byte each), else
+// the number of bytes of its UTF-8.
+qsizetype LargoValorADIF(const QString &valorLimpio);
 
-// "<TAG:n>value", n the length of the cleaned value; "<TAG:0>" for an empty one.
+// "<TAG:n>value", n the LargoValorADIF of the cleaned value; "<TAG:0>" for an empty one.
 QString CampoADIF(const QString &etiqueta, const QString &valor);
 // The field only when the value with blanks removed at both ends is not empty;
 // the value is then written as given (untrimmed). Otherwise an empty text.
@@ -66,7 +71,9 @@ class ArchivoADIF {
 public:
     explicit ArchivoADIF(const QString &ruta);
     bool abre();                           // false when the file cannot be created
-    bool escribeLinea(const QString &linea);  // the line in Windows-1252 and CR LF
+    // The line in Windows-1252 and CR LF; a value whose data specifier counts
+    // UTF-8 bytes (see LargoValorADIF) goes as UTF-8.
+    bool escribeLinea(const QString &linea);
     bool confirma();                       // false when it could not be put in place
     void cancela();
     QString error() const;

@@ -110,6 +110,7 @@ private slots:
     void cabrilloSinQSOs();
     void cabrilloSobregrabarNoVuelveAPreguntar();
     void adifConcurso();
+    void adifConcursoIntercambioEnUTF8();
     void adifConcursoOtraSenalNoEscribe();
     void adifConcursoSinQSOs();
     void adifYCabrilloFrecuenciaDeLaFila();
@@ -332,6 +333,36 @@ void PruebaSalida::adifConcurso()
     const LecturaADIF l = LeeADIFEstricto(e.lee(QStringLiteral("patria.adi")));
     QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
     QCOMPARE(l.registros.size(), 4);
+}
+
+// An exchange Windows-1252 cannot hold goes whole as UTF-8 with its length in
+// bytes; the one beside it, with accents only, stays in Windows-1252.
+void PruebaSalida::adifConcursoIntercambioEnUTF8()
+{
+    Entorno e;
+    FijaRelojPrueba(QDateTime(QDate(2024, 7, 24), QTime(23, 30, 5)));
+    Concurso(QStringLiteral("Patria"), {{"SSB", "40m", "R1ABC", "20240315", "0942", "Córdoba", "Москва \U0001F600"}});
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("patria.adi"));
+    FijaAbridorEditor([](const QString &) { return true; });
+    e.guion.respuestas = {RespNo};
+    ExportaADIFConcurso(QStringLiteral("Patria"), QStringLiteral("LU1AAA"));
+    FijaAbridorEditor({});
+    FijaRelojPrueba(QDateTime());
+    const QByteArray archivo = e.lee(QStringLiteral("patria.adi"));
+    const QByteArray registro =
+        "<STATION_CALLSIGN:6>LU1AAA<CALL:5>R1ABC<QSO_DATE:8>20240315<TIME_ON:4>0942<MODE:3>SSB<FREQ:5>7.000"
+        "<RST_SENT:2>59<STX_STRING:7>C\xF3rdoba<RST_RCVD:2>59"
+        "<SRX_STRING:17>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xF0\x9F\x98\x80"
+        "<CONTEST_ID:6>Patria<EOR>\r\n";
+    QVERIFY2(archivo.endsWith("<EOH>\r\n" + registro), archivo.constData());
+    const LecturaADIF l = LeeADIFEstricto(archivo);
+    QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+    QCOMPARE(l.registros.size(), 1);
+    // Cabrillo is ASCII: this exchange is the ADIF file's matter only, so the
+    // contest goes before the environment checks every contest's Cabrillo.
+    e.guion.respuestas = {RespSi};
+    QVERIFY(EliminaConcurso(QStringLiteral("Patria")));
 }
 
 void PruebaSalida::adifConcursoOtraSenalNoEscribe()

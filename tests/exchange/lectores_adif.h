@@ -5,7 +5,11 @@
 //    deviation it finds: only data specifiers, <EOH> and <EOR> (no other mark),
 //    each length counted in the file's bytes and nothing but a line end
 //    between a value and the next tag; the header, the values of typed
-//    fields, the characters and the line ends;
+//    fields, the characters and the line ends. ADIF's own characters for ADI
+//    are ASCII 32-126 with a length that counts them, one byte each; the
+//    reader also takes a value in printable Windows-1252 or a value that is
+//    whole, well-formed UTF-8 (no C1 controls), its length in bytes, as
+//    loggers exchange them;
 //  - LeeADIFTolerante reads characters the way simple loggers do: a regular
 //    expression finds each tag, the length counts characters of the text
 //    decoded one byte to one character, and everything before <EOH> is skipped.
@@ -90,6 +94,36 @@ inline bool ByteImprimible(uchar b)
     if (b < 0x20 || b == 0x7F)
         return false;
     return !(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D);
+}
+
+// True when the bytes of `v` at or above 0x80 are all whole UTF-8 sequences
+// (no overlong form, no surrogate, no C1 control) and there is at least one.
+inline bool EsUtf8NoAscii(const QByteArray &v)
+{
+    bool alguno = false;
+    for (qsizetype i = 0; i < v.size();) {
+        const uchar c = uchar(v.at(i));
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int k = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (k == 0 || i + k > v.size())
+            return false;
+        char32_t u = c & (0xFF >> (k + 1));
+        for (int j = 1; j < k; ++j) {
+            const uchar d = uchar(v.at(i + j));
+            if ((d & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (d & 0x3F);
+        }
+        if ((k == 3 && u < 0x800) || (k == 4 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u <= 0xDFFF)
+            || (u >= 0x80 && u <= 0x9F))
+            return false;
+        alguno = true;
+        i += k;
+    }
+    return alguno;
 }
 
 inline void RevisaValor(const QString &campo, const QString &v, QStringList *p)
@@ -224,8 +258,11 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
         }
         const QByteArray valor = b.mid(i, largo);
         i += largo;
+        // A value is Windows-1252 or, whole, UTF-8 (its length in bytes, as
+        // above); ASCII control codes are refused in either.
+        const bool utf8 = EsUtf8NoAscii(valor);
         for (char c : valor)
-            if (!ByteImprimible(uchar(c)))
+            if (utf8 ? uchar(c) < 0x20 || uchar(c) == 0x7F : !ByteImprimible(uchar(c)))
                 p << QStringLiteral("%1: byte 0x%2 no permitido").arg(nombre).arg(uchar(c), 2, 16, QLatin1Char('0'));
         const CampoLeido campo{nombre.toUpper(), QString::fromLatin1(valor)};
         if (enEncabezado) {

@@ -16,6 +16,8 @@ private slots:
     void campo();
     void campoCuentaLosBytesEscritos_data();
     void campoCuentaLosBytesEscritos();
+    void bytesEnArchivo_data();
+    void bytesEnArchivo();
     void campoOpcional_data();
     void campoOpcional();
     void encabezado();
@@ -52,8 +54,15 @@ void PruebaAdifEscritura::campo_data()
     QTest::newRow("dos puntos") << "COMMENT" << "a:b" << "<COMMENT:3>a:b";
     QTest::newRow("blancos se guardan") << "QSLMSG" << "  " << "<QSLMSG:2>  ";
     QTest::newRow("diez caracteres") << "COMMENT" << "0123456789" << "<COMMENT:10>0123456789";
-    QTest::newRow("fuera de Windows-1252") << "NAME" << QString::fromUtf8("Zoë → 中") << "<NAME:7>Zoë ? ?";
-    QTest::newRow("fuera del plano básico, un solo ?") << "NAME" << QString::fromUtf8("a😀b") << "<NAME:3>a?b";
+    // A value Windows-1252 cannot hold whole stays as it is; its length counts
+    // the bytes of its UTF-8.
+    QTest::newRow("fuera de Windows-1252, en UTF-8") << "NAME" << QString::fromUtf8("Zoë → 中") << "<NAME:12>Zoë → 中";
+    QTest::newRow("fuera del plano básico, cuatro bytes") << "NAME" << QString::fromUtf8("a😀b") << "<NAME:6>a😀b";
+    QTest::newRow("emoji en una observación") << "COMMENT" << QString::fromUtf8("73 😀") << "<COMMENT:7>73 😀";
+    QTest::newRow("cirílico") << "NAME" << QString::fromUtf8("Иван") << "<NAME:8>Иван";
+    QTest::newRow("bandera") << "COMMENT" << QString::fromUtf8("🇦🇷") << "<COMMENT:8>🇦🇷";
+    QTest::newRow("sustituto suelto") << "COMMENT" << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"))
+                                      << (QStringLiteral("<COMMENT:5>x") + QChar(QChar::ReplacementCharacter) + QStringLiteral("y"));
     QTest::newRow("saltos de línea en blanco") << "COMMENT" << "uno\r\ndos\tx" << "<COMMENT:10>uno  dos x";
     QTest::newRow("euro cabe en Windows-1252") << "COMMENT" << "5 €" << "<COMMENT:3>5 €";
 }
@@ -79,14 +88,67 @@ void PruebaAdifEscritura::campoCuentaLosBytesEscritos_data()
     QTest::newRow("sustituto suelto") << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"));
 }
 
+namespace {
+// The bytes ArchivoADIF puts in a file for one line, without its CR LF.
+QByteArray BytesDeLinea(const QString &linea)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("linea.adi"));
+    ArchivoADIF archivo(ruta);
+    if (!archivo.abre() || !archivo.escribeLinea(linea) || !archivo.confirma())
+        return QByteArray("(no se pudo escribir)");
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("(no se pudo leer)");
+    QByteArray b = f.readAll();
+    if (!b.endsWith("\r\n"))
+        return QByteArray("(sin CR LF) ") + b;
+    b.chop(2);
+    return b;
+}
+} // namespace
+
 void PruebaAdifEscritura::campoCuentaLosBytesEscritos()
 {
     QFETCH(QString, valor);
-    const QByteArray bytes = AAnsi(CampoADIF(QStringLiteral("COMMENT"), valor));
+    const QByteArray bytes = BytesDeLinea(CampoADIF(QStringLiteral("COMMENT"), valor));
     const qsizetype cierre = bytes.indexOf('>');
     const int n = bytes.mid(9, cierre - 9).toInt();
     QCOMPARE(bytes.size() - cierre - 1, qsizetype(n));
     QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+}
+
+// The exact bytes of a line in the file: values Windows-1252 holds one byte a
+// character as always, a value it cannot hold whole as UTF-8 with its byte
+// count, and the values around it untouched.
+void PruebaAdifEscritura::bytesEnArchivo_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QByteArray>("esperado");
+    auto c = [](const char *etiqueta, const char *valor) {
+        return CampoADIF(QLatin1String(etiqueta), QString::fromUtf8(valor));
+    };
+    QTest::newRow("acentos en Windows-1252") << c("COMMENT", "Año") << QByteArray("<COMMENT:3>A\xF1o");
+    QTest::newRow("euro en Windows-1252") << c("COMMENT", "5 €") << QByteArray("<COMMENT:3>5 \x80");
+    QTest::newRow("emoji en UTF-8") << c("COMMENT", "73 😀") << QByteArray("<COMMENT:7>73 \xF0\x9F\x98\x80");
+    QTest::newRow("bandera en UTF-8") << c("COMMENT", "🇦🇷")
+                                      << QByteArray("<COMMENT:8>\xF0\x9F\x87\xA6\xF0\x9F\x87\xB7");
+    QTest::newRow("cirílico en UTF-8") << c("NAME", "Иван") << QByteArray("<NAME:8>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD");
+    QTest::newRow("el valor entero en UTF-8, su ë también")
+        << c("NAME", "Zoë → 中") << QByteArray("<NAME:12>Zo\xC3\xAB \xE2\x86\x92 \xE4\xB8\xAD");
+    QTest::newRow("marca dentro de un valor en UTF-8")
+        << c("COMMENT", "a <EOR> 😀") << QByteArray("<COMMENT:12>a <EOR> \xF0\x9F\x98\x80");
+    QTest::newRow("registro: los demás valores siguen en Windows-1252")
+        << RegistroADIF(c("CALL", "K1ABC") + c("OPERATOR", "Peña") + c("COMMENT", "Córdoba 😀") + c("NAME", "Núñez <N:1>x"))
+        << QByteArray("<CALL:5>K1ABC<OPERATOR:4>Pe\xF1" "a<COMMENT:13>C\xC3\xB3rdoba \xF0\x9F\x98\x80"
+                      "<NAME:12>N\xFA\xF1" "ez <N:1>x<EOR>");
+}
+
+void PruebaAdifEscritura::bytesEnArchivo()
+{
+    QFETCH(QString, linea);
+    QFETCH(QByteArray, esperado);
+    QCOMPARE(BytesDeLinea(linea), esperado);
 }
 
 void PruebaAdifEscritura::campoOpcional_data()

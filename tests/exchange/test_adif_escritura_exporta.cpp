@@ -116,6 +116,19 @@ void PruebaExportaADIF::lectorEstricto_data()
     QTest::newRow("otra marca") << enc + "<CALL:5>LU1AA<EOX><EOR>\r\n" << false;
     QTest::newRow("largo en caracteres de un valor UTF-8")
         << enc + "<COMMENT:3>" + QStringLiteral("Año").toUtf8() + "<EOR>\r\n" << false;
+    // A value in UTF-8, whole and well formed, its length in bytes, as
+    // loggers exchange them; its continuation bytes may be any of 0x80-0xBF,
+    // those Windows-1252 leaves undefined included (0x81 in this emoji).
+    QTest::newRow("UTF-8 entero, largo en bytes")
+        << enc + "<COMMENT:7>" + QStringLiteral("73 \U0001F601").toUtf8() + "<EOR>\r\n" << true;
+    QTest::newRow("cirílico y bandera en UTF-8 junto a Windows-1252")
+        << enc + "<OPERATOR:4>Pe\xF1" "a<COMMENT:" + QByteArray::number(QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8().size())
+               + ">" + QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8() + "<EOR>\r\n"
+        << true;
+    QTest::newRow("control C1 en UTF-8") << enc + "<COMMENT:3>a\xC2\x81<EOR>\r\n" << false;
+    QTest::newRow("control ASCII en un valor UTF-8")
+        << enc + "<COMMENT:6>" + QStringLiteral("\U0001F601").toUtf8() + "\x01x<EOR>\r\n" << false;
+    QTest::newRow("byte suelto que Windows-1252 no define") << enc + "<COMMENT:3>a\x81" "b<EOR>\r\n" << false;
     QTest::newRow("largo de más") << enc + "<CALL:6>LU1AA<EOR>\r\n" << false;
     QTest::newRow("texto entre campos") << enc + "<CALL:5>LU1AA y <BAND:3>40m<EOR>\r\n" << false;
     QTest::newRow("tipo desconocido") << enc + "<CALL:5:XX>LU1AA<EOR>\r\n" << false;

@@ -776,17 +776,21 @@ private slots:
         QCOMPARE(visto, esperado);
     }
 
-    // QSOs whose remarks and operators hold end marks and tags go out in the
-    // search export and in the backup and come back from each into a fresh
-    // log as they were. The files are Windows-1252: a character it cannot
-    // hold (the emoji) goes out, and comes back, as "?".
+    // QSOs whose remarks and operators hold end marks, tags, accents, emoji,
+    // a flag and Cyrillic go out in the search export and in the backup and
+    // come back from each into a fresh log exactly as they were: a value
+    // Windows-1252 cannot hold goes whole as UTF-8.
     void marcasEnLosValoresIdaYVuelta()
     {
         Importacion i;
         const QStringList obs = {"nota <EOH> fin", "a <EOR> b", "<EOF>", "ver <CALL:4>EVIL",
-                                 QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>"};
+                                 QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>",
+                                 QStringLiteral("73 \U0001F600"), QStringLiteral("Bandera \U0001F1E6\U0001F1F7 ñandú <EOR>"),
+                                 QStringLiteral("Привет из Москвы"), QStringLiteral("Año 2024, 5 € y «ñ»")};
         const QStringList operadores = {"Ana <EOR>", "<EOH>", QStringLiteral("José Núñez"), "<CALL:4>EVIL",
-                                        QStringLiteral("Peña \U0001F600"), "x<EOR>"};
+                                        QStringLiteral("Peña \U0001F600"), "x<EOR>", QStringLiteral("Иван Петров"),
+                                        QStringLiteral("\U0001F1E6\U0001F1F7 Ñandú"), QStringLiteral("Zoë → 中"),
+                                        QStringLiteral("Muñoz")};
         {
             Base b;
             QVERIFY(b.abre());
@@ -794,7 +798,7 @@ private slots:
                 QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
                                      {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
                                       {4, QStringLiteral("K%1ABC").arg(k)}, {5, QStringLiteral("15/03/2024")},
-                                      {6, QStringLiteral("12:%1:00").arg(k * 11, 2, 10, QLatin1Char('0'))},
+                                      {6, QStringLiteral("12:%1:00").arg(k * 6, 2, 10, QLatin1Char('0'))},
                                       {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, obs.at(k)},
                                       {10, operadores.at(k)}, {11, QStringLiteral("General")},
                                       {12, QStringLiteral("14.075199")}, {13, QStringLiteral("GF05RK")},
@@ -808,10 +812,7 @@ private slots:
         for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='General' AND [Modo]<>'' "
                                                      "ORDER BY [id]"),
                                       columnas)) {
-            QStringList v = f.split(QLatin1Char('|'));
-            for (QString &x : v)
-                x = ValorADIF(x);
-            esperado << v.join(QLatin1Char('|'));
+            esperado << f;
         }
         QCOMPARE(esperado.size(), obs.size());
 
