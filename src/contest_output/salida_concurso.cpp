@@ -100,25 +100,16 @@ QString ListaDeLineas(const QStringList &numeros)
            QString::number(numeros.size() - kListadas) + QStringLiteral(" más");
 }
 
-// No line break or control character of a quoted value reaches a message:
-// the value would look like the message's own lines.
-QString SinControles(QString t)
-{
-    for (QChar &c : t)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    return t;
-}
 } // namespace
 
-QString CitaEnMensaje(const QString &valor) { return SinControles(Acota(valor, 40)); }
+QString CitaEnMensaje(const QString &valor) { return SinControles(Acota(valor, 40), QLatin1Char('?')); }
 
 QString RutaEnMensaje(const QString &ruta)
 {
     constexpr qsizetype kRuta = 64;
     if (ruta.size() <= kRuta)
-        return SinControles(ruta);
-    return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (kRuta - 1))));
+        return SinControles(ruta, QLatin1Char('?'));
+    return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (kRuta - 1))), QLatin1Char('?'));
 }
 
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }

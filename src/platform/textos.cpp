@@ -40,6 +40,19 @@ QString Acota(const QString &texto, qsizetype maximo)
     return texto.left(FinDeCaracterEntero(texto, maximo - 1)) + kPuntos;
 }
 
+QString SinControles(const QString &valor, QChar enSuLugar)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (QChar c : valor) {
+        if (c.category() != QChar::Other_Control)
+            r += c;
+        else if (!enSuLugar.isNull())
+            r += enSuLugar;
+    }
+    return r;
+}
+
 QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
 {
     // Fast path: short texts are the rule and come back untouched.

@@ -15,6 +15,11 @@ qsizetype FinDeCaracterEntero(const QString &texto, qsizetype hasta);
 // in place of what was left out; whole when it already fits.
 QString Acota(const QString &texto, qsizetype maximo);
 
+// `valor` without control characters (NUL, escapes, line breaks), or with
+// `enSuLugar` in place of each: what comes from outside must not look like a
+// message's own lines or reach a box or the log with bytes nobody typed.
+QString SinControles(const QString &valor, QChar enSuLugar = QChar());
+
 // A message's text bounded to what a box can lay out at once within any
 // screen: at most `maxLineas` lines, each of at most `maxPorLinea` units;
 // the lines left out are counted in a last line.

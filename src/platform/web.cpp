@@ -98,16 +98,6 @@ bool EtiquetaPresente(const QString &texto, const QString &etiqueta)
 
 QString InicioMostrable(const QString &texto) { return Acota(texto, kMostradoDeRespuesta); }
 
-QString SinControles(const QString &valor)
-{
-    QString r;
-    r.reserve(valor.size());
-    for (QChar c : valor)
-        if (c.category() != QChar::Other_Control)
-            r += c;
-    return r;
-}
-
 QString CausaSinPagina(const RespuestaWeb &r)
 {
     if (r.fin == RespuestaWeb::Excedida || r.fin == RespuestaWeb::Rechazada

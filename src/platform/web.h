@@ -2,6 +2,8 @@
 // HTTP for the online services: one GET per request, the page's text back,
 // one completion per request, a time-out and an abort. Every service host is a
 // setting of plataforma.ini, so tests point them at a local server.
+#include "platform/textos.h"  // SinControles, for every value taken from an answer
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -52,9 +54,6 @@ QString TextoDeHtml(const QString &html);
 constexpr qsizetype kMostradoDeRespuesta = 3000;
 // The start of `texto` that a window may show (cut at a whole character, "…").
 QString InicioMostrable(const QString &texto);
-// `valor` without control characters (NUL, escapes, line breaks): what a value
-// taken from an answer must be before it reaches a box or the log.
-QString SinControles(const QString &valor);
 
 // No service answers with more than this; past it a page is not read on.
 constexpr qint64 kTopeRespuestaWeb = 4 * 1024 * 1024;

@@ -43,6 +43,16 @@ private slots:
         QVERIFY(!r.contains(QChar::ReplacementCharacter));
     }
 
+    void sinControles()
+    {
+        QString valor = QStringLiteral("Ju");
+        valor += QChar(0);
+        valor += QChar(0);
+        valor += QString::fromUtf8("an\x1b\r\nJosé \xF0\x9F\x98\x80\t");
+        QCOMPARE(SinControles(valor), QString::fromUtf8("JuanJosé \xF0\x9F\x98\x80"));
+        QCOMPARE(SinControles(QStringLiteral("a\nb\tc"), QLatin1Char('?')), QStringLiteral("a?b?c"));
+    }
+
     void mensajeDeUnMegabyteSeAcota()
     {
         QString linea(1 << 20, QLatin1Char('x'));
