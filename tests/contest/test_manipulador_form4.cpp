@@ -1,5 +1,6 @@
 // The keyer, the macro keys and MasterCheck as the contest window drives them.
 #include "support/entorno.h"
+#include "en_la_ventana.h"
 #include "support/reloj_virtual.h"
 #include "support/servidor_http.h"
 
@@ -20,26 +21,6 @@
 namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
-
-// Runs `f` in the window thread from a timed action of the keying thread and
-// waits for it; the window's port work is done meanwhile, as the keyer's own
-// waits would do it.
-void EnLaVentana(const std::function<void()> &f)
-{
-    std::atomic<bool> hecho{false};
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            f();
-            hecho = true;
-        },
-        Qt::QueuedConnection);
-    while (!hecho) {
-        if (Manipulador *m = manipuladorExistente())
-            m->atiendePuerto();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
 
 // The DTR changes since the last clean, as on/off.
 QList<bool> CambiosDTR()

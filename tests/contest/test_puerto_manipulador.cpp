@@ -4,6 +4,7 @@
 // keyed, lets a port that came back be picked again, and the next start drops
 // the lines of every port a killed run held open.
 #include "concurso_prueba.h"
+#include "en_la_ventana.h"
 #include "support/proceso_hijo.h"
 #include "support/reloj_virtual.h"
 #include "store/base_actualizada.h"
@@ -24,26 +25,6 @@ namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0"), kCom2 = QStringLiteral("/dev/ttyS1"),
               kCom3 = QStringLiteral("/dev/ttyS2");
-
-// Runs `f` in the window thread from a timed action of the keying thread and
-// waits for it; the window's port work is done meanwhile, as the keyer's own
-// waits would do it.
-void EnLaVentana(const std::function<void()> &f)
-{
-    std::atomic<bool> hecho{false};
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            f();
-            hecho = true;
-        },
-        Qt::QueuedConnection);
-    while (!hecho) {
-        if (Manipulador *m = manipuladorExistente())
-            m->atiendePuerto();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
 
 // The operator opens the port list and takes an entry with Enter, as the
 // keyboard does it; the entry may be the one shown already.

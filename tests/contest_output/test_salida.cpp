@@ -130,6 +130,7 @@ private slots:
     void importaFTSinQSOs();
     void importaFormasDeLog_data();
     void importaFormasDeLog();
+    void importaMuchasLineasRechazadas_data();
     void importaMuchasLineasRechazadas();
     void cerrarDuranteLaImportacion();
     void transferenciaLlevaBandaYFrecuencia();
@@ -139,7 +140,6 @@ private slots:
     void importaDosVecesElMismoLog();
     void importaUTF16_data();
     void importaUTF16();
-    void importaDosMilLineasRechazadas();
     void mensajesConUnMegabyte();
     void enterDuranteLaImportacion();
 };
@@ -861,13 +861,24 @@ void PruebaSalida::importaFormasDeLog()
     QCOMPARE(e.guion.mostrados.last().titulo, QStringLiteral("Quenarix te informa"));
 }
 
+void PruebaSalida::importaMuchasLineasRechazadas_data()
+{
+    QTest::addColumn<int>("rechazadas");
+    QTest::addColumn<QString>("final");
+    // A long list names every line; 2,000 name the first with their reason,
+    // the next by number and count the rest, so the message keeps within the screen.
+    QTest::newRow("30") << 30 << QStringLiteral(", 30, 31");
+    QTest::newRow("2000") << 2000 << QStringLiteral(", 40, 41 y 1960 más");
+}
+
 void PruebaSalida::importaMuchasLineasRechazadas()
 {
-    // A long list of refused lines still names every one of them.
+    QFETCH(int, rechazadas);
+    QFETCH(QString, final);
     Entorno e;
     Concurso(QStringLiteral("Digi"), {});
     QByteArray t = "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < rechazadas; ++i)
         t += "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
     e.escribe(QStringLiteral("ft8.log"), t);
     QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
@@ -876,8 +887,10 @@ void PruebaSalida::importaMuchasLineasRechazadas()
     const QString texto = e.guion.ultimo();
     QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
              qPrintable(texto));
-    QVERIFY2(texto.endsWith(QStringLiteral(", 30, 31")), qPrintable(texto));
+    QVERIFY2(texto.endsWith(final), qPrintable(texto));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
+    for (const QString &linea : texto.split(QStringLiteral("\r\n")))
+        QVERIFY2(linea.size() <= 200, qPrintable(linea));
 }
 
 void PruebaSalida::cerrarDuranteLaImportacion()
@@ -1129,27 +1142,6 @@ void PruebaSalida::importaUTF16()
                                   "WHERE [Modo]<>'' ORDER BY [id]")),
              (QStringList{"PY2BB|20m|14074|GF05|GG66|20240601|1200", "CX3CC||10136|GF05|GF15|20240601|1201"}));
     QVERIFY2(e.guion.ultimo().startsWith(QStringLiteral("Se agregaron 2 QSOs de ")), qPrintable(e.guion.ultimo()));
-}
-
-void PruebaSalida::importaDosMilLineasRechazadas()
-{
-    // 2,000 refused lines: the first are named with their reason, the next by
-    // number, the rest counted; the message keeps within the screen.
-    Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    QByteArray t = "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
-    for (int i = 0; i < 2000; ++i)
-        t += "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY2BB +03 GG66\r\n";
-    e.escribe(QStringLiteral("ft8.log"), t);
-    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
-                               QStringLiteral("LU1AAA")),
-             1);
-    const QString texto = e.guion.ultimo();
-    QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
-             qPrintable(texto));
-    QVERIFY2(texto.endsWith(QStringLiteral(", 40, 41 y 1960 más")), qPrintable(texto));
-    for (const QString &linea : texto.split(QStringLiteral("\r\n")))
-        QVERIFY2(linea.size() <= 200, qPrintable(linea));
 }
 
 namespace {
