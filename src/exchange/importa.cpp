@@ -13,6 +13,7 @@
 #include <QSet>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
@@ -280,18 +281,65 @@ bool leeRegistrado(Base &base, qint64 id, FilaEscalonada *f)
     return true;
 }
 
+namespace {
+// A frequency text as whole units of 10^-decimals MHz, read digit by digit:
+// a binary double rounds 18.100585 below its half and would tell the file's
+// 18.10059 from it. False for anything but digits with at most one point.
+bool decimalExacto(QStringView texto, qint64 *unidades, int *decimales)
+{
+    texto = texto.trimmed();
+    qint64 v = 0;
+    int digitos = 0, tras = -1;
+    for (QChar c : texto) {
+        if (c == QLatin1Char('.') && tras < 0) {
+            tras = 0;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++digitos > 18)
+            return false;
+        v = v * 10 + (c.unicode() - '0');
+        if (tras >= 0)
+            ++tras;
+    }
+    if (digitos == 0)
+        return false;
+    *unidades = v;
+    *decimales = qMax(tras, 0);
+    return true;
+}
+} // namespace
+
 // Whether a frequency text from the file is the logged one at the file's
-// precision ("14.07520" for "14.075199"): the file then adds nothing.
+// precision ("14.07520" for "14.075199", "18.10059" for "18.100585"): the file
+// then adds nothing. Both are compared as exact decimals; the logged value is
+// within half a unit of the file's last digit (a tie either way, as writers
+// round halves up or to even).
 bool frecuenciaMenosPrecisa(const QString &archivo, const QString &registrada)
 {
-    bool okA = false, okR = false;
-    const double a = archivo.trimmed().toDouble(&okA), r = registrada.trimmed().toDouble(&okR);
-    if (!okA || !okR)
+    qint64 a = 0, r = 0;
+    int da = 0, dr = 0;
+    if (!decimalExacto(archivo, &a, &da) || !decimalExacto(registrada, &r, &dr))
         return false;
-    const qsizetype punto = archivo.trimmed().indexOf(QLatin1Char('.'));
-    const int decimales = punto < 0 ? 0 : int(archivo.trimmed().size() - punto - 1);
-    const double escala = std::pow(10.0, qMin(decimales, 9));
-    return std::llround(r * escala) == std::llround(a * escala);
+    const int d = qMax(da, dr);
+    // Both at d decimals; 18 digits in all keep within 64 bits.
+    auto escala = [](qint64 v, int k, bool *ok) {
+        for (; k > 0; --k) {
+            if (v > std::numeric_limits<qint64>::max() / 10) {
+                *ok = false;
+                return v;
+            }
+            v *= 10;
+        }
+        return v;
+    };
+    bool ok = true;
+    a = escala(a, d - da, &ok);
+    r = escala(r, d - dr, &ok);
+    const qint64 unidad = escala(1, d - da, &ok);
+    if (!ok)
+        return false;
+    const qint64 diferencia = a > r ? a - r : r - a;
+    return diferencia <= unidad / 2;
 }
 
 // What a replacement writes into the logged QSO `r`: the staged row `f` where

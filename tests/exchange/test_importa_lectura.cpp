@@ -358,6 +358,17 @@ private slots:
         QTest::newRow("fecha y hora malas: sólo Fecha")
             << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20241315<TIME_ON:4>2560<BAND:3>40m") << false << "" << ""
             << int(ErrorImportacion::Fecha) << false;
+        // A date is eight digits and a day of the calendar, nothing else.
+        const int fechaMala = int(ErrorImportacion::Fecha);
+        for (const char *f : {"2024031", "202403151", "2024315", "20240230", "20230229", "2024 315", "2024031a",
+                              "+2024031", "00000101"})
+            QTest::addRow("fecha %s: Fecha", f)
+                << "<CALL:5>LU1AA<TIME_ON:4>1200<BAND:3>40m<MODE:2>CW<QSO_DATE:" + QByteArray::number(qstrlen(f)) + ">"
+                       + f
+                << false << "" << "" << fechaMala << false;
+        QTest::newRow("29 de febrero bisiesto")
+            << QByteArray("<CALL:5>lu1aa<QSO_DATE:8>20240229<TIME_ON:4>0001<BAND:3>40m<MODE:2>CW") << false << ""
+            << "CW|40m|7.100|29/02/2024|00:01|599|599|||" << ok << false;
         QTest::newRow("sin fecha: ADIF") << QByteArray("<CALL:5>LU1AA<TIME_ON:4>1200<BAND:3>40m") << false << "" << ""
                                          << int(ErrorImportacion::ADIF) << false;
         QTest::newRow("sin hora: ADIF") << QByteArray("<CALL:5>LU1AA<QSO_DATE:8>20240315<BAND:3>40m") << false << ""

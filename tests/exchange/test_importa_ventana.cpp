@@ -4,6 +4,7 @@
 #include "support/entorno.h"
 
 #include "exchange/adif_escritura.h"
+#include "exchange/adif_lectura.h"
 #include "exchange/form12.h"
 #include "exchange/form15.h"
 #include "exchange/lectores_adif.h"
@@ -516,6 +517,62 @@ private slots:
         i.f->Command3_Click();
         QCOMPARE(filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [id]=?"),
                        {"Hora", "RSE", "RSR", "Obs", "Operador", "MiGrid", "SuGrid", "Frecuencia", "SOTA", "RnT"}, {id}),
+                 QStringList{despues});
+        QCOMPARE(log().size(), 1);
+    }
+
+    // A logged frequency or grid that the file only says with less keeps its
+    // own digits and letters on "Sí": compared as written, not as binary
+    // numbers nor by case.
+    void reemplazoGuardaLoMasPreciso_data()
+    {
+        QTest::addColumn<QString>("frecuencia");  // logged
+        QTest::addColumn<QString>("grid");        // logged
+        QTest::addColumn<QByteArray>("campos");   // the file's FREQ and GRIDSQUARE
+        QTest::addColumn<QString>("despues");     // Frecuencia|SuGrid after the load
+        // Logged values halfway at the file's precision: a double holds them
+        // just below or above their half.
+        for (const auto &[r, a] : {std::pair{"18.100585", "18.10059"}, {"18.101345", "18.10135"},
+                                   {"7.074745", "7.07475"}, {"14.076085", "14.07609"}, {"18.100585", "18.10058"},
+                                   {"7.074745", "7.07474"}, {"14.076085", "14.0761"}, {"14.0750", "14.075"}})
+            QTest::addRow("%s registrado, %s en el archivo", r, a)
+                << QString::fromLatin1(r) << "FN42AB" << "<FREQ:" + QByteArray::number(qstrlen(a)) + ">" + a
+                << QString::fromLatin1(r) + "|FN42AB";
+        QTest::newRow("otra frecuencia reemplaza") << "18.100585" << "FN42AB" << QByteArray("<FREQ:8>18.10060")
+                                                   << "18.10060|FN42AB";
+        QTest::newRow("una frecuencia más precisa reemplaza")
+            << "18.1006" << "FN42AB" << QByteArray("<FREQ:9>18.100585") << "18.100585|FN42AB";
+        QTest::newRow("grid del archivo en minúsculas") << "14.074" << "FN42AB" << QByteArray("<GRIDSQUARE:4>fn42")
+                                                        << "14.074|FN42AB";
+        QTest::newRow("grid registrado en minúsculas") << "14.074" << "fn42ab" << QByteArray("<GRIDSQUARE:4>FN42")
+                                                       << "14.074|fn42ab";
+        QTest::newRow("otro grid reemplaza") << "14.074" << "FN42AB" << QByteArray("<GRIDSQUARE:4>fn43")
+                                             << "14.074|fn43";
+    }
+    void reemplazoGuardaLoMasPreciso()
+    {
+        QFETCH(QString, frecuencia);
+        QFETCH(QString, grid);
+        QFETCH(QByteArray, campos);
+        QFETCH(QString, despues);
+        Importacion i;
+        Base b;
+        QVERIFY(b.abre());
+        const QString banda = BandaDeMHzADIF(frecuencia);
+        const qint64 id = b.agregaFila(
+            QStringLiteral("Tabla1"),
+            {{1, QStringLiteral("FT8")}, {2, banda}, {3, QStringLiteral("LU1ABC")}, {4, QStringLiteral("K1ABC")},
+             {5, QStringLiteral("15/03/2024")}, {6, QStringLiteral("12:00:35")}, {7, QStringLiteral("-17")},
+             {8, QStringLiteral("-03")}, {9, QString()}, {10, QStringLiteral("LU1ABC")}, {11, QStringLiteral("General")},
+             {12, frecuencia}, {13, QStringLiteral("GF05RK")}, {14, grid}, {15, QString()}});
+        b.cierra();
+        i.abre("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>K1ABC<QSO_DATE:8>20240315<TIME_ON:6>120015<BAND:"
+               + QByteArray::number(banda.size()) + ">" + banda.toLatin1() + "<MODE:3>FT8<STATION_CALLSIGN:6>LU1ABC"
+               + campos + "<EOR>\r\n");
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("1"));
+        i.e.guion.respuestas.push_back(RespSi);
+        i.f->Command3_Click();
+        QCOMPARE(filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [id]=?"), {"Frecuencia", "SuGrid"}, {id}),
                  QStringList{despues});
         QCOMPARE(log().size(), 1);
     }
