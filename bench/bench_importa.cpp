@@ -359,6 +359,63 @@ int main(int argc, char **argv)
         }
     }
 
+    // One record of very many fields, each with a name of its own: fields
+    // whose length runs into the next one, and fields that are read whole.
+    // Time per MB should stay flat, and the memory within a few pieces.
+    {
+        QFile carga(QStringLiteral("/proc/loadavg"));
+        carga.open(QIODevice::ReadOnly);
+        std::printf("\nUn registro de muchos campos distintos (carga de la máquina: %s):\n",
+                    carga.readAll().trimmed().constData());
+    }
+    struct Muchos {
+        const char *nombre;
+        const char *formato;  // one field, %d its number
+    };
+    const Muchos muchos[] = {{"campos que se pasan", "<F%d:60000>x"},
+                           {"se pasan, con acentos", "<F%d:60000>\xC3\xA9"},
+                           {"campos distintos", "<F%d:1>x"}};
+    for (const Muchos &m : muchos) {
+        const bool pasan = QByteArray(m.formato).contains("60000");
+        for (int campos : pasan ? std::initializer_list<int>{50000, 100000, 200000}
+                                : std::initializer_list<int>{1875000, 3750000, 7500000}) {
+            const QString ruta = QDir(dir.path()).filePath(QStringLiteral("campos.adi"));
+            qint64 bytes = 0;
+            {
+                QFile f(ruta);
+                f.open(QIODevice::WriteOnly);
+                QByteArray bloque = "<PROGRAMID:4>Otro<EOH>\r\n<CALL:5>LU1AA";
+                const QByteArray formato(m.formato);
+                const QByteArray antesDelNumero = formato.left(formato.indexOf("%d"));
+                const QByteArray trasElNumero = formato.mid(formato.indexOf("%d") + 2);
+                for (int k = 0; k < campos; ++k) {
+                    bloque += antesDelNumero + QByteArray::number(k) + trasElNumero;
+                    if (bloque.size() > (1 << 20)) {
+                        bytes += f.write(bloque);
+                        bloque.clear();
+                    }
+                }
+                bloque += "<EOR><CALL:5>LU2BB<EOR>\r\n";
+                bytes += f.write(bloque);
+            }
+            malloc_trim(0);
+            reiniciaPico();
+            const long long antes = memoriaKB("VmRSS:");
+            reloj.start();
+            ArchivoADIFLeido leido;
+            const LecturaImportacion r = LeeArchivoImportacion(ruta, &leido, {}, &causa);
+            const double s = reloj.nsecsElapsed() / 1e9;
+            const long long pico = memoriaKB("VmHWM:");
+            const double megas = bytes / 1e6;
+            std::printf("  %-20s %8d (%6.1f MB): %s en %7.3f s, %6.1f ms/MB; memoria %+7.2f MB (%.2f trozos)\n",
+                        m.nombre, campos, megas,
+                        r == LecturaImportacion::Leida && leido.registros.size() == 2 ? "leído" : "NO LEÍDO", s,
+                        s * 1000 / megas, (pico - antes) / 1024.0,
+                        (pico - antes) * 1024.0 / kTrozoLecturaImportacion);
+            QFile::remove(ruta);
+        }
+    }
+
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
     return 0;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 const char *const kHostEQSL = "eQSL.cc";
 
 namespace {
@@ -101,27 +103,18 @@ bool esNombreDeTag(QByteArrayView nombre)
 // what follows it.
 constexpr qsizetype kLargoMaximoTag = 1024;
 
-// Where the next "<EOR>" or "<EOH>" begins at or after `desde`, in any case.
-qsizetype proximaMarca(const char *b, qsizetype n, qsizetype desde)
-{
-    for (qsizetype i = desde; i + 5 <= n; ++i) {
-        if (b[i] != '<' || b[i + 4] != '>' || (b[i + 1] | 0x20) != 'e')
-            continue;
-        const char x = char(b[i + 2] | 0x20), y = char(b[i + 3] | 0x20);
-        if ((x == 'o' && y == 'r') || (x == 'o' && y == 'h'))
-            return i;
-    }
-    return -1;
-}
-
 constexpr qsizetype kFaltaTexto = -2;
+
+// Blanks after a value that are enough to say it ended: waiting for the end
+// of a longer run would hold it, and looking further for every field would
+// cost that much per field.
+constexpr qsizetype kBlancosBastan = 256;
 
 // Whether a value may end at `pos`: only blanks up to the next tag or the end
 // of the file. kFaltaTexto when the bytes at hand do not tell.
 int terminaBien(const char *b, qsizetype n, qsizetype pos, bool ultimo)
 {
-    // A long run of blanks says enough; waiting for its end would hold it.
-    const qsizetype tope = pos + 4096;
+    const qsizetype tope = pos + kBlancosBastan;
     while (pos < n && pos < tope && esBlanco(b[pos]))
         ++pos;
     if (pos >= tope)
@@ -140,84 +133,37 @@ int terminaEnLimite(const char *b, qsizetype n, qsizetype pos, bool ultimo)
     return b[pos] == '<' || esBlanco(b[pos]) ? 1 : 0;
 }
 
-// Whether the value [ini, fin) holds a "<" that begins a data specifier, a
-// field name and ":" that may go on past the value's end: the length ran
-// into the next field. kFaltaTexto when the bytes at hand do not tell.
-int tragaEspecificador(const char *b, qsizetype n, qsizetype ini, qsizetype fin, bool ultimo)
+// Whether "<EOR>" or "<EOH>", in any case, begins at `q`.
+int esMarcaDeFin(const char *b, qsizetype n, qsizetype q, bool ultimo, bool soloEOR)
 {
-    for (qsizetype i = ini; i < fin; ++i) {
-        if (b[i] != '<')
-            continue;
-        qsizetype j = i + 1;
-        while (j < n && j - i < kLargoMaximoTag && esLetraDeNombre(b[j]))
-            ++j;
-        if (j >= n && !ultimo)
-            return int(kFaltaTexto);
-        if (j > i + 1 && j < n && b[j] == ':')
-            return 1;
-    }
-    return 0;
-}
-
-// Where a value of `largo` that starts at `ini` ends; -1 when the length is
-// an overrun (past the end of the file, or over a record's or the header's
-// end mark or into the next field without ending where something else
-// begins); kFaltaTexto when more bytes must come first.
-// Writers disagree on what the length counts: characters or UTF-8 bytes (the
-// two agree on plain ASCII). The reading that ends where the next tag or the
-// end of the file begins is the one the writer meant.
-qsizetype finDeValor(const char *b, qsizetype n, qsizetype ini, qint64 largo, bool ultimo)
-{
-    if (largo == 0)
-        return ini;
-    const qsizetype porBytes = ini + largo;
-    if (porBytes > n)
-        return ultimo ? -1 : kFaltaTexto;
-    // The same count in characters.
-    qsizetype porCaracteres = -1;
-    {
-        qsizetype i = ini;
-        qint64 k = 0;
-        while (i < n && k < largo) {
-            i += largoUtf8(b, n, i);
-            ++k;
+    if (q + 5 > n) {
+        // What there is may still become one.
+        static const char eor[] = "<eor>", eoh[] = "<eoh>";
+        bool puede = !ultimo;
+        for (qsizetype k = 0; puede && q + k < n; ++k) {
+            const char c = char(b[q + k] | (k ? 0x20 : 0));
+            puede = c == eor[k] || (!soloEOR && c == eoh[k]);
         }
-        // A character cut at the end of the piece would be counted wrong, and
-        // what follows the value tells where it ends.
-        if (!ultimo && i + 4 > n)
-            return kFaltaTexto;
-        if (k == largo)
-            porCaracteres = i;
+        return puede ? int(kFaltaTexto) : 0;
     }
-    qsizetype fin = porBytes;
-    if (porCaracteres >= 0 && porCaracteres != porBytes) {
-        const int bytesBien = terminaBien(b, n, porBytes, ultimo);
-        if (bytesBien == kFaltaTexto)
-            return kFaltaTexto;
-        if (!bytesBien)
-            fin = porCaracteres;
-    }
-    // An end mark that begins inside the value, or a data specifier that the
-    // value swallows: the sender's text when the length ends where something
-    // else begins ("<COMMENT:14>nota <EOH> fin"), else a length that ran on.
-    const qsizetype marca = proximaMarca(b, qMin(n, fin + 4), ini);
-    bool dudoso = marca >= 0 && marca < fin;
-    if (!dudoso) {
-        const int traga = tragaEspecificador(b, n, ini, fin, ultimo);
-        if (traga == kFaltaTexto)
-            return kFaltaTexto;
-        dudoso = traga;
-    }
-    if (dudoso) {
-        const int limite = terminaEnLimite(b, n, fin, ultimo);
-        if (limite == kFaltaTexto)
-            return kFaltaTexto;
-        if (!limite)
-            return -1;
-    }
-    return fin;
+    if (b[q] != '<' || b[q + 4] != '>' || (b[q + 1] | 0x20) != 'e' || (b[q + 2] | 0x20) != 'o')
+        return 0;
+    const char x = char(b[q + 3] | 0x20);
+    return x == 'r' || (!soloEOR && x == 'h') ? 1 : 0;
 }
 
+// Whether a data specifier begins at `q`: "<", a field name and ":".
+int esEspecificador(const char *b, qsizetype n, qsizetype q, bool ultimo)
+{
+    if (b[q] != '<')
+        return 0;
+    qsizetype j = q + 1;
+    while (j < n && j - q < kLargoMaximoTag && esLetraDeNombre(b[j]))
+        ++j;
+    if (j >= n)
+        return ultimo ? 0 : int(kFaltaTexto);
+    return j > q + 1 && b[j] == ':' ? 1 : 0;
+}
 
 // Visual Basic's Mid over a 0-based start: never fails on a short text.
 QString mid(const QString &s, int desde, int n) { return desde >= s.size() ? QString() : s.mid(desde, n); }
@@ -341,8 +287,169 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
     // What was read is let go.
     if (pos_ > (1 << 16) || pos_ == buf_.size()) {
         buf_.remove(0, pos_);
+        // The scans and the count stand where they stood, in the new places.
+        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_}) {
+            f->pos -= pos_;
+            if (f->pos < 0)
+                *f = Frontera();
+        }
+        if (contado_ >= pos_ && inicioCuenta_ < pos_) {
+            // Only what is still ahead of the reading is kept.
+            caracteres_.erase(caracteres_.begin(), caracteres_.begin() + (pos_ - inicioCuenta_));
+            inicioCuenta_ = pos_;
+        }
+        inicioCuenta_ -= pos_;
+        contado_ -= pos_;
+        if (!caracteres_.empty() && caracteres_.front() != 0) {
+            const qint32 base = caracteres_.front();
+            for (qint32 &c : caracteres_)
+                c -= base;
+        }
+        if (contado_ < 0) {
+            caracteres_.clear();
+            caracteres_.shrink_to_fit();
+            contado_ = -1;
+            inicioCuenta_ = 0;
+        }
         pos_ = 0;
     }
+}
+
+template <class Es> qsizetype LectorADIF::busca(Frontera &f, qsizetype desde, Es es)
+{
+    if (f.pos < desde) {
+        f.pos = desde;
+        f.hallado = false;
+    }
+    if (f.hallado)
+        return f.pos;
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    while (f.pos < n) {
+        const int r = es(b, n, f.pos);
+        if (r == kFaltaTexto)
+            return kFaltaTexto;  // `f.pos` is looked at again when more bytes come
+        if (r == 1) {
+            f.hallado = true;
+            return f.pos;
+        }
+        ++f.pos;
+    }
+    return -1;
+}
+
+// Where `largo` characters that begin at `ini` end (-1 when the buffer ends
+// first and nothing more comes), from a running count of the characters of
+// the buffer, so that fields that begin one after the other never count the
+// same bytes again. `ini` follows a ">", and every reading of UTF-8 steps on
+// each ASCII byte, so a count that began earlier agrees with one begun there.
+qsizetype LectorADIF::finPorCaracteres(qsizetype ini, qint64 largo)
+{
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    if (contado_ < ini || ini < inicioCuenta_) {
+        inicioCuenta_ = ini;
+        contado_ = ini;
+        caracteres_.assign(1, 0);
+    }
+    const qint64 meta = qint64(caracteres_[ini - inicioCuenta_]) + largo;
+    // Count on while the bytes at hand allow; a character cut at the end of
+    // the piece would be counted wrong.
+    qint32 c = caracteres_[contado_ - inicioCuenta_];
+    while (contado_ < n && c < meta && (ultimo_ || contado_ + 4 <= n)) {
+        const int k = largoUtf8(b, n, contado_);
+        ++c;
+        caracteres_.resize(contado_ + k - inicioCuenta_ + 1, c);
+        contado_ += k;
+    }
+    if (c < meta)
+        return ultimo_ && contado_ >= n ? -1 : kFaltaTexto;
+    // The first position whose count passes the goal, less one: the first
+    // byte after the last character.
+    const auto desde = caracteres_.begin() + (ini - inicioCuenta_);
+    const auto pasa = std::upper_bound(desde, caracteres_.end(), qint32(meta));
+    const qsizetype fin = inicioCuenta_ + (pasa - caracteres_.begin()) - 1;
+    // What follows the value tells where it ends.
+    if (!ultimo_ && fin + 4 > n)
+        return kFaltaTexto;
+    return fin;
+}
+
+// Where a value of `largo` that starts at `ini` ends; -1 when the length is
+// an overrun (past the end of the file, over a record's or the header's end
+// mark or into the next field without ending where something else begins,
+// or over a record's end and into a new record in a file of another
+// program); kFaltaTexto when more bytes must come first.
+// Writers disagree on what the length counts: characters or UTF-8 bytes (the
+// two agree on plain ASCII). The reading that ends where the next tag or the
+// end of the file begins is the one the writer meant.
+qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
+{
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    if (largo == 0)
+        return ini;
+    const qsizetype porBytes = ini + largo;
+    if (porBytes > n)
+        return ultimo_ ? -1 : kFaltaTexto;
+    qsizetype fin = porBytes;
+    const int bytesBien = terminaBien(b, n, porBytes, ultimo_);
+    if (bytesBien == kFaltaTexto)
+        return kFaltaTexto;
+    if (!bytesBien) {
+        // Only a value with bytes beyond ASCII has two readings.
+        const qsizetype otro = busca(noAscii_, ini, [](const char *x, qsizetype, qsizetype q) {
+            return uchar(x[q]) >= 0x80 ? 1 : 0;
+        });
+        if (otro >= 0 && otro < porBytes) {
+            const qsizetype porCaracteres = finPorCaracteres(ini, largo);
+            if (porCaracteres == kFaltaTexto)
+                return kFaltaTexto;
+            if (porCaracteres >= 0)
+                fin = porCaracteres;
+        }
+    }
+    // An end mark that begins inside the value, or a data specifier that the
+    // value swallows: the sender's text when the length ends where something
+    // else begins ("<COMMENT:14>nota <EOH> fin"), else a length that ran on.
+    const bool ultimo = ultimo_;
+    const qsizetype sospechoso = busca(sospecha_, ini, [ultimo](const char *x, qsizetype m, qsizetype q) {
+        if (x[q] != '<')
+            return 0;
+        const int marca = esMarcaDeFin(x, m, q, ultimo, false);
+        return marca != 0 ? marca : esEspecificador(x, m, q, ultimo);
+    });
+    if (sospechoso == kFaltaTexto && sospecha_.pos < fin)
+        return kFaltaTexto;
+    if (sospechoso < 0 || sospechoso >= fin)
+        return fin;
+    const int limite = terminaEnLimite(b, n, fin, ultimo_);
+    if (limite == kFaltaTexto)
+        return kFaltaTexto;
+    if (!limite)
+        return -1;
+    // A length that takes a record's end and the next record's first field
+    // would make a QSO vanish into a remark. The program's own files count
+    // their lengths right and keep such a remark whole; in any other file
+    // the length is the wrong one.
+    if (propio_)
+        return fin;
+    const qsizetype nuevo = busca(registroNuevo_, ini, [ultimo](const char *x, qsizetype m, qsizetype q) {
+        if (x[q] != '<')
+            return 0;
+        const int marca = esMarcaDeFin(x, m, q, ultimo, true);
+        if (marca != 1)
+            return marca;
+        qsizetype p = q + 5;
+        while (p < m && p - q - 5 < kBlancosBastan && esBlanco(x[p]))
+            ++p;
+        if (p >= m)
+            return ultimo ? 0 : int(kFaltaTexto);
+        return esEspecificador(x, m, p, ultimo);
+    });
+    if (nuevo == kFaltaTexto && registroNuevo_.pos < fin)
+        return kFaltaTexto;
+    return nuevo >= 0 && nuevo < fin ? -1 : fin;
 }
 
 void LectorADIF::avanza()
@@ -395,6 +502,10 @@ void LectorADIF::avanza()
                 actual_ = RegistroADIFLeido();  // what came before was the header
                 conLlamada_ = false;
             }
+            if (nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
+                campos_ = 0;
+                nombresCortados_.clear();
+            }
             i = cierra + 1;
             continue;
         }
@@ -414,25 +525,35 @@ void LectorADIF::avanza()
             i = ini;
             continue;
         }
-        const qsizetype fin = finDeValor(b, n, ini, largo, ultimo_);
+        const qsizetype fin = finDeValor(ini, largo);
         if (fin == kFaltaTexto) {
             i = abre;
             break;
         }
+        // Past the limit the record is faulty: its fields are only passed
+        // over, up to its <EOR>.
+        const bool guardaCampo = ++campos_ <= kMaximoCamposRegistroADIF;
+        if (!guardaCampo)
+            actual_.longitudErronea = actual_.demasiadosCampos = true;
         if (fin < 0) {
             // The next data specifier or end mark shows where the field really
             // ends: only this value is lost, the record keeps its other fields.
-            if (!actual_.cortados.contains(nombre))
+            if (guardaCampo && !nombresCortados_.contains(nombre)) {
+                nombresCortados_.insert(nombre);
                 actual_.cortados.append(nombre);
+            }
             i = ini;
             continue;
         }
         const bool programa = nombre == QLatin1String("PROGRAMID");
-        if (programa || (guarda_ && !actual_.campos.contains(nombre))) {
+        const bool nuevo = guarda_ && guardaCampo && !actual_.campos.contains(nombre);
+        if (programa || nuevo) {
             const QString valor = decodificaValor(QByteArrayView(b + ini, fin - ini));
-            if (programa)
+            if (programa) {
                 a_.programa = valor;
-            if (guarda_ && !actual_.campos.contains(nombre))
+                propio_ = valor == QLatin1String(kProgramaADIF);
+            }
+            if (nuevo)
                 actual_.campos.insert(nombre, valor);
         }
         i = fin;

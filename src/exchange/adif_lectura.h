@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QSet>
 #include <QStringList>
+
+#include <vector>
 
 // Reading ADIF (.adi) files as other loggers and web services write them:
 // tags in any case, optional type indicators, any line ends, several records
@@ -24,6 +27,9 @@ struct RegistroADIFLeido {
     // next field, in file order: their values were dropped, the rest of the
     // record stands.
     QStringList cortados;
+    // More data specifiers than any QSO has (kMaximoCamposRegistroADIF): the
+    // record is faulty, and what came after the limit was not kept.
+    bool demasiadosCampos = false;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -35,6 +41,15 @@ struct ArchivoADIFLeido {
     // Fields left after the last <EOR> that name a call: a record cut short.
     bool registroSinFin = false;
 };
+
+// The PROGRAMID of the files this program writes.
+inline constexpr char kProgramaADIF[] = "Quen Arix Vantelo";
+
+// The most data specifiers one record may hold, whether read, repeated or
+// overrunning. ADIF defines some two hundred QSO fields; beyond this many the
+// record is faulty and the rest of its fields are passed over, so that no
+// file makes the reader hold or search more than this per record.
+constexpr int kMaximoCamposRegistroADIF = 2048;
 
 // eQSL's host name as it appears in its downloads.
 extern const char *const kHostEQSL;  // "eQSL.cc"
@@ -62,7 +77,31 @@ public:
     ArchivoADIFLeido resultado();
 
 private:
+    // Where a scan for one kind of position stands: every position from where
+    // it began up to `pos` has been looked at and is not one, and `hallado`
+    // says `pos` itself is one. Reading only goes forward, so each byte is
+    // looked at once however many fields ask.
+    struct Frontera {
+        qsizetype pos = 0;
+        bool hallado = false;
+    };
+    template <class Es> qsizetype busca(Frontera &f, qsizetype desde, Es es);
+    qsizetype finDeValor(qsizetype ini, qint64 largo);
+    qsizetype finPorCaracteres(qsizetype ini, qint64 largo);
     void avanza();
+    Frontera sospecha_;     // a "<" that begins an end mark or a data specifier
+    Frontera registroNuevo_;  // an <EOR> that a new record's data specifier follows
+    Frontera noAscii_;      // a byte of a character beyond ASCII
+    // caracteres_[p] - caracteres_[q]: the characters between q and p, for
+    // positions of the buffer from inicioCuenta_ up to contado_ (each the
+    // first byte of a character); only filled where a value holds bytes
+    // beyond ASCII.
+    std::vector<qint32> caracteres_;
+    qsizetype inicioCuenta_ = 0;
+    qsizetype contado_ = -1;
+    bool propio_ = false;  // the header says this program wrote the file
+    int campos_ = 0;       // data specifiers of the record being read
+    QSet<QString> nombresCortados_;
     bool guarda_;
     bool ultimo_ = false;
     bool principio_ = true;  // nothing looked at yet: a byte-order mark may come

@@ -2,6 +2,9 @@
 #include "exchange/adif_lectura.h"
 #include "exchange/importa.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -129,6 +132,31 @@ private slots:
         QTest::newRow("largo que cruza un EOR y termina en medio de un valor")
             << QByteArray("<CALL:5>LU1AA<COMMENT:12>corto<EOR><CALL:5>LU2BB<EOR>") << QStringList{"LU1AA~COMMENT", "LU2BB"}
             << "" << false;
+        // A length that takes a record's end and a new record's first field
+        // would make that QSO vanish into a remark: in another program's file
+        // it is the wrong length, in the program's own it is the remark.
+        {
+            const QByteArray valor = "abc <eor>\r\n<call:6>LU2BBB";
+            const QByteArray siguiente = " <qso_date:8>20240101 <time_on:4>1200 <eor>\r\n<call:6>LU3CCC <eor>\r\n";
+            QTest::newRow("largo que se come el registro siguiente y termina en un blanco")
+                << "<PROGRAMID:6>WSJT-X<EOH>\r\n<call:6>LU1AAA <comment:" + QByteArray::number(valor.size()) + ">"
+                       + valor + siguiente
+                << QStringList{"LU1AAA~COMMENT", "LU2BBB", "LU3CCC"} << "WSJT-X" << false;
+            QTest::newRow("largo que se come el registro siguiente, sin encabezado")
+                << "<call:6>LU1AAA <comment:" + QByteArray::number(valor.size()) + ">" + valor + siguiente
+                << QStringList{"LU1AAA~COMMENT", "LU2BBB", "LU3CCC"} << "" << false;
+        }
+        QTest::newRow("largo que se come un EOR y el campo que lo sigue, termina en un tag")
+            << QByteArray("<CALL:5>LU1AA<COMMENT:9>abc <EOR><CALL:5>LU2BB<EOR>")
+            << QStringList{"LU1AA~COMMENT", "LU2BB"} << "" << false;
+        QTest::newRow("un EOR y un CALL en la observación de un archivo propio")
+            << QByteArray("<PROGRAMID:17>Quen Arix Vantelo<EOH>\r\n<CALL:5>LU1AA<COMMENT:20>a <EOR> <CALL:4>EVIL<EOR>\r\n"
+                          "<CALL:5>LU2BB<EOR>\r\n")
+            << QStringList{"LU1AA", "LU2BB"} << "Quen Arix Vantelo" << false;
+        QTest::newRow("el mismo EOR y CALL en el archivo de otro programa")
+            << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA<COMMENT:20>a <EOR> <CALL:4>EVIL<EOR>\r\n"
+                          "<CALL:5>LU2BB<EOR>\r\n")
+            << QStringList{"LU1AA~COMMENT", "EVIL", "LU2BB"} << "WSJT-X" << false;
         // A CALL whose length cannot be read is a record all the same: the
         // import counts it as faulty instead of passing it over.
         QTest::newRow("CALL de largo negativo") << QByteArray("<CALL:-6>LU1AA<QSO_DATE:8>20240101<EOR>")
@@ -295,6 +323,71 @@ private slots:
         QCOMPARE(resumen(a), llamadas);
         QVERIFY2(pico - rss < 8 * 1024,
                  qPrintable(QStringLiteral("%1 kB más para leer un archivo de %2 MB").arg(pico - rss).arg(kMegas)));
+    }
+
+    // One record of very many fields, each with a name of its own: the reader
+    // goes through it once, holds no more than a piece or so, and stops
+    // keeping fields past a limit, the record then being faulty.
+    void muchosCamposEnUnRegistro_data()
+    {
+        QTest::addColumn<QByteArray>("formato");  // one field, %d its number
+        QTest::addColumn<int>("campos");
+        QTest::newRow("200.000 campos que se pasan") << QByteArray("<F%d:60000>x") << 200000;
+        QTest::newRow("100.000 campos que se pasan, con acentos") << QByteArray("<F%d:60000>\xC3\xA9") << 100000;
+        QTest::newRow("1.000.000 campos distintos") << QByteArray("<F%d:1>x") << 1000000;
+    }
+    void muchosCamposEnUnRegistro()
+    {
+        QFETCH(QByteArray, formato);
+        QFETCH(int, campos);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("campos.adi"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bloque = "<PROGRAMID:4>Otro<EOH>\r\n<CALL:5>LU1AA";
+            const QByteArray antesDelNumero = formato.left(formato.indexOf("%d"));
+            const QByteArray trasElNumero = formato.mid(formato.indexOf("%d") + 2);
+            for (int k = 0; k < campos; ++k) {
+                bloque += antesDelNumero + QByteArray::number(k) + trasElNumero;
+                if (bloque.size() > (1 << 20)) {
+                    f.write(bloque);
+                    bloque.clear();
+                }
+            }
+            f.write(bloque + "<QSO_DATE:8>20240101<EOR>\r\n<CALL:5>LU2BB<EOR>\r\n");
+        }
+        QFile borra(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(borra.open(QIODevice::WriteOnly));
+        borra.write("5");
+        borra.close();
+        const qint64 rss = memoriaKB("VmRSS:");
+        QElapsedTimer reloj;
+        reloj.start();
+        int pausas = 0;
+        ArchivoADIFLeido a;
+        QString causa;
+        QCOMPARE(LeeArchivoImportacion(ruta, &a, [&pausas](bool) { return ++pausas > 0; }, &causa),
+                 LecturaImportacion::Leida);
+        const qint64 ms = reloj.elapsed();
+        const qint64 pico = memoriaKB("VmHWM:");
+        QCOMPARE(a.registros.size(), 2);
+        const RegistroADIFLeido &r = a.registros.at(0);
+        QCOMPARE(r.valor(QStringLiteral("CALL")), QStringLiteral("LU1AA"));
+        QVERIFY(r.demasiadosCampos);
+        QVERIFY(r.longitudErronea);
+        QVERIFY(r.campos.size() <= kMaximoCamposRegistroADIF + 1);
+        QVERIFY(r.cortados.size() <= kMaximoCamposRegistroADIF);
+        QVERIFY(!r.tiene(QStringLiteral("QSO_DATE")));  // past the limit
+        QCOMPARE(a.registros.at(1).valor(QStringLiteral("CALL")), QStringLiteral("LU2BB"));
+        QVERIFY(!a.registros.at(1).longitudErronea);
+        // The record is counted as faulty, not lost.
+        QCOMPARE(ResumeADIF(a).registros.size(), 2);
+        // Two passes, a pause for the window after each piece.
+        QVERIFY(pausas >= 2 * (QFileInfo(ruta).size() / kTrozoLecturaImportacion));
+        // Reading many fields cost minutes and a gigabyte before.
+        QVERIFY2(ms < 30000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QVERIFY2(pico - rss < 16 * 1024, qPrintable(QStringLiteral("%1 kB más").arg(pico - rss)));
     }
 
     void eqsl()
