@@ -270,15 +270,17 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     const QString ruta = PideArchivoADIF();
     if (ruta.isEmpty())
         return;
-    ArchivoADIF archivo(ruta);
-    bool bien = archivo.abre();
-    for (const QString &l : EncabezadoADIF())
-        bien = bien && archivo.escribeLinea(l);
-    for (const QString &r : registros)
-        bien = bien && archivo.escribeLinea(r);
-    if (!bien || !archivo.confirma()) {
-        const QString motivo = archivo.error();
-        archivo.cancela();
+    QString motivo;
+    const bool escrito = EscribeArchivoADIF(
+        ruta,
+        [&registros](ArchivoADIF &archivo) {
+            for (const QString &l : EncabezadoADIF() + registros)
+                if (!archivo.escribeLinea(l))
+                    break;
+            return true;
+        },
+        &motivo);
+    if (!escrito) {
         AvisaFalloADIF(RutaEnMensaje(ruta), motivo);
         return;
     }

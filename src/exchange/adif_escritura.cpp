@@ -263,11 +263,12 @@ QString RegistroRespaldoADIF(const QSOADIF &q)
     return s;
 }
 
-ArchivoADIF::ArchivoADIF(const QString &ruta) : f_(ruta) {}
+ArchivoADIF::ArchivoADIF(const QString &ruta, bool utf8) : f_(ruta), utf8_(utf8) {}
 
 bool ArchivoADIF::abre()
 {
     buf_.clear();
+    pideUtf8_ = false;
     buf_.reserve((1 << 16) + 4096);
     fallo_ = false;
     causa_.clear();
@@ -334,64 +335,108 @@ void AgregaAnsi(char *&p, QChar c)
         *p++ = k < 0 ? '?' : char(k);
     }
 }
+
+// Where the value of `largo` that begins at `ini` ends, as LargoValorADIF
+// counted it: `largo` characters the code page holds, or characters whose
+// UTF-8 takes `largo` bytes. The first `largo` characters of the second kind
+// hold one the code page cannot, so the two never mix up.
+qsizetype FinDeValorEscrito(const QString &linea, qsizetype ini, qint64 largo)
+{
+    if (ini + largo <= linea.size() && CabeEnAnsi(QStringView(linea).mid(ini, largo)))
+        return ini + largo;
+    qsizetype i = ini;
+    qint64 bytes = 0;
+    while (i < linea.size() && bytes < largo) {
+        const char16_t u = linea.at(i++).unicode();
+        if (QChar::isHighSurrogate(u) && i < linea.size() && linea.at(i).isLowSurrogate()) {
+            ++i;
+            bytes += 4;
+        } else {
+            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        }
+    }
+    return i;
+}
+
+void AgregaUtf8(char *&p, QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size();) {
+        char32_t u = texto.at(i++).unicode();
+        if (QChar::isHighSurrogate(u) && i < texto.size() && texto.at(i).isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(u), texto.at(i++).unicode());
+        else if (QChar::isSurrogate(u))
+            u = QChar::ReplacementCharacter;
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (u >> 18));
+            *p++ = char(0x80 | ((u >> 12) & 0x3F));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+}
 } // namespace
 
 bool ArchivoADIF::escribeLinea(const QString &linea)
 {
-    // ASCII goes byte for byte; the rest through the code page's table. One
-    // byte a character, written in place: the buffer grows once a line. A
-    // value the code page cannot hold goes whole as UTF-8, the length in its
-    // data specifier counting those bytes (see LargoValorADIF): the line is
-    // walked field by field to find where such a value begins and ends.
-    const qsizetype antes = buf_.size();
+    if (fallo_ || pideUtf8_)
+        return false;
     const bool todoAnsi = CabeEnAnsi(linea);
-    buf_.resize(antes + (todoAnsi ? linea.size() : linea.size() * 3) + 2);
+    if (!utf8_ && !todoAnsi) {
+        pideUtf8_ = true;
+        return false;
+    }
+    // One byte a character in Windows-1252, at most three a UTF-16 unit in
+    // UTF-8 (a longer length's digits are paid by the value's bytes): the
+    // buffer grows once a line, and the bytes are written in place.
+    const qsizetype antes = buf_.size();
+    buf_.resize(antes + (utf8_ ? linea.size() * 3 + 16 : linea.size()) + 2);
     char *p = buf_.data() + antes;
-    if (todoAnsi) {
+    if (!utf8_) {
+        // ASCII goes byte for byte; the rest through the code page's table.
         for (QChar c : linea)
             AgregaAnsi(p, c);
     } else {
+        // The line walked field by field: each length becomes its value's bytes.
         qsizetype i = 0;
         while (i < linea.size()) {
             qint64 largo = 0;
             const qsizetype ini = linea.at(i) == QLatin1Char('<') ? FinDeEspecificador(linea, i, &largo) : -1;
             if (ini < 0) {
-                AgregaAnsi(p, linea.at(i++));
+                AgregaUtf8(p, QStringView(linea).mid(i, 1));
+                ++i;
                 continue;
             }
-            while (i < ini)
-                *p++ = char(linea.at(i++).unicode());
-            // n characters the code page holds, or characters whose UTF-8
-            // takes n bytes: the first n characters of the second kind hold
-            // one the code page cannot, so the two never mix up.
-            if (ini + largo <= linea.size() && CabeEnAnsi(QStringView(linea).mid(ini, largo))) {
-                while (i < ini + largo)
-                    AgregaAnsi(p, linea.at(i++));
-                continue;
+            const qsizetype fin = FinDeValorEscrito(linea, ini, largo);
+            const qsizetype dosPuntos = linea.indexOf(QLatin1Char(':'), i);
+            qsizetype tipo = linea.indexOf(QLatin1Char(':'), dosPuntos + 1);
+            if (tipo < 0 || tipo >= ini)
+                tipo = ini - 1;  // no type indicator: the ">" follows the length
+            QByteArray valor;
+            {
+                valor.resize((fin - ini) * 3);
+                char *q = valor.data();
+                AgregaUtf8(q, QStringView(linea).mid(ini, fin - ini));
+                valor.resize(q - valor.data());
             }
-            const char *inicioValor = p;
-            while (i < linea.size() && p - inicioValor < largo) {
-                char32_t u = linea.at(i++).unicode();
-                if (QChar::isHighSurrogate(u) && i < linea.size() && linea.at(i).isLowSurrogate())
-                    u = QChar::surrogateToUcs4(char16_t(u), linea.at(i++).unicode());
-                else if (QChar::isSurrogate(u))
-                    u = QChar::ReplacementCharacter;
-                if (u < 0x80) {
-                    *p++ = char(u);
-                } else if (u < 0x800) {
-                    *p++ = char(0xC0 | (u >> 6));
-                    *p++ = char(0x80 | (u & 0x3F));
-                } else if (u < 0x10000) {
-                    *p++ = char(0xE0 | (u >> 12));
-                    *p++ = char(0x80 | ((u >> 6) & 0x3F));
-                    *p++ = char(0x80 | (u & 0x3F));
-                } else {
-                    *p++ = char(0xF0 | (u >> 18));
-                    *p++ = char(0x80 | ((u >> 12) & 0x3F));
-                    *p++ = char(0x80 | ((u >> 6) & 0x3F));
-                    *p++ = char(0x80 | (u & 0x3F));
-                }
-            }
+            for (qsizetype k = i; k <= dosPuntos; ++k)
+                *p++ = char(linea.at(k).unicode());
+            const QByteArray numero = QByteArray::number(valor.size());
+            std::memcpy(p, numero.constData(), size_t(numero.size()));
+            p += numero.size();
+            for (qsizetype k = tipo; k < ini; ++k)
+                *p++ = char(linea.at(k).unicode());
+            std::memcpy(p, valor.constData(), size_t(valor.size()));
+            p += valor.size();
+            i = fin;
         }
     }
     *p++ = '\r';
@@ -426,35 +471,57 @@ void ArchivoADIF::cancela()
 
 QString ArchivoADIF::error() const { return causa_.isEmpty() ? f_.errorString() : causa_; }
 
+bool EscribeArchivoADIF(const QString &ruta, const std::function<bool(ArchivoADIF &)> &escribe, QString *error)
+{
+    error->clear();
+    for (const bool utf8 : {false, true}) {
+        ArchivoADIF archivo(ruta, utf8);
+        if (!archivo.abre()) {
+            *error = archivo.error();
+            return false;
+        }
+        const bool fuente = escribe(archivo);
+        if (archivo.pideUtf8()) {
+            archivo.cancela();
+            continue;
+        }
+        if (!fuente) {
+            archivo.cancela();
+            return false;
+        }
+        if (!archivo.confirma()) {
+            *error = archivo.error();
+            archivo.cancela();
+            return false;
+        }
+        return true;
+    }
+    return false;  // a UTF-8 file takes every line
+}
+
 bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, bool comentarioComoQSLMSG,
                             QString *error)
 {
-    error->clear();
-    ArchivoADIF archivo(ruta);
-    if (!archivo.abre()) {
-        *error = archivo.error();
-        return false;
-    }
-    bool bien = true;
-    for (const QString &l : EncabezadoADIF())
-        bien = archivo.escribeLinea(l) && bien;
-    QString linea;
-    const bool leidos = bien && recorre([&](const QSOADIF &q) {
-        if (!RegistroExportacionADIF(q, comentarioComoQSLMSG, &linea)) {
-            *error = QStringLiteral("La fecha \"%1\" del QSO con %2 no es válida.").arg(q.fecha, q.estacion);
-            bien = false;
-            return false;
-        }
-        bien = archivo.escribeLinea(linea);
-        return bien;
-    });
-    // The file ends after its last record: "<EOF>" is no ADIF, and readers
-    // that keep to the standard refuse the whole file for it.
-    if (!leidos || !bien || !archivo.confirma()) {
-        if (error->isEmpty() && (leidos || !bien))
-            *error = archivo.error();
-        archivo.cancela();
-        return false;
-    }
-    return true;
+    QString fechaMala;
+    const bool escrito = EscribeArchivoADIF(
+        ruta,
+        [&](ArchivoADIF &archivo) {
+            bool bien = true;
+            for (const QString &l : EncabezadoADIF())
+                bien = bien && archivo.escribeLinea(l);
+            QString linea;
+            // The file ends after its last record: "<EOF>" is no ADIF, and
+            // readers that keep to the standard refuse the whole file for it.
+            return !bien || recorre([&](const QSOADIF &q) {
+                if (!RegistroExportacionADIF(q, comentarioComoQSLMSG, &linea)) {
+                    fechaMala = QStringLiteral("La fecha \"%1\" del QSO con %2 no es válida.").arg(q.fecha, q.estacion);
+                    return false;
+                }
+                return archivo.escribeLinea(linea);
+            }) && fechaMala.isEmpty();
+        },
+        error);
+    if (!escrito && error->isEmpty())
+        *error = fechaMala;
+    return escrito;
 }

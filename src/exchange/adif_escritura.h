@@ -1,10 +1,10 @@
 #pragma once
 // The ADIF (.adi) text that the program writes: fields, records, the header and
-// the value conversions the file writers share. Pure functions over text; the
-// files are Windows-1252, one byte per character, except a value holding a
-// character Windows-1252 cannot hold (an emoji, Cyrillic): that value goes
-// whole as UTF-8, and its data specifier's length counts the UTF-8 bytes, so
-// a byte-counting reader keeps the framing and the value comes back whole.
+// the value conversions the file writers share. Pure functions over text. A
+// file has one encoding: Windows-1252, one byte per character, when the code
+// page holds every value; else the whole file is UTF-8 and every length
+// counts the bytes of its value, so that readers that decode the file in
+// either encoding read it whole (EscribeArchivoADIF).
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -69,11 +69,15 @@ QString RegistroRespaldoADIF(const QSOADIF &q);
 // target, and only `confirma` puts it in place of the old one.
 class ArchivoADIF {
 public:
-    explicit ArchivoADIF(const QString &ruta);
+    // `utf8`: the whole file in UTF-8, every length counting bytes.
+    explicit ArchivoADIF(const QString &ruta, bool utf8 = false);
     bool abre();                           // false when the file cannot be created
-    // The line in Windows-1252 and CR LF; a value whose data specifier counts
-    // UTF-8 bytes (see LargoValorADIF) goes as UTF-8.
+    // The line and CR LF. In Windows-1252, false without writing it when one
+    // of its characters has no byte there (`pideUtf8`): the file must be
+    // written again in UTF-8. In UTF-8 each data specifier's length is made
+    // the count of its value's bytes.
     bool escribeLinea(const QString &linea);
+    bool pideUtf8() const { return pideUtf8_; }
     bool confirma();                       // false when it could not be put in place
     void cancela();
     QString error() const;
@@ -81,11 +85,21 @@ public:
 private:
     QSaveFile f_;
     QByteArray buf_;
+    bool utf8_ = false;
+    bool pideUtf8_ = false;
     bool fallo_ = false;
     QString causa_;  // the system's words when a write or the flush failed
     void anotaFallo();
     bool vacia();
 };
+
+// Writes one ADIF file whole, in one encoding: `escribe` writes every line
+// into the file it is handed, stops when a line is refused, and returns
+// false only when its own source failed (and then says why itself). When a
+// line needs more than Windows-1252, the file is begun again in UTF-8 and
+// `escribe` called once more. False when the file was not written: *error
+// holds the file's reason, or is empty when the source failed.
+bool EscribeArchivoADIF(const QString &ruta, const std::function<bool(ArchivoADIF &)> &escribe, QString *error);
 
 // The search result's export file: header, one record per QSO that `recorre`
 // hands over (it calls its argument once per QSO, in order, stops when that

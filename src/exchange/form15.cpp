@@ -257,35 +257,38 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
         *error = CausaSQLite(base.error().numero, base.error().descripcion);
         return false;
     }
-    ArchivoADIF archivo(ruta);
-    if (!archivo.abre()) {
-        *error = archivo.error();
-        return false;
-    }
-    for (const QString &l : EncabezadoADIF())
-        archivo.escribeLinea(l);
-    // Columns by position, resolved once; the rows in the order they were stored.
-    Consulta c(base, QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)));
-    QSOADIF q;
-    bool bien = c.ok();
-    while (bien && c.siguiente()) {
-        // A row without a mode is a log's header, not a QSO.
-        if (c.campo(2).isEmpty())
-            continue;
-        QSODeFila(c, &q);
-        bien = archivo.escribeLinea(RegistroRespaldoADIF(q));
-        ++n;
-        if (avance && n % kCadaCuantos == 0)
-            avance(n);
-    }
-    if (!c.ok()) {
-        *error = CausaSQLite(c.error().numero, c.error().descripcion);
-        archivo.cancela();
-        return false;
-    }
-    if (!bien || !archivo.confirma()) {
-        *error = archivo.error();
-        archivo.cancela();
+    QString causaBase;
+    const bool escrito = EscribeArchivoADIF(
+        ruta,
+        [&](ArchivoADIF &archivo) {
+            n = 0;
+            bool bien = true;
+            for (const QString &l : EncabezadoADIF())
+                bien = bien && archivo.escribeLinea(l);
+            // Columns by position, resolved once; the rows in the order they were stored.
+            Consulta c(base, QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)));
+            QSOADIF q;
+            bien = bien && c.ok();
+            while (bien && c.siguiente()) {
+                // A row without a mode is a log's header, not a QSO.
+                if (c.campo(2).isEmpty())
+                    continue;
+                QSODeFila(c, &q);
+                bien = archivo.escribeLinea(RegistroRespaldoADIF(q));
+                ++n;
+                if (avance && n % kCadaCuantos == 0)
+                    avance(n);
+            }
+            if (!c.ok()) {
+                causaBase = CausaSQLite(c.error().numero, c.error().descripcion);
+                return false;
+            }
+            return true;
+        },
+        error);
+    if (!escrito) {
+        if (error->isEmpty())
+            *error = causaBase;
         return false;
     }
     if (avance)

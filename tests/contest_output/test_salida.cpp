@@ -6,6 +6,7 @@
 #include "contest_output/form13.h"
 #include "contest_output/form9.h"
 #include "contest_output/salida_concurso.h"
+#include "exchange/adif_lectura.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -335,8 +336,9 @@ void PruebaSalida::adifConcurso()
     QCOMPARE(l.registros.size(), 4);
 }
 
-// An exchange Windows-1252 cannot hold goes whole as UTF-8 with its length in
-// bytes; the one beside it, with accents only, stays in Windows-1252.
+// An exchange Windows-1252 cannot hold makes the whole file UTF-8, every
+// length in bytes: the accents beside it too, so that a reader decodes the
+// file in one encoding.
 void PruebaSalida::adifConcursoIntercambioEnUTF8()
 {
     Entorno e;
@@ -352,13 +354,23 @@ void PruebaSalida::adifConcursoIntercambioEnUTF8()
     const QByteArray archivo = e.lee(QStringLiteral("patria.adi"));
     const QByteArray registro =
         "<STATION_CALLSIGN:6>LU1AAA<CALL:5>R1ABC<QSO_DATE:8>20240315<TIME_ON:4>0942<MODE:3>SSB<FREQ:5>7.000"
-        "<RST_SENT:2>59<STX_STRING:7>C\xF3rdoba<RST_RCVD:2>59"
+        "<RST_SENT:2>59<STX_STRING:8>C\xC3\xB3rdoba<RST_RCVD:2>59"
         "<SRX_STRING:17>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xF0\x9F\x98\x80"
         "<CONTEST_ID:6>Patria<EOR>\r\n";
     QVERIFY2(archivo.endsWith("<EOH>\r\n" + registro), archivo.constData());
     const LecturaADIF l = LeeADIFEstricto(archivo);
     QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
     QCOMPARE(l.registros.size(), 1);
+    QVERIFY(l.utf8);
+    QCOMPARE(TextoDe(l, ValorDe(l.registros.at(0), "STX_STRING")), QStringLiteral("Córdoba"));
+    QCOMPARE(TextoDe(l, ValorDe(l.registros.at(0), "SRX_STRING")), QStringLiteral("Москва \U0001F600"));
+    // The program's own import reads the same values back.
+    const ArchivoADIFLeido leido = LeeBytesADIF(archivo);
+    QCOMPARE(leido.registros.size(), 1);
+    QCOMPARE(leido.registros.at(0).valor(QStringLiteral("STX_STRING")), QStringLiteral("Córdoba"));
+    QCOMPARE(leido.registros.at(0).valor(QStringLiteral("SRX_STRING")), QStringLiteral("Москва \U0001F600"));
+    QCOMPARE(leido.registros.at(0).valor(QStringLiteral("CALL")), QStringLiteral("R1ABC"));
+    QVERIFY(leido.registros.at(0).cortados.isEmpty() && !leido.registros.at(0).longitudErronea);
     // Cabrillo is ASCII: this exchange is the ADIF file's matter only, so the
     // contest goes before the environment checks every contest's Cabrillo.
     e.guion.respuestas = {RespSi};

@@ -7,15 +7,17 @@
 //    between a value and the next tag; the header, the values of typed
 //    fields, the characters and the line ends. ADIF's own characters for ADI
 //    are ASCII 32-126 with a length that counts them, one byte each; the
-//    reader also takes a value in printable Windows-1252 or a value that is
-//    whole, well-formed UTF-8 (no C1 controls), its length in bytes, as
-//    loggers exchange them;
+//    reader also takes a file in printable Windows-1252 or a file whose
+//    values are whole, well-formed UTF-8 (no C1 controls), lengths in bytes,
+//    as loggers exchange them, but not the two in one file: a reader decodes
+//    a file in one encoding;
 //  - LeeADIFTolerante reads characters the way simple loggers do: a regular
 //    expression finds each tag, the length counts characters of the text
 //    decoded one byte to one character, and everything before <EOH> is skipped.
 // A file is good when the strict reader finds nothing and both readers give the
 // same records.
 #include <QByteArray>
+#include <algorithm>
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -37,6 +39,7 @@ struct LecturaADIF {
     QList<CampoLeido> encabezado;
     QList<RegistroLeido> registros;
     bool terminaEnEOF = false;            // tolerant reader only: it stops at an "<EOF>"
+    bool utf8 = false;                    // strict reader: some value is UTF-8 beyond ASCII
     QStringList problemas;                // strict reader only
 };
 
@@ -46,6 +49,12 @@ inline QString ValorDe(const RegistroLeido &r, const QString &nombre)
         if (c.nombre == nombre)
             return c.valor;
     return QString();
+}
+// A value's text in the file's encoding (the strict reader's `utf8`; else
+// one byte a character).
+inline QString TextoDe(const LecturaADIF &l, const QString &valor)
+{
+    return l.utf8 ? QString::fromUtf8(valor.toLatin1()) : valor;
 }
 inline bool Tiene(const RegistroLeido &r, const QString &nombre)
 {
@@ -182,6 +191,7 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
 
     bool enEncabezado = true;
     bool vistoEOH = false;
+    bool enAnsi = false;  // some value is Windows-1252 beyond ASCII
     RegistroLeido actual;
     QSet<QString> enRegistro;
     auto saltaFinDeLinea = [&](const char *tras) {
@@ -261,6 +271,10 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
         // A value is Windows-1252 or, whole, UTF-8 (its length in bytes, as
         // above); ASCII control codes are refused in either.
         const bool utf8 = EsUtf8NoAscii(valor);
+        if (utf8)
+            r.utf8 = true;
+        else if (std::any_of(valor.cbegin(), valor.cend(), [](char c) { return uchar(c) >= 0x80; }))
+            enAnsi = true;
         for (char c : valor)
             if (utf8 ? uchar(c) < 0x20 || uchar(c) == 0x7F : !ByteImprimible(uchar(c)))
                 p << QStringLiteral("%1: byte 0x%2 no permitido").arg(nombre).arg(uchar(c), 2, 16, QLatin1Char('0'));
@@ -291,6 +305,8 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
     }
     if (!vistoEOH)
         p << QStringLiteral("sin <EOH>");
+    if (enAnsi && r.utf8)
+        p << QStringLiteral("valores en Windows-1252 y en UTF-8 en un archivo");
     if (!actual.isEmpty())
         p << QStringLiteral("registro sin <EOR> al final");
     return r;

@@ -94,8 +94,8 @@ QByteArray BytesDeLinea(const QString &linea)
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("linea.adi"));
-    ArchivoADIF archivo(ruta);
-    if (!archivo.abre() || !archivo.escribeLinea(linea) || !archivo.confirma())
+    QString error;
+    if (!EscribeArchivoADIF(ruta, [&linea](ArchivoADIF &a) { return a.escribeLinea(linea) || a.pideUtf8(); }, &error))
         return QByteArray("(no se pudo escribir)");
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
@@ -118,9 +118,9 @@ void PruebaAdifEscritura::campoCuentaLosBytesEscritos()
     QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
 }
 
-// The exact bytes of a line in the file: values Windows-1252 holds one byte a
-// character as always, a value it cannot hold whole as UTF-8 with its byte
-// count, and the values around it untouched.
+// The exact bytes of a line in the file: one byte a character as always
+// when Windows-1252 holds the whole line, else the whole line in UTF-8 with
+// each length counting its value's bytes.
 void PruebaAdifEscritura::bytesEnArchivo_data()
 {
     QTest::addColumn<QString>("linea");
@@ -138,10 +138,15 @@ void PruebaAdifEscritura::bytesEnArchivo_data()
         << c("NAME", "Zoë → 中") << QByteArray("<NAME:12>Zo\xC3\xAB \xE2\x86\x92 \xE4\xB8\xAD");
     QTest::newRow("marca dentro de un valor en UTF-8")
         << c("COMMENT", "a <EOR> 😀") << QByteArray("<COMMENT:12>a <EOR> \xF0\x9F\x98\x80");
-    QTest::newRow("registro: los demás valores siguen en Windows-1252")
+    QTest::newRow("registro: los demás valores también en UTF-8")
         << RegistroADIF(c("CALL", "K1ABC") + c("OPERATOR", "Peña") + c("COMMENT", "Córdoba 😀") + c("NAME", "Núñez <N:1>x"))
-        << QByteArray("<CALL:5>K1ABC<OPERATOR:4>Pe\xF1" "a<COMMENT:13>C\xC3\xB3rdoba \xF0\x9F\x98\x80"
-                      "<NAME:12>N\xFA\xF1" "ez <N:1>x<EOR>");
+        << QByteArray("<CALL:5>K1ABC<OPERATOR:5>Pe\xC3\xB1" "a<COMMENT:13>C\xC3\xB3rdoba \xF0\x9F\x98\x80"
+                      "<NAME:14>N\xC3\xBA\xC3\xB1" "ez <N:1>x<EOR>");
+    QTest::newRow("registro en Windows-1252 entero")
+        << RegistroADIF(c("CALL", "K1ABC") + c("OPERATOR", "Peña") + c("COMMENT", "5 € «ñ»"))
+        << QByteArray("<CALL:5>K1ABC<OPERATOR:4>Pe\xF1" "a<COMMENT:7>5 \x80 \xAB\xF1\xBB<EOR>");
+    QTest::newRow("indicador de tipo en UTF-8")
+        << QStringLiteral("<NAME:8:S>Иван<X:1>ñ") << QByteArray("<NAME:8:S>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD<X:2>\xC3\xB1");
 }
 
 void PruebaAdifEscritura::bytesEnArchivo()

@@ -121,9 +121,15 @@ void PruebaExportaADIF::lectorEstricto_data()
     // those Windows-1252 leaves undefined included (0x81 in this emoji).
     QTest::newRow("UTF-8 entero, largo en bytes")
         << enc + "<COMMENT:7>" + QStringLiteral("73 \U0001F601").toUtf8() + "<EOR>\r\n" << true;
+    // A reader decodes a file in one encoding: one of the two would be garbled.
     QTest::newRow("cirílico y bandera en UTF-8 junto a Windows-1252")
         << enc + "<OPERATOR:4>Pe\xF1" "a<COMMENT:" + QByteArray::number(QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8().size())
                + ">" + QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8() + "<EOR>\r\n"
+        << false;
+    QTest::newRow("cirílico, bandera y acentos, todo en UTF-8")
+        << enc + "<OPERATOR:5>" + QStringLiteral("Peña").toUtf8() + "<COMMENT:"
+               + QByteArray::number(QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8().size()) + ">"
+               + QStringLiteral("Иван \U0001F1E6\U0001F1F7").toUtf8() + "<EOR>\r\n"
         << true;
     QTest::newRow("control C1 en UTF-8") << enc + "<COMMENT:3>a\xC2\x81<EOR>\r\n" << false;
     QTest::newRow("control ASCII en un valor UTF-8")

@@ -15,6 +15,7 @@
 #include "store/globales.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -894,12 +895,31 @@ private slots:
                      },
                      false, &error),
                  qPrintable(error));
+        // Each file is UTF-8 whole, lengths in bytes: a reader that counts
+        // bytes finds every record and every value as logged.
         for (const QString &ruta : {exportado, respaldo}) {
             QFile escrito(ruta);
             QVERIFY(escrito.open(QIODevice::ReadOnly));
-            const LecturaADIF l = LeeADIFEstricto(escrito.readAll());
+            const QByteArray bytes = escrito.readAll();
+            const LecturaADIF l = LeeADIFEstricto(bytes);
             QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
+            QVERIFY(l.utf8);
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString texto = utf8.decode(bytes);
+            QVERIFY(!utf8.hasError() && texto.contains(obs.at(8)));
             QCOMPARE(l.registros.size(), obs.size());
+            for (int k = 0; k < obs.size(); ++k) {
+                const RegistroLeido &r = l.registros.at(k);
+                QCOMPARE(TextoDe(l, ValorDe(r, "COMMENT")), obs.at(k));
+                QCOMPARE(TextoDe(l, ValorDe(r, "OPERATOR")), operadores.at(k));
+                QCOMPARE(ValorDe(r, "CALL"), QStringLiteral("K%1ABC").arg(k));
+                QCOMPARE(ValorDe(r, "STATION_CALLSIGN"), QStringLiteral("LU1ABC"));
+                QCOMPARE(ValorDe(r, "QSO_DATE"), QStringLiteral("20240315"));
+                QCOMPARE(ValorDe(r, "TIME_ON"), QStringLiteral("12%1").arg(k * 6, 2, 10, QLatin1Char('0')));
+                QCOMPARE(ValorDe(r, "FREQ"), QStringLiteral("14.075199"));
+                QCOMPARE(ValorDe(r, "GRIDSQUARE"), QStringLiteral("FN42"));
+                QCOMPARE(ValorDe(r, "SOTA_REF"), QStringLiteral("LU/BA-001"));
+            }
         }
         for (const auto &[ruta, destino] : {std::pair{exportado, QStringLiteral("Copia exportada")},
                                             std::pair{respaldo, QStringLiteral("Copia del respaldo")}}) {
