@@ -377,8 +377,9 @@ int main(int argc, char **argv)
                            {"campos distintos", "<F%d:1>x"}};
     for (const Muchos &m : muchos) {
         const bool pasan = QByteArray(m.formato).contains("60000");
-        for (int campos : pasan ? std::initializer_list<int>{50000, 100000, 200000}
-                                : std::initializer_list<int>{1875000, 3750000, 7500000}) {
+        const std::vector<int> tamanos =
+            pasan ? std::vector<int>{50000, 100000, 200000} : std::vector<int>{1875000, 3750000, 7500000};
+        for (int campos : tamanos) {
             const QString ruta = QDir(dir.path()).filePath(QStringLiteral("campos.adi"));
             qint64 bytes = 0;
             {
