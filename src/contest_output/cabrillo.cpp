@@ -179,14 +179,7 @@ bool EsTransmisor(const QString &t) { return t == QLatin1String("0") || t == QLa
 
 // A word as the message shows it: control characters would make the line
 // look right in the box while it is not.
-QString Visible(const QString &t)
-{
-    QString r = t;
-    for (QChar &c : r)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    return r;
-}
+QString Visible(const QString &t) { return SinControles(t, QLatin1Char('?')); }
 }
 
 bool PareceIndicativo(const QString &texto)

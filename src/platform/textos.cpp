@@ -40,12 +40,24 @@ QString Acota(const QString &texto, qsizetype maximo)
     return texto.left(FinDeCaracterEntero(texto, maximo - 1)) + kPuntos;
 }
 
+namespace {
+// Characters that change how the text around them is shown without being
+// seen: the direction marks, embeddings, overrides and isolates, and the line
+// and paragraph separators, which break a line as a line feed does.
+bool Invisible(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
+           || u == 0x200E || u == 0x200F || u == 0x061C || u == 0x2028 || u == 0x2029;
+}
+}  // namespace
+
 QString SinControles(const QString &valor, QChar enSuLugar)
 {
     QString r;
     r.reserve(valor.size());
     for (QChar c : valor) {
-        if (c.category() != QChar::Other_Control)
+        if (!Invisible(c))
             r += c;
         else if (!enSuLugar.isNull())
             r += enSuLugar;

@@ -5,20 +5,20 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSslError>
+#include <QSslSocket>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 
+#include <cctype>
 #include <cstring>
 
 const char *const kRespuestaExcedida = "La respuesta del servidor pasa de 4 MB: se dejó de leer.";
 const char *const kRespuestaCortada = "La respuesta del servidor llegó cortada: se perdió la conexión antes del final.";
+const char *const kSinRespuesta = "El servidor cerró la conexión sin responder.";
 const char *const kRedireccionRechazada =
     "El servidor mandó el pedido a otra dirección (otro servidor u otro protocolo): no se siguió.";
 const char *const kDemasiadasRedirecciones = "El servidor mandó el pedido a otra dirección más de una vez: no se siguió.";
@@ -101,7 +101,8 @@ QString InicioMostrable(const QString &texto) { return Acota(texto, kMostradoDeR
 QString CausaSinPagina(const RespuestaWeb &r)
 {
     if (r.fin == RespuestaWeb::Excedida || r.fin == RespuestaWeb::Rechazada
-        || (r.fin == RespuestaWeb::SinConexion && r.error == QString::fromUtf8(kRespuestaCortada)))
+        || (r.fin == RespuestaWeb::SinConexion
+            && (r.error == QString::fromUtf8(kRespuestaCortada) || r.error == QString::fromUtf8(kSinRespuesta))))
         return r.error;
     return QString();
 }
@@ -179,16 +180,6 @@ QString TextoDeHtml(const QString &html)
 
 namespace {
 
-QNetworkAccessManager *Gestor()
-{
-    static QPointer<QNetworkAccessManager> g;
-    if (!g) {
-        g = new QNetworkAccessManager(QCoreApplication::instance());
-        g->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    }
-    return g;
-}
-
 // The body's character set: the header's, else the XML declaration's or the
 // page's meta tag, else UTF-8, and Windows-1252 when the bytes are no UTF-8.
 QString Decodifica(const QByteArray &cuerpo, const QByteArray &tipo)
@@ -229,6 +220,24 @@ QString Decodifica(const QByteArray &cuerpo, const QByteArray &tipo)
 
 }  // namespace
 
+namespace {
+// No status line and headers of a service are this long; past it the
+// answer is no HTTP a service gives.
+constexpr qsizetype kTopeCabecera = 64 * 1024;
+// The socket holds no more than this unread: the body is taken as it comes.
+constexpr qint64 kBuferLectura = 256 * 1024;
+
+int PuertoDe(const QUrl &u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
+
+QByteArray Cabecera(const QList<QPair<QByteArray, QByteArray>> &cabeceras, const char *nombre)
+{
+    for (const auto &c : cabeceras)
+        if (c.first.compare(nombre, Qt::CaseInsensitive) == 0)
+            return c.second;
+    return {};
+}
+}  // namespace
+
 Web::Web(QObject *padre) : QObject(padre), tiempo_(new QTimer(this))
 {
     tiempo_->setSingleShot(true);
@@ -242,10 +251,10 @@ Web::Web(QObject *padre) : QObject(padre), tiempo_(new QTimer(this))
 
 Web::~Web()
 {
-    if (respuesta_) {
-        respuesta_->disconnect(this);
-        respuesta_->abort();
-        respuesta_->deleteLater();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
     }
 }
 
@@ -258,7 +267,6 @@ void Web::navega(const QString &direccion, int msTiempo)
     }
     const quint64 este = ++numero_;
     direccion_ = direccion;
-    cuerpo_.clear();
     redirecciones_ = 0;
     rechazo_.clear();
     if (Observador())
@@ -280,62 +288,325 @@ void Web::navega(const QString &direccion, int msTiempo)
         });
         return;
     }
-    QNetworkRequest pedido(url);
-    pedido.setRawHeader("User-Agent", "Quenarix Vantelo");
-    // Plain answers only: a compressed stream that stops early reads as whole,
-    // while a plain body can be held against its declared length. (Naming an
-    // encoding here also keeps Qt from offering and undoing its own.)
-    pedido.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply *rep = Gestor()->get(pedido);
-    respuesta_ = rep;
+    if (msTiempo > 0)
+        tiempo_->start(msTiempo);
+    conecta(url);
+}
+
+void Web::conecta(const QUrl &url)
+{
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+    }
+    url_ = url;
+    conectado_ = false;
+    algoLlego_ = false;
+    entrada_.clear();
+    etapa_ = Etapa::Cabecera;
+    estado_ = 0;
+    cabeceras_.clear();
+    largo_ = -1;
+    troceada_ = false;
+    quedaTrozo_ = 0;
+    cuerpo_.clear();
+    socket_ = new QSslSocket(this);
     // The body is taken as it comes, so that a page past the cap is dropped
-    // before it is held whole; Qt keeps no more than this in between.
-    rep->setReadBufferSize(256 * 1024);
-    connect(rep, &QNetworkReply::metaDataChanged, this, [this, rep] {
-        if (rep == respuesta_)
-            excede(rep->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    // before it is held whole.
+    socket_->setReadBufferSize(kBuferLectura);
+    QSslSocket *s = socket_;
+    connect(s, &QSslSocket::readyRead, this, [this, s] {
+        if (s == socket_)
+            alLeer();
     });
-    connect(rep, &QNetworkReply::readyRead, this, [this, rep] {
-        if (rep == respuesta_)
-            leeParte();
+    connect(s, &QSslSocket::disconnected, this, [this, s] {
+        if (s == socket_)
+            alCerrar();
     });
-    // One redirect is followed, and only on the same host, port and scheme:
-    // every request is one look-up or one QSO, never a chain of them.
-    connect(rep, &QNetworkReply::redirected, this, [this, rep, url](const QUrl &destino) {
-        if (rep != respuesta_)
-            return;
-        const bool mismoSitio = destino.host().compare(url.host(), Qt::CaseInsensitive) == 0
-                                && destino.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0
-                                && destino.port(-1) == url.port(-1);
-        if (!mismoSitio)
-            rechaza(kRedireccionRechazada);
-        else if (redirecciones_ >= 1)
-            rechaza(kDemasiadasRedirecciones);
-        else {
-            ++redirecciones_;
-            emit rep->redirectAllowed();
-        }
+    connect(s, &QSslSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
+        if (s == socket_)
+            alCerrar();
     });
     // A certificate that cannot be trusted ends the request before anything is
     // sent; the operator is told that, not that there is no connection.
-    connect(rep, &QNetworkReply::sslErrors, this, [this, rep](const QList<QSslError> &) {
-        if (rep == respuesta_)
+    connect(s, &QSslSocket::sslErrors, this, [this, s](const QList<QSslError> &) {
+        if (s == socket_)
             rechazo_ = QString::fromUtf8(kCertificadoNoConfiable);
     });
-    connect(rep, &QNetworkReply::finished, this, [this, rep] {
-        if (rep == respuesta_)
-            alTerminarRespuesta();
-    });
-    if (msTiempo > 0)
-        tiempo_->start(msTiempo);
+    const QString host = url.host();
+    const quint16 puerto = quint16(PuertoDe(url));
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        connect(s, &QSslSocket::encrypted, this, [this, s] {
+            if (s == socket_)
+                alConectar();
+        });
+        s->connectToHostEncrypted(host, puerto);
+    } else {
+        connect(s, &QSslSocket::connected, this, [this, s] {
+            if (s == socket_)
+                alConectar();
+        });
+        s->connectToHost(host, puerto);
+    }
 }
 
-void Web::rechaza(const char *causa)
+void Web::alConectar()
+{
+    QByteArray objetivo = url_.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (objetivo.isEmpty() || objetivo.startsWith('?'))
+        objetivo.prepend('/');
+    QByteArray host = url_.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                     | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+    while (host.startsWith('/'))
+        host.remove(0, 1);
+    // Plain answers only: a compressed stream that stops early reads as whole,
+    // while a plain body can be held against its declared length. One request
+    // per connection: the server ends it, and nothing is ever sent on it again.
+    const QByteArray pedido = "GET " + objetivo + " HTTP/1.1\r\nHost: " + host
+                              + "\r\nUser-Agent: Quenarix Vantelo\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
+                                "Connection: close\r\n\r\n";
+    conectado_ = true;
+    socket_->write(pedido);
+}
+
+void Web::alLeer()
+{
+    QSslSocket *s = socket_;
+    while (s == socket_ && s->bytesAvailable() > 0) {
+        entrada_ += s->read(kBuferLectura);
+        algoLlego_ = true;
+        if (!procesa())
+            return;
+    }
+}
+
+// Takes apart what has come; false when the request has ended.
+bool Web::procesa()
+{
+    for (;;) {
+        switch (etapa_) {
+        case Etapa::Cabecera:
+            if (!leeCabecera())
+                return socket_ != nullptr && etapa_ != Etapa::Hecha;
+            break;
+        case Etapa::Cuerpo: {
+            qint64 toma = entrada_.size();
+            if (largo_ >= 0)
+                toma = qMin(toma, largo_ - cuerpo_.size());
+            cuerpo_ += entrada_.left(toma);
+            entrada_.remove(0, toma);
+            if (excede(cuerpo_.size()))
+                return false;
+            if (largo_ >= 0 && cuerpo_.size() == largo_) {
+                terminaCuerpo();
+                return false;
+            }
+            return true;
+        }
+        case Etapa::TamanoTrozo:
+        case Etapa::FinTrozo:
+        case Etapa::Remolque: {
+            const qsizetype fin = entrada_.indexOf('\n');
+            if (fin < 0) {
+                if (entrada_.size() > 1024) {
+                    acabaCortada();
+                    return false;
+                }
+                return true;
+            }
+            QByteArray linea = entrada_.left(fin);
+            entrada_.remove(0, fin + 1);
+            if (linea.endsWith('\r'))
+                linea.chop(1);
+            if (etapa_ == Etapa::FinTrozo) {
+                // A chunk's data ends exactly where its size said.
+                if (!linea.isEmpty()) {
+                    acabaCortada();
+                    return false;
+                }
+                etapa_ = Etapa::TamanoTrozo;
+            } else if (etapa_ == Etapa::Remolque) {
+                if (linea.isEmpty()) {
+                    terminaCuerpo();
+                    return false;
+                }
+            } else {
+                const qsizetype puntoYComa = linea.indexOf(';');
+                const QByteArray cifras = (puntoYComa < 0 ? linea : linea.left(puntoYComa)).trimmed();
+                bool ok = !cifras.isEmpty() && cifras.size() <= 15;
+                for (char c : cifras)
+                    ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+                if (!ok) {
+                    // A size that is no number is no chunk: what follows cannot be told apart.
+                    acabaCortada();
+                    return false;
+                }
+                quedaTrozo_ = cifras.toLongLong(nullptr, 16);
+                if (excede(cuerpo_.size() + quedaTrozo_))
+                    return false;
+                etapa_ = quedaTrozo_ == 0 ? Etapa::Remolque : Etapa::DatosTrozo;
+            }
+            break;
+        }
+        case Etapa::DatosTrozo: {
+            const qint64 toma = qMin<qint64>(entrada_.size(), quedaTrozo_);
+            cuerpo_ += entrada_.left(toma);
+            entrada_.remove(0, toma);
+            quedaTrozo_ -= toma;
+            if (quedaTrozo_ > 0)
+                return true;
+            etapa_ = Etapa::FinTrozo;
+            break;
+        }
+        case Etapa::Hecha:
+            return false;
+        }
+    }
+}
+
+// The status line and headers, once they have all come; false while they
+// have not, or when they end the request.
+bool Web::leeCabecera()
+{
+    qsizetype fin = entrada_.indexOf("\r\n\r\n");
+    qsizetype salto = 4;
+    if (const qsizetype n = entrada_.indexOf("\n\n"); n >= 0 && (fin < 0 || n < fin)) {
+        fin = n;
+        salto = 2;
+    }
+    if (fin < 0) {
+        if (entrada_.size() > kTopeCabecera)
+            acabaCortada();
+        return false;
+    }
+    const QList<QByteArray> lineas = entrada_.left(fin).split('\n');
+    entrada_.remove(0, fin + salto);
+    const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
+    bool ok = false;
+    estado_ = primera.value(1).toInt(&ok);
+    if (!primera.value(0).startsWith("HTTP/1.") || !ok || estado_ < 100 || estado_ > 999) {
+        estado_ = 0;
+        acabaCortada();
+        return false;
+    }
+    cabeceras_.clear();
+    for (qsizetype i = 1; i < lineas.size(); ++i) {
+        const QByteArray l = lineas[i].trimmed();
+        const qsizetype dos = l.indexOf(':');
+        if (dos > 0)
+            cabeceras_.append({l.left(dos).trimmed(), l.mid(dos + 1).trimmed()});
+    }
+    // An interim answer comes before the real one.
+    if (estado_ >= 100 && estado_ < 200 && estado_ != 101)
+        return true;
+    const QByteArray destino = Cabecera(cabeceras_, "Location");
+    const bool redirige = estado_ == 301 || estado_ == 302 || estado_ == 303 || estado_ == 307 || estado_ == 308;
+    if (redirige && !destino.isEmpty()) {
+        // One redirect is followed, and only on the same host, port and scheme:
+        // every request is one look-up or one QSO, never a chain of them.
+        const QUrl a = url_.resolved(QUrl::fromEncoded(destino, QUrl::TolerantMode));
+        const bool mismoSitio = a.host().compare(url_.host(), Qt::CaseInsensitive) == 0
+                                && a.scheme().compare(url_.scheme(), Qt::CaseInsensitive) == 0
+                                && PuertoDe(a) == PuertoDe(url_);
+        if (!mismoSitio)
+            rechaza(QString::fromUtf8(kRedireccionRechazada));
+        else if (redirecciones_ >= 1)
+            rechaza(QString::fromUtf8(kDemasiadasRedirecciones));
+        else {
+            ++redirecciones_;
+            conecta(a);
+        }
+        return false;
+    }
+    if (estado_ < 200 || (estado_ >= 300 && estado_ < 400)) {
+        // No page at all: an interim status, or a redirect that was not followed.
+        rechaza(QStringLiteral("El servidor no dio ninguna página (estado HTTP %1).").arg(estado_));
+        return false;
+    }
+    const QByteArray transferencia = Cabecera(cabeceras_, "Transfer-Encoding").trimmed().toLower();
+    if (!transferencia.isEmpty()) {
+        if (transferencia != "chunked") {
+            // Compressed on the way although plain was asked for.
+            rechaza(QString::fromUtf8(kCodificacionNoPedida));
+            return false;
+        }
+        troceada_ = true;
+        etapa_ = Etapa::TamanoTrozo;
+        return true;
+    }
+    const QByteArray largo = Cabecera(cabeceras_, "Content-Length").trimmed();
+    if (!largo.isEmpty()) {
+        bool esNumero = !largo.isEmpty();
+        for (char c : largo)
+            esNumero = esNumero && c >= '0' && c <= '9';
+        largo_ = esNumero && largo.size() <= 15 ? largo.toLongLong() : -1;
+        if (largo_ < 0) {
+            acabaCortada();
+            return false;
+        }
+        if (excede(largo_))
+            return false;
+    }
+    etapa_ = Etapa::Cuerpo;
+    if (largo_ == 0) {
+        terminaCuerpo();
+        return false;
+    }
+    return true;
+}
+
+void Web::alCerrar()
+{
+    if (!socket_)
+        return;
+    // What came before the end is read first.
+    if (socket_->bytesAvailable() > 0) {
+        QSslSocket *s = socket_;
+        alLeer();
+        if (s != socket_)
+            return;
+    }
+    if (!rechazo_.isEmpty()) {
+        rechaza(rechazo_);
+        return;
+    }
+    if (!conectado_) {
+        RespuestaWeb r;
+        r.fin = RespuestaWeb::SinConexion;
+        r.error = socket_->errorString();
+        acaba(r);
+        return;
+    }
+    if (!algoLlego_) {
+        RespuestaWeb r;
+        r.fin = RespuestaWeb::SinConexion;
+        r.error = QString::fromUtf8(kSinRespuesta);
+        acaba(r);
+        return;
+    }
+    // Only an answer with neither a length nor chunks ends with the connection.
+    if (etapa_ == Etapa::Cuerpo && largo_ < 0 && socket_->error() == QAbstractSocket::RemoteHostClosedError)
+        terminaCuerpo();
+    else
+        acabaCortada();
+}
+
+void Web::acabaCortada()
+{
+    RespuestaWeb r;
+    r.fin = RespuestaWeb::SinConexion;
+    r.estadoHttp = estado_;
+    r.error = QString::fromUtf8(kRespuestaCortada);
+    acaba(r);
+}
+
+void Web::rechaza(const QString &causa)
 {
     RespuestaWeb r;
     r.fin = RespuestaWeb::Rechazada;
-    r.estadoHttp = respuesta_ ? respuesta_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
-    r.error = QString::fromUtf8(causa);
+    r.estadoHttp = estado_;
+    r.error = causa;
     acaba(r);
 }
 
@@ -345,71 +616,35 @@ bool Web::excede(qint64 largo)
         return false;
     RespuestaWeb r;
     r.fin = RespuestaWeb::Excedida;
+    r.estadoHttp = estado_;
     r.error = QString::fromUtf8(kRespuestaExcedida);
     acaba(r);
     return true;
 }
 
-void Web::leeParte()
+void Web::terminaCuerpo()
 {
-    if (!respuesta_->isReadable())
-        return;  // a refused redirect has closed it
-    cuerpo_ += respuesta_->read(kTopeRespuestaWeb + 1 - cuerpo_.size());
-    excede(cuerpo_.size());
-}
-
-void Web::alTerminarRespuesta()
-{
-    QNetworkReply *rep = respuesta_;
-    leeParte();
-    if (rep != respuesta_)
-        return;  // dropped for its size
+    etapa_ = Etapa::Hecha;
     RespuestaWeb r;
-    r.estadoHttp = rep->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError falla = rep->error();
-    // An error page is an answer; a page whose connection broke before its
-    // end is not, whatever its status line said. Qt does not always report a
-    // body that stops short as a network error: its declared length tells.
-    const bool deRed = falla != QNetworkReply::NoError
-                       && (r.estadoHttp == 0 || falla < QNetworkReply::ProxyConnectionRefusedError
-                           || falla == QNetworkReply::ProtocolFailure);
-    const QVariant declarado = rep->header(QNetworkRequest::ContentLengthHeader);
-    const bool troceada = !rep->rawHeader("Transfer-Encoding").isEmpty();
-    const bool corta = declarado.isValid() && cuerpo_.size() < declarado.toLongLong();
-    const QByteArray codificacion = rep->rawHeader("Content-Encoding").trimmed();
-    if (!rechazo_.isEmpty()) {
-        r.fin = RespuestaWeb::Rechazada;
-        r.error = rechazo_;
-    } else if (deRed && r.estadoHttp == 0) {
-        r.fin = RespuestaWeb::SinConexion;
-        r.error = rep->errorString();
-    } else if (r.estadoHttp < 200 || (r.estadoHttp >= 300 && r.estadoHttp < 400)) {
-        // No page at all: an interim status, or a redirect that was not followed.
-        r.fin = RespuestaWeb::Rechazada;
-        r.error = QStringLiteral("El servidor no dio ninguna página (estado HTTP %1).").arg(r.estadoHttp);
-    } else if (deRed || corta) {
-        r.fin = RespuestaWeb::SinConexion;
-        r.error = QString::fromUtf8(kRespuestaCortada);
-    } else if (!codificacion.isEmpty() && codificacion.compare("identity", Qt::CaseInsensitive) != 0) {
+    r.estadoHttp = estado_;
+    const QByteArray codificacion = Cabecera(cabeceras_, "Content-Encoding").trimmed();
+    if (!codificacion.isEmpty() && codificacion.compare("identity", Qt::CaseInsensitive) != 0) {
         r.fin = RespuestaWeb::Rechazada;
         r.error = QString::fromUtf8(kCodificacionNoPedida);
-    } else {
-        r.cuerpo = cuerpo_;
-        r.textoDocumento = Decodifica(r.cuerpo, rep->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-        r.largoComprobado = declarado.isValid() && !troceada;
-        // Without a declared length Qt does not always report a connection
-        // that broke before the last chunk: an XML answer then shows its
-        // own end.
-        if (!r.largoComprobado && !XmlTerminado(r.textoDocumento)) {
-            r.fin = RespuestaWeb::SinConexion;
-            r.error = QString::fromUtf8(kRespuestaCortada);
-            r.cuerpo.clear();
-            r.textoDocumento.clear();
-        } else {
-            r.fin = RespuestaWeb::Completa;
-            r.textoPagina = TextoDeHtml(r.textoDocumento);
-        }
+        acaba(r);
+        return;
     }
+    r.cuerpo = cuerpo_;
+    r.textoDocumento = Decodifica(r.cuerpo, Cabecera(cabeceras_, "Content-Type"));
+    r.largoComprobado = largo_ >= 0 || troceada_;
+    // An answer that the close ends may have been cut anywhere: an XML
+    // answer then shows its own end.
+    if (!r.largoComprobado && !XmlTerminado(r.textoDocumento)) {
+        acabaCortada();
+        return;
+    }
+    r.fin = RespuestaWeb::Completa;
+    r.textoPagina = TextoDeHtml(r.textoDocumento);
     acaba(r);
 }
 
@@ -417,15 +652,16 @@ void Web::acaba(RespuestaWeb r)
 {
     tiempo_->stop();
     pendiente_ = false;
-    if (respuesta_) {
-        QNetworkReply *rep = respuesta_;
-        respuesta_ = nullptr;
-        rep->disconnect(this);
-        if (rep->isRunning())
-            rep->abort();
-        rep->deleteLater();
+    if (socket_) {
+        QSslSocket *s = socket_;
+        socket_ = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
     }
     cuerpo_.clear();
+    entrada_.clear();
+    etapa_ = Etapa::Hecha;
     ultima_ = r;
     emit termino(r);
 }

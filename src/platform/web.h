@@ -10,7 +10,10 @@
 #include <QString>
 #include <functional>
 
-#include <QNetworkReply>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+class QSslSocket;
 class QTimer;
 
 // Service hosts (plataforma.ini, section Servicios). A value is a host name
@@ -61,6 +64,8 @@ constexpr qint64 kTopeRespuestaWeb = 4 * 1024 * 1024;
 // its length is no answer (the error of the request, in Spanish).
 extern const char *const kRespuestaExcedida;
 extern const char *const kRespuestaCortada;
+// Why a connection that closed before any answer is no answer.
+extern const char *const kSinRespuesta;
 // Why the server's answer was refused although it came: the operator reads
 // the cause, never "no connection".
 extern const char *const kRedireccionRechazada;     // to another host or scheme
@@ -79,9 +84,10 @@ struct RespuestaWeb {
     QByteArray cuerpo;        // the raw body
     QString textoDocumento;   // the whole document as text (an XML answer with its tags)
     QString textoPagina;      // the body's text of an HTML page
-    // The body was checked against a declared length. Without one (a chunked
-    // or close-delimited answer) a cut cannot be told from the end, except by
-    // the answer's own known end: what a caller then checks itself.
+    // The body's end was checked: it came to its declared length, or to the
+    // last chunk of a chunked answer. An answer that the closing of the
+    // connection ends cannot tell a cut from its end, except by the answer's
+    // own known end: what a caller then checks itself.
     bool largoComprobado = false;
     bool completa() const { return fin == Completa; }
 };
@@ -102,6 +108,10 @@ void FijaObservadorWeb(std::function<void(const QString &direccion)> observador)
 // One browser-like control: navigating it again drops the request under way, as
 // a browser does. Every request started ends in exactly one `termino` (a
 // dropped or aborted one with Abortada).
+// It speaks HTTP/1.1 itself over one connection per request: a request is an
+// upload or a look-up that the server may already have acted on, so it is
+// written once and never sent again, whatever the server does, and the end of
+// every answer is checked by its own framing (its length, its last chunk).
 class Web : public QObject {
     Q_OBJECT
 public:
@@ -116,7 +126,7 @@ public:
     // Drops the request under way (it ends with Abortada) and forgets the
     // last page, sending nothing: what a navigation to a page that never loads did.
     void aborta();
-    bool ocupado() const { return respuesta_ != nullptr || pendiente_; }
+    bool ocupado() const { return socket_ != nullptr || pendiente_; }
     // Runs the event loop (the windows stay responsive) until the request under
     // way ends; returns its answer at once when none is running.
     RespuestaWeb espera();
@@ -131,19 +141,37 @@ signals:
     void termino(const RespuestaWeb &respuesta);
 
 private:
+    // Where the reading of the answer stands.
+    enum class Etapa { Cabecera, Cuerpo, TamanoTrozo, DatosTrozo, FinTrozo, Remolque, Hecha };
+    void conecta(const QUrl &url);
+    void alConectar();
+    void alLeer();
+    void alCerrar();
+    bool procesa();
+    bool leeCabecera();
+    void terminaCuerpo();
+    void acabaCortada();
     void acaba(RespuestaWeb r);
-    void alTerminarRespuesta();
-    void leeParte();
     bool excede(qint64 largo);
-    void rechaza(const char *causa);
+    void rechaza(const QString &causa);
 
-    QPointer<QNetworkReply> respuesta_;
+    QSslSocket *socket_ = nullptr;
     QTimer *tiempo_;
     RespuestaWeb ultima_;
     QString direccion_;
-    bool pendiente_ = false;  // an address without a request ends on the next event-loop turn
-    quint64 numero_ = 0;      // which request a late signal belongs to
-    QByteArray cuerpo_;       // the body read so far
-    int redirecciones_ = 0;   // redirects followed for the request under way
-    QString rechazo_;         // why the request under way was refused, once it was
+    QUrl url_;                 // where the request under way goes (after a redirect, there)
+    bool pendiente_ = false;   // an address without a request ends on the next event-loop turn
+    quint64 numero_ = 0;       // which request a late signal belongs to
+    bool conectado_ = false;   // the request was sent
+    bool algoLlego_ = false;   // the server sent at least one byte
+    QByteArray entrada_;       // bytes read and not yet taken apart
+    Etapa etapa_ = Etapa::Cabecera;
+    int estado_ = 0;                                  // the status of the answer under way
+    QList<QPair<QByteArray, QByteArray>> cabeceras_;  // its header lines, names as sent
+    qint64 largo_ = -1;        // its declared length (-1: none)
+    bool troceada_ = false;    // its body comes chunked
+    qint64 quedaTrozo_ = 0;    // bytes of the chunk under way still to come
+    QByteArray cuerpo_;        // the body read so far
+    int redirecciones_ = 0;    // redirects followed for the request under way
+    QString rechazo_;          // why the request under way was refused, once it was
 };

@@ -648,27 +648,46 @@ void PruebaConsultas::palabraEnormeSeMuestraAcotada()
 }
 
 // What an answer holds between the tags reaches the log's remarks without
-// its control characters.
+// its control characters, and without the invisible ones that would show a
+// remark reversed or over two lines; `otros` goes into every other field.
 void PruebaConsultas::controlesNoLleganAObs_data()
 {
     QTest::addColumn<QByteArray>("nombre");
     QTest::addColumn<QByteArray>("email");
+    QTest::addColumn<QByteArray>("otros");
     QTest::addColumn<QString>("obsNombre");
     QTest::addColumn<QString>("obsEmail");
-    QTest::newRow("NUL en el nombre") << QByteArray("Ju\0\0an", 6) << QByteArray("j@x.ar") << "Juan" << "j@x.ar";
+    QTest::newRow("NUL en el nombre") << QByteArray("Ju\0\0an", 6) << QByteArray("j@x.ar") << QByteArray() << "Juan"
+                                      << "j@x.ar";
     QTest::newRow("escape y campana") << QByteArray("Jos\xc3\xa9\x1b[2J\x07 \xf0\x9f\x93\xbb") << QByteArray("a\rb\x7f@x.ar")
-                                      << QStringLiteral("José[2J 📻") << "ab@x.ar";
+                                      << QByteArray() << QStringLiteral("José[2J 📻") << "ab@x.ar";
+    QTest::newRow("U+202E") << QStringLiteral("Juan \u202EzeréP").toUtf8() << QStringLiteral("j\u202E@x.ar").toUtf8()
+                            << QStringLiteral("\u202E").toUtf8() << QStringLiteral("Juan zeréP") << "j@x.ar";
+    QTest::newRow("U+2066 a U+2069") << QStringLiteral("\u2066Juan\u2067 \u2068Pérez\u2069").toUtf8()
+                                     << QStringLiteral("\u2066j@x\u2069.ar\u2067\u2068").toUtf8()
+                                     << QStringLiteral("\u2066\u2067\u2068\u2069").toUtf8() << QStringLiteral("Juan Pérez")
+                                     << "j@x.ar";
+    QTest::newRow("U+2028 y U+2029") << QStringLiteral("Juan\u2028Pérez\u2029 📻").toUtf8()
+                                     << QStringLiteral("j@x\u2029.ar\u2028").toUtf8()
+                                     << QStringLiteral("\u2028\u2029").toUtf8() << QStringLiteral("JuanPérez 📻") << "j@x.ar";
+    QTest::newRow("marcas U+200E, U+200F, U+061C, U+202A a U+202D")
+        << QStringLiteral("\u200EJuan\u200F \u061C\u202BשלוםPérez\u202C\u202A\u202D").toUtf8()
+        << QStringLiteral("\u200Fj@x.ar\u200E").toUtf8() << QStringLiteral("\u202D\u061C").toUtf8()
+        << QStringLiteral("Juan שלוםPérez") << "j@x.ar";
 }
 
 void PruebaConsultas::controlesNoLleganAObs()
 {
     QFETCH(QByteArray, nombre);
     QFETCH(QByteArray, email);
+    QFETCH(QByteArray, otros);
     QFETCH(QString, obsNombre);
     QFETCH(QString, obsEmail);
     Escena x;
-    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"), Xml("<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>" + nombre
-                                                            + "</name><email>" + email + "</email></rnt>"));
+    x.s.guion(QStringLiteral("/php/quenarix_rnt.php"),
+              Xml("<?xml version=\"1.0\"?><rnt><call>lu1xyz" + otros + "</call><aliases>lu9x" + otros + "</aliases><name>"
+                  + nombre + "</name><addr1>Calle " + otros + "1</addr1><addr2>Rosario" + otros + "</addr2><grid>FF97"
+                  + otros + "PC</grid><email>" + email + "</email><ultimo>01/02" + otros + "/2024</ultimo></rnt>"));
     x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
     QString trasNombre, trasEmail;
     const auto v = x.Espera([&] { x.f->Command14->click(); },
@@ -681,8 +700,16 @@ void PruebaConsultas::controlesNoLleganAObs()
     QVERIFY(v.mostrada);
     QCOMPARE(trasNombre, obsNombre);
     QCOMPARE(trasEmail, obsEmail);
-    for (QChar c : v.texto)
-        QVERIFY2(c == QLatin1Char('\n') || c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode())));
+    for (const QString &linea : {QStringLiteral("Alias: LU9X"), QStringLiteral("Calle 1"), QStringLiteral("Rosario"),
+                                 QStringLiteral("Grid Locator: FF97PC"), QStringLiteral("último QSO: 01/02/2024")})
+        QVERIFY2(v.texto.contains(linea), qPrintable(v.texto));
+    for (QChar c : v.texto) {
+        const char16_t u = c.unicode();
+        const bool invisible = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F
+                               || u == 0x061C || u == 0x2028 || u == 0x2029;
+        QVERIFY2(c == QLatin1Char('\n') || (c.category() != QChar::Other_Control && !invisible),
+                 qPrintable(QString::number(c.unicode(), 16)));
+    }
 }
 
 // Every refusal says its own cause, never that there is no connection.

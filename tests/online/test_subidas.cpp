@@ -184,6 +184,11 @@ private slots:
     void respuestaComprimidaCortadaNoCuenta_data();
     void respuestaComprimidaCortadaNoCuenta();
     void panelAcotadoConRespuestasEnormes();
+    void cierreSinRespuestaSeEnviaUnaVez_data();
+    void cierreSinRespuestaSeEnviaUnaVez();
+    void troceadaMalaNoCuenta_data();
+    void troceadaMalaNoCuenta();
+    void panelGuardaSusUltimasLineas();
 };
 
 void PruebaSubidas::initTestCase()
@@ -775,6 +780,118 @@ void PruebaSubidas::panelAcotadoConRespuestasEnormes()
     QVERIFY2(t.f->RichTextBox1->document()->characterCount() < 40 * 1000, qPrintable(QString::number(t.f->RichTextBox1->document()->characterCount())));
     qInfo("40 answers of 1 MB: longest pause %lld ms", mayorPausa);
     QVERIFY2(mayorPausa < 200, qPrintable(QString::number(mayorPausa)));
+}
+
+// A service that closes without answering may have stored the QSO: it is
+// never sent again in the run, and each one is a failure with its cause.
+void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez_data()
+{
+    QTest::addColumn<bool>("rnt");
+    QTest::newRow("RnT") << true;
+    QTest::newRow("eQSL") << false;
+}
+
+void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
+{
+    QFETCH(bool, rnt);
+    Subidas t;
+    t.lista(Seguidos(50, true));
+    RespuestaGuion corta;
+    corta.corta = true;
+    t.s.porDefecto = corta;
+    if (rnt)
+        t.f->Command6_Click();
+    else
+        t.f->Command8_Click();
+    QTest::qWait(200);  // a request sent again would have come by now
+    QCOMPARE(t.s.peticiones.size(), 50);
+    QSet<QString> enviados;
+    for (const PeticionHttp &p : t.s.peticiones)
+        enviados.insert(p.consulta);
+    QCOMPARE(enviados.size(), 50);
+    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kSinRespuesta);
+    const QList<Linea> l = t.lineas();
+    int fallas = 0;
+    for (const Linea &x : l)
+        if (x.texto == falla) {
+            ++fallas;
+            QCOMPARE(x.color, kRojo);
+        }
+    QCOMPARE(fallas, 50);
+    QCOMPARE(t.textos().mid(l.size() - 5), Totales("0", "0", rnt ? "RnT" : "eQSL"));
+    QCOMPARE(t.f->ProgressBar1->value(), 50);
+}
+
+// An answer whose chunks are broken or stop short is never counted, however
+// much of its "OK!" or "Result: 1" came: the same in every one of 50 QSOs.
+void PruebaSubidas::troceadaMalaNoCuenta_data()
+{
+    QTest::addColumn<bool>("rnt");
+    QTest::addColumn<int>("corte");
+    for (const bool rnt : {true, false}) {
+        const QByteArray n = rnt ? "RnT, " : "eQSL, ";
+        QTest::newRow(n + "tamaño de trozo malformado") << rnt << int(CorteTroceado::TamanoMalo);
+        QTest::newRow(n + "RST 0,2 s dentro de un trozo") << rnt << int(CorteTroceado::ReinicioEnTrozo);
+        QTest::newRow(n + "cortada dentro de un trozo") << rnt << int(CorteTroceado::MitadDeTrozo);
+        QTest::newRow(n + "FIN tras trozos enteros") << rnt << int(CorteTroceado::Fin);
+        QTest::newRow(n + "entera") << rnt << int(CorteTroceado::Ninguno);
+    }
+}
+
+void PruebaSubidas::troceadaMalaNoCuenta()
+{
+    QFETCH(bool, rnt);
+    QFETCH(int, corte);
+    const auto c = CorteTroceado(corte);
+    Subidas t;
+    t.lista(Seguidos(50, true));
+    const QByteArray marca = rnt ? "Cargado OK! " : "Result: 1 out of 1 records added. ";
+    t.s.porDefecto = Troceada("<html><body>" + marca + "LU1XYZ 40m SSB Jos\xc3\xa9 P\xc3\xa9rez</body></html>", c,
+                              "text/html; charset=utf-8");
+    if (rnt)
+        t.f->Command6_Click();
+    else
+        t.f->Command8_Click();
+    QCOMPARE(t.s.peticiones.size(), 50);
+    const int cargados = rnt ? int(Val(CargadosRnT)) : CargadoseQSL;
+    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada);
+    const QString entera = QString::fromUtf8(marca + "LU1XYZ 40m SSB José Pérez");
+    int fallas = 0, enteras = 0;
+    for (const Linea &x : t.lineas()) {
+        fallas += x.texto == falla;
+        enteras += x.texto == entera;
+    }
+    if (c == CorteTroceado::Ninguno) {
+        QCOMPARE(cargados, 50);
+        QCOMPARE(enteras, 50);
+        QCOMPARE(fallas, 0);
+    } else {
+        QCOMPARE(cargados, 0);
+        QCOMPARE(fallas, 50);
+        QVERIFY(!t.textos().join(QLatin1Char('|')).contains(QStringLiteral("LU1XYZ 40m")));
+    }
+}
+
+// However long the run, the pane keeps only its last 5,000 lines, the
+// totals among them.
+void PruebaSubidas::panelGuardaSusUltimasLineas()
+{
+    Subidas t;
+    t.lista(Seguidos(50, true));
+    // 50 answers of 120 lines each: 6,000 lines and more.
+    QByteArray respuesta;
+    for (int i = 0; i < 120; ++i)
+        respuesta += "OK!\n";
+    t.s.porDefecto = Pagina(respuesta, "text/plain; charset=utf-8");
+    t.f->Command6_Click();
+    QCOMPARE(t.s.peticiones.size(), 50);
+    QCOMPARE(CargadosRnT, QStringLiteral("50"));
+    const QStringList textos = t.textos();
+    QVERIFY2(t.f->RichTextBox1->document()->blockCount() <= 5000,
+             qPrintable(QString::number(t.f->RichTextBox1->document()->blockCount())));
+    QVERIFY2(textos.size() >= 4990, qPrintable(QString::number(textos.size())));
+    QVERIFY(textos.first() != QStringLiteral("Conectando con RnT ..."));
+    QCOMPARE(textos.mid(textos.size() - 5), Totales("50", "0", "RnT"));
 }
 
 QTEST_MAIN(PruebaSubidas)

@@ -53,6 +53,35 @@ private slots:
         QCOMPARE(SinControles(QStringLiteral("a\nb\tc"), QLatin1Char('?')), QStringLiteral("a?b?c"));
     }
 
+    // What shows a text reversed or over two lines is no more seen than a control.
+    void sinControlesDeDireccion_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("limpio");
+        QTest::addColumn<QString>("marcado");
+        QTest::newRow("U+202E") << QStringLiteral("Juan \u202EzeréP") << QStringLiteral("Juan zeréP")
+                                << QStringLiteral("Juan ?zeréP");
+        QTest::newRow("U+202A a U+202D") << QStringLiteral("\u202AJ\u202Bu\u202Ca\u202Dn")
+                                         << QStringLiteral("Juan") << QStringLiteral("?J?u?a?n");
+        QTest::newRow("U+2066 a U+2069") << QStringLiteral("\u2066Juan\u2067 \u2068Pérez\u2069")
+                                         << QStringLiteral("Juan Pérez") << QStringLiteral("?Juan? ?Pérez?");
+        QTest::newRow("U+200E, U+200F, U+061C") << QStringLiteral("\u200ELU1\u200FABC\u061C")
+                                                << QStringLiteral("LU1ABC") << QStringLiteral("?LU1?ABC?");
+        QTest::newRow("U+2028 y U+2029") << QStringLiteral("Juan\u2028Pérez\u2029📻") << QStringLiteral("JuanPérez📻")
+                                         << QStringLiteral("Juan?Pérez?📻");
+        // Letters written right to left are text, not controls.
+        QTest::newRow("hebreo y árabe quedan") << QStringLiteral("שלום سلام Ж") << QStringLiteral("שלום سلام Ж")
+                                               << QStringLiteral("שלום سلام Ж");
+    }
+    void sinControlesDeDireccion()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, limpio);
+        QFETCH(QString, marcado);
+        QCOMPARE(SinControles(valor), limpio);
+        QCOMPARE(SinControles(valor, QLatin1Char('?')), marcado);
+    }
+
     void mensajeDeUnMegabyteSeAcota()
     {
         QString linea(1 << 20, QLatin1Char('x'));

@@ -23,7 +23,9 @@ private slots:
     void hostsDesdePlataforma();
 
     void peticionExactaYUnaSolaRespuesta();
+    void paginaDeErrorEsRespuesta_data();
     void paginaDeErrorEsRespuesta();
+    void cierreSinRespuesta();
     void tiempoAgotado();
     void navegarDeNuevoDejaLaAnterior();
     void abortaNoEnviaNada();
@@ -164,17 +166,47 @@ void PruebaWeb::peticionExactaYUnaSolaRespuesta()
     QVERIFY(!w.ocupado());
 }
 
+void PruebaWeb::paginaDeErrorEsRespuesta_data()
+{
+    QTest::addColumn<int>("estado");
+    QTest::newRow("400") << 400;
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+}
+
 void PruebaWeb::paginaDeErrorEsRespuesta()
 {
+    QFETCH(int, estado);
     ServidorHttp s;
-    RespuestaGuion r = Pagina("<body>No existe</body>");
-    r.estado = 500;
+    RespuestaGuion r = Pagina("<body>Error: usuario inexistente</body>");
+    r.estado = estado;
     s.guion(QStringLiteral("/x"), r);
     Web w;
     const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
     QVERIFY(a.completa());
-    QCOMPARE(a.estadoHttp, 500);
-    QCOMPARE(a.textoPagina, QStringLiteral("No existe"));
+    QCOMPARE(a.estadoHttp, estado);
+    QCOMPARE(a.textoPagina, QStringLiteral("Error: usuario inexistente"));
+    QVERIFY(a.error.isEmpty());
+}
+
+// A server that closes without answering may have acted on the request: it
+// is never sent again, and the cause is named.
+void PruebaWeb::cierreSinRespuesta()
+{
+    ServidorHttp s;
+    RespuestaGuion corta;
+    corta.corta = true;
+    s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), corta);
+    Web w;
+    for (int vez = 0; vez < 20; ++vez) {
+        const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/php/quenarix2Vantelo.php?sucall=LU%1AB").arg(vez), 5000);
+        QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+        QCOMPARE(r.error, QString::fromUtf8(kSinRespuesta));
+        QCOMPARE(CausaSinPagina(r), r.error);
+        QCOMPARE(s.peticiones.size(), vez + 1);
+    }
+    QTest::qWait(200);  // a request sent again would have come by now
+    QCOMPARE(s.peticiones.size(), 20);
 }
 
 void PruebaWeb::tiempoAgotado()
@@ -486,32 +518,43 @@ void PruebaWeb::largoDeclaradoSeComprueba()
     }
 }
 
-// A chunked answer whose connection ends before the last chunk: Qt does not
-// always say so, so the answer's own end decides, the same every time.
+// A chunked answer that ends before its last chunk, or whose framing is
+// broken, is no answer, the same every time: an XML answer and a page alike.
 void PruebaWeb::troceadaCortada_data()
 {
     QTest::addColumn<int>("corte");
-    QTest::newRow("FIN tras trozos enteros") << int(CorteTroceado::Fin);
-    QTest::newRow("RST tras trozos enteros") << int(CorteTroceado::Reinicio);
-    QTest::newRow("cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo);
-    QTest::newRow("tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo);
-    QTest::newRow("entera") << int(CorteTroceado::Ninguno);
+    QTest::addColumn<bool>("pagina");  // an HTML page, which has no known end of its own
+    QTest::newRow("FIN tras trozos enteros") << int(CorteTroceado::Fin) << false;
+    QTest::newRow("RST tras trozos enteros") << int(CorteTroceado::Reinicio) << false;
+    QTest::newRow("cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo) << false;
+    QTest::newRow("tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo) << false;
+    QTest::newRow("RST 0,2 s dentro de un trozo") << int(CorteTroceado::ReinicioEnTrozo) << false;
+    QTest::newRow("entera") << int(CorteTroceado::Ninguno) << false;
+    QTest::newRow("página, FIN tras trozos enteros") << int(CorteTroceado::Fin) << true;
+    QTest::newRow("página, cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo) << true;
+    QTest::newRow("página, tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo) << true;
+    QTest::newRow("página, RST 0,2 s dentro de un trozo") << int(CorteTroceado::ReinicioEnTrozo) << true;
+    QTest::newRow("página entera") << int(CorteTroceado::Ninguno) << true;
 }
 
 void PruebaWeb::troceadaCortada()
 {
     QFETCH(int, corte);
+    QFETCH(bool, pagina);
     const auto c = CorteTroceado(corte);
+    const QByteArray cuerpo =
+        pagina ? QByteArray("<html><body>Result: 1 out of 1 records added. Cargado OK! LU1XYZ 40m SSB Jos\xc3\xa9</body></html>")
+               : kRegistro;
     ServidorHttp s;
-    s.guion(QStringLiteral("/x"), Troceada(kRegistro, c));
+    s.guion(QStringLiteral("/x"), pagina ? Troceada(cuerpo, c, "text/html; charset=utf-8") : Troceada(cuerpo, c));
     Web w;
     for (int vez = 0; vez < 50; ++vez) {
         const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
         const QByteArray que = QByteArray("vez ") + QByteArray::number(vez) + ": " + r.error.toUtf8() + " / " + r.cuerpo;
         if (c == CorteTroceado::Ninguno) {
             QVERIFY2(r.completa(), que.constData());
-            QCOMPARE(r.cuerpo, kRegistro);
-            QVERIFY(!r.largoComprobado);
+            QCOMPARE(r.cuerpo, cuerpo);
+            QVERIFY(r.largoComprobado);
         } else {
             QVERIFY2(!r.completa(), que.constData());
             QCOMPARE(r.fin, RespuestaWeb::SinConexion);
@@ -519,6 +562,7 @@ void PruebaWeb::troceadaCortada()
             QVERIFY(r.textoDocumento.isEmpty());
         }
     }
+    QCOMPARE(s.peticiones.size(), 50);
 }
 
 // One redirect on the same host and scheme is followed; a second one, or one
@@ -536,6 +580,8 @@ void PruebaWeb::cadenaDeRedirecciones_data()
     QTest::newRow("cincuenta") << 50 << QString() << demasiadas << 2;
     QTest::newRow("a otro host") << 1 << QStringLiteral("http://localhost:%1/pagina") << rechazada << 1;
     QTest::newRow("a https en el mismo host") << 1 << QStringLiteral("https://127.0.0.1:%1/pagina") << rechazada << 1;
+    // %2: the port of a second server on the same host, which has the page too.
+    QTest::newRow("a otro puerto en el mismo host") << 1 << QStringLiteral("http://127.0.0.1:%2/pagina") << rechazada << 1;
     // A redirect with nowhere to go is no page either.
     QTest::newRow("sin destino") << 1 << QStringLiteral("-")
                                  << QStringLiteral("El servidor no dio ninguna página (estado HTTP 302).") << 1;
@@ -547,7 +593,9 @@ void PruebaWeb::cadenaDeRedirecciones()
     QFETCH(QString, destino);
     QFETCH(QString, error);
     QFETCH(int, pedidos);
-    ServidorHttp s;
+    ServidorHttp s, otro;
+    otro.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
+    destino.replace(QStringLiteral("%1"), QString::number(s.puerto())).replace(QStringLiteral("%2"), QString::number(otro.puerto()));
     for (int i = 0; i < saltos; ++i) {
         if (destino == QLatin1String("-")) {
             RespuestaGuion r = Pagina("<html><body>Movido</body></html>");
@@ -556,7 +604,7 @@ void PruebaWeb::cadenaDeRedirecciones()
             break;
         }
         const QString siguiente = i + 1 < saltos ? QStringLiteral("/r%1").arg(i + 1) : QStringLiteral("/pagina");
-        s.guion(QStringLiteral("/r%1").arg(i), Redirige(i == 0 && !destino.isEmpty() ? destino.arg(s.puerto()).toUtf8()
+        s.guion(QStringLiteral("/r%1").arg(i), Redirige(i == 0 && !destino.isEmpty() ? destino.toUtf8()
                                                                                      : siguiente.toUtf8()));
     }
     s.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
@@ -564,6 +612,7 @@ void PruebaWeb::cadenaDeRedirecciones()
     const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/r0"), 5000);
     QTest::qWait(100);  // a request that was still to come would have come
     QCOMPARE(s.peticiones.size(), pedidos);
+    QVERIFY(otro.peticiones.isEmpty());
     QSet<QByteArray> pedidas;
     for (const PeticionHttp &p : s.peticiones)
         QVERIFY2(!std::exchange(pedidas, pedidas + QSet<QByteArray>{p.objetivo}).contains(p.objetivo), p.objetivo.constData());

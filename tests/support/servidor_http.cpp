@@ -250,8 +250,11 @@ void ServidorHttp::enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &
 {
     constexpr qsizetype kTrozo = 16;
     auto trozo = [](const QByteArray &d) { return QByteArray::number(d.size(), 16) + "\r\n" + d + "\r\n"; };
-    // Whole chunks up to half the body; the cut comes after them.
-    const qsizetype mitad = (cuerpo.size() / 2 / kTrozo) * kTrozo;
+    // Whole chunks up to half the body (one at least, when there are two);
+    // the cut comes after them.
+    qsizetype mitad = (cuerpo.size() / 2 / kTrozo) * kTrozo;
+    if (mitad == 0 && cuerpo.size() > kTrozo)
+        mitad = kTrozo;
     for (qsizetype i = 0; i < mitad; i += kTrozo)
         t += trozo(cuerpo.mid(i, kTrozo));
     const QByteArray resto = cuerpo.mid(mitad);
@@ -265,8 +268,23 @@ void ServidorHttp::enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &
         t += QByteArray::number(qMin(kTrozo, resto.size()), 16) + "\r\n" + resto.left(kTrozo / 2);
         break;
     case CorteTroceado::TamanoMalo:
-        t += "zz\r\n" + resto + "\r\n0\r\n\r\n";
+        t += "ZZ\r\n" + resto + "\r\n0\r\n\r\n";
         break;
+    case CorteTroceado::ReinicioEnTrozo: {
+        t += QByteArray::number(qMin(kTrozo, resto.size()), 16) + "\r\n" + resto.left(qMax<qsizetype>(1, qMin(kTrozo, resto.size()) / 2));
+        s->write(t);
+        s->flush();
+        QPointer<QTcpSocket> p(s);
+        QTimer::singleShot(200, this, [p] {
+            if (!p)
+                return;
+            // Linger zero: closing sends a reset, not an orderly end.
+            struct linger l = {1, 0};
+            ::setsockopt(int(p->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            p->abort();
+        });
+        return;
+    }
     case CorteTroceado::Fin:
     case CorteTroceado::Reinicio:
         break;

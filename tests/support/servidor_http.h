@@ -31,7 +31,8 @@ enum class CorteTroceado {
     Fin,           // the connection closes (FIN) after whole chunks
     Reinicio,      // the connection is reset (RST) after whole chunks
     MitadDeTrozo,  // the connection closes in the middle of a chunk's data
-    TamanoMalo,    // a chunk size that is no hexadecimal number, then the rest
+    TamanoMalo,    // a chunk size that is no hexadecimal number ("ZZ"), then the rest
+    ReinicioEnTrozo,  // part of a chunk's data, and 0.2 s later a reset
 };
 
 struct RespuestaGuion {
