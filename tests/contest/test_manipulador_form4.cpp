@@ -271,24 +271,28 @@ private slots:
     }
 
     // Where the window system tells a held key's repeats apart, the line
-    // follows the key within a few ms: a tap of 10 ms keys 10 ms, and two
-    // taps 20 ms apart are two key-downs. Real time, from the line's stamps.
+    // follows the key: a tap of 10 ms keys while it is held, and two taps
+    // 20 ms apart are two key-downs. Real time, from the line's stamps: each
+    // change falls while its own key event is handled, however loaded the
+    // machine. How long the handling took is printed, not bounded.
     void toquesCortosSiguenALaTecla()
     {
         reloj.reset();
         FijaRepeticionDetectable(true);
         f->Corresponsal->setFocus();
         ulong instante = 1000;
+        QList<qint64> manejo;  // before and after handling each press and release
         const auto toque = [&](int ms) {
+            manejo << ContadorNs();
             Abajo(QEvent::KeyPress, false, instante);
-            const qint64 desde = ContadorNs();
+            manejo << ContadorNs();
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            const qint64 hasta = ContadorNs();
             instante += ulong(ms);
+            manejo << ContadorNs();
             Abajo(QEvent::KeyRelease, false, instante);
-            return hasta - desde;
+            manejo << ContadorNs();
         };
-        const qint64 sostenida = toque(10);
+        toque(10);
         // Up as the release has been handled: nothing waits for a repeat.
         QVERIFY(!Serie().dtr.value(kCom1));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -300,9 +304,14 @@ private slots:
         for (const EventoLinea &e : Serie().eventos)
             if (e.que == QLatin1String("DTR"))
                 ns << e.ns;
-        const qint64 abajo = ns.at(1) - ns.at(0);
-        QVERIFY2(qAbs(abajo - sostenida) <= 5000000,
-                 qPrintable(QStringLiteral("key held %1 us, line down %2 us").arg(sostenida / 1000).arg(abajo / 1000)));
+        qInfo("key held %lld us, line down %lld us", (manejo.at(2) - manejo.at(1)) / 1000, (ns.at(1) - ns.at(0)) / 1000);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(ns.at(i) >= manejo.at(2 * i) && ns.at(i) <= manejo.at(2 * i + 1),
+                     qPrintable(QStringLiteral("change %1 at %2 us, its key event handled from %3 to %4 us")
+                                    .arg(i)
+                                    .arg((ns.at(i) - manejo.at(0)) / 1000)
+                                    .arg((manejo.at(2 * i) - manejo.at(0)) / 1000)
+                                    .arg((manejo.at(2 * i + 1) - manejo.at(0)) / 1000)));
         QVERIFY(f->Image1->isHidden());
     }
 

@@ -137,21 +137,31 @@ void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar()
         salida += otro.readAllStandardOutput();
     QVERIFY(salida.contains("tomada"));
     e.guion.respuestas = {reintenta ? RespSi : RespNo};
-    bool esc = false;
-    QTimer::singleShot(400, [&] {
+    // Esc as soon as the wait shows its notice, however long the start took to
+    // get there. The other program lets go only once the second try waits in
+    // turn (its own notice is up after the question): that try waits for it.
+    bool esc = false, soltada = false;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible()) {
-                QTest::keyClick(w, Qt::Key_Escape);
-                esc = true;
+                if (!esc) {
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    esc = true;
+                } else if (!soltada && !e.guion.mostrados.isEmpty()) {
+                    otro.write("COMMIT;\n");
+                    soltada = true;
+                }
             }
     });
-    // The other program lets go a while later: a second try waits for it.
-    QTimer::singleShot(1500, [&] { otro.write("COMMIT;\n"); });
+    vigia.start();
     QElapsedTimer reloj;
     reloj.start();
     Form1 *f = form1();
     f->Timer2->stop();
     QVERIFY(esc);
+    // A wait that kept on past Esc would hold the start its whole 30 s.
     QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
     QVERIFY(e.guion.mostrados.size() >= 1);
     QCOMPARE(e.guion.mostrados.first().texto,
@@ -167,7 +177,7 @@ void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar()
         f->Timer2_Timer();
         QCOMPARE(f->Label6->text(), QStringLiteral("Log: Mi Log, con 3 QSOs"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(reloj.elapsed() > 1600, 5000);
+    QCOMPARE(soltada, reintenta);
     otro.closeWriteChannel();
     QVERIFY(otro.waitForFinished(10000));
 }

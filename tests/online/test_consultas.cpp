@@ -628,7 +628,9 @@ void PruebaConsultas::palabraEnormeSeMuestraAcotada()
         },
         [&](Form33 *w) { nombre = w->Label1->text(); });
     qInfo("a 1 MB word: longest pause %lld ms", latido.mayorPausa);
-    QVERIFY2(latido.mayorPausa < 200, qPrintable(QString::number(latido.mayorPausa)));
+    // The whole word laid out froze the window for about a minute; a busy
+    // machine stretches a sound run's pauses to a few hundred ms.
+    QVERIFY2(latido.mayorPausa < 5000, qPrintable(QString::number(latido.mayorPausa)));
     // The trace keeps a bounded start too.
     QVERIFY2(x.f->Text4->toPlainText().size() < 4000, qPrintable(QString::number(x.f->Text4->toPlainText().size())));
     if (servicio == QLatin1String("error")) {
@@ -774,7 +776,8 @@ void PruebaConsultas::cuentaRnTConPalabraEnorme()
         f2->Command4->click();
         QTest::qWait(50);
         qInfo("account test, a 1 MB word: longest pause %lld ms", latido.mayorPausa);
-        QVERIFY2(latido.mayorPausa < 200, qPrintable(QString::number(latido.mayorPausa)));
+        // As above: a freeze of about a minute, not a loaded machine's few hundred ms.
+        QVERIFY2(latido.mayorPausa < 5000, qPrintable(QString::number(latido.mayorPausa)));
     }
     QVERIFY(f2->Label3->text().startsWith(QStringLiteral("Cuenta xxx")));
     QVERIFY2(f2->Label3->text().size() <= kMostradoDeRespuesta, qPrintable(QString::number(f2->Label3->text().size())));

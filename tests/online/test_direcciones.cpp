@@ -193,7 +193,9 @@ void PruebaDirecciones::cadaDireccionDesdeSuAjuste()
     for (QTimer *t : {f->Timer1, f->Timer2, f->Timer7})
         t->stop();
     ProgramaListo = false;
-    form2()->Timer1->setInterval(20);
+    // The account test and the checked upload keep their own one-second ticks:
+    // every request here ends at once (a page, or TLS turned away), and a
+    // shortened limit gave up on a request a loaded machine had not yet sent.
 
     QStringList vistas;
     FijaObservadorWeb([&](const QString &d) { vistas << d; });

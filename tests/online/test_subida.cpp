@@ -243,7 +243,8 @@ void PruebaSubida::cuentaDeCierre()
     QCOMPARE(form18()->Label1->text(), QStringLiteral("Aguarde, cerrando Quenarix Vantelo2 ...25/25"));
     QCOMPARE(form18()->ProgressBar1->value(), 25);
     QVERIFY(!form18()->isVisible());
-    QVERIFY(x.s.esperaPeticiones(1));
+    // The page opened at the start may reach the server first: wait for the goodbye itself.
+    QVERIFY(QTest::qWaitFor([&] { return x.s.peticiones.size() && x.s.peticiones.last().consulta.endsWith(QStringLiteral("&comando=off")); }, 5000));
     QTest::qWait(100);
     const PeticionHttp &ultima = x.s.peticiones.last();
     QCOMPARE(ultima.ruta, QStringLiteral("/quenarix.php"));

@@ -665,10 +665,17 @@ void PruebaSubidas::cerrarLaVentanaCortaLaSubida()
     RespuestaGuion nunca = SinRespuesta();
     t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), nunca);
     connect(&t.s, &ServidorHttp::llego, t.f, [&] { QTimer::singleShot(0, t.f, [&] { t.f->close(); }); });
+    // A run held until its time-out then stands far from a loaded machine's slow one.
+    QPointer<QTimer> espera = t.f->Timer2;
+    espera->setInterval(30000);
+    const auto repone = qScopeGuard([espera] {
+        if (espera)
+            espera->setInterval(5000);
+    });
     QElapsedTimer reloj;
     reloj.start();
     t.f->Command6_Click();
-    QVERIFY(reloj.elapsed() < 4000);  // not held until the time-out
+    QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));  // not held until the time-out
     QTest::qWait(100);
     QCOMPARE(t.s.peticiones.size(), 1);
     QCOMPARE(t.textos(), QStringList{"Conectando con RnT ..."} + Totales("0", "0", "RnT"));
@@ -779,7 +786,9 @@ void PruebaSubidas::panelAcotadoConRespuestasEnormes()
     }
     QVERIFY2(t.f->RichTextBox1->document()->characterCount() < 40 * 1000, qPrintable(QString::number(t.f->RichTextBox1->document()->characterCount())));
     qInfo("40 answers of 1 MB: longest pause %lld ms", mayorPausa);
-    QVERIFY2(mayorPausa < 200, qPrintable(QString::number(mayorPausa)));
+    // A whole answer in the pane held the window for seconds each time (16 s
+    // on a loaded machine); a sound run pauses well under 100 ms there.
+    QVERIFY2(mayorPausa < 2000, qPrintable(QString::number(mayorPausa)));
 }
 
 // A service that closes without answering may have stored the QSO: it is

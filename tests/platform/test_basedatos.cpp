@@ -461,11 +461,17 @@ void PruebaBaseDatos::bloqueoDeOtroProgramaNoCongelaLaVentana()
     ShellConBloqueo otro;
     QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb"))), "the sqlite3 shell could not take the lock");
     QStringList visto;
-    QTimer::singleShot(600, [&] {
+    // Read as soon as the wait shows it, however late a busy machine gets there.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         QWidget *w = avisoBaseOcupada();
-        visto << (w ? w->findChild<QLabel *>()->text() : QStringLiteral("sin aviso"));
-        otro.suelta();
+        if (w && visto.isEmpty()) {
+            visto << w->findChild<QLabel *>()->text();
+            otro.suelta();
+        }
     });
+    vigia.start();
     QElapsedTimer reloj;
     reloj.start();
     Base b;
@@ -490,10 +496,16 @@ void PruebaBaseDatos::escDejaDeEsperarYDiceQuienBloquea()
     e.guion.limpia();
     ShellConBloqueo otro;
     QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb"))), "the sqlite3 shell could not take the lock");
-    QTimer::singleShot(400, [] {
-        QWidget *w = avisoBaseOcupada();
-        QTest::keyClick(w ? w : QApplication::activeWindow(), Qt::Key_Escape);
+    // Esc as soon as the wait shows its notice, however late a busy machine gets there.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget *w = avisoBaseOcupada()) {
+            vigia.stop();
+            QTest::keyClick(w, Qt::Key_Escape);
+        }
     });
+    vigia.start();
     QElapsedTimer reloj;
     reloj.start();
     LogEnUso = QStringLiteral("Año");

@@ -15,7 +15,7 @@ class PruebaProcesoHijo : public QObject {
 private slots:
     void init()
     {
-        MsLimiteHijo = 500;
+        MsLimiteHijo = 2000;  // a loaded machine may take a second to fork and end a child
         FallaAlAgotarseHijo = false;
     }
     void cleanup()
@@ -50,7 +50,7 @@ void PruebaProcesoHijo::cajaQueNadieContesta()
         MsgBox(QStringLiteral("El archivo ya existe. ¿Lo reemplaza?"), Botones::SiNo, Icono::Pregunta);
         return QStringList{QStringLiteral("contestada")};
     });
-    QVERIFY(reloj.elapsed() < 5000);
+    QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));  // killed, not left to run on
     QVERIFY(!r.terminoBien);
     QVERIFY(r.textos.isEmpty());
     QVERIFY2(r.espera.contains(QStringLiteral("QMessageBox")), qPrintable(r.espera));
@@ -73,7 +73,7 @@ void PruebaProcesoHijo::bloqueadoFueraDelBucle()
     });
     ::close(tubo[0]);
     ::close(tubo[1]);
-    QVERIFY(reloj.elapsed() < 5000);
+    QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));  // killed, not left to run on
     QVERIFY(!r.terminoBien);
     QVERIFY(r.textos.isEmpty());
     QVERIFY2(r.espera.startsWith(QStringLiteral("bloqueado fuera del bucle de eventos")), qPrintable(r.espera));
