@@ -261,3 +261,6 @@ void FijaRepeticionDetectable(std::optional<bool> detectable);
 // The manual key (Down arrow) is down on this window.
 bool TeclaManualAbajo(const Form4 *f);
 int CajasConLaTeclaAbajo();  // its line boxes then, as LineasManipulacionEnUso
+// The program was stopped from its terminal while the key was down, which
+// dropped the line: a key still held keys again at its next repeat.
+bool TeclaManualSoltadaPorSuspension(const Form4 *f);

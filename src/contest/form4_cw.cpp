@@ -26,6 +26,7 @@ namespace {
 QPointer<Form4> teclaManualAbajo;
 LineaCW lineaManual = LineaCW::Ninguna;
 int cajasManual = 0;  // the line boxes at the press, as LineasManipulacionEnUso
+int suspensionesManual = 0;  // the program's suspensions at the press
 // The speed bar is being moved to what the keyer reported: the keyer has it already.
 bool velocidadDelManipulador = false;
 
@@ -165,6 +166,10 @@ void Form4::DetieneCW()
 
 bool TeclaManualAbajo(const Form4 *f) { return f && teclaManualAbajo == f; }
 int CajasConLaTeclaAbajo() { return cajasManual; }
+bool TeclaManualSoltadaPorSuspension(const Form4 *f)
+{
+    return TeclaManualAbajo(f) && suspensionesManual != SuspensionesDelPrograma();
+}
 
 // Key down on the chosen line, key up on the line the key went down on (the
 // boxes are held meanwhile, but a release must never leave a line up); with
@@ -177,6 +182,8 @@ static void TeclaManual(Form4 *f, bool abajo)
     lineaManual = abajo ? l : LineaCW::Ninguna;
     if (abajo && !estabaAbajo)
         cajasManual = (f->Check3->isChecked() ? 1 : 0) | (f->Check4->isChecked() ? 2 : 0);
+    if (abajo)
+        suspensionesManual = SuspensionesDelPrograma();
     const QString linea = l == LineaCW::DTR ? QStringLiteral("DTR") : QStringLiteral("RTS");
     if (l == LineaCW::Ninguna)
         f->Image1->setVisible(abajo);

@@ -120,7 +120,7 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         QTimer *suelta = SueltaPendiente(this);
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
-        else if (!e->isAutoRepeat() && Frame1->isVisible())
+        else if ((!e->isAutoRepeat() || TeclaManualSoltadaPorSuspension(this)) && Frame1->isVisible())
             ManipulaAbajo();
         return true;
     }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -84,6 +85,33 @@ void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
     ::raise(senal);
 }
 
+// Ctrl+Z in the terminal, or a read or write of a terminal the program does not
+// own: the program stops, for as long as nobody continues it. The lines go
+// down first; then the stop is the signal's own default one.
+constexpr int kSenalesDeParada[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+std::atomic<int> suspensiones{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void alSuspender(int senal)
+{
+    const int numeroError = errno;
+    SueltaLineasDeTodosLosPuertos();
+    suspensiones.fetch_add(1);
+    struct sigaction propia {}, porDefecto {};
+    porDefecto.sa_handler = SIG_DFL;
+    sigemptyset(&porDefecto.sa_mask);
+    ::sigaction(senal, &porDefecto, &propia);
+    sigset_t esta, antes;
+    sigemptyset(&esta);
+    sigaddset(&esta, senal);
+    ::pthread_sigmask(SIG_UNBLOCK, &esta, &antes);
+    // Stops here; SIGCONT goes on from here.
+    ::raise(senal);
+    ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    ::sigaction(senal, &propia, nullptr);
+    errno = numeroError;
+}
+
 // At every real open: a signal that ends the program drops the lines first.
 // A handler found in place (the program's own) still runs after the drop; a
 // signal the program ignores does not end it and is left alone.
@@ -102,6 +130,19 @@ void instalaManejadores()
         nueva.sa_flags = SA_SIGINFO | SA_RESTART;
         sigemptyset(&nueva.sa_mask);
         ::sigaction(kSenales[i], &nueva, nullptr);
+    }
+    // Stopping: only where the stop is the default (a program that handles or
+    // ignores these signals has its own reasons).
+    for (int senal : kSenalesDeParada) {
+        struct sigaction actual {};
+        if (::sigaction(senal, nullptr, &actual) != 0 || (actual.sa_flags & SA_SIGINFO)
+            || actual.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction nueva {};
+        nueva.sa_handler = alSuspender;
+        nueva.sa_flags = SA_RESTART;
+        sigemptyset(&nueva.sa_mask);
+        ::sigaction(senal, &nueva, nullptr);
     }
 }
 
@@ -378,6 +419,8 @@ void SueltaLineasDeTodosLosPuertos()
 }
 
 void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
+
+int SuspensionesDelPrograma() { return suspensiones.load(); }
 
 QString DispositivoDeCom(int n)
 {
