@@ -185,6 +185,63 @@ private slots:
         QVERIFY(bajadas);
     }
 
+    // Stopped from the terminal (Ctrl+Z, or a read or write of a terminal the
+    // program does not own): both lines of the open port go down before the
+    // program stops, and the program goes on when continued.
+    void paradaDesdeLaTerminal_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::newRow("SIGTSTP") << int(SIGTSTP);
+        QTest::newRow("SIGTTIN") << int(SIGTTIN);
+        QTest::newRow("SIGTTOU") << int(SIGTTOU);
+    }
+    void paradaDesdeLaTerminal()
+    {
+        QFETCH(int, senal);
+        const TrazaDeLlamadas t = TrazaHijo(
+            [senal](int aviso) {
+                ::signal(senal, SIG_DFL);
+                const int antes = SuspensionesDelPrograma();
+                PuertoSerie p;
+                p.setCommPort(5);
+                QString error;
+                if (!p.abre(&error))
+                    _exit(3);
+                p.fijaDTR(true);
+                if (::write(aviso, "x", 1) != 1)
+                    _exit(4);
+                // Continued, the child ends.
+                for (int i = 0; i < 500 && SuspensionesDelPrograma() == antes; ++i) {
+                    timespec espera{0, 10000000};
+                    nanosleep(&espera, nullptr);
+                }
+                _exit(SuspensionesDelPrograma() == antes + 1 && p.abierto() ? 0 : 5);
+            },
+            [senal](pid_t pid) { kill(pid, senal); });
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        const QList<int> aperturas = Aperturas(t, esclavo);
+        QCOMPARE(aperturas.size(), 1);
+        const long long fd = t.llamadas.at(aperturas.first()).resultado;
+        // The drop comes first, then the signal is raised again to stop.
+        int bajada = -1, parada = -1;
+        for (int i = 0; i < t.llamadas.size(); ++i) {
+            const LlamadaSistema &l = t.llamadas.at(i);
+            if (!l.trasAviso)
+                continue;
+            if (bajada < 0 && EsBajada(l, fd))
+                bajada = i;
+            if (parada < 0 && l.numero == SYS_tgkill && (long long)l.arg[2] == senal)
+                parada = i;
+        }
+        QVERIFY2(bajada >= 0, "the lines were not dropped");
+        QVERIFY2(parada > bajada, qPrintable(QStringLiteral("drop at %1, stop at %2").arg(bajada).arg(parada)));
+        for (int i = bajada; i < parada; ++i)
+            QVERIFY(!(t.llamadas.at(i).numero == SYS_ioctl && t.llamadas.at(i).arg[1] == TIOCMBIS));
+        QVERIFY2(WIFEXITED(t.estado), qPrintable(QString::number(t.estado)));
+        QCOMPARE(WEXITSTATUS(t.estado), 0);
+    }
+
     // Two ports on one device (push-to-talk and key on one adapter) share
     // one descriptor: the device is closed when its last user lets go, in
     // whichever order they do, and not before.
