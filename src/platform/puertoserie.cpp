@@ -236,9 +236,14 @@ int tomaCerrojo(const QString &clave)
     return fd;
 }
 
-// Whether another running program holds the device.
+FabricaLineas &fabrica();
+
+// Whether another running program holds the device. Lines that stand in for
+// devices (a factory of other lines) take no locks.
 bool enUsoPorOtro(const QString &dispositivo)
 {
+    if (fabrica())
+        return false;
     const QString clave = claveDe(QFile::encodeName(dispositivo));
     {
         std::lock_guard<std::mutex> lk(mDispositivos);
