@@ -23,6 +23,8 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <csignal>
+#include <sys/syscall.h>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -443,6 +445,84 @@ double mejorUs(const std::function<void()> &f, int veces)
     return mejor;
 }
 
+// The keying thread alone stalled for 1 s in the middle of a key-down (a
+// signal whose handler sleeps on that thread, as swap or a paused machine would
+// hold it): the shortest key-down and pause the pass keys afterwards.
+void alParar(int) { ::usleep(1000000); }
+
+void paradaDelHilo()
+{
+    std::printf("\nHilo del manipulador detenido 1 s en medio de un elemento (texto \"PARIS PARIS PARIS\", 20 ppm)\n");
+    FILE *carga = std::fopen("/proc/loadavg", "r");
+    char texto[128] = {};
+    if (carga) {
+        if (!std::fgets(texto, sizeof texto, carga))
+            texto[0] = 0;
+        std::fclose(carga);
+    }
+    std::printf("  carga de la máquina: %s", texto[0] ? texto : "(desconocida)\n");
+    struct sigaction a {};
+    a.sa_handler = alParar;
+    sigemptyset(&a.sa_mask);
+    ::sigaction(SIGUSR1, &a, nullptr);
+    FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
+    {
+        Manipulador k;
+        QString error;
+        k.conPuerto([&](PuertoSerie &p) { return p.abre(&error); });
+        k.fijaVelocidad(20);
+        {
+            std::lock_guard<std::mutex> lk(mCambios);
+            cambios.clear();
+        }
+        k.TransmiteCW(QStringLiteral("PARIS PARIS PARIS"), LineaCW::DTR);
+        // The thread by its name.
+        pid_t hilo = 0;
+        for (const QFileInfo &i : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(i.filePath() + QStringLiteral("/comm"));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "manipulador")
+                hilo = std::max<pid_t>(hilo, pid_t(i.fileName().toInt()));
+        }
+        qint64 parada = 0;
+        for (;;) {
+            size_t n;
+            {
+                std::lock_guard<std::mutex> lk(mCambios);
+                n = cambios.size();
+            }
+            if (n >= 7 && n % 2 == 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        parada = ContadorNs();
+        if (hilo > 0)
+            ::syscall(SYS_tgkill, ::getpid(), hilo, SIGUSR1);
+        k.esperaInactivo(60000);
+        std::lock_guard<std::mutex> lk(mCambios);
+        double abajo = 1e18, pausa = 1e18, mayor = 0;
+        size_t tras = 0;
+        for (size_t i = 0; i + 1 < cambios.size(); ++i) {
+            const double d = (cambios[i + 1].ns - cambios[i].ns) / 1e3;
+            mayor = std::max(mayor, d);
+            if (cambios[i].ns < parada)
+                continue;
+            ++tras;
+            if (cambios[i].encendida)
+                abajo = std::min(abajo, d);
+            else
+                pausa = std::min(pausa, d);
+        }
+        std::printf("  %s; %zu flancos (esperados %zu); tramo mayor %.1f ms\n",
+                    hilo > 0 ? "hilo detenido" : "¡no se encontró el hilo!", cambios.size(),
+                    programa(QStringLiteral("PARIS PARIS PARIS"), 20).size(), mayor / 1e3);
+        std::printf("  tras la parada: elemento más corto %.1f ms (un punto: 60 ms), pausa más corta %.1f ms "
+                    "(45 ms), %zu tramos\n",
+                    abajo / 1e3, pausa / 1e3, tras);
+    }
+    FijaFabricaLineas({});
+    ::signal(SIGUSR1, SIG_DFL);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -494,6 +574,7 @@ int main(int argc, char **argv)
     std::printf("  (hilo del manipulador %s)\n",
                 tiempoReal ? "con prioridad de tiempo real" : "sin prioridad de tiempo real: el sistema no la concede");
     comparaConLoEscrito(lista);
+    paradaDelHilo();
     if (maestro >= 0) {
         const QString esclavo = QString::fromLocal8Bit(ptsname(maestro));
         QFile ini(QDir(carpeta.path()).filePath(QStringLiteral("plataforma.ini")));

@@ -143,7 +143,7 @@ public:
     // ---- keys, clock, panels, options (form4_teclas.cpp) -----------------------------------
     // True swallows the key.
     bool Form_KeyDown(QKeyEvent *e);
-    void Form_KeyUp(QKeyEvent *e);
+    bool Form_KeyUp(QKeyEvent *e);  // true: the key is taken
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
@@ -258,3 +258,9 @@ void DescargaForm4();
 // release (marked as repeats, or presses alone). Asked of the window system at
 // the first press of the manual key; tests may say it (empty: ask).
 void FijaRepeticionDetectable(std::optional<bool> detectable);
+// The manual key (Down arrow) is down on this window.
+bool TeclaManualAbajo(const Form4 *f);
+int CajasConLaTeclaAbajo();  // its line boxes then, as LineasManipulacionEnUso
+// The program was stopped from its terminal while the key was down, which
+// dropped the line: a key still held keys again at its next repeat.
+bool TeclaManualSoltadaPorSuspension(const Form4 *f);

@@ -22,8 +22,11 @@ using namespace concurso;
 
 namespace {
 
-// The manual key is down (Down arrow held) on this window.
+// The manual key is down (Down arrow held) on this window, on this line.
 QPointer<Form4> teclaManualAbajo;
+LineaCW lineaManual = LineaCW::Ninguna;
+int cajasManual = 0;  // the line boxes at the press, as LineasManipulacionEnUso
+int suspensionesManual = 0;  // the program's suspensions at the press
 // The speed bar is being moved to what the keyer reported: the keyer has it already.
 bool velocidadDelManipulador = false;
 
@@ -161,11 +164,26 @@ void Form4::DetieneCW()
         ManipulaArriba();
 }
 
-// Key down or up on the chosen line; with no port only the indicator moves.
+bool TeclaManualAbajo(const Form4 *f) { return f && teclaManualAbajo == f; }
+int CajasConLaTeclaAbajo() { return cajasManual; }
+bool TeclaManualSoltadaPorSuspension(const Form4 *f)
+{
+    return TeclaManualAbajo(f) && suspensionesManual != SuspensionesDelPrograma();
+}
+
+// Key down on the chosen line, key up on the line the key went down on (the
+// boxes are held meanwhile, but a release must never leave a line up); with
+// no port only the indicator moves.
 static void TeclaManual(Form4 *f, bool abajo)
 {
+    const bool estabaAbajo = teclaManualAbajo == f;
+    const LineaCW l = abajo || !estabaAbajo ? LineaElegida(f) : lineaManual;
     teclaManualAbajo = abajo ? f : nullptr;
-    const LineaCW l = LineaElegida(f);
+    lineaManual = abajo ? l : LineaCW::Ninguna;
+    if (abajo && !estabaAbajo)
+        cajasManual = (f->Check3->isChecked() ? 1 : 0) | (f->Check4->isChecked() ? 2 : 0);
+    if (abajo)
+        suspensionesManual = SuspensionesDelPrograma();
     const QString linea = l == LineaCW::DTR ? QStringLiteral("DTR") : QStringLiteral("RTS");
     if (l == LineaCW::Ninguna)
         f->Image1->setVisible(abajo);

@@ -64,11 +64,8 @@ void Form4::ConectaEntrada()
     connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { ListView2_DblClick(); });
 
     InstalaVistaPreviaTeclas(this, [this](QKeyEvent *k) {
-        if (k->type() == QEvent::KeyRelease) {
-            if (!k->isAutoRepeat() || k->key() != Qt::Key_Down)
-                Form_KeyUp(k);
-            return false;
-        }
+        if (k->type() == QEvent::KeyRelease)
+            return Form_KeyUp(k);
         return Form_KeyDown(k);
     });
 }

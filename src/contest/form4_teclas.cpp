@@ -113,14 +113,16 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         Enfoca(Corresponsal);
         return true;
     }
-    if (k == Qt::Key_Down && Frame1->isVisible()) {
+    // While the CW panel shows, the arrow is the key and nothing else: going on
+    // to a focused list it would step the mode, band or port under the key.
+    if (k == Qt::Key_Down && (Frame1->isVisible() || TeclaManualAbajo(this))) {
         PideRepeticionDetectable();
         QTimer *suelta = SueltaPendiente(this);
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
-        else if (!e->isAutoRepeat())
+        else if ((!e->isAutoRepeat() || TeclaManualSoltadaPorSuspension(this)) && Frame1->isVisible())
             ManipulaAbajo();
-        return false;
+        return true;
     }
     if (k == Qt::Key_Escape) {
         if (Frame4->isVisible()) {
@@ -142,20 +144,23 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
     return false;
 }
 
-void Form4::Form_KeyUp(QKeyEvent *e)
+bool Form4::Form_KeyUp(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Control)
         TeclaCtrl = false;
-    if (e->key() != Qt::Key_Down || !Frame1->isVisible())
-        return;
+    // A key that went down comes up even when the CW panel went away meanwhile.
+    if (e->key() != Qt::Key_Down || (!Frame1->isVisible() && !TeclaManualAbajo(this)))
+        return false;
+    if (e->isAutoRepeat())
+        return true;
     // Where repeats are told apart, a release that is no repeat's is the key
     // coming up, and the line follows it at once: a short tap keys short.
     if (RepeticionDetectable()) {
-        if (!e->isAutoRepeat())
-            ManipulaArriba();
-        return;
+        ManipulaArriba();
+        return true;
     }
     SueltaPendiente(this)->start(IntervaloDeRepeticionMs());
+    return true;
 }
 
 void FijaRepeticionDetectable(std::optional<bool> detectable) { repeticionDetectableFijada = detectable; }
@@ -251,8 +256,9 @@ void Form4::Combo3_Click()
         PuertoManipulacionEnUso = Combo3->texto();
         return;
     }
-    // While a pass sends, port and line stay as they are, whoever asks.
-    if (Manipulador *m = manipuladorExistente(); m && m->enviando()) {
+    // While a pass sends or the manual key is down, port and line stay as they
+    // are, whoever asks.
+    if (Manipulador *m = manipuladorExistente(); (m && m->enviando()) || TeclaManualAbajo(this)) {
         const bool b = Combo3->blockSignals(true);
         if (!Combo3->selecciona(PuertoManipulacionEnUso))
             Combo3->setCurrentIndex(-1);
@@ -284,8 +290,24 @@ void Form4::CierraPuertoConcurso()
     MSComm1.cierra();
 }
 
+// While the manual key is down the line boxes stay as the press found them:
+// the release must drop the line the press raised.
+static bool LineasFijasPorLaTecla(Form4 *f)
+{
+    if (!TeclaManualAbajo(f))
+        return false;
+    const bool b3 = f->Check3->blockSignals(true), b4 = f->Check4->blockSignals(true);
+    f->Check3->setChecked(CajasConLaTeclaAbajo() & 1);
+    f->Check4->setChecked(CajasConLaTeclaAbajo() & 2);
+    f->Check3->blockSignals(b3);
+    f->Check4->blockSignals(b4);
+    return true;
+}
+
 void Form4::Check3_Click()
 {
+    if (LineasFijasPorLaTecla(this))
+        return;
     if (Check3->isChecked())
         Check4->setChecked(false);
     LineasManipulacionEnUso = (Check3->isChecked() ? 1 : 0) | (Check4->isChecked() ? 2 : 0);
@@ -294,6 +316,8 @@ void Form4::Check3_Click()
 
 void Form4::Check4_Click()
 {
+    if (LineasFijasPorLaTecla(this))
+        return;
     if (Check4->isChecked())
         Check3->setChecked(false);
     LineasManipulacionEnUso = (Check3->isChecked() ? 1 : 0) | (Check4->isChecked() ? 2 : 0);

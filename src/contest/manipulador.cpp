@@ -187,7 +187,7 @@ void Manipulador::cambiaLinea(LineaCW linea, bool encendida)
     const bool delPase = enHiloPropio();
     if (linea != LineaCW::Ninguna)
         conPuerto([&](PuertoSerie &p) {
-            if (encendida && delPase && abortar_)
+            if (encendida && delPase && (abortar_ || SuspensionesDelPrograma() != suspensionesPasada_))
                 return false;
             return linea == LineaCW::DTR ? p.fijaDTR(encendida) : p.fijaRTS(encendida);
         });
@@ -216,6 +216,10 @@ void Manipulador::SueltaTodo()
 bool Manipulador::espera(qint64 t)
 {
     return EsperaHastaNs(t, [this] {
+        // A program stopped from the terminal dropped the lines on its way:
+        // the element under way was cut, and what follows would be garbled.
+        if (SuspensionesDelPrograma() != suspensionesPasada_)
+            abortar_ = true;
         if (pendientes_.load(std::memory_order_relaxed) > 0) {
             std::unique_lock<std::mutex> lk(m_);
             atiendeEncargos(lk);
@@ -246,11 +250,17 @@ bool Manipulador::tocaPatron(const QString &patron, LineaCW linea, qint64 &t)
         if (s != u'.' && s != u'-')
             continue;
         cambiaLinea(linea, true);
+        // A stall of this thread (the program stopped, swapped out, a
+        // suspended machine) leaves deadlines behind: each edge is then
+        // reckoned from when it really happened, so an element or a pause is
+        // never shorter than the speed makes it; only gaps stretch.
+        t = std::max(t, ContadorNs());
         t += (s == u'-' ? 3 : 1) * unidad * kNsPorMs;
         const bool sigue = espera(t);
         cambiaLinea(linea, false);
         if (!sigue)
             return false;
+        t = std::max(t, ContadorNs());
         t += pausa;
         if (!espera(t))
             return false;
@@ -267,6 +277,8 @@ void Manipulador::hilo()
     prioridad.sched_priority = 10;
     tiempoReal_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &prioridad) == 0;
     idHilo_ = std::this_thread::get_id();
+    // Named, so that a stall can be pinned to it (top -H, a measurement).
+    pthread_setname_np(pthread_self(), "manipulador");
     std::unique_lock<std::mutex> lk(m_);
     for (;;) {
         cv_.wait(lk, [this] { return terminar_ || enviando_ || !encargos_.empty(); });
@@ -286,6 +298,7 @@ void Manipulador::hilo()
             return;
         }
         const LineaCW linea = lineaPasada_;
+        suspensionesPasada_ = SuspensionesDelPrograma();
         // Every deadline of the pass is reckoned from here.
         qint64 t = ContadorNs();
         origen_ = t;

@@ -129,6 +129,7 @@ private:
     std::atomic<qint64> origen_{0};
     std::atomic<bool> tiempoReal_{false};
     int correccionEnUso_ = 0;  // keying thread only; kept between passes
+    int suspensionesPasada_ = 0;  // keying thread only: the program's suspensions when the pass began
 
     std::deque<Encargo *> encargos_;  // under m_
     std::atomic<int> pendientes_{0};

@@ -6,16 +6,19 @@
 #include "platform/causas.h"
 
 #include <QFile>
+#include <QDir>
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +87,33 @@ void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
     ::raise(senal);
 }
 
+// Ctrl+Z in the terminal, or a read or write of a terminal the program does not
+// own: the program stops, for as long as nobody continues it. The lines go
+// down first; then the stop is the signal's own default one.
+constexpr int kSenalesDeParada[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+std::atomic<int> suspensiones{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void alSuspender(int senal)
+{
+    const int numeroError = errno;
+    SueltaLineasDeTodosLosPuertos();
+    suspensiones.fetch_add(1);
+    struct sigaction propia {}, porDefecto {};
+    porDefecto.sa_handler = SIG_DFL;
+    sigemptyset(&porDefecto.sa_mask);
+    ::sigaction(senal, &porDefecto, &propia);
+    sigset_t esta, antes;
+    sigemptyset(&esta);
+    sigaddset(&esta, senal);
+    ::pthread_sigmask(SIG_UNBLOCK, &esta, &antes);
+    // Stops here; SIGCONT goes on from here.
+    ::raise(senal);
+    ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    ::sigaction(senal, &propia, nullptr);
+    errno = numeroError;
+}
+
 // At every real open: a signal that ends the program drops the lines first.
 // A handler found in place (the program's own) still runs after the drop; a
 // signal the program ignores does not end it and is left alone.
@@ -103,6 +133,19 @@ void instalaManejadores()
         sigemptyset(&nueva.sa_mask);
         ::sigaction(kSenales[i], &nueva, nullptr);
     }
+    // Stopping: only where the stop is the default (a program that handles or
+    // ignores these signals has its own reasons).
+    for (int senal : kSenalesDeParada) {
+        struct sigaction actual {};
+        if (::sigaction(senal, nullptr, &actual) != 0 || (actual.sa_flags & SA_SIGINFO)
+            || actual.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction nueva {};
+        nueva.sa_handler = alSuspender;
+        nueva.sa_flags = SA_RESTART;
+        sigemptyset(&nueva.sa_mask);
+        ::sigaction(senal, &nueva, nullptr);
+    }
 }
 
 // ---- one descriptor per device --------------------------------------------------------
@@ -113,6 +156,7 @@ void instalaManejadores()
 struct Compartido {
     int fd = -1;
     int usos = 0;
+    int cerrojo = -1;  // the device's lock, held while the device is open
 };
 std::mutex mDispositivos;
 QHash<QString, Compartido> dispositivos;
@@ -149,6 +193,69 @@ QString causaDeApertura(int numero, const QString &dispositivo)
     return causa + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
 }
 
+// ---- one program per device ---------------------------------------------------------
+
+// Another run of the program (on this folder or another) may be keying a
+// device: opening it at all would raise its lines, and dropping them would cut
+// the element under way. Each device a program holds carries a lock, a file
+// named after the device in the machine's lock folder, taken before the open
+// and held until the close; the system lets it go when the holder dies, so
+// a free lock on a device named in puertos_en_uso.cfg means a run that ended
+// without closing it.
+QString carpetaCerrojos()
+{
+    static const QString carpeta = [] {
+        for (const char *c : {"/run/lock", "/var/lock"})
+            if (::access(c, W_OK | X_OK) == 0)
+                return QString::fromLatin1(c);
+        return QDir::tempPath();
+    }();
+    return carpeta;
+}
+
+// The lock of the device `clave` (see claveDe); -1 when another program holds
+// it (errno EWOULDBLOCK), -2 when there is no lock to take (no such device, a
+// lock folder the program cannot write): the open then goes on unguarded.
+int tomaCerrojo(const QString &clave)
+{
+    if (!clave.startsWith(u'c'))
+        return -2;
+    const QByteArray ruta = QFile::encodeName(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-") + clave
+                                              + QStringLiteral(".lock"));
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return -2;
+    // Another user's program must be able to take it too.
+    ::fchmod(fd, 0666);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int numero = errno;
+        ::close(fd);
+        errno = numero;
+        return numero == EWOULDBLOCK ? -1 : -2;
+    }
+    return fd;
+}
+
+FabricaLineas &fabrica();
+
+// Whether another running program holds the device. Lines that stand in for
+// devices (a factory of other lines) take no locks.
+bool enUsoPorOtro(const QString &dispositivo)
+{
+    if (fabrica())
+        return false;
+    const QString clave = claveDe(QFile::encodeName(dispositivo));
+    {
+        std::lock_guard<std::mutex> lk(mDispositivos);
+        if (dispositivos.contains(clave))
+            return false;  // this program's own
+    }
+    const int c = tomaCerrojo(clave);
+    if (c >= 0)
+        ::close(c);
+    return c == -1;
+}
+
 class LineaReal : public LineaSerie {
 public:
     ~LineaReal() override { cierra(); }
@@ -168,6 +275,18 @@ public:
             compartida_ = true;
             return true;
         }
+        const int cerrojo = tomaCerrojo(clave);
+        if (cerrojo == -1) {
+            if (error)
+                *error = QStringLiteral("el puerto %1 está en uso por otro programa Quenarix Vantelo que sigue "
+                                        "abierto")
+                             .arg(dispositivo);
+            return false;
+        }
+        const auto sueltaCerrojo = [cerrojo] {
+            if (cerrojo >= 0)
+                ::close(cerrojo);
+        };
         // The kernel raises DTR and RTS on every open of a tty: they go down
         // with the very next system call, before anything else is asked.
         const int bits = TIOCM_DTR | TIOCM_RTS;
@@ -176,18 +295,23 @@ public:
             ::ioctl(fd, TIOCMBIC, &bits);
         const int numero = errno;
         if (fd < 0) {
+            sueltaCerrojo();
             if (error)
                 *error = causaDeApertura(numero, dispositivo);
             return false;
         }
         if (!::isatty(fd)) {
             ::close(fd);
+            sueltaCerrojo();
             if (error)
                 *error = QStringLiteral("%1 no es un puerto serie").arg(dispositivo);
             return false;
         }
+        // Other programs that honour it (most serial programs, for a user
+        // without administrator rights) are then refused the device.
+        ::ioctl(fd, TIOCEXCL);
         anotaDescriptor(fd);
-        dispositivos.insert(clave, Compartido{fd, 1});
+        dispositivos.insert(clave, Compartido{fd, 1, cerrojo});
         fd_ = fd;
         clave_ = clave;
         compartida_ = false;
@@ -201,13 +325,18 @@ public:
         std::lock_guard<std::mutex> lk(mDispositivos);
         auto it = dispositivos.find(clave_);
         if (it != dispositivos.end() && --it->usos <= 0) {
-            dispositivos.erase(it);
             olvidaDescriptor(fd_);
             // With the port's hang-up-on-close setting the kernel drops the
             // lines here too; they are dropped anyway in case it is off.
             const int bits = TIOCM_DTR | TIOCM_RTS;
             ::ioctl(fd_, TIOCMBIC, &bits);
+            ::ioctl(fd_, TIOCNXCL);
+            const int cerrojo = it->cerrojo;
+            dispositivos.erase(it);
             ::close(fd_);
+            // Let go only once the device is closed.
+            if (cerrojo >= 0)
+                ::close(cerrojo);
         }
         fd_ = -1;
         clave_.clear();
@@ -261,12 +390,12 @@ std::unique_ptr<LineaSerie> nuevaLinea() { return fabrica() ? fabrica()() : std:
 // A program killed outright (SIGKILL, the machine's power) drops nothing: the
 // next start must know every device that was open, whoever opened it and
 // however lately, so the file is rewritten the moment a device opens or closes.
-// Devices named by the file of a run that ended so stay named until mended.
+// The file may also name devices of a killed run not mended yet, and those of
+// another program running on the folder: each rewrite keeps what it finds
+// there and only adds or takes away this program's own.
 struct EnUso {
     std::mutex m;
     QMap<QString, int> usos;  // device -> port objects of this run that hold it
-    QSet<QString> heredados;  // left by an earlier run, not mended yet
-    QString archivo;          // the file `heredados` came from
 };
 EnUso &enUso()
 {
@@ -276,48 +405,53 @@ EnUso &enUso()
 
 QString archivoEnUso() { return RutaPrograma(QString::fromLatin1(kArchivoPuertosEnUso)); }
 
-// Under the lock.
-void cargaHeredados(EnUso &e)
+QSet<QString> leeEnUso(const QString &archivo)
 {
-    const QString archivo = archivoEnUso();
-    if (archivo == e.archivo)
-        return;
-    e.archivo = archivo;
-    e.heredados.clear();
+    QSet<QString> r;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
-        return;
+        return r;
     for (QByteArray linea : f.readAll().split('\n')) {
         linea = linea.trimmed();
         if (!linea.isEmpty())
-            e.heredados.insert(QFile::decodeName(linea));
+            r.insert(QFile::decodeName(linea));
     }
+    return r;
 }
 
 // Under the lock. Whole or nothing; a file that cannot be written leaves the
-// last one, which names more devices rather than fewer only when it is older.
-void guardaEnUso(EnUso &e)
+// last one. Two programs rewriting at once take turns.
+void guardaEnUso(EnUso &e, const QSet<QString> &quitar = {})
 {
-    QSet<QString> todos = e.heredados;
+    const QString archivo = archivoEnUso();
+    const QByteArray turno = QFile::encodeName(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-en-uso.lock"));
+    const int cerrojo = ::open(turno.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (cerrojo >= 0) {
+        ::fchmod(cerrojo, 0666);
+        while (::flock(cerrojo, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    QSet<QString> todos = leeEnUso(archivo) - quitar;
     for (auto it = e.usos.cbegin(); it != e.usos.cend(); ++it)
         todos.insert(it.key());
     if (todos.isEmpty()) {
-        QFile::remove(e.archivo);
-        return;
+        QFile::remove(archivo);
+    } else {
+        QStringList lista(todos.cbegin(), todos.cend());
+        lista.sort();
+        QByteArray contenido;
+        for (const QString &d : std::as_const(lista))
+            contenido += QFile::encodeName(d) + "\r\n";
+        EscribeArchivoSeguro(archivo, contenido);
     }
-    QStringList lista(todos.cbegin(), todos.cend());
-    lista.sort();
-    QByteArray contenido;
-    for (const QString &d : std::as_const(lista))
-        contenido += QFile::encodeName(d) + "\r\n";
-    EscribeArchivoSeguro(e.archivo, contenido);
+    if (cerrojo >= 0)
+        ::close(cerrojo);
 }
 
 void anotaEnUso(const QString &dispositivo)
 {
     EnUso &e = enUso();
     std::lock_guard<std::mutex> lk(e.m);
-    cargaHeredados(e);
     if (++e.usos[dispositivo] == 1)
         guardaEnUso(e);
 }
@@ -330,8 +464,7 @@ void quitaDeUso(const QString &dispositivo)
     if (it == e.usos.end() || --*it > 0)
         return;
     e.usos.erase(it);
-    cargaHeredados(e);
-    guardaEnUso(e);
+    guardaEnUso(e, {dispositivo});
 }
 
 } // namespace
@@ -342,29 +475,35 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
     QStringList lista;
     {
         std::lock_guard<std::mutex> lk(e.m);
-        cargaHeredados(e);
-        for (const QString &d : std::as_const(e.heredados))
+        for (const QString &d : leeEnUso(archivoEnUso()))
             if (!e.usos.contains(d))
                 lista << d;
         lista.sort();
     }
+    QSet<QString> arreglados;
     for (const QString &d : std::as_const(lista)) {
+        // A device another running program holds is its business: not opened,
+        // and it stays named for when that program is killed.
+        if (enUsoPorOtro(d))
+            continue;
         std::unique_ptr<LineaSerie> l = nuevaLinea();
         QString error;
         // A device that is gone now has no line to drop. One this program
         // holds under another name is its holder's business.
-        if (!l->abre(d, &error))
+        if (!l->abre(d, &error)) {
+            if (!enUsoPorOtro(d))
+                arreglados.insert(d);
             continue;
+        }
         if (!l->compartida()) {
             l->fijaDTR(false);
             l->fijaRTS(false);
         }
         l->cierra();
+        arreglados.insert(d);
     }
     std::lock_guard<std::mutex> lk(e.m);
-    for (const QString &d : std::as_const(lista))
-        e.heredados.remove(d);
-    guardaEnUso(e);
+    guardaEnUso(e, arreglados);
 }
 
 void SueltaLineasDeTodosLosPuertos()
@@ -378,6 +517,8 @@ void SueltaLineasDeTodosLosPuertos()
 }
 
 void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
+
+int SuspensionesDelPrograma() { return suspensiones.load(); }
 
 QString DispositivoDeCom(int n)
 {

@@ -64,6 +64,11 @@ void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
 // SIGINT and SIGHUP, and the crashes SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL.
 void SueltaLineasDeTodosLosPuertos();
 
+// How many times the program was stopped from its terminal (Ctrl+Z: SIGTSTP,
+// and SIGTTIN, SIGTTOU). Once a port was opened, such a stop drops both lines
+// of every open port first; a key held across it must be pressed afresh.
+int SuspensionesDelPrograma();
+
 // The program's folder names in this file every device a port of the program
 // holds open, from the moment it opens until it closes (the file is gone when
 // none is open). A run killed outright leaves it behind.

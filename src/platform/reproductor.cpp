@@ -1,12 +1,56 @@
 #include "platform/reproductor.h"
 
+#include "platform/mensajes.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <dlfcn.h>
 
 namespace {
+
+// Qt's GStreamer player builds its pipeline from these elements and does not
+// check that it got them: with one missing (a machine without the GStreamer
+// plug-in packages) it ends the program at the first file. They are looked
+// for first, through GStreamer itself, loaded at run time.
+QString FaltaMotorDeAudio()
+{
+    static const QString causa = []() -> QString {
+        const QByteArray motor = qgetenv("QT_MEDIA_BACKEND");
+        if (!motor.isEmpty() && motor != "gstreamer")
+            return QString();
+        const QString instalar = QStringLiteral(" Instale los paquetes gstreamer1.0-plugins-base y "
+                                                "gstreamer1.0-plugins-good (scripts/instala.sh).");
+        void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!gst)
+            return QStringLiteral("No se puede reproducir audio: no se encuentra la biblioteca GStreamer.") + instalar;
+        using Inicia = int (*)(int *, char ***, void **);
+        using Busca = void *(*)(const char *);
+        using Suelta = void (*)(void *);
+        const auto inicia = reinterpret_cast<Inicia>(dlsym(gst, "gst_init_check"));
+        const auto busca = reinterpret_cast<Busca>(dlsym(gst, "gst_element_factory_find"));
+        const auto suelta = reinterpret_cast<Suelta>(dlsym(gst, "gst_object_unref"));
+        void *error = nullptr;
+        if (!inicia || !busca || !suelta || !inicia(nullptr, nullptr, &error))
+            return QStringLiteral("No se puede reproducir audio: GStreamer no pudo iniciarse.") + instalar;
+        QStringList faltan;
+        for (const char *elemento : {"uridecodebin", "input-selector", "queue", "audioconvert", "audioresample",
+                                     "volume", "autoaudiosink", "videoconvert", "videoscale", "identity",
+                                     "fakesink", "capsfilter"}) {
+            if (void *f = busca(elemento))
+                suelta(f);
+            else
+                faltan << QString::fromLatin1(elemento);
+        }
+        if (faltan.isEmpty())
+            return QString();
+        return QStringLiteral("No se puede reproducir audio: a GStreamer le faltan los complementos ")
+               + faltan.join(QStringLiteral(", ")) + QLatin1Char('.') + instalar;
+    }();
+    return causa;
+}
 
 class ReproductorReal : public Reproductor {
 public:
@@ -20,6 +64,12 @@ public:
         error_.clear();
         if (!QFileInfo::exists(archivo)) {
             error_ = QStringLiteral("No se encuentra el archivo %1").arg(archivo);
+            return false;
+        }
+        // Said every time: the operator asked for a call that will not go out.
+        if (const QString falta = FaltaMotorDeAudio(); !falta.isEmpty()) {
+            error_ = falta;
+            MsgBox(falta, Botones::Ok, Icono::Exclamacion);
             return false;
         }
         asegura();

@@ -7,6 +7,10 @@
 #include <QThread>
 #include <QtTest>
 #include <fcntl.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +43,29 @@ QList<Flanco> Pares(std::initializer_list<std::pair<qint64, qint64>> p)
         r << Flanco{on, true} << Flanco{off, false};
     return r;
 }
+
+// A line that notes each DTR change on the real counter and tells a pipe of
+// every key-down; for a child process that the test stops from outside.
+struct CambioCronometrado {
+    qint64 ns;
+    bool encendida;
+};
+struct LineaCronometrada : LineaSerie {
+    static inline std::vector<CambioCronometrado> cambios;  // the keying thread's alone
+    static inline int aviso = -1;
+    bool abierta_ = false;
+    bool abre(const QString &, QString *) override { return abierta_ = true; }
+    void cierra() override { abierta_ = false; }
+    bool abierta() const override { return abierta_; }
+    bool fijaDTR(bool e) override
+    {
+        cambios.push_back({ContadorNs(), e});
+        if (e && ::write(aviso, "x", 1) != 1)
+            _exit(7);
+        return true;
+    }
+    bool fijaRTS(bool) override { return true; }
+};
 
 } // namespace
 
@@ -393,6 +420,91 @@ private slots:
         QVERIFY(!k->conPuerto([](PuertoSerie &p) { return p.abierto(); }));
         QVERIFY(k->buffer().isEmpty());
         QVERIFY(!k->enviando());
+    }
+
+    // The program stopped (SIGSTOP) in the middle of an element for longer
+    // than a word, then continued: the rest of the pass keys at its own
+    // timing from the moment the keyer runs again. No element is shorter
+    // than a dot and no pause shorter than the speed's; every element is sent.
+    void paradaEnMedioDeUnElemento()
+    {
+        reloj.reset();
+        k.reset();
+        const QString texto = QStringLiteral("PARIS PARIS");
+        int elementos = 0;
+        for (QChar c : texto)
+            for (QChar s : PatronMorse(c))
+                elementos += s == u'.' || s == u'-';
+        int avisos[2], datos[2];
+        QVERIFY(pipe2(avisos, O_CLOEXEC) == 0 && pipe2(datos, O_CLOEXEC) == 0);
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::close(avisos[0]);
+            ::close(datos[0]);
+            LineaCronometrada::aviso = avisos[1];
+            LineaCronometrada::cambios.reserve(1000);
+            FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
+            {
+                Manipulador m;
+                QString error;
+                m.conPuerto([&](PuertoSerie &p) {
+                    p.setCommPort(1);
+                    return p.abre(&error);
+                });
+                m.fijaVelocidad(40);
+                LineaCronometrada::cambios.clear();
+                m.TransmiteCW(texto, LineaCW::DTR);
+                if (!m.esperaInactivo(60000))
+                    _exit(3);
+                const auto &c = LineaCronometrada::cambios;
+                const size_t bytes = c.size() * sizeof(CambioCronometrado);
+                if (::write(datos[1], c.data(), bytes) != ssize_t(bytes))
+                    _exit(4);
+            }
+            _exit(0);
+        }
+        ::close(avisos[1]);
+        ::close(datos[1]);
+        // Stopped as the third element goes down.
+        char x;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(::read(avisos[0], &x, 1) == 1);
+        QVERIFY(kill(pid, SIGSTOP) == 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        QVERIFY(kill(pid, SIGCONT) == 0);
+        QByteArray crudo;
+        char trozo[4096];
+        for (ssize_t n; (n = ::read(datos[0], trozo, sizeof trozo)) > 0;)
+            crudo.append(trozo, n);
+        ::close(datos[0]);
+        ::close(avisos[0]);
+        int estado = 0;
+        QCOMPARE(waitpid(pid, &estado, 0), pid);
+        QVERIFY2(WIFEXITED(estado) && WEXITSTATUS(estado) == 0, qPrintable(QString::number(estado)));
+        QList<CambioCronometrado> c;
+        for (qsizetype i = 0; i + qsizetype(sizeof(CambioCronometrado)) <= crudo.size();
+             i += sizeof(CambioCronometrado)) {
+            CambioCronometrado u;
+            memcpy(&u, crudo.constData() + i, sizeof u);
+            c << u;
+        }
+        // Key-down and key-up by turns, the last one up: every element sent.
+        QCOMPARE(c.size(), 2 * elementos);
+        const qint64 unidad = 30 * kMs, pausa = PausaTrasElemento(30) * kMs;
+        qint64 mayor = 0;
+        for (int i = 0; i + 1 < c.size(); ++i) {
+            QCOMPARE(c.at(i).encendida, i % 2 == 0);
+            const qint64 largo = c.at(i + 1).ns - c.at(i).ns;
+            mayor = std::max(mayor, largo);
+            const qint64 minimo = c.at(i).encendida ? unidad : pausa;
+            QVERIFY2(largo >= minimo, qPrintable(QStringLiteral("%1 %2: %3 us")
+                                                     .arg(c.at(i).encendida ? "key-down" : "pause")
+                                                     .arg(i / 2 + 1)
+                                                     .arg(largo / 1000)));
+        }
+        // The stop fell in the pass.
+        QVERIFY2(mayor >= 1500 * kMs, qPrintable(QString::number(mayor / 1000)));
     }
 
     void puertoQueFalta()

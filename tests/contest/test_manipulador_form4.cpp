@@ -345,6 +345,99 @@ private slots:
         QVERIFY(f->Image1->isHidden());
     }
 
+    // Whatever list has the focus (left there by a list opened and closed
+    // without a change, or by a port that failed to open), the arrow is the
+    // key while the CW panel shows: a tap keys and drops the chosen line on
+    // the chosen port, and the list keeps its value.
+    void flechaConUnaListaEnfocada_data()
+    {
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("mode list") << "Combo1";
+        QTest::newRow("band list") << "Combo2";
+        QTest::newRow("port list") << "Combo3";
+        QTest::newRow("DTR box") << "Check3";
+        QTest::newRow("RTS box") << "Check4";
+    }
+    void flechaConUnaListaEnfocada()
+    {
+        QFETCH(QString, lista);
+        FijaRepeticionDetectable(true);
+        f->Combo2->vacia();
+        for (const char *b : {"160m", "80m", "40m", "20m"})
+            f->Combo2->agrega(QString::fromLatin1(b));
+        f->Combo2->selecciona(QStringLiteral("80m"));
+        QCOMPARE(f->Combo3->texto(), QStringLiteral("COM1"));
+        QVERIFY(f->Combo3->count() > 1);
+        auto *w = f->findChild<QWidget *>(lista);
+        QVERIFY(w);
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+        const auto estado = [this] {
+            return QStringList{f->Combo1->texto(), f->Combo2->texto(), f->Combo3->texto(),
+                               QString::number(f->Check3->isChecked()), QString::number(f->Check4->isChecked())};
+        };
+        const QStringList antes = estado();
+        Serie().limpia();
+        for (int toque = 0; toque < 3; ++toque) {
+            QTest::keyPress(w, Qt::Key_Down);
+            QVERIFY(Serie().dtr.value(kCom1));
+            QVERIFY(f->Frame1->isVisible());
+            QTest::keyRelease(w, Qt::Key_Down);
+            QVERIFY(!Serie().dtr.value(kCom1));
+        }
+        QCOMPARE(estado(), antes);
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false, true, false, true, false}));
+        QVERIFY(f->MSComm1.abierto());
+        for (const EventoLinea &e : Serie().eventos)
+            QVERIFY2(e.dispositivo == kCom1 && e.que != QLatin1String("abre") && e.que != QLatin1String("cierra"),
+                     qPrintable(e.dispositivo + u' ' + e.que));
+        QVERIFY(f->Image1->isHidden());
+    }
+
+    // What the boxes say while the key is held cannot leave a line up: the
+    // boxes stay as the press found them, and the release drops what the
+    // press raised, also when the CW panel went away meanwhile.
+    void cambiosConLaTeclaAbajo_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("RTS ticked") << "rts";
+        QTest::newRow("DTR unticked") << "dtr";
+        QTest::newRow("another port picked") << "puerto";
+        QTest::newRow("mode changed to SSB") << "modo";
+    }
+    void cambiosConLaTeclaAbajo()
+    {
+        QFETCH(QString, cambio);
+        FijaRepeticionDetectable(true);
+        Serie().existentes << QStringLiteral("/dev/ttyS1");
+        f->Corresponsal->setFocus();
+        QTRY_VERIFY(f->Corresponsal->hasFocus());
+        QTest::keyPress(f->Corresponsal, Qt::Key_Down);
+        QVERIFY(Serie().dtr.value(kCom1));
+        if (cambio == QLatin1String("rts"))
+            QTest::mouseClick(f->Check4, Qt::LeftButton);
+        else if (cambio == QLatin1String("dtr"))
+            QTest::mouseClick(f->Check3, Qt::LeftButton);
+        else if (cambio == QLatin1String("puerto"))
+            f->Combo3->selecciona(QStringLiteral("COM2"));
+        else
+            f->Combo1->selecciona(QStringLiteral("SSB"));
+        QVERIFY(Serie().dtr.value(kCom1));
+        // The release goes where the focus is now (a clicked box takes it).
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Down);
+        for (const QString &d : {kCom1, QStringLiteral("/dev/ttyS1")}) {
+            QVERIFY2(!Serie().dtr.value(d), qPrintable(d));
+            QVERIFY2(!Serie().rts.value(d), qPrintable(d));
+        }
+        QVERIFY(f->Image1->isHidden());
+        if (cambio != QLatin1String("modo")) {
+            QVERIFY(f->Check3->isChecked());
+            QVERIFY(!f->Check4->isChecked());
+            QCOMPARE(f->Combo3->texto(), QStringLiteral("COM1"));
+            QCOMPARE(manipulador().conPuerto([](PuertoSerie &p) { return p.dispositivo(); }), kCom1);
+        }
+    }
+
     // Two taps with a real pause between them are two key-downs.
     void dosToquesSeparados()
     {

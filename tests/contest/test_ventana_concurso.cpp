@@ -59,6 +59,7 @@ private slots:
     void teclasDeVelocidadYEsc();
     void ctrlWVaciaIndicativo();
     void cqDeVozConPTT();
+    void cqDeVozConElReproductorReal();
     void panelesPorModo();
     void rotulosEnteros();
     void puertoDeManipulacion();
@@ -407,6 +408,54 @@ void PruebaVentanaConcurso::cqDeVozConPTT()
     Tecla(Qt::Key_F1);
     QVERIFY(!Serie().rts.value(kDispositivo));
     FijaFabricaReproductores({});
+}
+
+// The real player on a machine set up by the install script (GStreamer and
+// its plug-ins; no sound card needed): F1 plays a short WAV to its end,
+// push-to-talk up for its length, then down.
+void PruebaVentanaConcurso::cqDeVozConElReproductorReal()
+{
+    EntornoPrueba e;
+    FijaFabricaReproductores({});
+    const int ms = 600;
+    QByteArray wav;
+    {
+        const quint32 datos = quint32(8 * ms * 2);
+        QDataStream s(&wav, QIODevice::WriteOnly);
+        s.setByteOrder(QDataStream::LittleEndian);
+        s.writeRawData("RIFF", 4);
+        s << quint32(36 + datos);
+        s.writeRawData("WAVEfmt ", 8);
+        s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+        s.writeRawData("data", 4);
+        s << datos;
+        wav.append(QByteArray(int(datos), '\0'));
+    }
+    e.escribe(QStringLiteral("cq con ñ.wav"), wav);
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    Form2 *a = form2();
+    a->Label6->setText(e.ruta(QStringLiteral("cq con ñ.wav")));
+    a->Puerto->vacia();
+    a->Puerto->agrega(QStringLiteral("COM1"));
+    a->Puerto->selecciona(QStringLiteral("COM1"));
+    a->RTS->setChecked(true);
+    Serie().limpia();
+    QVERIFY(!f->Label13->isHidden());
+    Tecla(Qt::Key_F1);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.ultimo()));
+    QVERIFY(Serie().rts.value(kDispositivo));
+    QTRY_VERIFY_WITH_TIMEOUT(!Serie().rts.value(kDispositivo), 20000);
+    QList<qint64> ns;
+    for (const EventoLinea &ev : Serie().eventos)
+        if (ev.que == QLatin1String("RTS") && ev.dispositivo == kDispositivo)
+            ns << ev.ns;
+    QVERIFY(ns.size() >= 2);
+    // Played, not refused: the line was up for the file's length at least.
+    const qint64 arriba = (ns.last() - ns.first()) / 1000000;
+    QVERIFY2(arriba >= ms - 100, qPrintable(QString::number(arriba)));
+    QCOMPARE(ColorFondo(f->Label8), QColor(64, 0, 0));
 }
 
 void PruebaVentanaConcurso::panelesPorModo()

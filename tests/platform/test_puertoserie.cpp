@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -41,10 +42,11 @@ class TestPuertoSerie : public QObject {
     }
 
     // Descriptors of this process open on `ruta`.
-    static int DescriptoresDe(const QByteArray &ruta)
+    static int DescriptoresDe(const QByteArray &ruta) { return DescriptoresDeProceso(0, ruta); }
+    static int DescriptoresDeProceso(pid_t pid, const QByteArray &ruta)
     {
         int n = 0;
-        const QDir fds(QStringLiteral("/proc/self/fd"));
+        const QDir fds(pid ? QStringLiteral("/proc/%1/fd").arg(pid) : QStringLiteral("/proc/self/fd"));
         for (const QFileInfo &i : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
             n += QFile::encodeName(i.symLinkTarget()) == ruta;
         return n;
@@ -185,6 +187,63 @@ private slots:
         QVERIFY(bajadas);
     }
 
+    // Stopped from the terminal (Ctrl+Z, or a read or write of a terminal the
+    // program does not own): both lines of the open port go down before the
+    // program stops, and the program goes on when continued.
+    void paradaDesdeLaTerminal_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::newRow("SIGTSTP") << int(SIGTSTP);
+        QTest::newRow("SIGTTIN") << int(SIGTTIN);
+        QTest::newRow("SIGTTOU") << int(SIGTTOU);
+    }
+    void paradaDesdeLaTerminal()
+    {
+        QFETCH(int, senal);
+        const TrazaDeLlamadas t = TrazaHijo(
+            [senal](int aviso) {
+                ::signal(senal, SIG_DFL);
+                const int antes = SuspensionesDelPrograma();
+                PuertoSerie p;
+                p.setCommPort(5);
+                QString error;
+                if (!p.abre(&error))
+                    _exit(3);
+                p.fijaDTR(true);
+                if (::write(aviso, "x", 1) != 1)
+                    _exit(4);
+                // Continued, the child ends.
+                for (int i = 0; i < 500 && SuspensionesDelPrograma() == antes; ++i) {
+                    timespec espera{0, 10000000};
+                    nanosleep(&espera, nullptr);
+                }
+                _exit(SuspensionesDelPrograma() == antes + 1 && p.abierto() ? 0 : 5);
+            },
+            [senal](pid_t pid) { kill(pid, senal); });
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        const QList<int> aperturas = Aperturas(t, esclavo);
+        QCOMPARE(aperturas.size(), 1);
+        const long long fd = t.llamadas.at(aperturas.first()).resultado;
+        // The drop comes first, then the signal is raised again to stop.
+        int bajada = -1, parada = -1;
+        for (int i = 0; i < t.llamadas.size(); ++i) {
+            const LlamadaSistema &l = t.llamadas.at(i);
+            if (!l.trasAviso)
+                continue;
+            if (bajada < 0 && EsBajada(l, fd))
+                bajada = i;
+            if (parada < 0 && l.numero == SYS_tgkill && (long long)l.arg[2] == senal)
+                parada = i;
+        }
+        QVERIFY2(bajada >= 0, "the lines were not dropped");
+        QVERIFY2(parada > bajada, qPrintable(QStringLiteral("drop at %1, stop at %2").arg(bajada).arg(parada)));
+        for (int i = bajada; i < parada; ++i)
+            QVERIFY(!(t.llamadas.at(i).numero == SYS_ioctl && t.llamadas.at(i).arg[1] == TIOCMBIS));
+        QVERIFY2(WIFEXITED(t.estado), qPrintable(QString::number(t.estado)));
+        QCOMPARE(WEXITSTATUS(t.estado), 0);
+    }
+
     // Two ports on one device (push-to-talk and key on one adapter) share
     // one descriptor: the device is closed when its last user lets go, in
     // whichever order they do, and not before.
@@ -265,6 +324,83 @@ private slots:
         for (int j = i + 1; j < t.llamadas.size(); ++j)
             cerrado = cerrado || (t.llamadas.at(j).numero == SYS_close && (long long)t.llamadas.at(j).arg[0] == fd);
         QVERIFY(cerrado);
+        QVERIFY(!entorno->existe(archivo));
+    }
+
+    // Another run of the program keys the device: a second program started on
+    // the folder opens it neither at start-up nor when asked to, and leaves
+    // it named; the first one keys on undisturbed. Once the first is killed,
+    // the next start mends the device and the file names nothing any more.
+    void otroProgramaTieneElDispositivo()
+    {
+        const QString archivo = QString::fromLatin1(kArchivoPuertosEnUso);
+        int listo[2], fin[2];
+        QVERIFY(pipe2(listo, O_CLOEXEC) == 0 && pipe2(fin, O_CLOEXEC) == 0);
+        const pid_t primero = fork();
+        QVERIFY(primero >= 0);
+        if (primero == 0) {
+            ::close(listo[0]);
+            ::close(fin[1]);
+            PuertoSerie p;
+            p.setCommPort(5);
+            QString error;
+            if (!p.abre(&error) || ::write(listo[1], "x", 1) != 1)
+                _exit(3);
+            fcntl(fin[0], F_SETFL, O_NONBLOCK);
+            char c;
+            for (bool abajo = true; ::read(fin[0], &c, 1) != 0; abajo = !abajo) {
+                p.fijaDTR(abajo);
+                usleep(2000);
+            }
+            _exit(p.abierto() && !p.desaparecido() ? 0 : 4);
+        }
+        ::close(listo[1]);
+        ::close(fin[0]);
+        char c;
+        QVERIFY(::read(listo[0], &c, 1) == 1);
+        ::close(listo[0]);
+        QCOMPARE(entorno->lee(archivo), esclavo + "\r\n");
+        const TrazaDeLlamadas t = TrazaHijo([](int) {
+            SueltaLineasDePuertosQueQuedaronAbiertos();
+            PuertoSerie q;
+            q.setCommPort(5);
+            QString error;
+            if (q.abre(&error))
+                _exit(3);
+            _exit(error.contains(QStringLiteral("en uso por otro programa")) ? 0 : 4);
+        });
+        ::close(fin[1]);
+        int estado = 0;
+        QCOMPARE(waitpid(primero, &estado, 0), primero);
+        QVERIFY2(WIFEXITED(estado) && WEXITSTATUS(estado) == 0, qPrintable(QString::number(estado)));
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY2(WIFEXITED(t.estado), qPrintable(QString::number(t.estado)));
+        QCOMPARE(WEXITSTATUS(t.estado), 0);
+        QCOMPARE(Aperturas(t, esclavo).size(), 0);
+        QCOMPARE(entorno->lee(archivo), esclavo + "\r\n");
+
+        // A first program killed outright names the device still: mended now.
+        const pid_t muerto = fork();
+        QVERIFY(muerto >= 0);
+        if (muerto == 0) {
+            PuertoSerie p;
+            p.setCommPort(5);
+            QString error;
+            if (!p.abre(&error))
+                _exit(3);
+            for (;;)
+                pause();
+        }
+        QTRY_VERIFY(DescriptoresDeProceso(muerto, esclavo) == 1);
+        QVERIFY(kill(muerto, SIGKILL) == 0);
+        QCOMPARE(waitpid(muerto, &estado, 0), muerto);
+        QCOMPARE(entorno->lee(archivo), esclavo + "\r\n");
+        const TrazaDeLlamadas u = TrazaHijo([](int) {
+            SueltaLineasDePuertosQueQuedaronAbiertos();
+            _exit(0);
+        });
+        QCOMPARE(Aperturas(u, esclavo).size(), 1);
         QVERIFY(!entorno->existe(archivo));
     }
 
