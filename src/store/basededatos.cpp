@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <thread>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -722,7 +723,7 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
             const ErrorBase e = nueva.error();
             return descarta(e.hay() ? e.numero : SQLITE_ERROR,
                             e.hay() ? e.descripcion : QStringLiteral("la copia no tiene todas las filas"),
-                            sqlite3_system_errno(nueva.db()));
+                            e.sistema ? e.sistema : sqlite3_system_errno(nueva.db()));
         }
         paso(62);
         AseguraIndices(nueva, [&](int hechos, int total) { paso(62 + 36 * hechos / qMax(1, total)); });
@@ -738,7 +739,7 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
             const ErrorBase e = nueva.error();
             return descarta(e.hay() ? e.numero : SQLITE_FULL,
                             e.hay() ? e.descripcion : QStringLiteral("no se pudieron crear los índices"),
-                            sqlite3_system_errno(nueva.db()));
+                            e.sistema ? e.sistema : sqlite3_system_errno(nueva.db()));
         }
         nueva.cierra();
     }
@@ -856,6 +857,21 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     hilo.join();
     origen.deshaceTransaccion();
     if (!hecha) {
+        // SQLite keeps no errno for a write refused in its sort files: a
+        // failed write with the room or the size limit short of what the
+        // upgrade needs was refused for that.
+        const int codigo = fallo.numero & 0xff;
+        if (fallo.sistema == 0 && (codigo == SQLITE_IOERR || codigo == SQLITE_FULL)) {
+            struct rlimit limite {};
+            if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                && qint64(limite.rlim_cur) < estimado)
+                fallo.sistema = EFBIG;
+            else if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
+                     && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+                fallo.sistema = ENOSPC;
+            else if (codigo == SQLITE_FULL)
+                fallo.sistema = ENOSPC;
+        }
         // A write the system refused (a full disk) is named by its own cause.
         if (fallo.sistema != 0 && !CausaDeErrno(fallo.sistema).isEmpty())
             return falla(fallo.numero, CausaEnCastellano(fallo.sistema), fallo.sistema);
