@@ -3,10 +3,14 @@
 // whose names carry accents, and a contest) brought to the current layout,
 // until the main window shows its first page. Also the file's size before and
 // after, and the time of a second start that finds nothing to do.
+// Then the same on a real (virtual) display: the program started as a process
+// of its own on an X server (Xvfb), from its start to the first painted page,
+// with the longest pause of the progress window meanwhile.
 #include "entregados.h"
 #include "store/base_antigua.h"
 
 #include "main/form1.h"
+#include "main/programa.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
 #include "store/basededatos.h"
@@ -14,6 +18,11 @@
 #include "store/globales.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <ctime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -121,10 +130,170 @@ Cifras mide(int qsos)
     return c;
 }
 
+
+qint64 ahoraNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+QString carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The child on the X server: the program's own start; prints when the first
+// page is painted and how long the progress window went without painting
+// or without its event loop turning.
+class Vigia : public QObject {
+public:
+    qint64 inicioAviso = 0, ultimaPintura = 0, pausaPintura = 0, ultimoTic = 0, pausaTic = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        QWidget *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            return false;
+        const qint64 t = ahoraNs();
+        if (w->window()->objectName() == QLatin1String("AvisoActualizacion")) {
+            if (!inicioAviso)
+                inicioAviso = t;
+            if (ultimaPintura)
+                pausaPintura = qMax(pausaPintura, t - ultimaPintura);
+            ultimaPintura = t;
+            return false;
+        }
+        Form1 *f = formularioCargado1();
+        if (f && o == f->ListView2->viewport() && f->ListView2->topLevelItemCount() > 0) {
+            std::printf("%lld %lld %lld %lld %d\n", t, inicioAviso, pausaPintura, pausaTic, f->ListView2->topLevelItemCount());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return false;
+    }
+    static Form1 *&formularioCargado1()
+    {
+        static Form1 *f = nullptr;
+        return f;
+    }
+};
+
+int arrancaEnPantalla(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    MuestraMensajes(RespOk);
+    Vigia vigia;
+    app.installEventFilter(&vigia);
+    // The progress window repaints on its own and its loop turns: both are timed.
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 t = ahoraNs();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoActualizacion") && w->isVisible()) {
+                if (vigia.ultimoTic)
+                    vigia.pausaTic = qMax(vigia.pausaTic, t - vigia.ultimoTic);
+                vigia.ultimoTic = t;
+                w->update();
+            }
+    });
+    tic.start(10);
+    if (!IniciaPrograma())
+        return 1;
+    Vigia::formularioCargado1() = form1();
+    return app.exec();
+}
+
+// Starts an X server on a free display; its number, or -1.
+int iniciaXvfb(QProcess &x)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return -1;
+    for (int n = 90; n < 110; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        x.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!x.waitForStarted(5000))
+            return -1;
+        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            QThread::msleep(50);
+        if (x.state() == QProcess::Running)
+            return n;
+    }
+    return -1;
+}
+
+void midePantalla(int qsos)
+{
+    QProcess x;
+    const int pantalla = iniciaXvfb(x);
+    if (pantalla < 0) {
+        std::printf("sin Xvfb: no se mide en pantalla (scripts/instala.sh lo instala)\n");
+        return;
+    }
+    QTemporaryDir dir;
+    FijaCarpetaPrograma(dir.path());
+    PreparaCarpetaConfigurada(dir.path());
+    FijaCarpetaPrograma(QString());
+    QFile ini(QDir(dir.path()).filePath(QStringLiteral("config.ini")));
+    QByteArray texto;
+    if (ini.open(QIODevice::ReadOnly))
+        texto = ini.readAll();
+    ini.close();
+    texto.replace("LogenUso=Principal", "LogenUso=A\xf1o 2024");
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(texto);
+    ini.close();
+    for (int vez = 0; vez < 2; ++vez) {
+        if (vez == 0 && !creaBaseAntigua(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")), qsos))
+            return;
+        const QString cargaAntes = carga();
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(pantalla));
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        entorno.insert(QStringLiteral("QUENARIX_CARPETA"), dir.path());
+        p.setProcessEnvironment(entorno);
+        const qint64 inicio = ahoraNs();
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pantalla")});
+        if (!p.waitForFinished(300000)) {
+            p.kill();
+            p.waitForFinished();
+            std::printf("el programa no mostró su primera página en 300 s\n");
+            break;
+        }
+        const QList<QByteArray> c = p.readAllStandardOutput().trimmed().split(' ');
+        if (c.size() < 5) {
+            std::printf("el programa terminó sin primera página: %s\n", p.readAllStandardError().constData());
+            break;
+        }
+        const double pagina = (c[0].toLongLong() - inicio) / 1e6;
+        std::printf("%s arranque en pantalla (X virtual :%d, %d QSOs), carga antes %s, después %s:\n",
+                    vez == 0 ? "primer" : "segundo", pantalla, qsos, qPrintable(cargaAntes), qPrintable(carga()));
+        std::printf("    del inicio del programa a la primera página pintada (%s filas): %9.0f ms\n", c[4].constData(), pagina);
+        if (c[1].toLongLong() > 0) {
+            std::printf("    ventana de progreso a los:                                   %9.0f ms\n",
+                        (c[1].toLongLong() - inicio) / 1e6);
+            std::printf("    pausa más larga de la ventana de progreso (pintura):         %9.0f ms\n", c[2].toLongLong() / 1e6);
+            std::printf("    pausa más larga de su bucle de eventos:                      %9.0f ms\n", c[3].toLongLong() / 1e6);
+        }
+    }
+    x.terminate();
+    x.waitForFinished(5000);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && QByteArray(argv[1]) == "--pantalla")
+        return arrancaEnPantalla(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MuestraMensajes(RespOk);
@@ -143,5 +312,7 @@ int main(int argc, char **argv)
     mide(50000);
     std::printf("\n");
     mide(total);
+    std::printf("\ncarga de la máquina: %s\n\n", qPrintable(carga()));
+    midePantalla(total);
     return 0;
 }

@@ -1,5 +1,4 @@
-#include "main/form1.h"
-#include "store/apariencia.h"
+#include "main/programa.h"
 #include "store/formularios.h"
 
 #include "platform/aplicacion.h"
@@ -9,10 +8,8 @@ int main(int argc, char **argv)
     IgnoraSenalDeTamanoDeArchivo();
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
-    PreparaAspecto();
-    CargaTraduccionesQt();
-    Form1 *f = form1();
-    f->show();
+    if (!IniciaPrograma())
+        return 1;
     const int r = app.exec();
     DestruyeFormularios();
     return r;

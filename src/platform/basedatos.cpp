@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,13 @@ QString textoSqlite(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db));
 struct SinActualizar {
     QString motivo;
     QStringList vistas;
+    // The errno that kept the upgrade from being written (0 when none), so
+    // that a refused write names what holds: a full disk, not a protection.
+    int sistema = 0;
+    // The file that could not be upgraded: while base0.mdb is that file it is
+    // read through the views; a file put in its place is read as it is.
+    dev_t dispositivo = 0;
+    ino_t inodo = 0;
 };
 SinActualizar &sinActualizar()
 {
@@ -677,16 +685,14 @@ bool Base::abre(const QString &ruta)
 
 bool Base::preparaLecturaSinActualizar()
 {
-    // A file that another start has brought up to date in the meantime is
-    // read and written as usual.
-    sqlite3_stmt *st = nullptr;
-    bool actual = false;
-    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_xinfo('Tabla1', 'main') WHERE name='QVLog'", -1, &st,
-                           nullptr)
-        == SQLITE_OK)
-        actual = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    if (actual)
+    // The upgrade only ever replaces the file: one that another start has
+    // brought up to date in the meantime is another file, read and written as
+    // usual. The same file keeps its layout, whatever parts of the current
+    // one it already has (the delivered file has the log key, not the added
+    // columns).
+    struct stat st {};
+    if (::stat(QFile::encodeName(RutaPrograma(QStringLiteral("base0.mdb"))).constData(), &st) == 0
+        && (st.st_dev != sinActualizar().dispositivo || st.st_ino != sinActualizar().inodo))
         return true;
     for (const QString &v : std::as_const(sinActualizar().vistas))
         if (sqlite3_exec(db_, v.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -700,13 +706,20 @@ bool Base::rechazaEscritura(sqlite3_stmt *st)
     if (!soloLectura_ || sqlite3_stmt_readonly(st))
         return false;
     fijaError(SQLITE_READONLY, sinActualizar().motivo);
+    error_.sistema = sinActualizar().sistema;
     return true;
 }
 
-void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas)
+void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas, int sistema)
 {
     sinActualizar().motivo = motivo;
     sinActualizar().vistas = motivo.isEmpty() ? QStringList() : vistas;
+    sinActualizar().sistema = motivo.isEmpty() ? 0 : sistema;
+    struct stat st {};
+    const bool hay = !motivo.isEmpty()
+                     && ::stat(QFile::encodeName(RutaPrograma(QStringLiteral("base0.mdb"))).constData(), &st) == 0;
+    sinActualizar().dispositivo = hay ? st.st_dev : 0;
+    sinActualizar().inodo = hay ? st.st_ino : 0;
 }
 
 QString MotivoBaseSinActualizar() { return sinActualizar().motivo; }

@@ -152,9 +152,12 @@ QStringList SqlAgregaClaveLog(const QString &tabla);
 // reads it as it stands: every opening of it shows its tables through the
 // given temporary views (`vistas`, CREATE TEMP VIEW statements that give the
 // current columns over the stored ones) and refuses every write with error
-// SQLITE_READONLY and `motivo` (Spanish) as its description. An empty motivo
-// ends it. Nothing of it is written to the file.
-void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas = {});
+// SQLITE_READONLY and `motivo` (Spanish) as its description, and `sistema`
+// (the errno that kept the upgrade from being written, 0 when none) as its
+// ErrorBase::sistema. It holds for the file that is base0.mdb now; a file
+// put in its place later is read as usual. An empty motivo ends it. Nothing
+// of it is written to the file.
+void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas = {}, int sistema = 0);
 QString MotivoBaseSinActualizar();
 
 // A lock that another program holds on base0.mdb is waited for without

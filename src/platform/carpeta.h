@@ -8,3 +8,15 @@ QString CarpetaPrograma();
 QString RutaPrograma(const QString &nombre);
 // Lets tests point the program at a fresh folder without touching the environment.
 void FijaCarpetaPrograma(const QString &carpeta);
+
+// One program per folder: two programs on one database and one set of
+// settings would store over each other and share the keying ports. The file
+// that is locked for it, in the program's folder:
+inline constexpr char kArchivoCarpetaEnUso[] = "quenarix_en_uso.lck";
+// Takes the program's folder for this process, until it ends; the kernel lets
+// go of the lock when the process ends in any way, a kill too, so a program
+// that was killed never keeps the next one out. False, with `motivo` (Spanish,
+// naming the folder), when another program has the folder. Nothing of the
+// folder is read or changed but the lock file, which is created when missing
+// (in a folder that cannot be written, the folder itself is locked).
+bool TomaCarpetaPrograma(QString *motivo);

@@ -11,11 +11,19 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QTemporaryFile>
+#include <QThread>
 
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -441,7 +449,7 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
             FijaBaseSinActualizar(QStringLiteral("La base de datos base0.mdb no se pudo actualizar al formato nuevo, y no se "
                                                  "pueden guardar cambios en ella hasta que se actualice: %1")
                                       .arg(fallo.descripcion),
-                                  vistasSinActualizar(base));
+                                  vistasSinActualizar(base), fallo.sistema);
             base.abre();
             if (sinActualizar)
                 *sinActualizar =
@@ -459,7 +467,9 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
 
 
 namespace {
-QString causaSinEscritura()
+// The cause when the file or its folder cannot be written; empty when both
+// can. `sistema` gets the errno behind it.
+QString causaSinEscritura(int *sistema = nullptr)
 {
     // The upgrade writes a new file beside base0.mdb and puts it in its place,
     // and SQLite writes its journal there: both must be writable.
@@ -467,6 +477,10 @@ QString causaSinEscritura()
     const QString carpeta = QFileInfo(ruta).absolutePath();
     const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
     const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (sistema)
+        *sistema = 0;
+    if (fd < 0 && errno != EEXIST && sistema)
+        *sistema = errno;
     if (fd < 0 && errno != EEXIST)
         return QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2.")
             .arg(QDir::toNativeSeparators(carpeta), CausaEnCastellano(errno));
@@ -475,8 +489,12 @@ QString causaSinEscritura()
         ::unlink(prueba.constData());
     }
     const int fb = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CLOEXEC);
-    if (fb < 0)
-        return QStringLiteral("No se puede escribir en base0.mdb: %1.").arg(CausaEnCastellano(errno));
+    if (fb < 0) {
+        const int e = errno;
+        if (sistema)
+            *sistema = e;
+        return QStringLiteral("No se puede escribir en base0.mdb: %1.").arg(CausaEnCastellano(e));
+    }
     ::close(fb);
     return QString();
 }
@@ -529,87 +547,103 @@ QString definicionNueva(const QString &tabla, const QString &sql, bool conClave)
     return definicion + QLatin1Char(')');
 }
 
-// Calls `avance` from inside long statements, so the window keeps painting.
-int alAvanzar(void *p)
-{
-    auto *a = static_cast<std::pair<const AvanceActualizacion *, int> *>(p);
-    if (*a->first)
-        (*a->first)(a->second);
-    return 0;
-}
-
-// The cause when the file or its folder cannot be written; empty when both can.
-QString causaSinEscritura();
 
 } // namespace
 
-bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *necesario)
-{
-    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
-    auto falla = [&](int numero, const QString &texto) {
-        if (error)
-            *error = {numero ? numero : SQLITE_ERROR, texto};
-        return false;
-    };
-    Base origen;
-    if (!origen.abre(ruta))
-        return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion));
-    // The new file holds every page in use and the stored log keys; the old
-    // file's free pages stay behind.
-    const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
-    const qint64 enUso = numero(origen, QStringLiteral("PRAGMA page_count")) - numero(origen, QStringLiteral("PRAGMA freelist_count"));
-    const qint64 estimado = pagina * enUso * 5 / 4 + (1 << 20);
-    if (necesario)
-        *necesario = estimado;
-    const QString sinEscritura = causaSinEscritura();
-    if (!sinEscritura.isEmpty())
-        return falla(SQLITE_READONLY, sinEscritura);
-    // No other program writes while the new file is made from this one.
-    if (!origen.empiezaTransaccion())
-        return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion));
-    struct statvfs disco {};
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
-        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
-        return falla(SQLITE_FULL, CausaEnCastellano(ENOSPC));
+namespace {
 
-    QString temporal;
+// Which file a path names now: the upgrade puts a new file in place of the
+// old one, so a path opened a moment ago may name another file.
+struct Identidad {
+    dev_t dispositivo = 0;
+    ino_t inodo = 0;
+    bool hay = false;
+    bool operator==(const Identidad &o) const { return hay && o.hay && dispositivo == o.dispositivo && inodo == o.inodo; }
+};
+
+Identidad identidadDe(const QString &ruta)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+// The steps of the upgrade, from its thread to the window's: each step waits
+// until the window's thread has shown it, so that what the bar says has
+// happened and nothing further (a kill in the middle leaves what it says).
+class Pasos {
+public:
+    void publica(int porcentaje)
     {
-        QTemporaryFile t(ruta + QStringLiteral(".XXXXXX"));
-        t.setAutoRemove(false);
-        if (!t.open())
-            return falla(SQLITE_CANTOPEN, CausaEnCastellano(t.errorString()));
-        temporal = t.fileName();
+        std::unique_lock<std::mutex> l(m_);
+        porcentaje_ = porcentaje;
+        const int n = ++publicados_;
+        cv_.notify_all();
+        cv_.wait(l, [&] { return vistos_ >= n; });
     }
-    int errnoDeEscritura = 0;
-    auto descarta = [&](int numero, const QString &texto) {
+    void termina()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        terminada_ = true;
+        cv_.notify_all();
+    }
+    // Waits up to `ms` for a new step; false once the work has ended.
+    bool espera(int ms, int *porcentaje, int *numero)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait_for(l, std::chrono::milliseconds(ms), [&] { return terminada_ || publicados_ > vistos_; });
+        *porcentaje = porcentaje_;
+        *numero = publicados_;
+        return !(terminada_ && publicados_ == vistos_);
+    }
+    void visto(int numero)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        vistos_ = numero;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    int porcentaje_ = 0, publicados_ = 0, vistos_ = 0;
+    bool terminada_ = false;
+};
+
+struct FalloCopia {
+    int numero = 0;
+    QString texto;
+    int sistema = 0;  // errno of a write the system refused
+};
+
+// The new file made from the old one, from its first row to its rename over
+// base0.mdb. Runs on its own thread with its own connections; the caller holds
+// the old file's lock meanwhile. `porcentaje` follows the work.
+bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagina, Pasos &pasos, FalloCopia *fallo)
+{
+    auto descarta = [&](int numero, const QString &texto, int sistema) {
         QFile::remove(temporal);
         QFile::remove(temporal + QStringLiteral("-journal"));
-        // A write the system refused (a full disk) is named by its own cause.
-        if (errnoDeEscritura != 0 && !CausaDeErrno(errnoDeEscritura).isEmpty())
-            return falla(numero, CausaEnCastellano(errnoDeEscritura));
-        return falla(numero, CausaSQLite(numero, texto));
+        *fallo = {numero ? numero : SQLITE_ERROR, texto, sistema};
+        return false;
     };
-    std::pair<const AvanceActualizacion *, int> estado(&avance, 0);
-    auto paso = [&](int porcentaje) {
-        estado.second = porcentaje;
-        if (avance)
-            avance(porcentaje);
-    };
-    paso(0);
+    auto paso = [&](int p) { pasos.publica(p); };
     {
         Base nueva;
         if (!nueva.abre(temporal))
-            return descarta(nueva.error().numero, nueva.error().descripcion);
+            return descarta(nueva.error().numero, nueva.error().descripcion, nueva.error().sistema);
         // A scratch file until it is complete: its journal in memory, no syncs
-        // but the one before it takes the old file's place.
+        // but the one before it takes the old file's place, no locks asked of
+        // the system for every statement, the old file read through memory.
         nueva.ejecuta(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
         nueva.ejecuta(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         nueva.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
+        nueva.ejecuta(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         // The indexes' sorts may use a few more cores.
         nueva.ejecuta(QStringLiteral("PRAGMA threads=4"));
-        sqlite3_progress_handler(nueva.db(), 200000, alAvanzar, &estado);
         bool ok = nueva.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
+        nueva.ejecuta(QStringLiteral("PRAGMA viejo.mmap_size=1073741824"));
         QList<QPair<QString, QString>> tablas;
         {
             Consulta q(nueva, QStringLiteral("SELECT [name], [sql] FROM viejo.sqlite_master WHERE [type]='table' "
@@ -619,12 +653,13 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
                 tablas.append({q.campo(0), q.campo(1)});
             ok = ok && q.ok();
         }
-        // Rows are most of the work: 60 % of the bar, by table size.
+        // Rows are most of the work: 60 % of the bar, by table size. The
+        // highest id weighs a table without reading it.
         qint64 totalFilas = 0;
-        QList<qint64> filas;
+        QList<qint64> pesos;
         for (const auto &t : std::as_const(tablas)) {
-            filas << numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(t.first));
-            totalFilas += qMax<qint64>(0, filas.last());
+            pesos << qMax<qint64>(0, numero(nueva, QStringLiteral("SELECT max(rowid) FROM viejo.[%1]").arg(t.first)));
+            totalFilas += pesos.last();
         }
         qint64 copiadas = 0;
         for (int i = 0; ok && i < tablas.size(); ++i) {
@@ -654,12 +689,15 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
                 if (ok && QLatin1String(par[0]) == tabla && !tiene(columnas, QString::fromLatin1(par[1])))
                     ok = nueva.ejecuta(QStringLiteral("ALTER TABLE main.[%1] ADD [%2] char(25) COLLATE NOCASE")
                                            .arg(tabla, QLatin1String(par[1])));
+            // The rows are copied and counted in one read of the old table:
+            // the copy holds as many rows as that read gave.
+            const qint64 enOrigen = ok ? numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(tabla)) : -1;
             ok = ok
                  && nueva.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1]%3")
                                       .arg(tabla, lista.join(QStringLiteral(", ")),
                                            conId ? QStringLiteral(" ORDER BY [id]") : QString()))
-                 && numero(nueva, QStringLiteral("SELECT count(*) FROM main.[%1]").arg(tabla)) == filas.at(i);
-            copiadas += qMax<qint64>(0, filas.at(i));
+                 && sqlite3_changes64(nueva.db()) == enOrigen;
+            copiadas += pesos.at(i);
             paso(int(60 * copiadas / qMax<qint64>(1, totalFilas)));
         }
         // Every id counter where it stood, so that no id is ever given twice.
@@ -682,8 +720,10 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         }
         ok = ok && nueva.ejecuta(QStringLiteral("DETACH DATABASE viejo"));
         if (!ok) {
-            errnoDeEscritura = sqlite3_system_errno(nueva.db());
-            return descarta(nueva.error().numero, nueva.error().descripcion);
+            const ErrorBase e = nueva.error();
+            return descarta(e.hay() ? e.numero : SQLITE_ERROR,
+                            e.hay() ? e.descripcion : QStringLiteral("la copia no tiene todas las filas"),
+                            e.sistema ? e.sistema : sqlite3_system_errno(nueva.db()));
         }
         paso(62);
         AseguraIndices(nueva, [&](int hechos, int total) { paso(62 + 36 * hechos / qMax(1, total)); });
@@ -696,12 +736,11 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
                                   "'qv_t1f_entra')"));
         const qint64 esperados = 13 - (tiene(nueva.columnas(QStringLiteral("Tabla2")), QStringLiteral("Nombre Log")) ? 0 : 1);
         if (hechos != esperados) {
-            errnoDeEscritura = sqlite3_system_errno(nueva.db());
             const ErrorBase e = nueva.error();
             return descarta(e.hay() ? e.numero : SQLITE_FULL,
-                            e.hay() ? e.descripcion : QStringLiteral("no se pudieron crear los índices"));
+                            e.hay() ? e.descripcion : QStringLiteral("no se pudieron crear los índices"),
+                            e.sistema ? e.sistema : sqlite3_system_errno(nueva.db()));
         }
-        sqlite3_progress_handler(nueva.db(), 0, nullptr, nullptr);
         nueva.cierra();
     }
     // On disk before it takes the old file's place, in one step.
@@ -711,23 +750,135 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         const int e = errno;
         if (fd >= 0)
             ::close(fd);
-        QFile::remove(temporal);
-        return falla(SQLITE_IOERR, CausaEnCastellano(e));
+        return descarta(SQLITE_IOERR, CausaEnCastellano(e), e);
     }
     ::close(fd);
     QFile::setPermissions(temporal, QFileInfo(ruta).permissions());
     if (std::rename(nombreNuevo.constData(), QFile::encodeName(ruta).constData()) != 0) {
         const int e = errno;
-        QFile::remove(temporal);
-        return falla(SQLITE_IOERR, CausaEnCastellano(e));
+        return descarta(SQLITE_IOERR, CausaEnCastellano(e), e);
     }
-    const int dir = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
+}
+
+} // namespace
+
+bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *necesario)
+{
+    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    auto falla = [&](int numero, const QString &texto, int sistema = 0) {
+        if (error)
+            *error = {numero ? numero : SQLITE_ERROR, texto, sistema};
+        return false;
+    };
+    Base origen;
+    // The file opened, the file locked and the file copied must be one: a
+    // start that waited for the lock while another one put the upgraded file
+    // in place would copy that file and put its copy over the QSOs stored in
+    // it meanwhile. So the file is looked at again under the lock, and a file
+    // that is no longer the one opened is opened afresh.
+    for (int intento = 0;; ++intento) {
+        const Identidad antes = identidadDe(ruta);
+        if (!origen.abre(ruta))
+            return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion),
+                         origen.error().sistema);
+        const Identidad abierta = identidadDe(ruta);
+        int errnoSinEscritura = 0;
+        const QString sinEscritura = causaSinEscritura(&errnoSinEscritura);
+        if (!sinEscritura.isEmpty()) {
+            if (necesario) {
+                const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
+                *necesario = pagina * (numero(origen, QStringLiteral("PRAGMA page_count"))
+                                       - numero(origen, QStringLiteral("PRAGMA freelist_count"))) * 5 / 4 + (1 << 20);
+            }
+            return falla(SQLITE_READONLY, sinEscritura, errnoSinEscritura);
+        }
+        // No other program writes while the new file is made from this one.
+        if (!origen.empiezaTransaccion())
+            return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion),
+                         origen.error().sistema);
+        if (antes == abierta && abierta == identidadDe(ruta)) {
+            if (!necesitaActualizacion(origen)) {
+                origen.deshaceTransaccion();
+                return true;
+            }
+            break;
+        }
+        origen.deshaceTransaccion();
+        origen.cierra();
+        if (intento >= 20)
+            return falla(SQLITE_BUSY, CausaSQLite(SQLITE_BUSY, QStringLiteral("base0.mdb cambia de archivo sin parar")));
+    }
+    // The new file holds every page in use and the stored log keys; the old
+    // file's free pages stay behind.
+    const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
+    const qint64 enUso = numero(origen, QStringLiteral("PRAGMA page_count")) - numero(origen, QStringLiteral("PRAGMA freelist_count"));
+    const qint64 estimado = pagina * enUso * 5 / 4 + (1 << 20);
+    if (necesario)
+        *necesario = estimado;
+    struct statvfs disco {};
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
+        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+        return falla(SQLITE_FULL, CausaEnCastellano(ENOSPC), ENOSPC);
+
+    QString temporal;
+    {
+        QTemporaryFile t(ruta + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (!t.open())
+            return falla(SQLITE_CANTOPEN, CausaEnCastellano(t.errorString()));
+        temporal = t.fileName();
+    }
+    // The long work runs on a thread of its own; this one keeps the window
+    // painting and answering, and holds the old file's lock until the new
+    // file has taken its place.
+    Pasos pasos;
+    FalloCopia fallo;
+    bool hecha = false;
+    std::thread hilo([&] {
+        hecha = copiaActualizada(ruta, temporal, pagina, pasos, &fallo);
+        pasos.termina();
+    });
+    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
+    int p = 0, n = 0;
+    while (pasos.espera(15, &p, &n)) {
+        if (avance)
+            avance(p);
+        else if (hiloVentanas)
+            QCoreApplication::processEvents();
+        pasos.visto(n);
+    }
+    hilo.join();
     origen.deshaceTransaccion();
-    paso(100);
+    if (!hecha) {
+        // SQLite keeps no errno for a write refused in its sort files: a
+        // failed write with the room or the size limit short of what the
+        // upgrade needs was refused for that.
+        const int codigo = fallo.numero & 0xff;
+        if (fallo.sistema == 0 && (codigo == SQLITE_IOERR || codigo == SQLITE_FULL)) {
+            struct rlimit limite {};
+            if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                && qint64(limite.rlim_cur) < estimado)
+                fallo.sistema = EFBIG;
+            else if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
+                     && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+                fallo.sistema = ENOSPC;
+            else if (codigo == SQLITE_FULL)
+                fallo.sistema = ENOSPC;
+        }
+        // A write the system refused (a full disk) is named by its own cause.
+        if (fallo.sistema != 0 && !CausaDeErrno(fallo.sistema).isEmpty())
+            return falla(fallo.numero, CausaEnCastellano(fallo.sistema), fallo.sistema);
+        return falla(fallo.numero, CausaSQLite(fallo.numero, fallo.texto), fallo.sistema);
+    }
+    if (avance)
+        avance(100);
     return true;
 }
 

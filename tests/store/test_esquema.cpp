@@ -7,6 +7,7 @@
 #include "exchange/form6.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
 #include "store/escrituras.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -404,8 +406,11 @@ void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta_data()
 {
     QTest::addColumn<bool>("discoLleno");
     QTest::addColumn<QString>("causa");
-    QTest::newRow("carpeta de solo lectura") << false << QStringLiteral("No se puede escribir en la carpeta del programa");
-    QTest::newRow("disco lleno") << true << QString();
+    // What a refused store names first: the cause that holds.
+    QTest::addColumn<QString>("causaAlGuardar");
+    QTest::newRow("carpeta de solo lectura") << false << QStringLiteral("No se puede escribir en la carpeta del programa")
+                                             << CausaDeErrno(EACCES);
+    QTest::newRow("disco lleno") << true << QString() << CausaDeErrno(EFBIG);
 }
 
 // The upgrade cannot be written: the file stays byte for byte as it was, one
@@ -415,6 +420,7 @@ void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta()
 {
     QFETCH(bool, discoLleno);
     QFETCH(QString, causa);
+    QFETCH(QString, causaAlGuardar);
     EntornoPrueba e;
     const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
     creaBaseAntigua(ruta);
@@ -470,6 +476,10 @@ void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta()
     QVERIFY2(h.textos.at(7).contains(QStringLiteral("no se pudo actualizar al formato nuevo, y no se pueden guardar cambios")),
              qPrintable(h.textos.at(7)));
     QVERIFY2(!h.textos.at(7).contains(QStringLiteral("|")), qPrintable(h.textos.at(7)));
+    QVERIFY2(h.textos.at(7).section(QStringLiteral("\n\n"), 1).startsWith(causaAlGuardar + QStringLiteral(" (")),
+             qPrintable(h.textos.at(7)));
+    if (discoLleno)
+        QVERIFY2(!h.textos.at(7).contains(QStringLiteral("protegid")), qPrintable(h.textos.at(7)));
 
     QVERIFY(e.lee(QStringLiteral("base0.mdb")) == antes);
     QCOMPARE(archivosBase(e), archivosAntes);

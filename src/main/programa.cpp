@@ -1,0 +1,21 @@
+#include "main/programa.h"
+
+#include "main/form1.h"
+#include "platform/carpeta.h"
+#include "platform/mensajes.h"
+#include "store/apariencia.h"
+#include "store/formularios.h"
+
+bool IniciaPrograma()
+{
+    // Before the database, the settings or any port is touched.
+    QString motivo;
+    if (!TomaCarpetaPrograma(&motivo)) {
+        MsgBox(motivo, Botones::Ok, Icono::Exclamacion);
+        return false;
+    }
+    PreparaAspecto();
+    CargaTraduccionesQt();
+    form1()->show();
+    return true;
+}
