@@ -104,6 +104,33 @@ QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia)
     return BandaDeMHz(QString::number(m.captured(1).toLongLong() / 1000));
 }
 
+QString BandaDeComparacionConcurso(const QString &Banda, const QString &Frecuencia)
+{
+    const QString plan = BandaDeFilaConcurso(Banda, Frecuencia);
+    if (!plan.isEmpty())
+        return plan;
+    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
+    const QRegularExpressionMatch m = khz.match(Frecuencia);
+    if (!m.hasMatch())
+        return QString();
+    const qint64 k = m.captured(1).toLongLong();
+    // Bands FT8 and contest logs use that the general log's plan leaves out;
+    // two QSOs on one of them are on the same band wherever in it they lie.
+    static const struct {
+        qint64 desde, hasta;
+        const char *banda;
+    } otras[] = {
+        {135, 138, "2200m"},          {472, 479, "630m"},           {40000, 42999, "8m"},
+        {69900, 70500, "4m"},         {902000, 928000, "33cm"},     {1240000, 1300000, "23cm"},
+        {2300000, 2450000, "13cm"},   {3300000, 3500000, "9cm"},    {5650000, 5925000, "6cm"},
+        {10000000, 10500000, "3cm"},  {24000000, 24250000, "1.25cm"},
+    };
+    for (const auto &o : otras)
+        if (k >= o.desde && k <= o.hasta)
+            return QString::fromLatin1(o.banda);
+    return QString::number(k) + QStringLiteral(" kHz");
+}
+
 bool ConcursoTieneQSOs(const QString &NombreLog)
 {
     Base b;
@@ -215,6 +242,7 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     if (!Abre(b))
         return false;
     // A row without a band (an FT8 QSO on 30 m) counts by its frequency's band.
+    const QString bandaBuscada = BandaDeComparacionConcurso(Banda, QString());
     Consulta q(b,
                QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR], "
                               "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Estacion]=? AND [Modo]=? "
@@ -223,8 +251,8 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
                {f->Label2->text(), Estacion, Normaliza(Modo), Banda});
     QList<QTreeWidgetItem *> filas;
     while (q.siguiente()) {
-        if (q.campo(1).isEmpty() &&
-            (Banda.isEmpty() || BandaDeFilaConcurso(QString(), q.campo(9)).compare(Banda, Qt::CaseInsensitive) != 0))
+        if (q.campo(1).isEmpty() && (bandaBuscada.isEmpty() || BandaDeComparacionConcurso(QString(), q.campo(9))
+                                                                      .compare(bandaBuscada, Qt::CaseInsensitive) != 0))
             continue;
         auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2),
                                                    q.campo(3), q.campo(4), q.campo(5), q.campo(6), q.campo(7),
