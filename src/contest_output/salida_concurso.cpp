@@ -210,6 +210,59 @@ QString RutaEnMensaje(const QString &ruta)
 
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }
 
+namespace {
+bool CabeEnAnsi(const QString &v)
+{
+    for (QChar c : v)
+        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
+            return false;
+    return true;
+}
+
+QString CambioEnAnsi(const QString &valor)
+{
+    return QLatin1Char('"') + CitaEnMensaje(valor) + QStringLiteral("\" quedó \"") +
+           CitaEnMensaje(DesdeAnsi(AAnsi(valor))) + QLatin1Char('"');
+}
+} // namespace
+
+QStringList CambiosCabrilloEnAnsi(const QStringList &encabezado, const QStringList &lineasQSO)
+{
+    QStringList cambios;
+    for (const QString &l : encabezado) {
+        if (CabeEnAnsi(l))
+            continue;
+        const qsizetype dos = l.indexOf(QStringLiteral(": "));
+        cambios << l.left(dos) + QStringLiteral(": ") + CambioEnAnsi(l.mid(dos + 2));
+    }
+    for (qsizetype i = 0; i < lineasQSO.size(); ++i) {
+        const QString &l = lineasQSO.at(i);
+        if (CabeEnAnsi(l))
+            continue;
+        // "QSO:", frequency, mode, date, time, then the calls and exchanges.
+        const QStringList palabras = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList valores;
+        for (qsizetype j = 5; j < palabras.size(); ++j)
+            if (!CabeEnAnsi(palabras.at(j)))
+                valores << CambioEnAnsi(palabras.at(j));
+        cambios << QStringLiteral("QSO ") + QString::number(i + 1) + QStringLiteral(" (") + palabras.value(3) +
+                       QLatin1Char(' ') + palabras.value(4) + QStringLiteral("): ") + valores.join(QStringLiteral(", "));
+    }
+    return cambios;
+}
+
+QString AvisoCambiosCabrillo(const QStringList &cambios)
+{
+    constexpr int kListados = 20;
+    QString t = QStringLiteral("Cabrillo es texto de Windows-1252: estos valores tienen caracteres que no caben y en "
+                               "el archivo quedaron con \"?\" en su lugar:");
+    for (qsizetype i = 0; i < cambios.size() && i < kListados; ++i)
+        t += QStringLiteral("\r\n") + cambios.at(i);
+    if (cambios.size() > kListados)
+        t += QStringLiteral("\r\ny ") + QString::number(cambios.size() - kListados) + QStringLiteral(" más");
+    return AcotaMensaje(t);
+}
+
 QString FrecuenciaADIFDeFila(const QString &Banda, const QString &Frecuencia)
 {
     QString f = FrecuenciaConcurso(Banda);

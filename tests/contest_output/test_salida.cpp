@@ -108,6 +108,8 @@ private slots:
     void cabrilloEncabezadoVacioYSinNombre();
     void cabrilloOtraSenalNoEscribeNada();
     void cabrilloSinQSOs();
+    void cabrilloDiceLoQueNoCabe_data();
+    void cabrilloDiceLoQueNoCabe();
     void cabrilloSobregrabarNoVuelveAPreguntar();
     void adifConcurso();
     void adifConcursoIntercambioEnUTF8();
@@ -194,6 +196,67 @@ void PruebaSalida::cabrilloFono40m()
     ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
     FijaAbridorEditor({});
     QCOMPARE(visto, e.ruta(QStringLiteral("otro.log")));
+}
+
+void PruebaSalida::cabrilloDiceLoQueNoCabe_data()
+{
+    // Exchanges a contest window or an import may hold that Windows-1252
+    // cannot: Cyrillic and emoji. The file keeps "?" in their place, and the
+    // operator is told which QSOs and values, the first 20 then how many more.
+    // The name in the header and the last QSO (Cyrillic) are two more values.
+    QTest::addColumn<int>("cambiados");
+    QTest::addColumn<QString>("final");
+    const QString moscu = QStringLiteral("(2024-03-15 1000): \"МОСКВА\" quedó \"??????\"");
+    QTest::newRow("uno") << 1 << QStringLiteral("QSO 3 ") + moscu;
+    QTest::newRow("20 valores") << 18 << QStringLiteral("QSO 20 ") + moscu;
+    QTest::newRow("27 valores") << 25 << QStringLiteral("QSO 20 (2024-03-15 0919): \"🇦🇷🎉\" quedó \"??????\"\r\ny 7 más");
+}
+
+void PruebaSalida::cabrilloDiceLoQueNoCabe()
+{
+    QFETCH(int, cambiados);
+    QFETCH(QString, final);
+    Entorno e;
+    QList<QSOC> qsos{{"SSB", "40m", "LU2BB", "20240315", "0900", "001", "015"}};
+    QList<QByteArray> horas;
+    for (int i = 0; i < cambiados; ++i)
+        horas << QStringLiteral("09%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
+    for (int i = 0; i < cambiados; ++i)
+        qsos.append({"CW", "20m", "LU3CC", "20240315", horas.at(i).constData(), "002", "🇦🇷🎉"});
+    qsos.append({"CW", "20m", "UA3AAA", "20240315", "1000", "003", "МОСКВА"});
+    Concurso(QStringLiteral("Aniversario"), qsos);
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("sale.log"));
+    AlAbrirseEncabezado([](Form9 *f) {
+        f->Text2->setText(QStringLiteral("Иван Pérez"));
+        f->Text4->setText(QStringLiteral("Ñorquincó"));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    const QByteArray archivo = e.lee(QStringLiteral("sale.log"));
+    QVERIFY(archivo.contains("NAME: ???? P\xe9rez\r\n"));
+    QVERIFY(archivo.contains("ADDRESS: \xd1orquinc\xf3\r\n"));
+    QVERIFY(archivo.contains(" UA3AAA        599 ??????\r\n"));
+    QCOMPARE(archivo.count("599 ??????\r\n"), cambiados + 1);  // the emoji and the Cyrillic exchanges
+    QCOMPARE(e.guion.mostrados.size(), 2);
+    const QString aviso = e.guion.mostrados.at(0).texto;
+    QCOMPARE(e.guion.mostrados.at(0).icono, Icono::Exclamacion);
+    const QStringList lineas = aviso.split(QStringLiteral("\r\n"));
+    QCOMPARE(lineas.value(0), QStringLiteral("Cabrillo es texto de Windows-1252: estos valores tienen caracteres que "
+                                             "no caben y en el archivo quedaron con \"?\" en su lugar:"));
+    QCOMPARE(lineas.value(1), QStringLiteral("NAME: \"Иван Pérez\" quedó \"???? Pérez\""));
+    QVERIFY2(aviso.endsWith(final), qPrintable(aviso));
+    QVERIFY2(!aviso.contains(QStringLiteral("Ñorquincó")), qPrintable(aviso));
+    // The Cyrillic QSO is the last one: named when the list has room for it.
+    const int valores = cambiados + 2;
+    QCOMPARE(aviso.contains(QStringLiteral("МОСКВА")), valores <= 20);
+    QCOMPARE(lineas.size(), 1 + qMin(20, valores) + (valores > 20 ? 1 : 0));
+    QVERIFY2(!aviso.contains(QStringLiteral(" 0 más")), qPrintable(aviso));
+    QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("Guardado!\r\n\r\nDesea verlo?")));
+    // Read back, these QSOs cannot match what the contest holds: that is what was told.
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla2")));
 }
 
 void PruebaSalida::cabrilloCW160mCon2mYIndicativoLargo()
@@ -873,6 +936,7 @@ void PruebaSalida::importaMuchasLineasRechazadas_data()
     QTest::addColumn<QString>("final");
     // A long list names every line; 2,000 name the first with their reason,
     // the next by number and count the rest, so the message keeps within the screen.
+    QTest::newRow("20") << 20 << QStringLiteral("\r\nlínea 21: hora no válida (1261)");
     QTest::newRow("30") << 30 << QStringLiteral(", 30, 31");
     QTest::newRow("2000") << 2000 << QStringLiteral(", 40, 41 y 1960 más");
 }
@@ -891,8 +955,9 @@ void PruebaSalida::importaMuchasLineasRechazadas()
                                QStringLiteral("LU1AAA")),
              1);
     const QString texto = e.guion.ultimo();
-    QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
-             qPrintable(texto));
+    QCOMPARE(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
+             rechazadas > 20);
+    QVERIFY2(!texto.contains(QStringLiteral(" 0 más")), qPrintable(texto));
     QVERIFY2(texto.endsWith(final), qPrintable(texto));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
     for (const QString &linea : texto.split(QStringLiteral("\r\n")))
