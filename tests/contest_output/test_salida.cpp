@@ -140,6 +140,7 @@ private slots:
     void importaSinBanda_data();
     void importaSinBanda();
     void importaDosVecesElMismoLog();
+    void importaLogGrandeAtiendeLaVentana();
     void fueraDelPlanImportadoYTransferidoDosVeces();
     void transferenciaConFilaAnteriorSinBanda_data();
     void transferenciaConFilaAnteriorSinBanda();
@@ -1196,6 +1197,39 @@ void PruebaSalida::importaDosVecesElMismoLog()
                                               "repetidos en %1")
                                    .arg(ruta));
     QCOMPARE(Filas(sql), filas);
+}
+
+void PruebaSalida::importaLogGrandeAtiendeLaVentana()
+{
+    // 8 MB of soapbox before two QSO lines: the window is served while the
+    // file is read, before any line is stored, and lines are numbered right
+    // where a CR LF falls across two pieces of the reading.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    QByteArray t = "START-OF-LOG: 3.0\r\nSOAPBOX: " + QByteArray(115, 'a') + "\r\n";
+    constexpr int n = 80000;
+    const QByteArray relleno = "SOAPBOX: Ñandú " + QByteArray(98 - 17, 'x') + "\r\n";
+    QCOMPARE(relleno.size(), 100);
+    for (int i = 0; i < n; ++i)
+        t += relleno;
+    t += "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+         "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY3CC +03 GG66\r\n";
+    e.escribe(QStringLiteral("ft8.log"), t);
+    bool enCurso = false, atendida = false;
+    int filasAlAtender = -1;
+    QTimer::singleShot(0, [&] {
+        atendida = enCurso;
+        filasAlAtender = Filas(QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Modo]<>''")).size();
+    });
+    enCurso = true;
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             1);
+    enCurso = false;
+    QVERIFY(atendida);
+    QCOMPARE(filasAlAtender, 0);
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("\r\nlínea %1: hora no válida (1261)").arg(n + 4)),
+             qPrintable(e.guion.ultimo()));
 }
 
 void PruebaSalida::fueraDelPlanImportadoYTransferidoDosVeces()
