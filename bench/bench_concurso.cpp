@@ -1,7 +1,9 @@
 // Prints what the contest operator waits for, in a database that also holds
 // 100,000 general QSOs: one keystroke in the call field (duplicate check and
 // country label) and storing one QSO with Enter (list update included), for a
-// contest of 50 QSOs and one of 5,000, with their ratios.
+// contest of 5,000 QSOs and one of 200,000 (a big FT8 log imported), with
+// their ratios. The first Enter after the list is loaded is shown apart: it
+// is the one an operator meets after an import.
 #include "entregados.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
@@ -28,6 +30,15 @@ namespace {
 constexpr int kGenerales = 100000;
 constexpr int kTeclas = 400;
 constexpr int kGuardados = 100;
+constexpr int kChico = 5000;
+constexpr int kGrande = 200000;
+
+// The load average, so the figures can be read against a busy machine.
+QByteArray CargaDeLaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
+}
 
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 
@@ -70,7 +81,7 @@ void llenaConcurso(const QString &nombre, int n)
 }
 
 struct Cifras {
-    double tecla = 0, guardado = 0;
+    double tecla = 0, guardado = 0, primero = 0;
     int duplicados = 0;
 };
 
@@ -97,9 +108,15 @@ Cifras mide(const QString &nombre, int n)
         c.duplicados += f->Label7->isVisible();
     }
     c.tecla = double(t.nsecsElapsed()) / 1e6 / kTeclas;
+    f->Corresponsal->setText(estacion(299999));
+    f->RSR->setText(QStringLiteral("1"));
+    t.restart();
+    f->Form_KeyPress_Enter();
+    QApplication::processEvents();
+    c.primero = double(t.nsecsElapsed()) / 1e6;
     t.restart();
     for (int i = 0; i < kGuardados; ++i) {
-        f->Corresponsal->setText(estacion(50000 + i));
+        f->Corresponsal->setText(estacion(300000 + i));
         f->RSR->setText(QString::number(i + 1));
         if (!f->Form_KeyPress_Enter())
             std::fprintf(stderr, "no se guardó el QSO %d\n", i);
@@ -125,18 +142,21 @@ int main(int argc, char **argv)
     Form1::ArranqueAutomatico = false;
     if (!llenaGenerales(dir.path()))
         return 1;
-    llenaConcurso(QStringLiteral("CHICO"), 50);
-    llenaConcurso(QStringLiteral("GRANDE"), 5000);
+    llenaConcurso(QStringLiteral("CHICO"), kChico);
+    llenaConcurso(QStringLiteral("GRANDE"), kGrande);
     form1()->Label2->setText(QStringLiteral("LU1ABC"));
     form2()->Text3->setText(QStringLiteral("-3"));
     std::printf("Concurso en una base con %d QSOs generales (promedios de %d teclas y %d QSOs guardados):\n",
                 kGenerales, kTeclas, kGuardados);
-    const Cifras chico = mide(QStringLiteral("CHICO"), 50);
-    const Cifras grande = mide(QStringLiteral("GRANDE"), 5000);
-    std::printf("%-14s %22s %22s\n", "concurso", "tecla en indicativo (ms)", "guardar con Enter (ms)");
-    std::printf("%-14s %22.3f %22.3f\n", "50 QSOs", chico.tecla, chico.guardado);
-    std::printf("%-14s %22.3f %22.3f\n", "5.000 QSOs", grande.tecla, grande.guardado);
-    std::printf("%-14s %22.2f %22.2f\n", "razón 5000/50", grande.tecla / chico.tecla, grande.guardado / chico.guardado);
+    std::printf("carga de la máquina: %s\n", CargaDeLaMaquina().constData());
+    const Cifras chico = mide(QStringLiteral("CHICO"), kChico);
+    const Cifras grande = mide(QStringLiteral("GRANDE"), kGrande);
+    std::printf("%-16s %24s %24s %24s\n", "concurso", "tecla en indicativo (ms)", "primer Enter (ms)",
+                "guardar con Enter (ms)");
+    std::printf("%-16s %24.3f %24.3f %24.3f\n", "5.000 QSOs", chico.tecla, chico.primero, chico.guardado);
+    std::printf("%-16s %24.3f %24.3f %24.3f\n", "200.000 QSOs", grande.tecla, grande.primero, grande.guardado);
+    std::printf("%-16s %24.2f %24.2f %24.2f  (meta: Enter dentro de 1,5)\n", "razón 200000/5000",
+                grande.tecla / chico.tecla, grande.primero / chico.primero, grande.guardado / chico.guardado);
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
     return 0;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -199,6 +200,46 @@ int main(int argc, char **argv)
         const double hasta = ms(t);
         std::printf("  %-44s %9.1f ms  (caja de %dx%d, %lld caracteres)\n", caso.que, hasta, tam.width(),
                     tam.height(), qint64(texto.size()));
+    }
+    // A 50 MB FT8 log: how long until the window answers its first event, and
+    // how much memory the import takes at its peak (the peak is reset first).
+    {
+        FijaContestador([](const PeticionMensaje &, QString *) { return int(RespOk); });
+        QFile g(dir.filePath(QStringLiteral("grande.log")));
+        g.open(QIODevice::WriteOnly);
+        qint64 escritos = 0;
+        for (int i = 0; escritos < 50LL * 1024 * 1024; ++i) {
+            const QByteArray l = QStringLiteral("QSO: 14074 DG 2024-06-04 %1 LU1ABC -10 GF05 %2 +03 GG66\r\n")
+                                     .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                                     .arg(estacion(i % 1000000) + QStringLiteral("Q"))
+                                     .toLatin1();
+            g.write(l);
+            escritos += l.size();
+        }
+        g.close();
+        QFile reinicio(QStringLiteral("/proc/self/clear_refs"));
+        if (reinicio.open(QIODevice::WriteOnly))
+            reinicio.write("5");
+        reinicio.close();
+        double primerEvento = -1;
+        QElapsedTimer reloj;
+        QTimer::singleShot(0, [&] { primerEvento = ms(reloj); });
+        reloj.start();
+        const int n = ImportaCabrilloFT(g.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
+        const double total = ms(reloj);
+        QByteArray pico = "?";
+        QFile estado(QStringLiteral("/proc/self/status"));
+        if (estado.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : estado.readAll().split('\n'))
+                if (l.startsWith("VmHWM:"))
+                    pico = l.mid(6).trimmed();
+        QFile carga(QStringLiteral("/proc/loadavg"));
+        carga.open(QIODevice::ReadOnly);
+        std::printf("Importación FT4/FT8 de %.0f MB (%d agregados), carga de la máquina %s:\n",
+                    double(escritos) / 1048576.0, n, carga.readAll().trimmed().constData());
+        std::printf("  %-44s %9.1f ms\n", "primer evento atendido", primerEvento);
+        std::printf("  %-44s %9.1f ms\n", "importación entera", total);
+        std::printf("  %-44s %12s\n", "pico de memoria (VmHWM)", pico.constData());
     }
     FijaContestador([](const PeticionMensaje &, QString *) { return int(RespNo); });
     FijaCarpetaPrograma(QString());

@@ -10,9 +10,17 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSinConcurso = QStringLiteral("Label2");
+
+// The contest list shows the newest QSOs up to this many. A view of the whole
+// table lays every row out again on each insertion, so storing a QSO in a
+// contest of 200,000 imported rows would cost as much as the rows; the
+// duplicate panel, the count and every output still see the whole contest.
+constexpr int kFilasEnLista = 5000;
 
 QString Normaliza(const QString &modo) { return modo == QLatin1String("PH") ? QStringLiteral("SSB") : modo; }
 
@@ -91,6 +99,8 @@ void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QStr
         return;
     QTreeWidget *lista = form4()->ListView2;
     lista->insertTopLevelItem(0, FilaLista(QString::number(id), Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR));
+    while (lista->topLevelItemCount() > kFilasEnLista)
+        delete lista->takeTopLevelItem(lista->topLevelItemCount() - 1);
 }
 
 QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia)
@@ -102,6 +112,33 @@ QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia)
     if (!m.hasMatch())
         return QString();
     return BandaDeMHz(QString::number(m.captured(1).toLongLong() / 1000));
+}
+
+QString BandaDeComparacionConcurso(const QString &Banda, const QString &Frecuencia)
+{
+    const QString plan = BandaDeFilaConcurso(Banda, Frecuencia);
+    if (!plan.isEmpty())
+        return plan;
+    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
+    const QRegularExpressionMatch m = khz.match(Frecuencia);
+    if (!m.hasMatch())
+        return QString();
+    const qint64 k = m.captured(1).toLongLong();
+    // Bands FT8 and contest logs use that the general log's plan leaves out;
+    // two QSOs on one of them are on the same band wherever in it they lie.
+    static const struct {
+        qint64 desde, hasta;
+        const char *banda;
+    } otras[] = {
+        {135, 138, "2200m"},          {472, 479, "630m"},           {40000, 42999, "8m"},
+        {69900, 70500, "4m"},         {902000, 928000, "33cm"},     {1240000, 1300000, "23cm"},
+        {2300000, 2450000, "13cm"},   {3300000, 3500000, "9cm"},    {5650000, 5925000, "6cm"},
+        {10000000, 10500000, "3cm"},  {24000000, 24250000, "1.25cm"},
+    };
+    for (const auto &o : otras)
+        if (k >= o.desde && k <= o.hasta)
+            return QString::fromLatin1(o.banda);
+    return QString::number(k) + QStringLiteral(" kHz");
 }
 
 bool ConcursoTieneQSOs(const QString &NombreLog)
@@ -136,27 +173,47 @@ void CargaListaConcurso(const QString &Concurso)
     lista->hide();
     QList<QTreeWidgetItem *> filas;
     QString primeraSerie;
+    qint64 total = 0;
     Base b;
     if (Abre(b)) {
         Consulta q(b,
                    QStringLiteral("SELECT [id], [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id] DESC"),
-                   {Concurso});
+                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id] DESC LIMIT ?"),
+                   {Concurso, kFilasEnLista});
         while (q.siguiente()) {
             const QString rse = q.campo(7);
             filas << FilaLista(q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4), q.campo(5), q.campo(6), rse,
                                q.campo(8));
             primeraSerie = rse;
         }
-        if (!q.ok())
-            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso"), q.error());
+        bool ok = q.ok();
+        ErrorBase error = q.error();
+        total = filas.size();
+        if (ok && filas.size() == kFilasEnLista) {
+            // A longer contest: its count and its earliest QSO's exchange come from the table.
+            Consulta cuenta(b, QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
+                            {Concurso});
+            if (cuenta.siguiente())
+                total = cuenta.campo(0).toLongLong();
+            Consulta primera(b,
+                             QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
+                                            "ORDER BY [id] ASC LIMIT 1"),
+                             {Concurso});
+            if (primera.siguiente())
+                primeraSerie = primera.campo(0);
+            ok = cuenta.ok() && primera.ok();
+            if (!ok)
+                error = !cuenta.ok() ? cuenta.error() : primera.error();
+        }
+        if (!ok)
+            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso"), error);
     } else {
         MuestraErrorBase(QStringLiteral("No se pudo abrir la base de datos"), b.error());
     }
     lista->addTopLevelItems(filas);
     if (visible)
         lista->show();
-    f->Label9->setText(QString::number(filas.size()) + QStringLiteral(" QSOs "));
+    f->Label9->setText(QString::number(total) + QStringLiteral(" QSOs "));
     f->Label4->setText(primeraSerie);
 }
 
@@ -215,20 +272,41 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     if (!Abre(b))
         return false;
     // A row without a band (an FT8 QSO on 30 m) counts by its frequency's band.
+    const QString bandaBuscada = BandaDeComparacionConcurso(Banda, QString());
+    // The query names no order: sorted by date in the database, it would walk
+    // the whole contest by its date index on every keystroke; the station's
+    // own index finds its few rows, sorted here.
     Consulta q(b,
                QStringLiteral("SELECT [id], [Banda], [Modo], [Fecha], [Hora], [MyCall], [RSE], [Estacion], [RSR], "
                               "[Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Estacion]=? AND [Modo]=? "
-                              "AND ([Banda]=? OR [Banda]='' OR [Banda] IS NULL) "
-                              "ORDER BY [Fecha] DESC, [Hora] DESC, [id] DESC"),
+                              "AND ([Banda]=? OR [Banda]='' OR [Banda] IS NULL)"),
                {f->Label2->text(), Estacion, Normaliza(Modo), Banda});
-    QList<QTreeWidgetItem *> filas;
+    struct Previo {
+        QStringList columnas;
+        qint64 id;
+    };
+    QList<Previo> previos;
     while (q.siguiente()) {
-        if (q.campo(1).isEmpty() &&
-            (Banda.isEmpty() || BandaDeFilaConcurso(QString(), q.campo(9)).compare(Banda, Qt::CaseInsensitive) != 0))
+        if (q.campo(1).isEmpty() && (bandaBuscada.isEmpty() || BandaDeComparacionConcurso(QString(), q.campo(9))
+                                                                      .compare(bandaBuscada, Qt::CaseInsensitive) != 0))
             continue;
-        auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2),
-                                                   q.campo(3), q.campo(4), q.campo(5), q.campo(6), q.campo(7),
-                                                   q.campo(8)});
+        previos.append({QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2), q.campo(3),
+                                    q.campo(4), q.campo(5), q.campo(6), q.campo(7), q.campo(8)},
+                        q.campo(0).toLongLong()});
+    }
+    // Newest first: date, time, then the order of storing.
+    std::sort(previos.begin(), previos.end(), [](const Previo &a, const Previo &b) {
+        const int fecha = QString::compare(a.columnas.at(4), b.columnas.at(4));
+        if (fecha != 0)
+            return fecha > 0;
+        const int hora = QString::compare(a.columnas.at(5), b.columnas.at(5));
+        if (hora != 0)
+            return hora > 0;
+        return a.id > b.id;
+    });
+    QList<QTreeWidgetItem *> filas;
+    for (const Previo &p : previos) {
+        auto *it = new QTreeWidgetItem(p.columnas);
         it->setForeground(1, ColorVB(0x4000));
         filas << it;
     }

@@ -31,6 +31,12 @@ void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QStr
 // in ("10136" -> "30m"); empty when neither gives one. Rows whose bands are
 // both empty are never the same QSO for that alone.
 QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia);
+// What the duplicate tests compare a contest row by, beside mode and calls: the
+// band of BandaDeFilaConcurso, else the amateur band outside the general log's
+// plan that its frequency (kHz) lies in ("70154" -> "4m", "2320000" -> "13cm"),
+// else the frequency itself to the kHz ("2500 kHz"). Empty only for a row with
+// neither band nor frequency, which is never a duplicate for that alone.
+QString BandaDeComparacionConcurso(const QString &Banda, const QString &Frecuencia);
 // Whether any row (header included) carries this contest name, in any letter case.
 bool ConcursoTieneQSOs(const QString &NombreLog);
 // Whether the contest holds a QSO with the same mode, band, own call and call,

@@ -212,6 +212,7 @@ void Form9::Command1_Click()
     d.Domicilio3 = Text6->text();
     d.Correo = Text7->text();
     const QByteArray contenido = AAnsi(TextoCabrillo(d, VersionPrograma, LineasQSO));
+    const QStringList cambios = CambiosCabrilloEnAnsi(EncabezadoCabrillo(d, VersionPrograma), LineasQSO);
 
     QString ruta;
     for (;;) {
@@ -245,6 +246,10 @@ void Form9::Command1_Click()
         return;
     }
     diDatos();
+    // Contest robots read plain text: what it cannot hold went as "?", and
+    // the operator learns which QSOs and values those are.
+    if (!cambios.isEmpty())
+        MsgBox(AvisoCambiosCabrillo(cambios), Botones::Ok, Icono::Exclamacion);
     const bool ver = MsgBox(RutaEnMensaje(ruta) + QStringLiteral("\r\nGuardado!\r\n\r\nDesea verlo?"), Botones::SiNo,
                             Icono::Exclamacion, QString(), RespNo) == RespSi;
     hide();

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -50,18 +51,24 @@ qint64 MinutoGeneral(const QString &ddmmyyyy, const QString &hora)
     return QDateTime(d, t, Qt::UTC).toSecsSinceEpoch() / 60;
 }
 
-// The band of a general-log row: its own, else that of its MHz frequency.
+// What a general-log row is compared by: its own band, else that of its MHz
+// frequency as a contest row of the same kHz would be (BandaDeComparacionConcurso).
 QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
 {
-    if (!Banda.isEmpty() || Frecuencia.trimmed().isEmpty())
+    if (!Banda.isEmpty())
         return Banda;
-    return BandaDeMHz(QString::number(qint64(Val(Frecuencia))));
+    static const QRegularExpression mhz(QStringLiteral("^\\s*([0-9]{1,6})(?:\\.([0-9]*))?\\s*$"));
+    const QRegularExpressionMatch m = mhz.match(Frecuencia);
+    if (!m.hasMatch())
+        return QString();
+    const qint64 khz = m.captured(1).toLongLong() * 1000 + m.captured(2).leftJustified(3, QLatin1Char('0'), true).toLongLong();
+    return BandaDeComparacionConcurso(QString(), QString::number(khz));
 }
 
 // A general-log QSO with the same mode, band, own call and call less than 10
-// minutes away makes a transferred QSO a duplicate. The band is the row's or
-// its frequency's; a QSO with neither is never one: two of them may well lie
-// on two bands.
+// minutes away makes a transferred QSO a duplicate. The band is what
+// BandaDeFilaGeneral gives; a QSO with neither band nor frequency is never
+// one for that alone.
 bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos, qint64 minuto)
 {
     if (banda.isEmpty() || minuto < 0)
@@ -72,33 +79,122 @@ bool DuplicadoEnVentana(const QString &banda, const QList<qint64> &minutosVistos
     return false;
 }
 
-QString TextoDeArchivo(const QByteArray &bytes)
-{
-    // An editor's "Unicode" is UTF-16 with its byte-order mark; such a mark
-    // says the encoding as it does for an ADIF file.
-    if (const auto bom = QStringConverter::encodingForData(bytes); bom && *bom != QStringConverter::Utf8) {
-        QStringDecoder conMarca(*bom);
-        QString t = conMarca.decode(bytes);
-        return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
+// Reads a text file piece by piece and hands out its lines (ended by CR LF,
+// LF or CR), so that a log of any size costs a piece of memory, and the
+// window's events are served between pieces. Logs come in UTF-16 or UTF-8
+// when a byte-order mark says so, else in UTF-8 when the whole file is valid
+// UTF-8 (a first pass tells), else in the Windows code page.
+class LectorDeLineas {
+public:
+    explicit LectorDeLineas(QFile &archivo) : f_(archivo) {}
+
+    // Chooses the encoding; false when the file cannot be read.
+    bool empieza()
+    {
+        const QByteArray inicio = f_.peek(4);
+        if (const auto bom = QStringConverter::encodingForData(inicio); bom && *bom != QStringConverter::Utf8) {
+            decodificador_ = QStringDecoder(*bom);
+            return !fallo();
+        }
+        QStringDecoder prueba(QStringDecoder::Utf8);
+        for (QByteArray pieza; !(pieza = f_.read(kPieza)).isEmpty();) {
+            prueba.decode(pieza);
+            if (prueba.hasError())
+                break;
+            EventosPendientes();
+        }
+        ansi_ = prueba.hasError();
+        if (!ansi_)
+            decodificador_ = QStringDecoder(QStringDecoder::Utf8);
+        return !fallo() && f_.seek(0);
     }
-    // Programs write these logs in UTF-8 or in the Windows code page; only a
-    // text that is valid UTF-8 is read as such.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString t = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return t.startsWith(QChar(0xFEFF)) ? t.mid(1) : t;
-    return DesdeAnsi(bytes);
-}
+
+    // The next line, without its end; false at the end of the file or when it
+    // cannot be read (fallo()). A line longer than kLineaMaxima characters
+    // keeps its beginning, which is all a QSO line or a message uses of it.
+    bool siguiente(QString *linea)
+    {
+        for (;;) {
+            while (pos_ < texto_.size()) {
+                if (crPendiente_) {
+                    crPendiente_ = false;
+                    if (texto_.at(pos_) == QLatin1Char('\n')) {
+                        ++pos_;
+                        continue;
+                    }
+                }
+                qsizetype i = pos_;
+                while (i < texto_.size() && texto_.at(i) != QLatin1Char('\r') && texto_.at(i) != QLatin1Char('\n'))
+                    ++i;
+                if (linea_.size() < kLineaMaxima)
+                    linea_.append(QStringView(texto_).sliced(pos_, qMin(i - pos_, kLineaMaxima - linea_.size())));
+                pos_ = i;
+                if (i < texto_.size()) {
+                    crPendiente_ = texto_.at(i) == QLatin1Char('\r');
+                    ++pos_;
+                    *linea = linea_;
+                    linea_.clear();
+                    return true;
+                }
+            }
+            const QByteArray pieza = f_.read(kPieza);
+            if (fallo())
+                return false;
+            if (pieza.isEmpty()) {
+                if (linea_.isEmpty())
+                    return false;
+                *linea = linea_;
+                linea_.clear();
+                return true;
+            }
+            texto_ = ansi_ ? DesdeAnsi(pieza) : decodificador_.decode(pieza);
+            pos_ = 0;
+            if (primera_) {
+                primera_ = false;
+                if (texto_.startsWith(QChar(0xFEFF)))
+                    pos_ = 1;
+            }
+            EventosPendientes();
+        }
+    }
+
+    bool fallo() const { return f_.error() != QFileDevice::NoError; }
+
+    static constexpr qsizetype kPieza = 256 * 1024;
+    static constexpr qsizetype kLineaMaxima = 4 * 1024 * 1024;
+
+private:
+    QFile &f_;
+    QStringDecoder decodificador_;
+    bool ansi_ = false, primera_ = true, crPendiente_ = false;
+    QString texto_, linea_;
+    qsizetype pos_ = 0;
+};
 
 // Line numbers as a message lists them: the first few, then how many more.
-QString ListaDeLineas(const QStringList &numeros)
-{
-    constexpr int kListadas = 20;
-    if (numeros.size() <= kListadas)
-        return numeros.join(QStringLiteral(", "));
-    return numeros.mid(0, kListadas).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
-           QString::number(numeros.size() - kListadas) + QStringLiteral(" más");
-}
+// It keeps no more than it shows, however long the file.
+class ListaDeLineas {
+public:
+    void agrega(int numero)
+    {
+        if (primeras_.size() < kListadas)
+            primeras_ << QString::number(numero);
+        ++total_;
+    }
+    bool vacia() const { return total_ == 0; }
+    QString texto() const
+    {
+        QString t = primeras_.join(QStringLiteral(", "));
+        if (total_ > kListadas)
+            t += QStringLiteral(" y ") + QString::number(total_ - kListadas) + QStringLiteral(" más");
+        return t;
+    }
+
+private:
+    static constexpr int kListadas = 20;
+    QStringList primeras_;
+    qint64 total_ = 0;
+};
 
 } // namespace
 
@@ -113,6 +209,59 @@ QString RutaEnMensaje(const QString &ruta)
 }
 
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }
+
+namespace {
+bool CabeEnAnsi(const QString &v)
+{
+    for (QChar c : v)
+        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
+            return false;
+    return true;
+}
+
+QString CambioEnAnsi(const QString &valor)
+{
+    return QLatin1Char('"') + CitaEnMensaje(valor) + QStringLiteral("\" quedó \"") +
+           CitaEnMensaje(DesdeAnsi(AAnsi(valor))) + QLatin1Char('"');
+}
+} // namespace
+
+QStringList CambiosCabrilloEnAnsi(const QStringList &encabezado, const QStringList &lineasQSO)
+{
+    QStringList cambios;
+    for (const QString &l : encabezado) {
+        if (CabeEnAnsi(l))
+            continue;
+        const qsizetype dos = l.indexOf(QStringLiteral(": "));
+        cambios << l.left(dos) + QStringLiteral(": ") + CambioEnAnsi(l.mid(dos + 2));
+    }
+    for (qsizetype i = 0; i < lineasQSO.size(); ++i) {
+        const QString &l = lineasQSO.at(i);
+        if (CabeEnAnsi(l))
+            continue;
+        // "QSO:", frequency, mode, date, time, then the calls and exchanges.
+        const QStringList palabras = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList valores;
+        for (qsizetype j = 5; j < palabras.size(); ++j)
+            if (!CabeEnAnsi(palabras.at(j)))
+                valores << CambioEnAnsi(palabras.at(j));
+        cambios << QStringLiteral("QSO ") + QString::number(i + 1) + QStringLiteral(" (") + palabras.value(3) +
+                       QLatin1Char(' ') + palabras.value(4) + QStringLiteral("): ") + valores.join(QStringLiteral(", "));
+    }
+    return cambios;
+}
+
+QString AvisoCambiosCabrillo(const QStringList &cambios)
+{
+    constexpr int kListados = 20;
+    QString t = QStringLiteral("Cabrillo es texto de Windows-1252: estos valores tienen caracteres que no caben y en "
+                               "el archivo quedaron con \"?\" en su lugar:");
+    for (qsizetype i = 0; i < cambios.size() && i < kListados; ++i)
+        t += QStringLiteral("\r\n") + cambios.at(i);
+    if (cambios.size() > kListados)
+        t += QStringLiteral("\r\ny ") + QString::number(cambios.size() - kListados) + QStringLiteral(" más");
+    return AcotaMensaje(t);
+}
 
 QString FrecuenciaADIFDeFila(const QString &Banda, const QString &Frecuencia)
 {
@@ -314,7 +463,9 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     // duplicate test then runs in memory and also sees the QSOs this transfer adds.
     // Earlier versions moved a contest QSO without a band into the general log
     // with neither band nor frequency; such a row, noted as this contest's, is
-    // the same QSO as the contest row of its time whatever band that row has.
+    // the same QSO as a contest row of its time that has no band either. A row
+    // with a band always went in with it, so it is never taken for one of
+    // these, and each of them stands for one contest row only.
     const QString obs = QStringLiteral("Concurso ") + concurso;
     QHash<QString, QList<qint64>> enLog, pasadasSinBanda;
     {
@@ -327,7 +478,8 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
             const QString banda = BandaDeFilaGeneral(c.campo(1), c.campo(6));
             const qint64 minuto = MinutoGeneral(c.campo(4), c.campo(5));
             enLog[ClaveQSO(c.campo(0), banda, c.campo(2), c.campo(3))].append(minuto);
-            if (banda.isEmpty() && c.campo(7).compare(obs, Qt::CaseInsensitive) == 0)
+            if (c.campo(1).isEmpty() && c.campo(6).trimmed().isEmpty() &&
+                c.campo(7).compare(obs, Qt::CaseInsensitive) == 0)
                 pasadasSinBanda[ClaveQSO(c.campo(0), QString(), c.campo(2), c.campo(3))].append(minuto);
         }
         if (!c.ok()) {
@@ -349,16 +501,23 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
         // from the contest carry them.
         const QString modo = c.campo(0), propio = c.campo(2), estacion = c.campo(3);
         const QString banda = BandaDeFilaConcurso(c.campo(1), c.campo(6));
+        const QString bandaComparada = BandaDeComparacionConcurso(c.campo(1), c.campo(6));
         const QString frecuencia = FrecuenciaADIFDeFila(c.campo(1), c.campo(6));
         const QString f = c.campo(4), h = c.campo(5);
         const QString fecha = f.mid(6, 2) + QLatin1Char('/') + f.mid(4, 2) + QLatin1Char('/') + f.left(4);
         const QString hora = h.left(2) + QLatin1Char(':') + h.right(2) + QStringLiteral(":00");
         const QString reporte = ReporteConcursoPorModo(modo);
         const qint64 minuto = MinutoGeneral(fecha, hora);
-        QList<qint64> &vistos = enLog[ClaveQSO(modo, banda, propio, estacion)];
-        const bool duplicado =
-            DuplicadoEnVentana(banda, vistos, minuto) ||
-            DuplicadoEnVentana(banda, pasadasSinBanda.value(ClaveQSO(modo, QString(), propio, estacion)), minuto);
+        QList<qint64> &vistos = enLog[ClaveQSO(modo, bandaComparada, propio, estacion)];
+        bool duplicado = DuplicadoEnVentana(bandaComparada, vistos, minuto);
+        if (!duplicado && c.campo(1).isEmpty() && minuto >= 0) {
+            QList<qint64> &pasadas = pasadasSinBanda[ClaveQSO(modo, QString(), propio, estacion)];
+            for (qsizetype i = 0; i < pasadas.size() && !duplicado; ++i)
+                if (pasadas.at(i) >= 0 && qAbs(pasadas.at(i) - minuto) < 10) {
+                    pasadas.removeAt(i);
+                    duplicado = true;
+                }
+        }
         if (duplicado)
             ++r.duplicados;
         else if ((ultimoId = PasaQSOConcursoALogPrincipal(base, estacion, propio, reporte, fecha, hora, frecuencia,
@@ -405,11 +564,6 @@ bool EliminaConcurso(const QString &concurso)
 
 namespace {
 // One QSO line of the file that has the FT4/FT8 shape.
-struct LineaFT {
-    int numero;
-    std::array<QString, 11> e;
-};
-
 // The refused lines of an import, each named by its number; the reasons of the
 // first ones are spelled out, the next ones are listed by number and the rest
 // counted, so that the message says how many there were and still fits on the
@@ -418,33 +572,33 @@ class Rechazos {
 public:
     void agrega(int numero, const QString &motivo)
     {
-        if (numeros_.isEmpty())
+        if (detalle_.isEmpty()) {
+            primera_ = numero;
             primerMotivo_ = motivo;
-        numeros_ << numero;
+        }
         if (detalle_.size() < kConDetalle)
             detalle_ << QStringLiteral("línea ") + QString::number(numero) + QStringLiteral(": ") + motivo;
+        else
+            resto_.agrega(numero);
     }
-    bool vacio() const { return numeros_.isEmpty(); }
-    int primera() const { return numeros_.value(0); }
+    bool vacio() const { return detalle_.isEmpty(); }
+    int primera() const { return primera_; }
     QString primerMotivo() const { return primerMotivo_; }
     QString texto() const
     {
         QString t = QStringLiteral("No se agregaron estas líneas, que no son QSOs de FT4/FT8:");
         for (const QString &d : detalle_)
             t += QStringLiteral("\r\n") + d;
-        if (numeros_.size() > kConDetalle) {
-            QStringList resto;
-            for (int i = kConDetalle; i < numeros_.size(); ++i)
-                resto << QString::number(numeros_.at(i));
-            t += QStringLiteral("\r\ny las líneas ") + ListaDeLineas(resto);
-        }
+        if (!resto_.vacia())
+            t += QStringLiteral("\r\ny las líneas ") + resto_.texto();
         return t;
     }
 
 private:
     static constexpr int kConDetalle = 20;
-    QList<int> numeros_;
     QStringList detalle_;
+    ListaDeLineas resto_;
+    int primera_ = 0;
     QString primerMotivo_;
 };
 } // namespace
@@ -453,64 +607,14 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                       const QString &propio)
 {
     QFile f(archivo);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+    LectorDeLineas lector(f);
+    auto avisaLectura = [&] {
         MsgBox(QStringLiteral("No se pudo leer el archivo ") + RutaEnMensaje(archivo) + QStringLiteral(":\r\n") +
                    CausaEnCastellano(f.errorString()),
                Botones::Ok, Icono::Critico, kTituloInforma);
-        return 0;
-    }
-    f.close();
-    const QStringList lineas = LineasDeTexto(TextoDeArchivo(bytes));
-
-    // Every line is judged before anything is stored: a log of another
-    // contest must not leave rows behind, and a row never holds what a line
-    // of another layout happens to carry in the place of a call.
-    QList<LineaFT> buenas;
-    Rechazos rechazos;
-    QStringList lineasXQSO;
-    int lineasQSO = 0;
-    QString parada;  // the message of a line that stops the import
-    Icono iconoParada = Icono::Critico;
-    for (int i = 0; i < lineas.size() && parada.isEmpty(); ++i) {
-        const int numero = i + 1;
-        switch (TipoDeLineaCabrillo(lineas.at(i))) {
-        case TipoLineaCabrillo::Otra:
-            continue;
-        case TipoLineaCabrillo::XQSO:
-            lineasXQSO << QString::number(numero);
-            continue;
-        case TipoLineaCabrillo::Desconocida:
-            ++lineasQSO;
-            rechazos.agrega(numero, QStringLiteral("no empieza con \"QSO:\""));
-            continue;
-        case TipoLineaCabrillo::QSO:
-            break;
-        }
-        ++lineasQSO;
-        const auto e = ParteLineaCabrillo(lineas.at(i));
-        if (e[5].isEmpty()) {
-            parada = QStringLiteral("Al archivo ") + RutaEnMensaje(archivo) +
-                     QStringLiteral("\r\nle faltan demasiadas columnas!");
-        } else if (e[5] != propio) {
-            parada = CitaEnMensaje(e[5]) + QStringLiteral(" no es la SD ") + CitaEnMensaje(propio);
-            iconoParada = Icono::Informacion;
-        } else if (const QString motivo = MotivoLineaNoFT(lineas.at(i)); !motivo.isEmpty()) {
-            rechazos.agrega(numero, motivo);
-        } else {
-            buenas.append({numero, e});
-        }
-        if (lineasQSO % kFilasPorPausa == 0)
-            EventosPendientes();
-    }
-    if (buenas.isEmpty() && !rechazos.vacio()) {
-        MsgBox(QStringLiteral("El archivo ") + RutaEnMensaje(archivo) +
-                   QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") + QString::number(rechazos.primera()) +
-                   QStringLiteral(" no es un QSO de FT4/FT8 (") + rechazos.primerMotivo() +
-                   QStringLiteral(").\r\nNo se agregó ningún QSO."),
-               Botones::Ok, Icono::Critico, kTituloInforma);
+    };
+    if (!f.open(QIODevice::ReadOnly) || !lector.empieza()) {
+        avisaLectura();
         return 0;
     }
 
@@ -522,49 +626,108 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         AvisaFalloBaseConcurso(que, base.error());
         return 0;
     }
-    // What the contest holds already, read once; the test also sees the lines
-    // this import adds, so two equal lines store the first only. A QSO that
-    // the contest keeps without a band is compared by its frequency's band; with
-    // neither it is never a duplicate: two of them may lie on two bands.
-    QSet<QString> existentes;
+    auto fallaBase = [&](const ErrorBase &error) {
+        base.deshaceTransaccion();
+        AvisaFalloBaseConcurso(que, error);
+        return 0;
+    };
+    // What the contest holds already, read once as a hash of each QSO's key
+    // (a few bytes a QSO however large the contest); a hash met again is
+    // looked up in the contest before the line counts as a duplicate. The test
+    // also sees the lines this import adds, so two equal lines store the first
+    // only. Rows are compared by BandaDeComparacionConcurso: a QSO on a band
+    // the contest list lacks is the same QSO when read again.
+    QSet<size_t> existentes;
     bool hayFM = false, haySSB = false;
     {
         Consulta c(base,
                    QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Frecuencia] FROM Tabla2 "
                                   "WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
                    {concurso});
+        int n = 0;
         while (c.siguiente()) {
-            const QString banda = BandaDeFilaConcurso(c.campo(1), c.campo(4));
+            const QString banda = BandaDeComparacionConcurso(c.campo(1), c.campo(4));
             if (!banda.isEmpty())
-                existentes.insert(ClaveQSO(c.campo(0), banda, c.campo(2), c.campo(3)));
+                existentes.insert(qHash(ClaveQSO(c.campo(0), banda, c.campo(2), c.campo(3))));
             hayFM = hayFM || c.campo(0) == QLatin1String("FM");
             haySSB = haySSB || c.campo(0) == QLatin1String("SSB");
+            if (++n % (kFilasPorPausa * 50) == 0)
+                EventosPendientes();
         }
-        if (!c.ok()) {
-            const ErrorBase error = c.error();
-            base.deshaceTransaccion();
-            AvisaFalloBaseConcurso(que, error);
-            return 0;
-        }
+        if (!c.ok())
+            return fallaBase(c.error());
     }
     const QString modoFonia = hayFM && !haySSB ? QStringLiteral("FM") : QStringLiteral("SSB");
+    auto yaEsta = [&](const QString &modo, const QString &banda, const QString &mio, const QString &estacion,
+                      bool *ok) {
+        Consulta c(base,
+                   QStringLiteral("SELECT [Banda], [Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND "
+                                  "[Estacion]=? AND [Modo]=? AND [MyCall]=?"),
+                   {concurso, estacion, modo, mio});
+        while (c.siguiente())
+            if (BandaDeComparacionConcurso(c.campo(0), c.campo(1)).compare(banda, Qt::CaseInsensitive) == 0)
+                return true;
+        *ok = c.ok();
+        return false;
+    };
 
-    int agregados = 0, duplicados = 0;
-    QStringList sinBanda;
-    for (const LineaFT &l : buenas) {
-        const auto &e = l.e;
+    // Lines are judged and stored as they are read. A line that stops the
+    // import leaves the QSOs before it; a file in which no line is an FT4/FT8
+    // QSO (another contest's log) stores nothing.
+    Rechazos rechazos;
+    ListaDeLineas lineasXQSO, sinBanda;
+    int lineasQSO = 0, agregados = 0, duplicados = 0, numero = 0;
+    QString parada;  // the message of a line that stops the import
+    Icono iconoParada = Icono::Critico;
+    QString linea;
+    while (parada.isEmpty() && lector.siguiente(&linea)) {
+        ++numero;
+        switch (TipoDeLineaCabrillo(linea)) {
+        case TipoLineaCabrillo::Otra:
+            continue;
+        case TipoLineaCabrillo::XQSO:
+            lineasXQSO.agrega(numero);
+            continue;
+        case TipoLineaCabrillo::Desconocida:
+            ++lineasQSO;
+            rechazos.agrega(numero, QStringLiteral("no empieza con \"QSO:\""));
+            continue;
+        case TipoLineaCabrillo::QSO:
+            break;
+        }
+        if (++lineasQSO % kFilasPorPausa == 0)
+            EventosPendientes();
+        const auto e = ParteLineaCabrillo(linea);
+        if (e[5].isEmpty()) {
+            parada = QStringLiteral("Al archivo ") + RutaEnMensaje(archivo) +
+                     QStringLiteral("\r\nle faltan demasiadas columnas!");
+            continue;
+        }
+        if (e[5] != propio) {
+            parada = CitaEnMensaje(e[5]) + QStringLiteral(" no es la SD ") + CitaEnMensaje(propio);
+            iconoParada = Icono::Informacion;
+            continue;
+        }
+        if (const QString motivo = MotivoLineaNoFT(linea); !motivo.isEmpty()) {
+            rechazos.agrega(numero, motivo);
+            continue;
+        }
         const QString banda = BandaDeFrecuenciaCabrillo(e[1]);
-        if (banda.isEmpty())
-            sinBanda << QString::number(l.numero);
         const QString modo = ModoDeCabrillo(e[2], modoFonia);
         QString fecha = e[3];
         fecha.remove(QLatin1Char('-'));
         const QString khz = KHzDeFrecuenciaCabrillo(e[1]);
-        const QString bandaDuplicado = BandaDeFilaConcurso(banda, khz);
-        const QString clave = ClaveQSO(modo, bandaDuplicado, e[5], e[8]);
-        if (!bandaDuplicado.isEmpty() && existentes.contains(clave)) {
-            ++duplicados;
-            continue;
+        const QString bandaComparada = BandaDeComparacionConcurso(banda, khz);
+        const size_t clave = qHash(ClaveQSO(modo, bandaComparada, e[5], e[8]));
+        if (!bandaComparada.isEmpty() && existentes.contains(clave)) {
+            bool ok = true;
+            const bool repetido = yaEsta(modo, bandaComparada, e[5], e[8], &ok);
+            if (!ok)
+                return fallaBase(base.error());
+            if (repetido) {
+                ++duplicados;
+                continue;
+            }
         }
         const qint64 id = base.agregaFila(QStringLiteral("Tabla2"), {{1, modo},
                                                                      {2, banda},
@@ -579,27 +742,37 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                                                                      {12, khz},
                                                                      {13, concurso},
                                                                      {14, tipoSerie}});
-        if (id < 0) {
-            const ErrorBase error = base.error();
-            base.deshaceTransaccion();
-            AvisaFalloBaseConcurso(que, error);
-            return 0;
-        }
-        if (!bandaDuplicado.isEmpty())
+        if (id < 0)
+            return fallaBase(base.error());
+        if (!bandaComparada.isEmpty())
             existentes.insert(clave);
-        if (++agregados % kFilasPorPausa == 0)
-            EventosPendientes();
+        if (banda.isEmpty())
+            sinBanda.agrega(numero);
+        ++agregados;
+    }
+    if (lector.fallo()) {
+        base.deshaceTransaccion();
+        avisaLectura();
+        return 0;
+    }
+    f.close();
+    if (agregados == 0 && duplicados == 0 && !rechazos.vacio()) {
+        base.deshaceTransaccion();
+        MsgBox(QStringLiteral("El archivo ") + RutaEnMensaje(archivo) +
+                   QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") + QString::number(rechazos.primera()) +
+                   QStringLiteral(" no es un QSO de FT4/FT8 (") + rechazos.primerMotivo() +
+                   QStringLiteral(").\r\nNo se agregó ningún QSO."),
+               Botones::Ok, Icono::Critico, kTituloInforma);
+        return 0;
     }
     if (!base.confirmaTransaccion()) {
         const ErrorBase error = base.error();
-        base.deshaceTransaccion();
-        AvisaFalloBaseConcurso(que, error);
-        return 0;
+        return fallaBase(error);
     }
     const QString textoXQSO =
-        lineasXQSO.isEmpty() ? QString()
+        lineasXQSO.vacia() ? QString()
                              : QStringLiteral("\r\nNo se incluyeron las líneas X-QSO (el log pide no contarlas): ") +
-                                   ListaDeLineas(lineasXQSO);
+                                   lineasXQSO.texto();
     if (!parada.isEmpty())
         MsgBox(parada, Botones::Ok, iconoParada, kTituloInforma);
     if (lineasQSO == 0) {
@@ -613,9 +786,9 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     if (duplicados > 0)
         resumen += QStringLiteral("\r\nNo se agregaron ") + QString::number(duplicados) +
                    QStringLiteral(" QSOs por estar repetidos en ") + RutaEnMensaje(archivo);
-    if (!sinBanda.isEmpty())
-        resumen += QStringLiteral("\r\nSin banda (frecuencia fuera de las bandas del concurso), líneas: ") +
-                   ListaDeLineas(sinBanda);
+    if (!sinBanda.vacia())
+        resumen += QStringLiteral("\r\nAgregados sin banda (frecuencia fuera de las bandas del concurso), líneas: ") +
+                   sinBanda.texto();
     if (!rechazos.vacio())
         resumen += QStringLiteral("\r\n") + rechazos.texto();
     resumen += textoXQSO;

@@ -17,6 +17,15 @@ QString CitaEnMensaje(const QString &valor);
 // where the file's name stands.
 QString RutaEnMensaje(const QString &ruta);
 
+// What a Cabrillo file cannot hold: the values with characters outside
+// Windows-1252 (Cyrillic, emoji), one entry each as the operator is told:
+// where it stands (the header line's keyword, or the QSO's number, date and
+// time), the value, and what the file holds in its place ("?" for each
+// UTF-16 unit it cannot hold). Empty when everything fits.
+QStringList CambiosCabrilloEnAnsi(const QStringList &encabezado, const QStringList &lineasQSO);
+// The message that names them: the first 20, then how many more.
+QString AvisoCambiosCabrillo(const QStringList &cambios);
+
 // A failure of the database as the contest output shows it: what failed, then
 // the cause in Spanish before SQLite's own words.
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e);

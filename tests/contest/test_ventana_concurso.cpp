@@ -47,6 +47,7 @@ private slots:
         Serie().existentes = {kDispositivo};
     }
     void enterGuardaArribaCuentaYAvanza();
+    void concursoLargoListaLoMasReciente();
     void enterConFaltantesNoGuarda_data();
     void enterConFaltantesNoGuarda();
     void enterConFallaDeEscrituraConservaCampos();
@@ -123,6 +124,55 @@ void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
     QVERIFY(e.guion.mostrados.isEmpty());
     QCOMPARE(f->Label9->text(), QStringLiteral("3 QSOs"));
     QCOMPARE(f->RSE->text(), QStringLiteral("17"));
+}
+
+void PruebaVentanaConcurso::concursoLargoListaLoMasReciente()
+{
+    // A contest far longer than the list shows (a big FT8 log imported): the
+    // list holds the newest QSOs and stays that long as QSOs are stored; the
+    // count, the earliest exchange and the duplicate panel see the whole contest.
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("Largo"), QStringLiteral("Incremental"));
+    constexpr int n = 12000;
+    qint64 ultimo = 0;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.empiezaTransaccion());
+        for (int i = 0; i < n; ++i) {
+            const QString senal = i == 0 ? QStringLiteral("CE3ÑAA") : QStringLiteral("LU%1AA").arg(i);
+            ultimo = b.agregaFila(QStringLiteral("Tabla2"),
+                                  {{1, QStringLiteral("SSB")}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
+                                   {4, senal}, {5, QStringLiteral("20241230")},
+                                   {6, QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))},
+                                   {7, QString::number(i + 1)}, {8, QStringLiteral("1")}, {11, QStringLiteral("Largo")},
+                                   {12, QStringLiteral("3650")}, {13, QStringLiteral("Largo")},
+                                   {14, QStringLiteral("Incremental")}});
+            QVERIFY(ultimo > 0);
+        }
+        QVERIFY(b.confirmaTransaccion());
+    }
+    Form4 *f = AbreConcurso(QStringLiteral("Largo"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->Label9->text(), QStringLiteral("12000 QSOs "));
+    QCOMPARE(f->Label4->text(), QStringLiteral("1"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 5000);
+    QCOMPARE(Fila(f->ListView2, 0).value(1), QString::number(ultimo));
+    QCOMPARE(Fila(f->ListView2, 4999).value(1), QString::number(ultimo - 4999));
+    // The first QSO of the contest is far below the list, and still a duplicate.
+    f->Corresponsal->setText(QStringLiteral("CE3ÑAA"));
+    QVERIFY(f->Label7->isVisibleTo(f));
+    QCOMPARE(f->ListView1->topLevelItemCount(), 1);
+    QCOMPARE(Fila(f->ListView1, 0).value(8), QStringLiteral("CE3ÑAA"));
+    Escribe(f->Corresponsal, QStringLiteral("LU7BBB"));
+    Escribe(f->RSR, QStringLiteral("9"));
+    Tecla(Qt::Key_Return);
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(f->Label9->text(), QStringLiteral("12001 QSOs"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 5000);
+    QCOMPARE(Fila(f->ListView2, 0).value(9), QStringLiteral("LU7BBB"));
+    QCOMPARE(Fila(f->ListView2, 4999).value(1), QString::number(ultimo - 4998));
+    QCOMPARE(Filas(QStringLiteral("WHERE [Modo]<>''")), n + 1);
 }
 
 void PruebaVentanaConcurso::enterConFaltantesNoGuarda_data()

@@ -109,6 +109,8 @@ private slots:
     void cabrilloEncabezadoVacioYSinNombre();
     void cabrilloOtraSenalNoEscribeNada();
     void cabrilloSinQSOs();
+    void cabrilloDiceLoQueNoCabe_data();
+    void cabrilloDiceLoQueNoCabe();
     void cabrilloSobregrabarNoVuelveAPreguntar();
     void adifConcurso();
     void adifConcursoIntercambioEnUTF8();
@@ -139,6 +141,10 @@ private slots:
     void importaSinBanda_data();
     void importaSinBanda();
     void importaDosVecesElMismoLog();
+    void importaLogGrandeAtiendeLaVentana();
+    void fueraDelPlanImportadoYTransferidoDosVeces();
+    void transferenciaConFilaAnteriorSinBanda_data();
+    void transferenciaConFilaAnteriorSinBanda();
     void importaUTF16_data();
     void importaUTF16();
     void mensajesConUnMegabyte();
@@ -192,6 +198,67 @@ void PruebaSalida::cabrilloFono40m()
     ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
     FijaAbridorEditor({});
     QCOMPARE(visto, e.ruta(QStringLiteral("otro.log")));
+}
+
+void PruebaSalida::cabrilloDiceLoQueNoCabe_data()
+{
+    // Exchanges a contest window or an import may hold that Windows-1252
+    // cannot: Cyrillic and emoji. The file keeps "?" in their place, and the
+    // operator is told which QSOs and values, the first 20 then how many more.
+    // The name in the header and the last QSO (Cyrillic) are two more values.
+    QTest::addColumn<int>("cambiados");
+    QTest::addColumn<QString>("final");
+    const QString moscu = QStringLiteral("(2024-03-15 1000): \"МОСКВА\" quedó \"??????\"");
+    QTest::newRow("uno") << 1 << QStringLiteral("QSO 3 ") + moscu;
+    QTest::newRow("20 valores") << 18 << QStringLiteral("QSO 20 ") + moscu;
+    QTest::newRow("27 valores") << 25 << QStringLiteral("QSO 20 (2024-03-15 0919): \"🇦🇷🎉\" quedó \"??????\"\r\ny 7 más");
+}
+
+void PruebaSalida::cabrilloDiceLoQueNoCabe()
+{
+    QFETCH(int, cambiados);
+    QFETCH(QString, final);
+    Entorno e;
+    QList<QSOC> qsos{{"SSB", "40m", "LU2BB", "20240315", "0900", "001", "015"}};
+    QList<QByteArray> horas;
+    for (int i = 0; i < cambiados; ++i)
+        horas << QStringLiteral("09%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
+    for (int i = 0; i < cambiados; ++i)
+        qsos.append({"CW", "20m", "LU3CC", "20240315", horas.at(i).constData(), "002", "🇦🇷🎉"});
+    qsos.append({"CW", "20m", "UA3AAA", "20240315", "1000", "003", "МОСКВА"});
+    Concurso(QStringLiteral("Aniversario"), qsos);
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("sale.log"));
+    AlAbrirseEncabezado([](Form9 *f) {
+        f->Text2->setText(QStringLiteral("Иван Pérez"));
+        f->Text4->setText(QStringLiteral("Ñorquincó"));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    const QByteArray archivo = e.lee(QStringLiteral("sale.log"));
+    QVERIFY(archivo.contains("NAME: ???? P\xe9rez\r\n"));
+    QVERIFY(archivo.contains("ADDRESS: \xd1orquinc\xf3\r\n"));
+    QVERIFY(archivo.contains(" UA3AAA        599 ??????\r\n"));
+    QCOMPARE(archivo.count("599 ??????\r\n"), cambiados + 1);  // the emoji and the Cyrillic exchanges
+    QCOMPARE(e.guion.mostrados.size(), 2);
+    const QString aviso = e.guion.mostrados.at(0).texto;
+    QCOMPARE(e.guion.mostrados.at(0).icono, Icono::Exclamacion);
+    const QStringList lineas = aviso.split(QStringLiteral("\r\n"));
+    QCOMPARE(lineas.value(0), QStringLiteral("Cabrillo es texto de Windows-1252: estos valores tienen caracteres que "
+                                             "no caben y en el archivo quedaron con \"?\" en su lugar:"));
+    QCOMPARE(lineas.value(1), QStringLiteral("NAME: \"Иван Pérez\" quedó \"???? Pérez\""));
+    QVERIFY2(aviso.endsWith(final), qPrintable(aviso));
+    QVERIFY2(!aviso.contains(QStringLiteral("Ñorquincó")), qPrintable(aviso));
+    // The Cyrillic QSO is the last one: named when the list has room for it.
+    const int valores = cambiados + 2;
+    QCOMPARE(aviso.contains(QStringLiteral("МОСКВА")), valores <= 20);
+    QCOMPARE(lineas.size(), 1 + qMin(20, valores) + (valores > 20 ? 1 : 0));
+    QVERIFY2(!aviso.contains(QStringLiteral(" 0 más")), qPrintable(aviso));
+    QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("Guardado!\r\n\r\nDesea verlo?")));
+    // Read back, these QSOs cannot match what the contest holds: that is what was told.
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla2")));
 }
 
 void PruebaSalida::cabrilloCW160mCon2mYIndicativoLargo()
@@ -696,8 +763,11 @@ void PruebaSalida::transferenciaVentanaDeDuplicados_data()
     QTest::newRow("sin banda: 30 m a 3 kHz, 10 minutos")
         << "" << "1000" << "" << "20240315" << "1010" << 0 << "10136" << "10139";
     QTest::newRow("40 m y otra sin banda en 7074") << "40m" << "1000" << "" << "20240315" << "1005" << 1 << "" << "7074";
-    QTest::newRow("fuera de toda banda nunca duplica")
-        << "" << "1000" << "" << "20240315" << "1001" << 0 << "2500" << "2500";
+    QTest::newRow("fuera del plan: 2500 kHz dos veces")
+        << "" << "1000" << "" << "20240315" << "1001" << 1 << "2500" << "2500";
+    QTest::newRow("fuera del plan: 2500 y 2510 kHz") << "" << "1000" << "" << "20240315" << "1001" << 0 << "2500" << "2510";
+    QTest::newRow("4 m a 6 kHz, 1 minuto") << "" << "1000" << "" << "20240315" << "1001" << 1 << "70154" << "70160";
+    QTest::newRow("13 cm y 3 cm") << "" << "1000" << "" << "20240315" << "1001" << 0 << "2320000" << "10368100";
 }
 
 void PruebaSalida::transferenciaVentanaDeDuplicados()
@@ -822,7 +892,7 @@ void PruebaSalida::importaFormasDeLog_data()
         << QStringList{"PY2BB|20m|14042.5|DG|GF05|GG66|20240601|1200", "PY2BB|40m|7074.3|DG|GF05|GG66|20240601|1201",
                        "PY2BB||10136|DG|GF05|GG66|20240601|1202"}
         << QStringList{"Se agregaron 3 QSOs de %1.", "No se agregaron 1 QSOs por estar repetidos en %1",
-                       "líneas: 6, 7"};
+                       "Agregados sin banda (frecuencia fuera de las bandas del concurso), líneas: 6"};
     QTest::newRow("línea cortada")
         << cabeza + "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
                     "QSO: 14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6"
@@ -879,6 +949,7 @@ void PruebaSalida::importaMuchasLineasRechazadas_data()
     QTest::addColumn<QString>("final");
     // A long list names every line; 2,000 name the first with their reason,
     // the next by number and count the rest, so the message keeps within the screen.
+    QTest::newRow("20") << 20 << QStringLiteral("\r\nlínea 21: hora no válida (1261)");
     QTest::newRow("30") << 30 << QStringLiteral(", 30, 31");
     QTest::newRow("2000") << 2000 << QStringLiteral(", 40, 41 y 1960 más");
 }
@@ -897,8 +968,9 @@ void PruebaSalida::importaMuchasLineasRechazadas()
                                QStringLiteral("LU1AAA")),
              1);
     const QString texto = e.guion.ultimo();
-    QVERIFY2(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
-             qPrintable(texto));
+    QCOMPARE(texto.contains(QStringLiteral("\r\nlínea 21: hora no válida (1261)\r\ny las líneas 22, 23, ")),
+             rechazadas > 20);
+    QVERIFY2(!texto.contains(QStringLiteral(" 0 más")), qPrintable(texto));
     QVERIFY2(texto.endsWith(final), qPrintable(texto));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
     for (const QString &linea : texto.split(QStringLiteral("\r\n")))
@@ -1067,10 +1139,23 @@ void PruebaSalida::importaSinBanda_data()
                "5357 DG 2024-06-01 1210 LU1AAA -10 GF05 CX2ABC +03 GF15\r\n" + q +
                "5357 DG 2024-06-01 1211 LU1AAA -10 GF05 CX3DEF +03 GF15\r\n"
         << QStringList{"CX2ABC||5357|DG|1200", "CX3DEF||5357|DG|1211"} << 1;
-    QTest::newRow("fuera de toda banda nunca duplica")
+    QTest::newRow("fuera del plan: 2500 kHz dos veces")
         << q + "2500 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
                "2500 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
-        << QStringList{"PY2BB||2500|DG|1200", "PY2BB||2500|DG|1201"} << 0;
+        << QStringList{"PY2BB||2500|DG|1200"} << 1;
+    QTest::newRow("fuera del plan: 2500 y 2600 kHz")
+        << q + "2500 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "2600 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||2500|DG|1200", "PY2BB||2600|DG|1201"} << 0;
+    QTest::newRow("4 m dos veces en la banda")
+        << q + "70154 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "70200 DG 2024-06-01 1300 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||70154|DG|1200"} << 1;
+    QTest::newRow("4 m, 13 cm y 3 cm")
+        << q + "70154 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "2320000 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG66\r\n" + q +
+               "10368100 DG 2024-06-01 1202 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+        << QStringList{"PY2BB||70154|DG|1200", "PY2BB||2320000|DG|1201", "PY2BB||10368100|DG|1202"} << 0;
 }
 
 void PruebaSalida::importaSinBanda()
@@ -1111,16 +1196,144 @@ void PruebaSalida::importaDosVecesElMismoLog()
     QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 3);
     QVERIFY2(e.guion.ultimo().contains(QStringLiteral("No se agregaron 1 QSOs por estar repetidos")),
              qPrintable(e.guion.ultimo()));
+    // The repeated 30 m line (6) was not added, so it is not listed as added without a band.
+    QVERIFY2(e.guion.ultimo().endsWith(QStringLiteral("las bandas del concurso), líneas: 3, 4")),
+             qPrintable(e.guion.ultimo()));
     const QStringList filas{"ZP5XYZ||10138|0900", "PY2BB||10136|1200", "PY2BB||18100|1201", "PY2BB|20m|14074|1202"};
     const QString sql = QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Hora] FROM Tabla2 WHERE [Modo]<>'' "
                                        "ORDER BY [id]");
     QCOMPARE(Filas(sql), filas);
     QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 0);
+    // Nothing was added: no line is listed as added without a band.
     QCOMPARE(e.guion.ultimo(), QStringLiteral("Se agregaron 0 QSOs de %1.\r\nNo se agregaron 4 QSOs por estar "
-                                              "repetidos en %1\r\nSin banda (frecuencia fuera de las bandas del "
-                                              "concurso), líneas: 3, 4, 6")
+                                              "repetidos en %1")
                                    .arg(ruta));
     QCOMPARE(Filas(sql), filas);
+}
+
+void PruebaSalida::importaLogGrandeAtiendeLaVentana()
+{
+    // 8 MB of soapbox before two QSO lines: the window is served while the
+    // file is read, before any line is stored, and lines are numbered right
+    // where a CR LF falls across two pieces of the reading.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    QByteArray t = "START-OF-LOG: 3.0\r\nSOAPBOX: " + QByteArray(115, 'a') + "\r\n";
+    constexpr int n = 80000;
+    const QByteArray relleno = "SOAPBOX: Ñandú " + QByteArray(98 - 17, 'x') + "\r\n";
+    QCOMPARE(relleno.size(), 100);
+    for (int i = 0; i < n; ++i)
+        t += relleno;
+    t += "QSO: 14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+         "QSO: 14074 DG 2024-06-01 1261 LU1AAA -10 GF05 PY3CC +03 GG66\r\n";
+    e.escribe(QStringLiteral("ft8.log"), t);
+    bool enCurso = false, atendida = false;
+    int filasAlAtender = -1;
+    QTimer::singleShot(0, [&] {
+        atendida = enCurso;
+        filasAlAtender = Filas(QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Modo]<>''")).size();
+    });
+    enCurso = true;
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             1);
+    enCurso = false;
+    QVERIFY(atendida);
+    QCOMPARE(filasAlAtender, 0);
+    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("\r\nlínea %1: hora no válida (1261)").arg(n + 4)),
+             qPrintable(e.guion.ultimo()));
+}
+
+void PruebaSalida::fueraDelPlanImportadoYTransferidoDosVeces()
+{
+    // An FT8 log with QSOs on bands the general log's plan lacks: 4 m (busy
+    // with FT8), an off-plan 2500 kHz, 13 cm and 3 cm. Read twice and moved
+    // twice, each QSO stands once in the contest and once in the general log.
+    Entorno e;
+    LogEnUso = QStringLiteral("Señales de Ñandú");
+    Concurso(QStringLiteral("Digi"), {});
+    e.escribe(QStringLiteral("ft8.log"), "START-OF-LOG: 3.0\r\nCALLSIGN: LU1AAA\r\n"
+                                         "QSO: 70154 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 70154 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
+                                         "QSO: 2500 DG 2024-06-01 1201 LU1AAA -10 GF05 PY3CC +03 GG66\r\n"
+                                         "QSO: 2500 DG 2024-06-01 1201 LU1AAA -10 GF05 PY3CC +03 GG66\r\n"
+                                         "QSO: 2320000 DG 2024-06-01 1202 LU1AAA -10 GF05 PY4DD +03 GG66\r\n"
+                                         "QSO: 10368100 DG 2024-06-01 1203 LU1AAA -10 GF05 PY4DD +03 GG66\r\n"
+                                         "END-OF-LOG:\r\n");
+    const QString ruta = e.ruta(QStringLiteral("ft8.log"));
+    QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 4);
+    QCOMPARE(ImportaCabrilloFT(ruta, QStringLiteral("Digi"), QStringLiteral("Fija"), QStringLiteral("LU1AAA")), 0);
+    QCOMPARE(e.guion.ultimo(),
+             QStringLiteral("Se agregaron 0 QSOs de %1.\r\nNo se agregaron 6 QSOs por estar repetidos en %1").arg(ruta));
+    const QStringList concurso{"PY2BB||70154", "PY3CC||2500", "PY4DD||2320000", "PY4DD||10368100"};
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia] FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id]")),
+             concurso);
+    e.guion.respuestas = {RespSi, RespOk};
+    QCOMPARE(TransfiereConcurso(QStringLiteral("Digi"), QStringLiteral("4 QSOs ")).copiados, 4);
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia otra = TransfiereConcurso(QStringLiteral("Digi"), QStringLiteral("4 QSOs "));
+    QCOMPARE(otra.copiados, 0);
+    QCOMPARE(otra.duplicados, 4);
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Transferencia:\r\nCopiados: 0\r\nDuplicados: 4"));
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Hora] FROM Tabla1 WHERE [Modo]<>'' "
+                                  "ORDER BY [id]")),
+             (QStringList{"PY2BB||70.154|12:00:00", "PY3CC||2.500|12:01:00", "PY4DD||2320.000|12:02:00",
+                          "PY4DD||10368.100|12:03:00"}));
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia] FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id]")),
+             concurso);
+}
+
+void PruebaSalida::transferenciaConFilaAnteriorSinBanda_data()
+{
+    // The general log holds a QSO an earlier version moved from this contest
+    // with neither band nor frequency (a 30 m QSO at 12:00). It stands for a
+    // contest QSO kept without a band, once; a QSO with a band is never it.
+    QTest::addColumn<QStringList>("qsos");  // Banda|Frecuencia|Hora of the contest's QSOs with PY2BB
+    QTest::addColumn<QStringList>("copiadas");  // Banda|Frecuencia|Hora of the rows the transfer adds
+    QTest::newRow("20 m 3 minutos después") << QStringList{"20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+    QTest::newRow("30 m y 20 m 3 minutos después")
+        << QStringList{"|10136|1200", "20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+    QTest::newRow("30 m y 17 m sin banda") << QStringList{"|10136|1200", "|18100|1202"}
+                                           << QStringList{"17m|18.100|12:02:00"};
+    QTest::newRow("30 m 12 minutos después") << QStringList{"|10136|1212"} << QStringList{"30m|10.136|12:12:00"};
+}
+
+void PruebaSalida::transferenciaConFilaAnteriorSinBanda()
+{
+    QFETCH(QStringList, qsos);
+    QFETCH(QStringList, copiadas);
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("DG")},
+                                                         {3, QStringLiteral("LU1AAA")},
+                                                         {4, QStringLiteral("PY2BB")},
+                                                         {5, QStringLiteral("01/06/2024")},
+                                                         {6, QStringLiteral("12:00:00")},
+                                                         {9, QStringLiteral("Concurso Digi")},
+                                                         {11, LogEnUso},
+                                                         {15, QStringLiteral("1")}}) > 0);
+    }
+    QList<QByteArray> textos;
+    QList<QSOC> filas;
+    for (const QString &q : qsos)
+        for (const QString &parte : q.split(QLatin1Char('|')))
+            textos << parte.toLatin1();
+    for (int i = 0; i < qsos.size(); ++i) {
+        QSOC c{"DG", textos.at(3 * i).constData(), "PY2BB", "20240601", textos.at(3 * i + 2).constData(), "1", "2"};
+        c.frecuencia = textos.at(3 * i + 1).constData();
+        filas << c;
+    }
+    Concurso(QStringLiteral("Digi"), filas);
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Digi"), QString::number(qsos.size()) + " QSOs ");
+    QCOMPARE(r.copiados, copiadas.size());
+    QCOMPARE(r.duplicados, qsos.size() - copiadas.size());
+    QCOMPARE(Filas(QStringLiteral("SELECT [Banda],[Frecuencia],[Hora] FROM Tabla1 WHERE [Modo]<>'' AND [Banda]<>'' "
+                                  "ORDER BY [id]")),
+             copiadas);
 }
 
 void PruebaSalida::importaUTF16_data()
