@@ -169,11 +169,9 @@ void FijaRepeticionDetectable(std::optional<bool> detectable) { repeticionDetect
 
 void Form4::Timer1_Timer()
 {
-    QDateTime t = AhoraLocal();
-    t = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
-    // Wall-clock arithmetic: no daylight-saving rule of this machine applies.
-    const qint64 diferencia = qint64(Val(form2()->Text3->text()));
-    const QDateTime utc = QDateTime(t.date(), t.time(), Qt::UTC).addSecs(-diferencia * 3600);
+    // The system's own UTC, whatever zone it keeps (the settings' difference
+    // is the operator's, for times typed as local in the main window).
+    const QDateTime utc = AhoraUtc();
     Fecha->setText(utc.date().toString(QStringLiteral("dd/MM/yyyy")));
     Hora->setText(utc.time().toString(QStringLiteral("HH:mm")));
 }

@@ -191,7 +191,9 @@ void Form8::ListView1_DblClick()
     const QString tipo = it->text(2);
     hide();
     Form4 *f = form4();
-    const QDateTime ahora = AhoraLocal();
+    // What the contest clock shows, so that a QSO stored before its first
+    // tick, or in manual time, gets UTC as every contest row holds.
+    const QDateTime ahora = AhoraUtc();
     f->Fecha->setText(ahora.date().toString(QStringLiteral("dd/MM/yyyy")));
     f->Hora->setText(ahora.time().toString(QStringLiteral("HH:mm")));
     f->ListView2->clear();

@@ -530,12 +530,9 @@ void Form1::Timer1_Timer()
     if (!Check1->isChecked()) {
         Fecha->setEnabled(false);
         Hora->setEnabled(false);
-        QDateTime t = AhoraLocal();
-        // Wall-clock arithmetic: the UTC difference is whole hours, whatever
-        // daylight saving this machine's time zone has.
-        t = QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), Qt::UTC);
-        const int diferencia = int(Val(form2()->Text3->text()));
-        const QDateTime u = t.addSecs(-qint64(diferencia) * 3600);
+        // The system knows UTC whatever zone it keeps; the settings' difference
+        // is the operator's own and only converts times typed as local.
+        const QDateTime u = AhoraUtc();
         Fecha->setText(u.toString(QStringLiteral("dd/MM/yyyy")));
         Hora->setText(u.toString(QStringLiteral("hh:mm")));
     } else {

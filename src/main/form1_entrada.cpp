@@ -41,14 +41,15 @@ void Enfoca(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
-// The present date and time for manual entry: local, or UTC when asked.
+// The present date and time for manual entry: UTC, or the operator's local
+// time. Local is UTC plus the operator's own difference, not this computer's
+// zone (a shack computer often keeps UTC): stored as it stands under "LU", it
+// comes back to the present UTC.
 void PonAhora(Form1 *f, bool utc)
 {
-    const QDateTime local = AhoraLocal();
-    // Wall-clock arithmetic: no daylight-saving rule of this machine applies.
-    QDateTime t(local.date(), local.time(), Qt::UTC);
-    if (utc)
-        t = t.addSecs(-qint64(int(Val(form2()->Text3->text()))) * 3600);
+    QDateTime t = AhoraUtc();
+    if (!utc)
+        t = t.addSecs(qint64(int(Val(form2()->Text3->text()))) * 3600);
     f->Fecha->setText(t.toString(QStringLiteral("dd/MM/yyyy")));
     f->Hora->setText(t.toString(QStringLiteral("hh:mm")));
 }

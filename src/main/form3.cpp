@@ -106,24 +106,6 @@ void Form1::alog_Click()
 namespace {
 // The most a pasted name can bring into the box.
 constexpr int kLargoNombrePegado = 1000;
-
-// Why config.ini could not keep this log name, in the operator's words;
-// empty when it can.
-QString ProblemaDeNombreDeLog(const QString &nombre)
-{
-    for (QChar c : nombre)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return QStringLiteral("El nombre del log no puede tener saltos de línea ni tabulaciones!");
-    for (qsizetype i = 0; i < nombre.size(); ++i) {
-        if (CodigoAnsi(nombre.at(i)) >= 0)
-            continue;
-        const qsizetype n =
-            (nombre.at(i).isHighSurrogate() && i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        return QStringLiteral("El nombre del log no puede tener el carácter \"%1\": config.ini no puede guardarlo.")
-            .arg(nombre.mid(i, n));
-    }
-    return QString();
-}
 } // namespace
 
 void Form1::nuevo_Click()
@@ -141,7 +123,7 @@ void Form1::nuevo_Click()
         // break or tab would split or change the line, and a character that
         // code page lacks would come back as "?"; either way the next start
         // would open another, empty log.
-        const QString problema = ProblemaDeNombreDeLog(nombre);
+        const QString problema = ProblemaDeValorConfig(QStringLiteral("El nombre del log"), nombre);
         if (!problema.isEmpty()) {
             MsgBox(problema, Botones::Ok, Icono::Exclamacion);
             continue;

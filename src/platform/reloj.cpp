@@ -35,10 +35,17 @@ constexpr qint64 kMargenGiroNs = 400000;
 constexpr qint64 kTajadaNs = 5000000;
 }
 
+QDateTime AhoraUtc()
+{
+    if (relojFijo().isValid())
+        return relojFijo().toUTC();
+    return QDateTime::currentDateTimeUtc();
+}
+
 QDateTime AhoraLocal()
 {
     if (relojFijo().isValid())
-        return relojFijo();
+        return relojFijo().toLocalTime();
     return QDateTime::currentDateTime();
 }
 

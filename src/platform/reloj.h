@@ -2,7 +2,10 @@
 #include <QDateTime>
 #include <functional>
 
-// The local clock as the program sees it; tests fix it.
+// The present instant as the program sees it; tests fix it. AhoraUtc is the
+// system's own UTC, right whatever time zone the computer keeps; AhoraLocal
+// is the same instant on this computer's wall clock.
+QDateTime AhoraUtc();
 QDateTime AhoraLocal();
 void FijaRelojPrueba(const QDateTime &t);  // an invalid time restores the real clock
 // Milliseconds of a monotonic clock.

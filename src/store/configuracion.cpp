@@ -7,6 +7,7 @@
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
+#include "platform/reloj.h"
 #include "store/basededatos.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -47,6 +48,30 @@ bool partiriaLinea(const QString &cifrada)
     return false;
 }
 } // namespace
+
+QString ProblemaDeValorConfig(const QString &que, const QString &valor)
+{
+    for (QChar c : valor)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return que + QStringLiteral(" no puede tener saltos de línea ni tabulaciones!");
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        if (CodigoAnsi(valor.at(i)) >= 0)
+            continue;
+        const qsizetype n =
+            (valor.at(i).isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        return que + QStringLiteral(" no puede tener el carácter \"%1\": config.ini no puede guardarlo.").arg(valor.mid(i, n));
+    }
+    return QString();
+}
+
+QString ProblemaDeClaveCifrada(const QString &servicio, const QString &clave)
+{
+    if (!partiriaLinea(Cifra(clave, ClaveCifra(), 0)))
+        return QString();
+    return QStringLiteral("La contraseña de %1 tiene caracteres que no se pueden guardar en config.ini.\n"
+                          "Use otra contraseña.")
+        .arg(servicio);
+}
 
 bool ConfiguracionVigente() { return vigente; }
 QString ProblemaDeConfig() { return problema; }
@@ -108,11 +133,9 @@ bool GuardaConfig(QString *fallo)
     QString cifradas[3];
     for (int i = 0; i < 3; ++i) {
         cifradas[i] = Cifra(claves[i].caja->text(), clave, 0);
-        if (partiriaLinea(cifradas[i])) {
-            avisa(QStringLiteral("La contraseña de %1 tiene caracteres que no se pueden guardar en config.ini.\n"
-                                 "Use otra contraseña.")
-                      .arg(QString::fromLatin1(claves[i].servicio)),
-                  Icono::Exclamacion);
+        const QString problemaClave = ProblemaDeClaveCifrada(QString::fromLatin1(claves[i].servicio), claves[i].caja->text());
+        if (!problemaClave.isEmpty()) {
+            avisa(problemaClave, Icono::Exclamacion);
             return false;
         }
     }
@@ -172,12 +195,28 @@ bool GuardaConfig(QString *fallo)
     return true;
 }
 
+namespace {
+// A computer kept on UTC (common in shacks) says nothing of where its operator
+// is, so it gives no local time to convert from.
+bool EsZonaUtc(const QTimeZone &zona)
+{
+    QString id = QString::fromUtf8(zona.id());
+    if (id.startsWith(QLatin1String("Etc/")))
+        id = id.mid(4);
+    static const QStringList utc = {QStringLiteral("UTC"),     QStringLiteral("UCT"),   QStringLiteral("Universal"),
+                                    QStringLiteral("Zulu"),    QStringLiteral("GMT"),   QStringLiteral("GMT0"),
+                                    QStringLiteral("GMT+0"),   QStringLiteral("GMT-0"), QStringLiteral("Greenwich"),
+                                    QStringLiteral("UTC+00:00")};
+    return utc.contains(id);
+}
+} // namespace
+
 QString DiferenciaUtcInicial()
 {
     const QTimeZone zona = QTimeZone::systemTimeZone();
-    if (!zona.isValid())
+    if (!zona.isValid() || EsZonaUtc(zona))
         return QStringLiteral("-3");
-    const int segundos = zona.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    const int segundos = zona.offsetFromUtc(AhoraUtc());
     // The setting is whole hours; a zone such as UTC+5:30 cannot be written in it.
     if (segundos % 3600 != 0)
         return QStringLiteral("-3");

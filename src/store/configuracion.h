@@ -4,6 +4,14 @@
 // config.ini: the 21 station settings, kept at run time in the settings window.
 // A value is read back to this many characters (the audio file's path to 1000).
 constexpr int kLargoValorConfig = 100;
+// Why config.ini could not keep `valor` on its line as it stands, in the
+// operator's words, with `que` naming the value ("El nombre del log"): a line
+// break or tab would split or change the line, and a character Windows-1252
+// lacks (an emoji, Cyrillic) would come back as "?". Empty when it can.
+QString ProblemaDeValorConfig(const QString &que, const QString &valor);
+// Why the password of `servicio` cannot be stored scrambled: some of its
+// characters scramble to a line end. Empty when it can.
+QString ProblemaDeClaveCifrada(const QString &servicio, const QString &clave);
 // Scrambles (modo 0) or unscrambles (modo -1) a password with the key; any other
 // mode gives an empty text.
 QString Cifra(const QString &texto, const QString &clave, int modo);
@@ -14,9 +22,11 @@ QString Cifra(const QString &texto, const QString &clave, int modo);
 bool GuardaConfig(QString *fallo = nullptr);
 // Reads config.ini into the settings window and the shared values.
 void LeeConfig();
-// The UTC difference a first config.ini starts with: the system time zone's
-// whole hours from UTC now (0 on a clock kept at UTC, -3 in Argentina), or
-// "-3" when the zone cannot be read or is not a whole number of hours off.
+// The UTC difference a first config.ini starts with: the operator's own offset,
+// which only converts times typed as local (the clock reads the system's UTC).
+// The system time zone's whole hours from UTC now (-3 in Argentina, 9 in
+// Japan), or "-3" when the zone is UTC itself, cannot be read, or is not a
+// whole number of hours off (India, Nepal).
 QString DiferenciaUtcInicial();
 // The RnT look-up's base address when config.ini names none: "http://" and the
 // service's host, without a trailing "/". Start-up sets it, so the first run has it.

@@ -15,6 +15,7 @@
 #include "store/temas.h"
 
 #include <QCloseEvent>
+#include <memory>
 #include <QKeyEvent>
 
 namespace {
@@ -226,6 +227,15 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     connect(RTS, &QCheckBox::toggled, this, &Form2::RTS_Click);
     connect(panta, &QCheckBox::stateChanged, this, &Form2::panta_Click);
     connect(Text4, &QLineEdit::textChanged, this, &Form2::Text4_Change);
+    // Whatever reaches config.ini must come back from it as typed.
+    CuidaValorConfig(Text8, QStringLiteral("El usuario de Tornavia"));
+    CuidaValorConfig(Text7, QStringLiteral("La contraseña de Tornavia"), QStringLiteral("Tornavia"));
+    CuidaValorConfig(Text9, QStringLiteral("El usuario de eQSL"));
+    CuidaValorConfig(Text10, QStringLiteral("La contraseña de eQSL"), QStringLiteral("eQSL"));
+    CuidaValorConfig(Text5, QStringLiteral("El usuario de QRZ"));
+    CuidaValorConfig(Text6, QStringLiteral("La contraseña de QRZ"), QStringLiteral("QRZ"));
+    CuidaValorConfig(user_rnt, QStringLiteral("El usuario de RnT"));
+    CuidaValorConfig(pass_rnt, QStringLiteral("La contraseña de RnT"));
     AlCambiarFoco(Text4, [this](bool entra) {
         if (!entra)
             Text4_LostFocus();
@@ -305,26 +315,40 @@ void Form2::Command2_Click()
     hide();
 }
 
-void Form2::Text4_Change()
+// The whole locator is checked, as the main window's: a character put in
+// before the end (Home, then a digit) would otherwise push the others out of
+// their places unseen, and the result goes into every QSO.
+void Form2::Text4_Change() { AjustaGrilla(Text4); }
+
+// A value config.ini cannot hold on its line is refused where it is typed,
+// pasted or composed, and the operator is told why; the box keeps what it had.
+void Form2::CuidaValorConfig(QLineEdit *caja, const QString &que, const QString &servicioCifrado)
 {
-    if (enText4Change_)
-        return;
-    enText4Change_ = true;
-    QString t = Text4->text();
-    // Drop a wrong last character again and again until the last one fits its place.
-    while (!t.isEmpty()) {
-        const int n = int(t.size());
-        const QChar c = t.at(n - 1);
-        const bool ok = (n == 1 || n == 2 || n == 5 || n == 6) ? esLetraAZ(c) : esDigito(c);
-        if (ok)
-            break;
-        t.chop(1);
-    }
-    if (t != Text4->text()) {
-        Text4->setText(t);
-        Text4->setCursorPosition(int(t.size()));
-    }
-    enText4Change_ = false;
+    auto problema = [que, servicioCifrado](const QString &t) {
+        QString p = ProblemaDeValorConfig(que, t);
+        if (p.isEmpty() && t.size() > kLargoValorConfig)
+            p = QStringLiteral("%1 puede tener hasta %2 caracteres!").arg(que).arg(kLargoValorConfig);
+        if (p.isEmpty() && !servicioCifrado.isEmpty())
+            p = ProblemaDeClaveCifrada(servicioCifrado, t);
+        return p;
+    };
+    auto aceptado = std::make_shared<QString>(caja->text());
+    connect(caja, &QLineEdit::textChanged, caja, [aceptado, problema](const QString &t) {
+        if (problema(t).isEmpty())
+            *aceptado = t;
+    });
+    connect(caja, &QLineEdit::textEdited, caja, [caja, aceptado, problema](const QString &t) {
+        const QString p = problema(t);
+        if (p.isEmpty())
+            return;
+        // The caret goes back to where the refused text began.
+        qsizetype comun = 0;
+        while (comun < aceptado->size() && comun < t.size() && aceptado->at(comun) == t.at(comun))
+            ++comun;
+        caja->setText(*aceptado);
+        caja->setCursorPosition(int(comun));
+        MsgBox(p, Botones::Ok, Icono::Exclamacion);
+    });
 }
 
 void Form2::Text4_LostFocus()
@@ -344,8 +368,17 @@ void Form2::Command5_Click()
 {
     const QString r = DialogoAbrirArchivo(QStringLiteral("Abrir Archivo de Audio ..."), QStringLiteral("Audio| *.mp3; *.wav"),
                                           CarpetaPrograma());
-    if (!r.isEmpty())
-        Label6->setText(r);
+    if (r.isEmpty())
+        return;
+    // A path config.ini cannot hold would come back changed, and the CQ would not play after the next start.
+    QString problema = ProblemaDeValorConfig(QStringLiteral("La ruta del archivo de audio"), r);
+    if (problema.isEmpty() && r.size() > 1000)
+        problema = QStringLiteral("La ruta del archivo de audio puede tener hasta 1000 caracteres!");
+    if (!problema.isEmpty()) {
+        MsgBox(problema, Botones::Ok, Icono::Exclamacion);
+        return;
+    }
+    Label6->setText(r);
 }
 
 void Form2::Command6_Click()

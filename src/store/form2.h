@@ -71,6 +71,6 @@ protected:
 
 private:
     bool ValidaEstacion();
-    bool enText4Change_ = false;
+    void CuidaValorConfig(QLineEdit *caja, const QString &que, const QString &servicioCifrado = QString());
     bool enText4LostFocus_ = false;
 };

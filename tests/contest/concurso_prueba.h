@@ -15,6 +15,7 @@
 #include "store/globales.h"
 
 #include <QApplication>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace prueba {
@@ -64,7 +65,7 @@ inline int Filas(const QString &donde = QString(), const QVariantList &valores =
 inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
 {
     // Local 20:59 at UTC-3: the last minute of 2024 in UTC.
-    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(20, 59, 40)));
+    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(20, 59, 40), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     form1()->Label2->setText(QStringLiteral("LU1AAA"));
     form2()->Text3->setText(QStringLiteral("-3"));
     AbreConcursos();

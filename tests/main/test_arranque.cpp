@@ -239,17 +239,18 @@ void PruebaArranque::primerArranqueTomaLaZonaDelSistema_data()
     QTest::addColumn<QString>("diferencia");
     QTest::addColumn<QString>("hora");  // what the clock shows
     const QDate dia(2026, 12, 15);
-    QTest::newRow("reloj en UTC") << QByteArray("UTC") << QDateTime(dia, QTime(0, 19)) << "0" << "00:19";
+    // A clock kept on UTC tells nothing of the operator's own offset.
+    QTest::newRow("reloj en UTC") << QByteArray("UTC") << QDateTime(dia, QTime(0, 19)) << "-3" << "00:19";
     QTest::newRow("Argentina") << QByteArray("America/Argentina/Buenos_Aires") << QDateTime(dia.addDays(-1), QTime(21, 19))
                                << "-3" << "00:19";
     QTest::newRow("Japón") << QByteArray("Asia/Tokyo") << QDateTime(dia, QTime(9, 19)) << "9" << "00:19";
-    // What cannot be told keeps the design value.
-    QTest::newRow("zona que no existe") << QByteArray("Nada/Ninguna") << QDateTime(dia, QTime(0, 19)) << "-3" << "03:19";
-    QTest::newRow("media hora") << QByteArray("Asia/Kolkata") << QDateTime(dia, QTime(5, 49)) << "-3" << "08:49";
+    // What cannot be told keeps the design value; the clock is the system's UTC all the same.
+    QTest::newRow("zona que no existe") << QByteArray("Nada/Ninguna") << QDateTime(dia, QTime(0, 19)) << "-3" << "00:19";
+    QTest::newRow("media hora") << QByteArray("Asia/Kolkata") << QDateTime(dia, QTime(5, 49)) << "-3" << "00:19";
 }
 
-// The first config.ini takes its UTC difference from the system's time zone,
-// so that a computer whose clock keeps UTC logs UTC from the first QSO.
+// The first config.ini takes the operator's UTC difference from the system's
+// time zone where it can; the clock shows the system's UTC in every zone.
 void PruebaArranque::primerArranqueTomaLaZonaDelSistema()
 {
     QFETCH(QByteArray, zona);
@@ -343,27 +344,38 @@ void PruebaArranque::arranqueConConfiguracionListaElLog()
 
 void PruebaArranque::relojMuestraUtc_data()
 {
+    QTest::addColumn<QByteArray>("zona");
     QTest::addColumn<QDateTime>("local");
     QTest::addColumn<QString>("diferencia");
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("hora");
-    QTest::newRow("fin de año") << QDateTime(QDate(2024, 12, 31), QTime(22, 30, 41)) << "-3" << "01/01/2025" << "01:30";
-    QTest::newRow("sin diferencia") << QDateTime(QDate(2024, 7, 14), QTime(18, 5)) << "0" << "14/07/2024" << "18:05";
-    QTest::newRow("positiva") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "2" << "29/02/2024" << "23:00";
-    QTest::newRow("vacia es cero") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "" << "01/03/2024" << "01:00";
+    const QByteArray argentina("America/Argentina/Buenos_Aires");
+    QTest::newRow("fin de año") << argentina << QDateTime(QDate(2024, 12, 31), QTime(22, 30, 41)) << "-3" << "01/01/2025"
+                                << "01:30";
+    // The operator's difference converts typed times only; the clock is the system's UTC.
+    QTest::newRow("sin diferencia") << argentina << QDateTime(QDate(2024, 7, 14), QTime(18, 5)) << "0" << "14/07/2024"
+                                    << "21:05";
+    QTest::newRow("computadora en UTC") << QByteArray("UTC") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "-3"
+                                        << "01/03/2024" << "01:00";
+    QTest::newRow("zona al este") << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 3, 1), QTime(0, 30)) << "-3"
+                                  << "29/02/2024" << "23:30";
+    QTest::newRow("vacia") << QByteArray("Asia/Kolkata") << QDateTime(QDate(2024, 3, 1), QTime(1, 0)) << "" << "29/02/2024"
+                           << "19:30";
 }
 
 void PruebaArranque::relojMuestraUtc()
 {
+    QFETCH(QByteArray, zona);
     QFETCH(QDateTime, local);
     QFETCH(QString, diferencia);
     QFETCH(QString, fecha);
     QFETCH(QString, hora);
+    ZonaDelSistema z(zona);
     EntornoPrueba e;
     Form1 *f = form1();
     f->Timer2->stop();
     form2()->Text3->setText(diferencia);
-    FijaRelojPrueba(local);
+    FijaRelojPrueba(QDateTime(local.date(), local.time()));
     f->Timer1_Timer();
     QVERIFY(ProgramaListo);
     QCOMPARE(f->Fecha->text(), fecha);
@@ -711,7 +723,8 @@ void PruebaArranque::arranqueBajaLasLineasGuardadas()
 
 void PruebaArranque::relojIgnoraElHorarioDeVerano()
 {
-    // A time zone with daylight saving: the difference stays whole wall-clock hours.
+    // A time zone with daylight saving: the clock follows the system's UTC
+    // across the change, whatever the operator's difference says.
     qputenv("TZ", "Europe/Madrid");
     EntornoPrueba e;
     Form1 *f = form1();

@@ -11,6 +11,7 @@
 
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QTimeZone>
 #include <QtTest>
 
 static Form1 *Ventana(bool mostrar, const QDateTime &local = QDateTime(QDate(2024, 7, 14), QTime(14, 30)))
@@ -305,7 +306,7 @@ void PruebaEntrada::horaManualYCambioLUUTC()
     f->Check1->setChecked(false);
     QVERIFY(f->Label11->isHidden());
     QVERIFY(!f->Timer3->isActive());
-    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(22, 31)));
+    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(22, 31), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     f->Timer1_Timer();
     QCOMPARE(f->Hora->text(), QStringLiteral("01:31"));
     QVERIFY(!f->Hora->isEnabled());

@@ -8,13 +8,15 @@
 #include "store/globales.h"
 #include "store/indicativos.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
 
 Form1 *VentanaLista(const QDateTime &local)
 {
-    FijaRelojPrueba(local);
+    // The operator's wall clock in Argentina, whatever zone this computer keeps.
+    FijaRelojPrueba(QDateTime(local.date(), local.time(), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     Form1 *f = form1();
     f->Timer1->stop();
     f->Timer2->stop();

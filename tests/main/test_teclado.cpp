@@ -13,13 +13,14 @@
 #include "store/globales.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
 
 Form1 *VentanaActiva()
 {
-    FijaRelojPrueba(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    FijaRelojPrueba(QDateTime(QDate(2024, 7, 14), QTime(15, 5), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     Form1 *f = form1();
     f->Timer1->stop();
     f->Timer2->stop();

@@ -173,8 +173,8 @@ void PruebaConfiguracion::grillaEnMinusculasSeRecortaEnLaCaja()
     EntornoPrueba e;
     e.escribe(QStringLiteral("config.ini"), QByteArray("GridLoca=gf05tj\r\n"));
     LeeConfig();
-    // Only the last character is checked against its place: the digits stop the cut.
-    QCOMPARE(form2()->Text4->text(), QStringLiteral("gf05"));
+    // Checked whole, as the main window's locator: only the letters' case was wrong.
+    QCOMPARE(form2()->Text4->text(), QStringLiteral("GF05TJ"));
     QCOMPARE(form1()->Label8->text(), QStringLiteral("gf05tj"));
     e.escribe(QStringLiteral("config.ini"), QByteArray("GridLoca=GF0x\r\n"));
     LeeConfig();

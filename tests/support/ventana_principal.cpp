@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimeZone>
 
 Form1 *VentanaPrincipal(bool mostrar, const QString &log, const QDateTime &local)
 {
-    FijaRelojPrueba(local);
+    // The operator's wall clock in Argentina, whatever zone this computer keeps.
+    FijaRelojPrueba(QDateTime(local.date(), local.time(), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     Form1 *f = form1();
     f->Timer1->stop();
     f->Timer2->stop();
