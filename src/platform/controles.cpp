@@ -464,7 +464,16 @@ namespace {
 // character that does not fit whole is refused whole.
 class SinMediosCaracteres : public QValidator {
 public:
-    using QValidator::QValidator;
+    // `propio`: the box's own validator, asked after the halves are gone.
+    explicit SinMediosCaracteres(QValidator *propio = nullptr, QObject *padre = nullptr)
+        : QValidator(padre), propio_(propio)
+    {
+    }
+    void fixup(QString &texto) const override
+    {
+        if (propio_)
+            propio_->fixup(texto);
+    }
     State validate(QString &texto, int &pos) const override
     {
         for (qsizetype i = 0; i < texto.size();) {
@@ -479,8 +488,11 @@ public:
                 ++i;
             }
         }
-        return Acceptable;
+        return propio_ ? propio_->validate(texto, pos) : Acceptable;
     }
+
+private:
+    QPointer<QValidator> propio_;
 };
 
 class VigiaCajas : public QObject {
@@ -492,9 +504,12 @@ public:
         if (e->type() != QEvent::Polish)
             return false;
         auto *caja = qobject_cast<QLineEdit *>(o);
-        if (!caja || caja->validator())
+        // A spin box or a combo box checks its own text.
+        if (!caja || dynamic_cast<const SinMediosCaracteres *>(caja->validator())
+            || (caja->parentWidget() && caja->parentWidget()->inherits("QAbstractSpinBox"))
+            || (caja->parentWidget() && caja->parentWidget()->inherits("QComboBox")))
             return false;
-        caja->setValidator(new SinMediosCaracteres(caja));
+        caja->setValidator(new SinMediosCaracteres(const_cast<QValidator *>(caja->validator()), caja));
         // Text put in before the box was shown was cut the same way.
         QString t = caja->text();
         int pos = caja->cursorPosition();

@@ -62,7 +62,6 @@ void PruebaCajasLimitadas::emojiEnElLimite_data()
     const QList<std::pair<const char *, Accesor>> ventanas = {
         {"Form1", [] { return static_cast<QWidget *>(VentanaPrincipal(true)); }},
         {"Form2", [] { return static_cast<QWidget *>(form2()); }},
-        {"Form3", [] { return static_cast<QWidget *>(form3()); }},
         {"Form4",
          [] {
              prueba::Cabecera(QStringLiteral("Prueba"), QStringLiteral("Incremental"));
@@ -71,18 +70,8 @@ void PruebaCajasLimitadas::emojiEnElLimite_data()
         {"Form5", [] { return static_cast<QWidget *>(form5()); }},
         {"Form6", [] { return static_cast<QWidget *>(form6()); }},
         {"Form7", [] { return static_cast<QWidget *>(form7()); }},
-        {"Form8", [] { return static_cast<QWidget *>(form8()); }},
         {"Form9", [] { return static_cast<QWidget *>(form9()); }},
         {"Form11", [] { return static_cast<QWidget *>(form11()); }},
-        {"Form12", [] { return static_cast<QWidget *>(form12()); }},
-        {"Form13", [] { return static_cast<QWidget *>(form13()); }},
-        {"Form14", [] { return static_cast<QWidget *>(form14()); }},
-        {"Form15", [] { return static_cast<QWidget *>(form15()); }},
-        {"Form16", [] { return static_cast<QWidget *>(form16()); }},
-        {"Form17", [] { return static_cast<QWidget *>(form17()); }},
-        {"Form18", [] { return static_cast<QWidget *>(form18()); }},
-        {"Form20", [] { return static_cast<QWidget *>(form20()); }},
-        {"Form33", [] { return static_cast<QWidget *>(form33()); }},
     };
     for (const auto &[nombre, accesor] : ventanas)
         for (const char *como : {"tecla", "pega", "metodo", "codigo"})

@@ -53,6 +53,9 @@ Form1 *ListaConFoco()
 
 void TecleaSenal(Form1 *f)
 {
+    // The window manager gives the activation back to the window under the dialog.
+    if (!f->isActiveWindow())
+        QApplication::setActiveWindow(f);
     QTRY_VERIFY(f->isActiveWindow());
     for (QChar c : QStringLiteral("lu2abc"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -102,7 +105,7 @@ void PruebaFocoTrasDialogos::trasCargarUnaImportacion()
         QFile a(ruta);
         QVERIFY(a.open(QIODevice::WriteOnly));
         a.write("Exportado por otro programa\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n"
-                "<CALL:6>CE3XYZ <QSO_DATE:8>20240106 <TIME_ON:4>1200 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+                "<CALL:6>CE3XYZ <QSO_DATE:8>20240106 <TIME_ON:4>1200 <BAND:3>40m <MODE:3>SSB <STATION_CALLSIGN:6>LU1ABC <EOR>\r\n");
     }
     FijaContestadorDialogos([&](bool, const QString &, const QString &) { return ruta; });
     Form12 *im = form12();
@@ -110,7 +113,7 @@ void PruebaFocoTrasDialogos::trasCargarUnaImportacion()
     AlMostrarse(im, [&] {
         visto = true;
         im->Command1_Click();
-        QTRY_VERIFY(im->Command3->isEnabled());
+        QTRY_VERIFY2(im->Command3->isEnabled(), qPrintable(e.guion.textos().join(QLatin1Char('|')) + im->Label2->text()));
         QTest::mouseClick(im->Command3, Qt::LeftButton);
     });
     f->iadif_Click();
