@@ -2,8 +2,10 @@
 #include "contest/concursos.h"
 #include "contest/form4.h"
 #include "contest/comun.h"
+#include "contest_output/salida_concurso.h"
 
 #include "platform/mensajes.h"
+#include "store/bandas.h"
 #include "store/globales.h"
 #include "store/indicativos.h"
 #include "store/verificaciones.h"
@@ -54,6 +56,11 @@ void Form4::ConectaEntrada()
         if (!MSComm1.abierto())
             Combo3_Click();
     });
+    // The next call is typed right after a list was used, picked or not: the
+    // band list's own keyboard search would switch the band on a call's
+    // leading digit.
+    for (ListaDesplegable *l : {Combo1, Combo2, Combo3})
+        l->tecleoHacia(Corresponsal);
     connect(Check2, &QCheckBox::toggled, this, &Form4::Check2_Click);
     connect(Check3, &QCheckBox::toggled, this, &Form4::Check3_Click);
     connect(Check4, &QCheckBox::toggled, this, &Form4::Check4_Click);
@@ -237,6 +244,11 @@ bool Form4::Form_KeyPress_Enter()
     const QString fecha = dia.toString(QStringLiteral("yyyyMMdd"));
     const QString hhmm = hora.toString(QStringLiteral("HHmm"));
     QString frecuencia = mhz->texto() + Text1->text();
+    // The hidden MHz and kHz boxes keep the frequency the window was given;
+    // a QSO on another band is stored with that band's frequency, never with
+    // one outside its band.
+    if (BandaDeMHz(mhz->texto()) != Combo2->texto() && !FrecuenciaConcurso(Combo2->texto()).isEmpty())
+        frecuencia = FrecuenciaConcurso(Combo2->texto());
     frecuencia.remove(QLatin1Char('.'));
     const qint64 id = AgregaQSOConcurso(Corresponsal->text(), Combo2->texto(), Combo1->texto(), RSE->text(),
                                         RSR->text(), fecha, hhmm, Text2->text(), Label2->text(), QString(), frecuencia,

@@ -416,7 +416,9 @@ void Form1::iadif_Click()
 {
     Form12 *f = form12();
     f->Reinicia();
+    QPointer<QWidget> previo = QApplication::focusWidget();
     f->exec();
+    VuelveALaEntrada(previo);
     // A step the close box stopped has ended by now; the next opening starts
     // from the stored state, not from what the step left.
     if (f->Cerrada())

@@ -162,6 +162,10 @@ public:
     // of the log in use; an empty id opens the newest QSO of the log.
     void AbreEditor(const QString &id);
     void ListView2_DblClick();
+    // After a window opened from this one closes: the box being typed in
+    // (`previo`) gets the focus back; from anywhere else (the log list, the
+    // page box) the next QSO starts in the call box.
+    void VuelveALaEntrada(QWidget *previo);
 
     // ---- satellite mode (form1_satelites.cpp) ------------------------------
     void CreaControlesSatelite();

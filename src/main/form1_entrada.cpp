@@ -175,6 +175,9 @@ void Form1::ConectaEntrada()
     // list, or the call typed next would search the list instead.
     AlElegirDeNuevo(Combo1, [this] { Combo1_Click(); });
     AlElegirDeNuevo(mhz, [this] { mhz_Click(); });
+    // A list closed without a pick (Esc, a click outside) hands the typing back too.
+    for (ListaDesplegable *l : {Combo1, mhz, Combo2})
+        l->tecleoHacia(Corresponsal);
     connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
     connect(Check3, &QCheckBox::toggled, this, &Form1::Check3_Click);
     connect(Label11, &Etiqueta::clicked, this, &Form1::Label11_Click);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 // Whether an item can be chosen now: itself and every menu above it switched on.
@@ -164,7 +165,19 @@ void Form1::conf_Click()
     // Without config.ini there is nothing to read: the window shows the live values.
     if (QFileInfo::exists(RutaPrograma(QStringLiteral("config.ini"))))
         LeeConfig();
+    QPointer<QWidget> previo = QApplication::focusWidget();
     form2()->exec();
+    VuelveALaEntrada(previo);
+}
+
+void Form1::VuelveALaEntrada(QWidget *previo)
+{
+    auto *caja = qobject_cast<QLineEdit *>(previo);
+    QWidget *destino = caja && caja != Text3 && caja->window() == this && caja->isVisible() && caja->isEnabled()
+                           ? static_cast<QWidget *>(caja)
+                           : Corresponsal;
+    if (destino->isEnabled())
+        destino->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::parg_Click()

@@ -65,6 +65,7 @@ void Form1::CreaControlesSatelite()
     connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
     connect(Combo3, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo3_Click);
     AlElegirDeNuevo(Combo3, [this] { Combo3_Click(); });
+    Combo3->tecleoHacia(Corresponsal);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
     CreaControlesMantenimiento();

@@ -431,7 +431,9 @@ void Form5::Abre(const QStringList &filaDada, Origen origen)
     exec();
     if (activa && activa->isVisible() && activa != this)
         QApplication::setActiveWindow(activa);
-    if (previo && previo->isVisible())
+    if (origen == Origen::ListaPrincipal)
+        form1()->VuelveALaEntrada(previo);
+    else if (previo && previo->isVisible())
         previo->setFocus(Qt::OtherFocusReason);
 }
 

@@ -118,6 +118,7 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
     setAutoFillBackground(true);
 }
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -126,10 +127,14 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QValidator>
 
 #include "platform/textos.h"
 
 namespace {
+
+// A key a list hands on to its box: the window's key preview saw it already.
+const QEvent *teclaReenviada = nullptr;
 
 // The whole characters of a text: a character outside the basic plane (most
 // emoji) is two UTF-16 units and one character.
@@ -327,7 +332,7 @@ public:
             entrega_ = Entrega();
             return false;
         }
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || e == teclaReenviada)
             return false;
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->window() != ventana_)
@@ -389,6 +394,8 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        if (e->type() == QEvent::KeyPress)
+            return enterEnBoton(o, static_cast<QKeyEvent *>(e));
         // A dialog picks its automatic default right after its Show event.
         if (e->type() != QEvent::Show)
             return false;
@@ -402,6 +409,31 @@ public:
     }
 
 private:
+    // Without its automatic default a button ignores Enter even with the
+    // focus on it: Enter presses the focused button, as Space does, and still
+    // presses nothing from a box.
+    bool enterEnBoton(QObject *o, QKeyEvent *k)
+    {
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            return false;
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *b = qobject_cast<QPushButton *>(o);
+        if (!b || b->autoDefault() || b->isDefault() || !b->hasFocus() || !b->isEnabled())
+            return false;
+        // A window that the click opens can install an application filter,
+        // and Qt then calls this one again for the same key.
+        if (k == pulsando_)
+            return true;
+        const QEvent *antes = pulsando_;
+        pulsando_ = k;
+        b->click();
+        pulsando_ = antes;
+        return true;
+    }
+
+    const QEvent *pulsando_ = nullptr;
+
     static bool esVentanaDelPrograma(const QWidget *w)
     {
         const QString n = w->objectName();
@@ -425,6 +457,79 @@ void SinBotonesPorDefecto()
     qApp->installEventFilter(vigia);
 }
 
+namespace {
+
+// A box cuts what does not fit at a UTF-16 unit, which can leave the first
+// half of a character outside the basic plane (an emoji): that half goes, so a
+// character that does not fit whole is refused whole.
+class SinMediosCaracteres : public QValidator {
+public:
+    // `propio`: the box's own validator, asked after the halves are gone.
+    explicit SinMediosCaracteres(QValidator *propio = nullptr, QObject *padre = nullptr)
+        : QValidator(padre), propio_(propio)
+    {
+    }
+    void fixup(QString &texto) const override
+    {
+        if (propio_)
+            propio_->fixup(texto);
+    }
+    State validate(QString &texto, int &pos) const override
+    {
+        for (qsizetype i = 0; i < texto.size();) {
+            const QChar c = texto.at(i);
+            if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+                i += 2;
+            } else if (c.isSurrogate()) {
+                texto.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            } else {
+                ++i;
+            }
+        }
+        return propio_ ? propio_->validate(texto, pos) : Acceptable;
+    }
+
+private:
+    QPointer<QValidator> propio_;
+};
+
+class VigiaCajas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // Every box is polished before it is first shown, whatever made it.
+        if (e->type() != QEvent::Polish)
+            return false;
+        auto *caja = qobject_cast<QLineEdit *>(o);
+        // A spin box or a combo box checks its own text.
+        if (!caja || dynamic_cast<const SinMediosCaracteres *>(caja->validator())
+            || (caja->parentWidget() && caja->parentWidget()->inherits("QAbstractSpinBox"))
+            || (caja->parentWidget() && caja->parentWidget()->inherits("QComboBox")))
+            return false;
+        caja->setValidator(new SinMediosCaracteres(const_cast<QValidator *>(caja->validator()), caja));
+        // Text put in before the box was shown was cut the same way.
+        QString t = caja->text();
+        int pos = caja->cursorPosition();
+        if (SinMediosCaracteres().validate(t, pos) == QValidator::Acceptable && t != caja->text())
+            caja->setText(t);
+        return false;
+    }
+};
+
+} // namespace
+
+void CaracteresEnteros()
+{
+    static QPointer<QObject> vigia;
+    if (vigia || !qApp)
+        return;
+    vigia = new VigiaCajas(qApp);
+    qApp->installEventFilter(vigia);
+}
+
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
 {
     // Dropped text would pass the filter by.
@@ -438,3 +543,49 @@ void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)>
 }
 
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f) { new VigiaFoco(w, std::move(f)); }
+
+void ListaDesplegable::tecleoHacia(QWidget *caja) { tecleo_ = caja; }
+
+void ListaDesplegable::showPopup()
+{
+    QComboBox::showPopup();
+    // However the drop-down closes (a pick, Esc, a click outside, which
+    // closes it without telling the list), it is hidden.
+    QWidget *d = view() ? view()->window() : nullptr;
+    if (d && d != window() && d != desplegable_) {
+        desplegable_ = d;
+        d->installEventFilter(this);
+    }
+}
+
+bool ListaDesplegable::eventFilter(QObject *o, QEvent *e)
+{
+    // Qt has given the focus back to the list by now; a pick's handler runs
+    // after this and may still move it.
+    if (o == desplegable_ && e->type() == QEvent::Hide && tecleo_ && tecleo_->isEnabled() && tecleo_->isVisible()
+        && isVisible())
+        tecleo_->setFocus(Qt::OtherFocusReason);
+    return QComboBox::eventFilter(o, e);
+}
+
+void ListaDesplegable::keyPressEvent(QKeyEvent *e)
+{
+    // The list's own keyboard search would take the first letter or digit of
+    // a call for an entry (a "4" picks "40m"); Space still opens the list.
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString t = e->text();
+    const bool caracter = !t.isEmpty() && t.at(0).unicode() > 32 && t.at(0).unicode() != 127;
+    QWidget *caja = tecleo_;
+    if (!caja || !caracter || (mods != Qt::NoModifier && mods != (Qt::ControlModifier | Qt::AltModifier))
+        || !caja->isEnabled() || !caja->isVisible()) {
+        QComboBox::keyPressEvent(e);
+        return;
+    }
+    caja->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                    e->nativeModifiers(), t, e->isAutoRepeat(), e->count());
+    teclaReenviada = &copia;
+    QCoreApplication::sendEvent(caja, &copia);
+    teclaReenviada = nullptr;
+    e->accept();
+}

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QPointer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,9 +61,22 @@ public:
     // Selects the entry with exactly this text; false (nothing changes) when there is none.
     bool selecciona(const QString &texto);
     QString texto() const { return currentIndex() < 0 ? QString() : currentText(); }
+    // The typing goes on in `caja` once the list has been used: when its
+    // drop-down closes (a pick, a pick of the entry shown, Esc, a click
+    // outside) the focus moves there, and a character typed while the closed
+    // list holds the focus is typed there instead of searching the list. A
+    // handler that runs after a pick may still move the focus elsewhere.
+    void tecleoHacia(QWidget *caja);
+    void showPopup() override;
 signals:
     // The selection changed to an existing entry (by the operator or by code).
     void seleccionCambiada();
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+private:
+    QPointer<QWidget> tecleo_;
+    QPointer<QWidget> desplegable_;
 };
 
 // A filled rectangle (shape control).
@@ -90,6 +104,12 @@ void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)>
 // in any box would click it. Installed once on the application; Qt's standard
 // dialogs (message and input boxes, file dialogs) keep their own defaults, and
 // a button a window makes its default itself stays one.
+// Enter on a focused button of these windows presses it, as Space does.
 void SinBotonesPorDefecto();
+// Every box of the program keeps whole characters: a character outside the
+// basic plane (an emoji) that its length limit would cut in two is refused
+// whole, whether typed, pasted, composed or set by code. Installed once on the
+// application; a box with a validator of its own is left to it.
+void CaracteresEnteros();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);

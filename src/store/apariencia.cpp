@@ -219,6 +219,7 @@ void PreparaAspecto()
         return;
     hecho = true;
     SinBotonesPorDefecto();
+    CaracteresEnteros();
     const QByteArray normal = Lee(kFuentesWine[0]);
     if (!normal.isEmpty())
         QFontDatabase::addApplicationFontFromData(normal);

@@ -71,6 +71,8 @@ private slots:
     void vueltaDelEditorDeMacros();
     void serieSigueDespuesDe999999();
     void columnasMuestranTodo();
+    void listaUsadaDevuelveElTecleo_data();
+    void listaUsadaDevuelveElTecleo();
 };
 
 void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
@@ -96,7 +98,8 @@ void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
     b.abre();
     Consulta q(b, QStringLiteral("SELECT * FROM Tabla2 ORDER BY [id] DESC LIMIT 1"));
     QVERIFY(q.siguiente());
-    const QStringList esperado{"SSB", "40m", "LU1AAA", "LU7BBB", "20241231", "2359", "15", "023", "C1", "3650", "C1",
+    // The frequency is the band's: the hidden MHz and kHz boxes keep 3.650.
+    const QStringList esperado{"SSB", "40m", "LU1AAA", "LU7BBB", "20241231", "2359", "15", "023", "C1", "7000", "C1",
                                "Incremental"};
     QStringList guardado;
     for (const char *c : {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Nombre Log",
@@ -819,3 +822,79 @@ void PruebaVentanaConcurso::columnasMuestranTodo()
 
 QTEST_MAIN(PruebaVentanaConcurso)
 #include "test_ventana_concurso.moc"
+
+void PruebaVentanaConcurso::listaUsadaDevuelveElTecleo_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("como");  // "elige" (a pick in the drop-down), "esc", "afuera", "tab"
+    QTest::addColumn<int>("bajadas");   // Down presses in the open drop-down before the pick
+    QTest::addColumn<QString>("senal");
+    QTest::addColumn<QString>("banda");
+    QTest::addColumn<QString>("frecuencia");
+    // The window opens on 40m (the contest's last band); calls that begin with
+    // a band's first digit or a mode's first letter.
+    QTest::newRow("banda elegida 20m") << "Combo2" << "elige" << 1 << "4x1abc" << "20m" << "14000";
+    QTest::newRow("banda elegida otra vez") << "Combo2" << "elige" << 0 << "2e0abc" << "40m" << "7000";
+    QTest::newRow("banda 80m, la del kHz") << "Combo2" << "elige" << -1 << "1s0a" << "80m" << "3650";
+    QTest::newRow("banda cerrada con Esc") << "Combo2" << "esc" << 0 << "1a0kc" << "40m" << "7000";
+    QTest::newRow("banda cerrada afuera") << "Combo2" << "afuera" << 0 << "8p6aa" << "40m" << "7000";
+    QTest::newRow("banda por Tab") << "Combo2" << "tab" << 0 << "6y5xx" << "40m" << "7000";
+    QTest::newRow("modo cerrado con Esc") << "Combo1" << "esc" << 0 << "cx2abc" << "40m" << "7000";
+    QTest::newRow("modo por Tab") << "Combo1" << "tab" << 0 << "f5abc" << "40m" << "7000";
+}
+
+// After a list was used, picked or not, the call typed next lands in the call
+// box; its leading digit never switches the band; the stored frequency lies
+// in the stored band.
+void PruebaVentanaConcurso::listaUsadaDevuelveElTecleo()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, como);
+    QFETCH(int, bajadas);
+    QFETCH(QString, senal);
+    QFETCH(QString, banda);
+    QFETCH(QString, frecuencia);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20241231", "2300", "014");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->Combo2->texto(), QStringLiteral("40m"));
+    auto *l = f->findChild<ListaDesplegable *>(lista);
+    QVERIFY(l);
+    Escribe(f->RSR, QStringLiteral("023"));
+    if (como == QLatin1String("tab")) {
+        l->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(l->hasFocus());
+    } else {
+        QTest::mouseClick(l, Qt::LeftButton);
+        QTRY_VERIFY(l->view()->isVisible());
+        if (como == QLatin1String("elige")) {
+            for (int i = 0; i < qAbs(bajadas); ++i)
+                QTest::keyClick(l->view(), bajadas > 0 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(l->view(), Qt::Key_Return);
+        } else if (como == QLatin1String("esc")) {
+            QTest::keyClick(l->view(), Qt::Key_Escape);
+        } else {
+            QWidget *popup = QApplication::activePopupWidget();
+            QVERIFY(popup);
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                              popup->mapFromGlobal(f->RSR->mapToGlobal(f->RSR->rect().center())));
+        }
+        QTRY_VERIFY(!l->view()->isVisible());
+    }
+    for (QChar c : senal)
+        Tecla(c.toUpper().unicode());
+    QCOMPARE(f->Corresponsal->text(), senal.toUpper());
+    QCOMPARE(f->Combo2->texto(), banda);
+    QCOMPARE(f->Combo1->texto(), QStringLiteral("SSB"));
+    Tecla(Qt::Key_Return);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    Base b;
+    QVERIFY(b.abre());
+    Consulta q(b, QStringLiteral("SELECT * FROM Tabla2 ORDER BY [id] DESC LIMIT 1"));
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(QStringLiteral("Estacion")), senal.toUpper());
+    QCOMPARE(q.campo(QStringLiteral("Banda")), banda);
+    QCOMPARE(q.campo(QStringLiteral("Frecuencia")), frecuencia);
+}

@@ -99,6 +99,7 @@ private slots:
     void avisoPorEncimaDeDiezMil();
     void elAvisoNoSeRepiteAlVolverDeSiMismo();
     void hacerADIFEscribeYAvisa();
+    void enterEnHacerADIFConFoco();
     void verElArchivoEnElEditorOEnLaVentana();
     void sobregrabarNoDejaElArchivo();
     void dialogoCanceladoNoEscribe();
@@ -280,6 +281,26 @@ void PruebaBackup::hacerADIFEscribeYAvisa()
     // Only the menu's next preparation switches the button on again.
     f->Prepara();
     QVERIFY(f->Command1->isEnabled());
+}
+
+// The operator tabs to "Hacer ADIF" and presses Enter: the backup is written,
+// as with a click or Space.
+void PruebaBackup::enterEnHacerADIFConFoco()
+{
+    LlenaDosLogs();
+    Form15 *f = form15();
+    f->Prepara();
+    QVERIFY(f->isVisible());
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    FijaContestadorDialogos([&](bool, const QString &, const QString &) { return e->ruta("copia"); });
+    e->guion.respuestas = {RespNo};
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f->Command1; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Command1));
+    QTest::keyClick(f->Command1, Qt::Key_Return);
+    QTRY_COMPARE(e->lee("copia"), Golden("respaldo_dos_logs.adi"));
+    QCOMPARE(e->guion.textos(), QStringList{e->ruta("copia") + QStringLiteral("\nGuardado!\n\nDesea verlo?")});
 }
 
 void PruebaBackup::verElArchivoEnElEditorOEnLaVentana()

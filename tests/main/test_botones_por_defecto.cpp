@@ -23,7 +23,9 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void ventanaSinBotonPorDefecto();
     void acercaDeSinBotonPorDefecto();
     void cajaDeMensajeConservaElSuyo();
+    void enterPulsaElBotonConFoco_data();
+    void enterPulsaElBotonConFoco();
 };
 
 void PruebaBotonesPorDefecto::ventanaSinBotonPorDefecto_data()
@@ -115,6 +119,59 @@ void PruebaBotonesPorDefecto::cajaDeMensajeConservaElSuyo()
     QVERIFY(no->isDefault());
     QVERIFY(si->autoDefault());
     caja.hide();
+}
+
+void PruebaBotonesPorDefecto::enterPulsaElBotonConFoco_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("mods");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter del teclado numerico") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// In a window of the program Enter presses the button that has the focus, as
+// Space does, and nothing from a box; Shift+Enter presses nothing.
+void PruebaBotonesPorDefecto::enterPulsaElBotonConFoco()
+{
+    QFETCH(int, tecla);
+    QFETCH(int, mods);
+    EntornoPrueba e;
+    form1()->Timer2->stop();
+    QDialog d;
+    d.setObjectName(QStringLiteral("Form99"));
+    auto *caja = new QLineEdit(&d);
+    auto *uno = new QPushButton(QStringLiteral("Uno"), &d);
+    auto *dos = new QPushButton(QStringLiteral("Dos"), &d);
+    auto *lay = new QVBoxLayout(&d);
+    for (QWidget *w : std::initializer_list<QWidget *>{caja, uno, dos})
+        lay->addWidget(w);
+    QStringList pulsados;
+    for (QPushButton *b : {uno, dos})
+        connect(b, &QPushButton::clicked, &d, [&pulsados, b] { pulsados << b->text(); });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    QTest::keyClick(caja, Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+    QCOMPARE(pulsados, QStringList());
+    QVERIFY(d.isVisible());
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTRY_VERIFY(uno->hasFocus());
+    QTest::keyClick(uno, Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+    QCOMPARE(pulsados, QStringList{QStringLiteral("Uno")});
+    QTest::keyClick(uno, Qt::Key_Tab);
+    QTRY_VERIFY(dos->hasFocus());
+    QTest::keyClick(dos, Qt::Key(tecla), Qt::KeyboardModifiers(mods) | Qt::ShiftModifier);
+    QTest::keyClick(dos, Qt::Key_Space);
+    QTest::keyClick(dos, Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+    QCOMPARE(pulsados, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Dos")}));
+    // Still no default: Enter from the box again presses nothing.
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    QTest::keyClick(caja, Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+    QCOMPARE(pulsados.size(), 3);
+    QVERIFY(!uno->isDefault() && !dos->isDefault() && !uno->autoDefault());
 }
 
 QTEST_MAIN(PruebaBotonesPorDefecto)

@@ -135,6 +135,11 @@ private slots:
     void filasRarasNoFallan();
     void desdeLaBusquedaActualizaSuLinea();
     void escDescargaAlEstadoDeDiseno();
+    void trasElEditorSigueLaSenal_data();
+    void trasElEditorSigueLaSenal();
+    void reportesNoGuardanMedioCaracter_data();
+    void reportesNoGuardanMedioCaracter();
+    void enterEnGuardarConFocoGuarda();
 };
 
 void PruebaEditor::abreDesdeListaPrincipalConCadaCampo()
@@ -828,3 +833,112 @@ void PruebaEditor::escDescargaAlEstadoDeDiseno()
 
 QTEST_MAIN(PruebaEditor)
 #include "test_editor.moc"
+
+void PruebaEditor::trasElEditorSigueLaSenal_data()
+{
+    QTest::addColumn<QString>("boton");
+    QTest::newRow("Guardar") << "Command1";
+    QTest::newRow("Eliminar") << "Command2";
+}
+
+// The editor opened with a double click on the log list: once it closes, the
+// next call typed lands in the call box, not on the list nor in the page box.
+void PruebaEditor::trasElEditorSigueLaSenal()
+{
+    QFETCH(QString, boton);
+    Ventana v;
+    for (int i = 0; i < 25; ++i)
+        agrega({{QStringLiteral("Hora"), QStringLiteral("10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}});
+    v.carga();
+    v.f->show();
+    QApplication::setActiveWindow(v.f);
+    QVERIFY(QTest::qWaitForWindowActive(v.f));
+    QTreeWidgetItem *it = v.f->ListView2->topLevelItem(2);
+    QVERIFY(it);
+    const qint64 id = it->text(1).toLongLong();
+    v.e.guion.respuestas = {RespSi};
+    QWidget *vista = v.f->ListView2->viewport();
+    const QPoint punto = v.f->ListView2->visualItemRect(it).center();
+    QVERIFY(v.conEditor(
+        [&] {
+            QTest::mouseClick(vista, Qt::LeftButton, Qt::NoModifier, punto);
+            QVERIFY(v.f->ListView2->hasFocus());
+            QTest::mouseDClick(vista, Qt::LeftButton, Qt::NoModifier, punto);
+        },
+        [&](Form5 *ed) {
+            auto *b = ed->findChild<QPushButton *>(boton);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY(!ed->isVisible());
+        }));
+    QTRY_VERIFY(v.f->isActiveWindow());
+    for (QChar c : QStringLiteral("lu2abc"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCOMPARE(v.f->Corresponsal->text(), QStringLiteral("LU2ABC"));
+    QCOMPARE(v.f->Text3->text(), QStringLiteral("1"));
+    QCOMPARE(lee(id).isEmpty(), boton == QLatin1String("Command2"));
+}
+
+void PruebaEditor::reportesNoGuardanMedioCaracter_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("guardado");
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    QTest::newRow("RS(e) 59") << "Text6" << "RSE" << "59" << "59";
+    QTest::newRow("RS(r) 5") << "Text7" << "RSR" << "5" << QString(QStringLiteral("5") + emoji);
+    QTest::newRow("Observaciones 49") << "Text8" << "Obs" << QString(49, QLatin1Char('x')) << QString(49, QLatin1Char('x'));
+    QTest::newRow("Observaciones con tildes") << "Text8" << "Obs" << QStringLiteral("Año nuevo ") << QString(QStringLiteral("Año nuevo ") + emoji);
+}
+
+// The editor's reports and remarks keep whole characters up to their limit:
+// an emoji typed where only half of it fits is refused, never saved as "?".
+void PruebaEditor::reportesNoGuardanMedioCaracter()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, columna);
+    QFETCH(QString, antes);
+    QFETCH(QString, guardado);
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    Ventana v;
+    const qint64 id = agrega();
+    v.carga();
+    v.selecciona(id);
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        auto *c = ed->findChild<QLineEdit *>(caja);
+        QVERIFY(c);
+        c->setFocus();
+        c->setText(antes);
+        c->end(false);
+        QTest::sendKeyEvent(QTest::Press, c, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, c, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(c->text(), guardado);
+        ed->Command1->click();
+        QVERIFY(!ed->isVisible());
+    }));
+    QVERIFY2(v.e.guion.mostrados.isEmpty(), qPrintable(v.e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(lee(id).value(columna), guardado);
+}
+
+// Tab to "Guardar" and Enter saves, as Space does; Enter in a box still does not.
+void PruebaEditor::enterEnGuardarConFocoGuarda()
+{
+    Ventana v;
+    const qint64 id = agrega();
+    v.carga();
+    v.selecciona(id);
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        ed->Text8->setFocus();
+        QTest::keyClicks(ed->Text8, QStringLiteral("Buen QSO"));
+        QTest::keyClick(ed->Text8, Qt::Key_Return);
+        QVERIFY(ed->isVisible());
+        // Remarks, then "Guardar" in the tab order.
+        QTest::keyClick(ed->Text8, Qt::Key_Tab);
+        QCOMPARE(ed->focusWidget(), static_cast<QWidget *>(ed->Command1));
+        QTest::keyClick(ed->Command1, Qt::Key_Return);
+        QVERIFY(!ed->isVisible());
+    }));
+    QVERIFY2(v.e.guion.mostrados.isEmpty(), qPrintable(v.e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(lee(id).value(QStringLiteral("Obs")), QStringLiteral("Buen QSO"));
+}

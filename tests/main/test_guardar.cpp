@@ -8,6 +8,8 @@
 #include "store/globales.h"
 #include "store/indicativos.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -82,6 +84,10 @@ private slots:
     void fechaManualInvalidaNoSeGuarda();
     void escrituraFallidaConservaLoTecleado();
     void guardaEnModoSatelite();
+    void listaCerradaDevuelveElTecleo_data();
+    void listaCerradaDevuelveElTecleo();
+    void observacionesNoGuardanMedioCaracter_data();
+    void observacionesNoGuardanMedioCaracter();
 };
 
 void PruebaGuardar::guardaConHoraDelReloj()
@@ -270,3 +276,119 @@ void PruebaGuardar::guardaEnModoSatelite()
 
 QTEST_MAIN(PruebaGuardar)
 #include "test_guardar.moc"
+
+void PruebaGuardar::listaCerradaDevuelveElTecleo_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("cierre");  // "esc", "afuera" (a click outside the list), "tab" (reached by Tab, never opened)
+    QTest::addColumn<QString>("senal");
+    // Calls whose letters the list's keyboard search takes for entries (C: CW, E: Echo, 1: 1 MHz, 4-...).
+    QTest::newRow("modo Esc") << "Combo1" << "esc" << "ce3abc";
+    QTest::newRow("modo clic afuera") << "Combo1" << "afuera" << "ec1xyz";
+    QTest::newRow("modo por Tab") << "Combo1" << "tab" << "dl1abc";
+    QTest::newRow("MHz Esc") << "mhz" << "esc" << "1s0a";
+    QTest::newRow("MHz clic afuera") << "mhz" << "afuera" << "4x1ab";
+    QTest::newRow("MHz por Tab") << "mhz" << "tab" << "2e0xyz";
+}
+
+// A list opened and closed without a pick, or given the focus with Tab,
+// hands the typing to the call box: the QSO stored is the one typed, its mode
+// and reports those shown before.
+void PruebaGuardar::listaCerradaDevuelveElTecleo()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, cierre);
+    QFETCH(QString, senal);
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    Llena(f, QString());
+    auto *l = f->findChild<ListaDesplegable *>(lista);
+    QVERIFY(l);
+    const QString modo = f->Combo1->texto(), mhz = f->mhz->texto();
+    f->Obs->setFocus();
+    QCoreApplication::processEvents();
+    if (cierre == QLatin1String("tab")) {
+        l->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(l->hasFocus());
+    } else {
+        QTest::mouseClick(l, Qt::LeftButton);
+        QTRY_VERIFY(l->view()->isVisible());
+        if (cierre == QLatin1String("esc")) {
+            QTest::keyClick(l->view(), Qt::Key_Escape);
+        } else {
+            // A press outside a drop-down closes it and goes no further.
+            QWidget *popup = QApplication::activePopupWidget();
+            QVERIFY(popup);
+            const QPoint fuera = popup->mapFromGlobal(f->Obs->mapToGlobal(f->Obs->rect().center()));
+            QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, fuera);
+        }
+        QTRY_VERIFY(!l->view()->isVisible());
+    }
+    for (QChar c : senal)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCOMPARE(f->Corresponsal->text(), senal.toUpper());
+    QCOMPARE(f->Combo1->texto(), modo);
+    QCOMPARE(f->mhz->texto(), mhz);
+    f->Command2->click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    const auto fila = UltimaFila();
+    QCOMPARE(fila.value("Estacion"), senal.toUpper());
+    QCOMPARE(fila.value("Modo"), modo);
+    QCOMPARE(fila.value("RSE"), QStringLiteral("57"));
+    QCOMPARE(fila.value("RSR"), QStringLiteral("58"));
+    QCOMPARE(fila.value("Frecuencia"), mhz + QStringLiteral(".100"));
+}
+
+void PruebaGuardar::observacionesNoGuardanMedioCaracter_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("como");  // "tecla", "pega", "metodo" (an input method's commit)
+    QTest::addColumn<QString>("guardado");
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const QString a49 = QString(49, QLatin1Char('a'));
+    const QString a48 = QString(48, QLatin1Char('a'));
+    QTest::newRow("tecla en el lugar 50") << a49 << "tecla" << a49;
+    QTest::newRow("pegado en el lugar 50") << a49 << "pega" << a49;
+    QTest::newRow("metodo en el lugar 50") << a49 << "metodo" << a49;
+    QTest::newRow("tecla en los lugares 49 y 50") << a48 << "tecla" << a48 + emoji;
+    QTest::newRow("tildes y emoji") << QStringLiteral("Señal débil, buen QSO ") << "pega"
+                                    << QStringLiteral("Señal débil, buen QSO ") + emoji;
+}
+
+// The remarks hold 50 units: an emoji that does not fit whole is refused, never
+// stored as half a character.
+void PruebaGuardar::observacionesNoGuardanMedioCaracter()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, como);
+    QFETCH(QString, guardado);
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    Llena(f);
+    f->Obs->setFocus();
+    QTRY_VERIFY(f->Obs->hasFocus());
+    f->Obs->setText(antes);
+    f->Obs->end(false);
+    if (como == QLatin1String("pega")) {
+        QGuiApplication::clipboard()->setText(emoji);
+        QTest::keyClick(f->Obs, Qt::Key_V, Qt::ControlModifier);
+    } else if (como == QLatin1String("metodo")) {
+        QInputMethodEvent ev;
+        ev.setCommitString(emoji);
+        QApplication::sendEvent(f->Obs, &ev);
+    } else {
+        QTest::sendKeyEvent(QTest::Press, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);
+    }
+    QCOMPARE(f->Obs->text(), guardado);
+    f->Command2->click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(UltimaFila().value("Obs"), guardado);
+}
