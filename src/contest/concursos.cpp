@@ -313,6 +313,7 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     if (filas.isEmpty())
         return false;
     lista->addTopLevelItems(filas);
+    f->EscalaColumnas();
     f->Frame4->show();
     return true;
 }

@@ -263,10 +263,10 @@ void Form4::CreaControles()
     // The duplicate panel spans the log list and shows a few rows: every
     // column fits, so no horizontal scroll bar hides the rows.
     Frame4 = Crea<QGroupBox>(Frame3, "Frame4");
-    Ubica(Frame4, 240, 400, 10575, 1935);
+    Ubica(Frame4, 120, 400, 10815, 1935);
     PintaFondo(Frame4, ColorVB(0xC0C0C0));
     ListView1 = Crea<QTreeWidget>(Frame4, "ListView1");
-    Ubica(ListView1, 120, 240, 10335, 1575);
+    Ubica(ListView1, 120, 240, 10575, 1575);
     Fuente(ListView1, 12);
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
@@ -480,16 +480,50 @@ void Form4::EscalaColumnas()
         {QStringLiteral("Modo"), {QStringLiteral("SSB"), QStringLiteral("DG")}},
         {QStringLiteral("Fecha"), {QStringLiteral("20240228")}},
         {QStringLiteral("Hora"), {QStringLiteral("2358")}}};
-    for (QTreeWidget *lista : {ListView2, ListView1}) {
+    // The duplicate panel holds a few rows, refilled on every change of the
+    // call: its columns fit the values it holds (its worked call is never
+    // longer than the call box takes), not every call there may be.
+    QHash<QString, QStringList> delPanel = propias;
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
+        QStringList valores = delPanel.value(ListView1->headerItem()->text(c));
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+            valores << ListView1->topLevelItem(i)->text(c);
+        delPanel.insert(ListView1->headerItem()->text(c), valores);
+    }
+    auto escala = [&](QTreeWidget *lista, const QHash<QString, QStringList> &suyas) {
+        int total = 0;
         const QVariantList anchos = lista->property(kAnchosDiseno).toList();
         for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
             if (!anchos.at(c).isValid())
                 continue;
             const int twips = anchos.at(c).toInt();
             lista->setColumnHidden(c, twips == 0);
-            if (twips != 0)
-                lista->setColumnWidth(c, AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &propias));
+            if (twips == 0)
+                continue;
+            const int ancho = AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &suyas);
+            lista->setColumnWidth(c, ancho);
+            total += ancho;
         }
+        return total;
+    };
+    escala(ListView2, propias);
+    // The panel shows a few rows over the log: a horizontal scroll bar would
+    // hide them and the columns off to the right. Where the longest own call
+    // and the longest worked call together outgrow its width, its type steps
+    // down until every column fits whole; room for a vertical bar is kept for
+    // when the rows outnumber the panel.
+    const int disponible = ListView1->width() - 2 * ListView1->frameWidth()
+                           - ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    for (const PosicionControl &e : Ubicacion)
+        if ((e.Control == ListView1 || (!e.Control && e.Name == QLatin1String("ListView1"))) && e.FontSize > 0) {
+            QFont f = ListView1->font();
+            f.setPointSizeF(e.FontSize * r);
+            ListView1->setFont(f);
+        }
+    while (escala(ListView1, delPanel) > disponible && ListView1->font().pointSizeF() > 6.0) {
+        QFont f = ListView1->font();
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        ListView1->setFont(f);
     }
 }
 

@@ -205,12 +205,28 @@ double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones)
                     double(ventana->width()) * kTwipsPorPixel / ubicaciones[0].Width);
 }
 
+QStringList MuestrasDeIndicativo(int largoMax)
+{
+    // Wide letters (W, M, Q) in a prefix, a call and a suffix, at each length a
+    // call box can end on; digits and "/" are narrower, so a shorter call of
+    // wide letters may outgrow a longer one.
+    static const QStringList todas = {QStringLiteral("LU9WWW/MM"),   QStringLiteral("XE1/WW1WWW"),
+                                      QStringLiteral("CE0Y/LU1ZZZ"), QStringLiteral("XE1/WW1WWW/M"),
+                                      QStringLiteral("VP8/LU1ZZZ/MM"), QStringLiteral("VP2M/WW1WWW/M"),
+                                      QStringLiteral("VP2M/WW1WWW/MM"), QStringLiteral("VP2M/WW1WWW/QRP")};
+    QStringList r;
+    for (const QString &s : todas)
+        if (s.size() <= largoMax)
+            r << s;
+    return r;
+}
+
 namespace {
 // The widest values a column of each heading shows, in any of the lists.
 // Free text (remarks, log names) keeps its designed room.
 const QStringList &MuestrasDeColumna(const QString &titulo)
 {
-    static const QStringList indicativo = {QStringLiteral("LU9WWW/MM"), QStringLiteral("CE0Y/LU1ZZZ")};
+    static const QStringList indicativo = MuestrasDeIndicativo();
     static const QStringList serie = {QStringLiteral("9999999")};
     static const QHash<QString, QStringList> muestras = {
         {QStringLiteral("Estación"), indicativo},

@@ -46,6 +46,9 @@ double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones);
 // `propias` gives a list's own widest values for some headings, in place of the shared ones.
 int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
                       const QHash<QString, QStringList> *propias = nullptr);
+// The widest calls of at most `largoMax` characters (the call boxes take 15),
+// for sizing a column that shows calls.
+QStringList MuestrasDeIndicativo(int largoMax = 15);
 // What a cell or a heading needs to show a text whole, margins included.
 int AnchoCeldaLista(const QTreeView *lista, const QString &texto);
 int AnchoTituloLista(const QTreeView *lista, const QString &titulo);

@@ -70,6 +70,7 @@ private slots:
     void vueltaDelEditorDeMacros_data();
     void vueltaDelEditorDeMacros();
     void serieSigueDespuesDe999999();
+    void columnasMuestranTodo_data();
     void columnasMuestranTodo();
     void listaUsadaDevuelveElTecleo_data();
     void listaUsadaDevuelveElTecleo();
@@ -785,17 +786,36 @@ QStringList CeldasCortadas(QTreeWidget *lista)
 // The duplicate panel shows several rows and every column, the call and the
 // received serial included; six-digit serials show whole; when the window
 // grows, the columns grow with the fonts.
+void PruebaVentanaConcurso::columnasMuestranTodo_data()
+{
+    QTest::addColumn<QString>("senal");
+    QTest::addColumn<QString>("propia");
+    QTest::newRow("portátil") << "LU5AAA/P"
+                              << "LU1AAA";
+    QTest::newRow("prefijo y W") << "XE1/WW1WWW"
+                                 << "LU1AAA";
+    // As long as each box takes: 12 characters for the call worked, 15 for the own.
+    QTest::newRow("los más largos") << "XE1/WW1WWW/M"
+                                    << "VP2M/WW1WWW/QRP";
+}
+
 void PruebaVentanaConcurso::columnasMuestranTodo()
 {
+    QFETCH(QString, senal);
+    QFETCH(QString, propia);
     EntornoPrueba e;
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
-    for (int i = 0; i < 3; ++i)
-        QSO("C1", "CW", "160m", "LU5AAA/P", "20240228", QStringLiteral("233%1").arg(i), QStringLiteral("99999%1").arg(i),
-            QStringLiteral("88888%1").arg(i));
+    for (int i = 0; i < 3; ++i) {
+        const qint64 id = QSO("C1", "CW", "160m", senal, "20240228", QStringLiteral("233%1").arg(i),
+                              QStringLiteral("99999%1").arg(i), QStringLiteral("88888%1").arg(i));
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla2 SET [MyCall]=? WHERE [id]=?"), {propia, id}));
+    }
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
     auto revisa = [&](const char *donde) {
-        Escribe(f->Corresponsal, QStringLiteral("LU5AAA/P"));
+        Escribe(f->Corresponsal, senal);
         QApplication::processEvents();
         QVERIFY2(f->Frame4->isVisible(), donde);
         QTreeWidget *d = f->ListView1;
@@ -809,6 +829,9 @@ void PruebaVentanaConcurso::columnasMuestranTodo()
             QVERIFY2(d->header()->sectionViewportPosition(c) + d->columnWidth(c) <= vista.width(), donde);
         QCOMPARE(CeldasCortadas(d).join(QStringLiteral(", ")), QString());
         QCOMPARE(CeldasCortadas(f->ListView2).join(QStringLiteral(", ")), QString());
+        // Calls of everyday length keep the panel's type as designed, the log list's.
+        if (senal.size() + propia.size() <= 18)
+            QCOMPARE(d->font().pointSizeF(), f->ListView2->font().pointSizeF());
     };
     revisa("tamaño de diseño");
     const int anchoCorresponsal = f->ListView2->columnWidth(9);

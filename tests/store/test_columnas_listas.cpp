@@ -13,6 +13,7 @@
 #include "store/indicativos.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QtTest>
@@ -21,10 +22,17 @@ using namespace prueba;
 
 namespace {
 
-// Real calls (portable, maritime mobile, a DXpedition's), every province the
-// suffixes give, frequencies up to 23 cm, seven-digit serials.
-const QStringList kIndicativos = {QStringLiteral("LU1ABC"),    QStringLiteral("LU8DXW/P"), QStringLiteral("AY0ZZZ"),
-                                  QStringLiteral("LW9WWW/MM"), QStringLiteral("L21WMW"),   QStringLiteral("CE0Y/LU1ZZZ")};
+// Real calls (portable, maritime mobile, DXpeditions', one as long as the call
+// box takes: 15 characters), every province the suffixes give, frequencies up
+// to 23 cm, seven-digit serials.
+const QString kMasLargo = QStringLiteral("VP2M/WW1WWW/QRP");
+// The contest's call box takes 12.
+const QString kMasLargoConcurso = QStringLiteral("XE1/WW1WWW/M");
+const QStringList kIndicativos = {QStringLiteral("LU1ABC"),      QStringLiteral("LU8DXW/P"),
+                                  QStringLiteral("AY0ZZZ"),      QStringLiteral("LW9WWW/MM"),
+                                  QStringLiteral("L21WMW"),      QStringLiteral("CE0Y/LU1ZZZ"),
+                                  QStringLiteral("XE1/WW1WWW"),  QStringLiteral("VP8/LU1ZZZ/MM"),
+                                  kMasLargo};
 const QStringList kFrecuencias = {QStringLiteral("1.840"), QStringLiteral("7.100"), QStringLiteral("144.390"),
                                   QStringLiteral("1296.000"), QStringLiteral("28.495")};
 const QStringList kSeries = {QStringLiteral("1000000"), QStringLiteral("9999999"), QStringLiteral("8888888")};
@@ -190,21 +198,36 @@ void PruebaColumnasListas::listasDelConcurso()
     EntornoPrueba e;
     FijaTamanoPantalla(pantalla);
     Cabecera(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
-    for (int i = 0; i < 6; ++i)
+    // Every call once, and the longest the contest takes on two modes of the band, three times.
+    QStringList senales = kIndicativos;
+    senales << kMasLargoConcurso << kMasLargoConcurso << kMasLargoConcurso;
+    for (int i = 0; i < senales.size(); ++i)
         QSO(QStringLiteral("Maratón"), i % 2 ? QStringLiteral("CW") : QStringLiteral("SSB"), QStringLiteral("160m"),
-            i < 3 ? QStringLiteral("CE0Y/LU1ZZZ") : kIndicativos.at(i), QStringLiteral("20240228"),
-            QStringLiteral("23%1").arg(50 + i), kSeries.at(i % kSeries.size()), kSeries.at((i + 1) % kSeries.size()));
+            senales.at(i), QStringLiteral("20240228"), QStringLiteral("23%1").arg(40 + i), kSeries.at(i % kSeries.size()),
+            kSeries.at((i + 1) % kSeries.size()));
+    {
+        // Worked from a station whose own call is as long as its box takes.
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla2 SET [MyCall]=? WHERE [Estacion]=?"), {kMasLargo, kMasLargoConcurso}));
+    }
     Form4 *f = AbreConcurso(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QApplication::processEvents();
-    QCOMPARE(f->ListView2->topLevelItemCount(), 6);
+    QCOMPARE(f->ListView2->topLevelItemCount(), senales.size());
     QCOMPARE(CeldasCortadas(f->ListView2).join(QStringLiteral(", ")), QString());
-    // The duplicate panel of a call worked on two modes of the band.
+    // The duplicate panel of the longest call the contest's call box takes:
+    // every column in view, none cut.
     f->Corresponsal->setFocus();
-    Teclea(f->Corresponsal, QStringLiteral("CE0Y/LU1ZZZ"));
+    Teclea(f->Corresponsal, kMasLargoConcurso);
     QApplication::processEvents();
+    QTreeView *panel = f->ListView1;
+    QVERIFY(panel->isVisible());
     QVERIFY(f->ListView1->topLevelItemCount() > 0);
-    QCOMPARE(CeldasCortadas(f->ListView1).join(QStringLiteral(", ")), QString());
+    QCOMPARE(CeldasCortadas(panel).join(QStringLiteral(", ")), QString());
+    QVERIFY(!panel->horizontalScrollBar()->isVisible());
+    QVERIFY2(panel->header()->length() <= panel->viewport()->width(),
+             qPrintable(QStringLiteral("%1 de %2").arg(panel->header()->length()).arg(panel->viewport()->width())));
 }
 
 QTEST_MAIN(PruebaColumnasListas)
