@@ -7,6 +7,7 @@
 #include "contest_output/cabrillo.h"
 #include "contest_output/form13.h"
 #include "contest_output/salida_concurso.h"
+#include "main/form1.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
@@ -92,6 +93,10 @@ int main(int argc, char **argv)
     if (!llenaBase(dir.path()))
         return 1;
     ReiniciaGlobales();
+    // The import pumps window events; the main window's first-start timer would
+    // open the settings dialog in the middle of it, as it never does in a
+    // program that started long before.
+    form1()->Timer2->stop();
     VersionPrograma = QStringLiteral("2.1.27");
     LogEnUso = QStringLiteral("Principal");
     std::printf("Concurso de %d QSOs en una base con %d QSOs generales:\n", kConcurso, kGeneral);
