@@ -5,6 +5,7 @@
 #include "contest/form20.h"
 #include "contest/manipulador.h"
 #include "platform/controles.h"
+#include "support/audio.h"
 #include "support/rotulos.h"
 #include "platform/reloj.h"
 
@@ -472,19 +473,7 @@ void PruebaVentanaConcurso::cqDeVozConElReproductorReal()
     EntornoPrueba e;
     FijaFabricaReproductores({});
     const int ms = 600;
-    QByteArray wav;
-    {
-        const quint32 datos = quint32(8 * ms * 2);
-        QDataStream s(&wav, QIODevice::WriteOnly);
-        s.setByteOrder(QDataStream::LittleEndian);
-        s.writeRawData("RIFF", 4);
-        s << quint32(36 + datos);
-        s.writeRawData("WAVEfmt ", 8);
-        s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-        s.writeRawData("data", 4);
-        s << datos;
-        wav.append(QByteArray(int(datos), '\0'));
-    }
+    const QByteArray wav = WavDeSilencio(ms);
     e.escribe(QStringLiteral("cq con ñ.wav"), wav);
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));

@@ -2,7 +2,7 @@
 // at once, saying why, and touches nothing; every QSO the first one says it
 // stored is in the file afterwards, whatever the second one did.
 #include "support/entorno.h"
-#include "store/base_antigua.h"
+#include "store/base_antigua_prueba.h"
 
 #include "main/form1.h"
 #include "main/programa.h"
@@ -55,18 +55,14 @@ QByteArray configuracion()
 // start upgrades it.
 void creaBaseAntigua(const QString &ruta, int qsos)
 {
-    QFile::remove(ruta);
-    Base b;
-    QVERIFY(b.crea(ruta));
-    for (const QString &s : SentenciasEsquemaAntiguo())
-        QVERIFY2(b.ejecuta(s), qPrintable(s));
-    QVERIFY(b.ejecuta(QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
-                          "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
-                          "[Nombre Log], [Frecuencia]) SELECT 'SSB', '40m', 'LU1ABC', 'LU' || (1 + i % 9) || 'AA', "
-                          "date('2015-01-01', '+' || (i / 50) || ' days'), time(i * 97 % 86400, 'unixepoch'), '59', '59', "
-                          "'Señal de José ' || i, CASE i % 2 WHEN 0 THEN 'Año 2024' ELSE 'AÑO 2024' END, '7.100' FROM n"),
-                      {qsos}));
+    CreaBaseAntiguaCon(ruta,
+                       QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                           "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
+                           "[Nombre Log], [Frecuencia]) SELECT 'SSB', '40m', 'LU1ABC', 'LU' || (1 + i % 9) || 'AA', "
+                           "date('2015-01-01', '+' || (i / 50) || ' days'), time(i * 97 % 86400, 'unixepoch'), '59', '59', "
+                           "'Señal de José ' || i, CASE i % 2 WHEN 0 THEN 'Año 2024' ELSE 'AÑO 2024' END, '7.100' FROM n"),
+                       {qsos});
 }
 
 // The calls stored in Tabla1 of the file, read by SQLite alone.

@@ -1,5 +1,6 @@
 // The real audio player (Qt Multimedia over GStreamer): a machine without the
 // GStreamer plug-ins gets a message and no crash.
+#include "support/audio.h"
 #include "support/entorno.h"
 #include "support/proceso_hijo.h"
 
@@ -7,27 +8,6 @@
 
 #include <QtTest>
 #include <cstdlib>
-
-namespace {
-
-// A WAV file of `ms` milliseconds of silence, 8 kHz, 16-bit mono.
-QByteArray Wav(int ms)
-{
-    const quint32 datos = quint32(8 * ms * 2);
-    QByteArray w;
-    QDataStream s(&w, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + datos);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << datos;
-    w.append(QByteArray(int(datos), '\0'));
-    return w;
-}
-
-} // namespace
 
 class TestReproductor : public QObject {
     Q_OBJECT
@@ -45,7 +25,7 @@ private slots:
     {
         QFETCH(QString, complementos);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq.wav"), Wav(300));
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(300));
         QDir(e.carpeta()).mkdir(QStringLiteral("vacia"));
         const QString vacia = e.ruta(QStringLiteral("vacia"));
         QString sistema = vacia;

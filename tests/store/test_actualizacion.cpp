@@ -4,7 +4,7 @@
 // written, with rows another tool added.
 #include "support/entorno.h"
 #include "support/proceso_hijo.h"
-#include "base_antigua.h"
+#include "base_antigua_prueba.h"
 
 #include "exchange/form6.h"
 #include "main/form1.h"
@@ -41,16 +41,12 @@ namespace {
 
 void creaBaseAntigua(const QString &ruta)
 {
-    QFile::remove(ruta);
-    Base b;
-    QVERIFY(b.crea(ruta));
-    for (const QString &s : SentenciasEsquemaAntiguo())
-        QVERIFY2(b.ejecuta(s), qPrintable(s));
-    QVERIFY(b.ejecuta(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
-        "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Obs], [Nombre Log]) "
-        "SELECT 'CW', '20m', 'LU1ABC', 'LU' || (1 + i % 9) || 'ZZ', date('2016-01-01', '+' || (i / 20) || ' days'), "
-        "'12:00:00', 'Córdoba ' || i, 'Año' FROM n")));
+    CreaBaseAntiguaCon(ruta,
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+                                      "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Obs], "
+                                      "[Nombre Log]) SELECT 'CW', '20m', 'LU1ABC', 'LU' || (1 + i % 9) || 'ZZ', "
+                                      "date('2016-01-01', '+' || (i / 20) || ' days'), '12:00:00', 'Córdoba ' || i, 'Año' "
+                                      "FROM n"));
 }
 
 QStringList estaciones(const QString &ruta, const QString &donde)
