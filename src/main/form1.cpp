@@ -61,6 +61,24 @@ QTimer *temporizador(QObject *padre, const char *nombre, int ms, bool activo)
     return t;
 }
 
+// Starts `t` again after a wait that held it; a tick that fell due during the
+// wait comes at once, and the later ones at its own interval.
+void ReanudaTemporizador(QTimer *t, bool vencido)
+{
+    if (!vencido) {
+        t->start();
+        return;
+    }
+    const int intervalo = t->interval();
+    t->setInterval(0);
+    auto una = std::make_shared<QMetaObject::Connection>();
+    *una = QObject::connect(t, &QTimer::timeout, t, [t, intervalo, una] {
+        QObject::disconnect(*una);
+        t->setInterval(intervalo);
+    });
+    t->start();
+}
+
 // Checkpoints of the start-up, rewritten at every start.
 class Traza {
 public:
@@ -436,10 +454,15 @@ void Form1::Form_Load()
     // 21: the database probe; a database that cannot be opened ends the program.
     // An upgrade shows its progress; the timers wait for it, since the log
     // cannot be read before it ends.
-    QList<QTimer *> activos;
+    // A timer that fell due during a long probe (the log's first page, 900 ms
+    // after load, behind an upgrade) fires as soon as the probe ends, not a
+    // whole interval later.
+    QList<QPair<QTimer *, int>> activos;
+    QElapsedTimer sondeo;
+    sondeo.start();
     for (QTimer *t : {Timer1, Timer2, Timer3, Timer7})
         if (t->isActive()) {
-            activos << t;
+            activos.append({t, t->remainingTime()});
             t->stop();
         }
     // A small log is upgraded in a blink: the window shows only once the
@@ -478,8 +501,8 @@ void Form1::Form_Load()
         TerminaPrograma();
         return;
     }
-    for (QTimer *t : std::as_const(activos))
-        t->start();
+    for (const auto &[t, resto] : std::as_const(activos))
+        ReanudaTemporizador(t, sondeo.elapsed() >= resto);
     if (!sinActualizar.isEmpty())
         MsgBox(sinActualizar, Botones::Ok, Icono::Critico);
 }

@@ -607,9 +607,20 @@ QStringList SqlAgregaClaveLog(const QString &tabla)
             e = QStringLiteral("replace(%1,'%2','%3')").arg(e, pares.at(i).first, pares.at(i).second);
             mayusculas += pares.at(i).first;
         }
+        // Runs of capitals as ranges: GLOB tries every member of its set at
+        // every letter of the name, and the upgrade does so for each stored QSO.
+        QString conjunto;
+        for (int i = 0; i < mayusculas.size();) {
+            int j = i;
+            while (j + 1 < mayusculas.size() && mayusculas.at(j + 1).unicode() == mayusculas.at(j).unicode() + 1)
+                ++j;
+            conjunto += j - i >= 2 ? QStringLiteral("%1-%2").arg(mayusculas.at(i), mayusculas.at(j))
+                                   : mayusculas.mid(i, j - i + 1);
+            i = j + 1;
+        }
         r << QStringLiteral("ALTER TABLE [%1] ADD [%2] TEXT COLLATE NOCASE GENERATED ALWAYS AS "
                             "(CASE WHEN %3 GLOB '*[%5]*' THEN %4 ELSE %3 END) VIRTUAL")
-                 .arg(tabla, nombres[etapa], columnas[etapa], e, mayusculas);
+                 .arg(tabla, nombres[etapa], columnas[etapa], e, conjunto);
     }
     return r;
 }

@@ -258,13 +258,19 @@ void AseguraCuentasPorFecha(Base &base)
                                         "[nivel] INTEGER NOT NULL, [clave] TEXT NOT NULL, [n] INTEGER NOT NULL, "
                                         "PRIMARY KEY ([QVLog], [nivel], [clave])) WITHOUT ROWID")
                              .arg(nombreColacion));
-    const char *const prefijos[3] = {"substr([Fecha], 1, 4)", "substr([Fecha], 1, 7)", "[Fecha]"};
-    for (int nivel = 0; nivel < 3 && ok; ++nivel)
+    // The log is read once, in the order of its list index, for the dates;
+    // the months and the years add up those few rows.
+    ok = ok
+         && base.ejecuta(QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) "
+                                        "SELECT [QVLog], 2, [Fecha], count(*) FROM Tabla1 WHERE %1 "
+                                        "GROUP BY [QVLog], [Fecha]")
+                             .arg(condicionAlta));
+    for (int nivel = 1; nivel >= 0 && ok; --nivel)
         ok = base.ejecuta(QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) "
-                                         "SELECT [QVLog], %1, %2, count(*) FROM Tabla1 WHERE %3 "
-                                         "GROUP BY [QVLog], %2")
+                                         "SELECT [QVLog], %1, substr([clave], 1, %2), sum([n]) FROM QVCuentaFecha "
+                                         "WHERE [nivel] = 2 GROUP BY [QVLog], substr([clave], 1, %2)")
                               .arg(nivel)
-                              .arg(QLatin1String(prefijos[nivel]), condicionAlta));
+                              .arg(nivel == 0 ? 4 : 7));
     const QString suma = QStringLiteral("INSERT INTO QVCuentaFecha ([QVLog], [nivel], [clave], [n]) VALUES %1 "
                                         "ON CONFLICT DO UPDATE SET [n] = [n] + 1; ")
                              .arg(nivelesDe(QStringLiteral("NEW")));
@@ -617,10 +623,40 @@ struct FalloCopia {
     int sistema = 0;  // errno of a write the system refused
 };
 
+// Where SQLite writes the files of a sort that outgrows its cache: the first
+// of these folders that is there and can be written (sqlite.org/tempfiles.html).
+QByteArray carpetaTemporalDeSqlite()
+{
+    for (const QByteArray &c : {qgetenv("SQLITE_TMPDIR"), qgetenv("TMPDIR"), QByteArray("/var/tmp"),
+                                QByteArray("/usr/tmp"), QByteArray("/tmp"), QByteArray(".")}) {
+        struct stat st {};
+        if (!c.isEmpty() && ::stat(c.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && ::access(c.constData(), W_OK | X_OK) == 0)
+            return c;
+    }
+    return {};
+}
+
+// Whether the indexes of an upgrade needing `estimado` bytes in `carpeta` may
+// sort in files: the room that the upgrade asked of its folder does not count
+// them, so their own folder must hold as much again.
+bool hayLugarParaOrdenar(const QString &carpeta, qint64 estimado)
+{
+    const QByteArray temporal = carpetaTemporalDeSqlite();
+    struct statvfs disco {};
+    if (temporal.isEmpty() || ::statvfs(temporal.constData(), &disco) != 0)
+        return false;
+    struct stat a {}, b {};
+    const bool mismoDisco = ::stat(temporal.constData(), &a) == 0
+                            && ::stat(QFile::encodeName(carpeta).constData(), &b) == 0 && a.st_dev == b.st_dev;
+    return qint64(disco.f_bavail) * qint64(disco.f_frsize) >= (mismoDisco ? 2 : 1) * estimado;
+}
+
 // The new file made from the old one, from its first row to its rename over
 // base0.mdb. Runs on its own thread with its own connections; the caller holds
 // the old file's lock meanwhile. `porcentaje` follows the work.
-bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagina, Pasos &pasos, FalloCopia *fallo)
+bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagina, bool ordenEnArchivos, Pasos &pasos,
+                      FalloCopia *fallo)
 {
     auto descarta = [&](int numero, const QString &texto, int sistema) {
         QFile::remove(temporal);
@@ -640,8 +676,16 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
         nueva.ejecuta(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         nueva.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
         nueva.ejecuta(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        // The indexes' sorts may use a few more cores.
+        // The indexes' sorts may use a few more cores. They do so only when a
+        // sort spills out of the cache: with the connection's large cache each
+        // index was one sort on one core, and the upgrade took twice as long.
+        // The copy reads each page once, so SQLite's own small cache loses
+        // nothing there. The spilled runs go to files where there is room
+        // for them; in memory they are slower.
         nueva.ejecuta(QStringLiteral("PRAGMA threads=4"));
+        nueva.ejecuta(QStringLiteral("PRAGMA cache_size=-2000"));
+        nueva.ejecuta(ordenEnArchivos ? QStringLiteral("PRAGMA temp_store=FILE")
+                                      : QStringLiteral("PRAGMA temp_store=MEMORY"));
         bool ok = nueva.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
         nueva.ejecuta(QStringLiteral("PRAGMA viejo.mmap_size=1073741824"));
         QList<QPair<QString, QString>> tablas;
@@ -835,6 +879,7 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
             return falla(SQLITE_CANTOPEN, CausaEnCastellano(t.errorString()));
         temporal = t.fileName();
     }
+    const bool ordenEnArchivos = hayLugarParaOrdenar(carpeta, estimado);
     // The long work runs on a thread of its own; this one keeps the window
     // painting and answering, and holds the old file's lock until the new
     // file has taken its place.
@@ -842,7 +887,7 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     FalloCopia fallo;
     bool hecha = false;
     std::thread hilo([&] {
-        hecha = copiaActualizada(ruta, temporal, pagina, pasos, &fallo);
+        hecha = copiaActualizada(ruta, temporal, pagina, ordenEnArchivos, pasos, &fallo);
         pasos.termina();
     });
     const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();

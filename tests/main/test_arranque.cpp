@@ -28,6 +28,7 @@ class PruebaArranque : public QObject {
 private slots:
     void arranqueConBaseBloqueadaOfreceReintentar_data();
     void arranqueConBaseBloqueadaOfreceReintentar();
+    void esperaLargaListaElLogAlTerminar();
     void primerArranqueCancelarTermina();
     void primerArranqueGuardarEscribeConfiguracion();
     void primerArranqueTomaLaZonaDelSistema_data();
@@ -108,6 +109,22 @@ void agregaQsos(const QString &log, int n, int desdeMinuto = 0)
     }
     QVERIFY(b.confirmaTransaccion());
 }
+// Another program, the sqlite3 shell, holding `ruta` locked until it is told
+// "COMMIT;".
+bool tomaLaBase(QProcess &otro, const QString &ruta)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        return false;
+    otro.start(shell, {ruta});
+    if (!otro.waitForStarted(10000))
+        return false;
+    otro.write("BEGIN EXCLUSIVE;\nSELECT 'tomada';\n");
+    QByteArray salida;
+    while (!salida.contains("tomada") && otro.waitForReadyRead(10000))
+        salida += otro.readAllStandardOutput();
+    return salida.contains("tomada");
+}
 } // namespace
 
 void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar_data()
@@ -123,19 +140,12 @@ void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar_data()
 void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar()
 {
     QFETCH(bool, reintenta);
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell is missing (scripts/instala.sh installs it)");
     EntornoPrueba e;
     e.escribe(QStringLiteral("config.ini"), kConfig);
     agregaQsos(QStringLiteral("Mi Log"), 3);
     QProcess otro;
-    otro.start(shell, {e.ruta(QStringLiteral("base0.mdb"))});
-    QVERIFY(otro.waitForStarted(10000));
-    otro.write("BEGIN EXCLUSIVE;\nSELECT 'tomada';\n");
-    QByteArray salida;
-    while (!salida.contains("tomada") && otro.waitForReadyRead(10000))
-        salida += otro.readAllStandardOutput();
-    QVERIFY(salida.contains("tomada"));
+    QVERIFY2(tomaLaBase(otro, e.ruta(QStringLiteral("base0.mdb"))),
+             "the sqlite3 shell (scripts/instala.sh installs it) did not lock base0.mdb");
     e.guion.respuestas = {reintenta ? RespSi : RespNo};
     // Esc as soon as the wait shows its notice, however long the start took to
     // get there. The other program lets go only once the second try waits in
@@ -178,6 +188,37 @@ void PruebaArranque::arranqueConBaseBloqueadaOfreceReintentar()
         QCOMPARE(f->Label6->text(), QStringLiteral("Log: Mi Log, con 3 QSOs"));
     }
     QCOMPARE(soltada, reintenta);
+    otro.closeWriteChannel();
+    QVERIFY(otro.waitForFinished(10000));
+}
+
+// The log's first page is due 900 ms after load; a start that waited longer
+// for the database (a lock here, an upgrade on a first start) lists it as
+// soon as the wait ends, not 900 ms later.
+void PruebaArranque::esperaLargaListaElLogAlTerminar()
+{
+    // An Esc given to an earlier wait holds until the event loop turns.
+    QTest::qWait(1);
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("config.ini"), kConfig);
+    agregaQsos(QStringLiteral("Mi Log"), 3);
+    QProcess otro;
+    QVERIFY2(tomaLaBase(otro, e.ruta(QStringLiteral("base0.mdb"))),
+             "the sqlite3 shell (scripts/instala.sh installs it) did not lock base0.mdb");
+    QTimer::singleShot(1500, [&] { otro.write("COMMIT;\n"); });
+    Form1::ArranqueAutomatico = true;
+    QElapsedTimer reloj;
+    reloj.start();
+    Form1 *f = form1();
+    QVERIFY2(reloj.elapsed() >= 1000, qPrintable(QString::number(reloj.elapsed())));
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QVERIFY(f->Timer2->isActive());
+    QCOMPARE(f->Timer2->remainingTime(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f->Label6->text(), QStringLiteral("Log: Mi Log, con 3 QSOs"), 10000);
+    QVERIFY(!f->Timer2->isActive());
+    QCOMPARE(f->Timer2->interval(), 900);
+    // The clock keeps its own second.
+    QCOMPARE(f->Timer1->interval(), 1000);
     otro.closeWriteChannel();
     QVERIFY(otro.waitForFinished(10000));
 }

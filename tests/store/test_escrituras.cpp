@@ -118,6 +118,7 @@ private slots:
     void actualizaQSOEscribeLoQueCambia_data();
     void actualizaQSOEscribeLoQueCambia();
     void actualizaQSOSinBaseAvisa();
+    void cuentasPorFechaHechasComoSeCuentan();
 };
 
 void PruebaEscrituras::agregaQSOGuardaCadaColumna()
@@ -457,6 +458,43 @@ void PruebaEscrituras::actualizaQSOSinBaseAvisa()
     QVERIFY(!ActualizaQSO({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("1"), {}, {}, {},
                           {}));
     QCOMPARE(v.e.guion.mostrados.size(), 1);
+}
+
+// The counts made from a whole log at once (an upgrade, a file whose triggers
+// were lost) equal a count of its rows at every level, over logs whose names
+// differ only in case or accents, dates short or empty, and header rows.
+void PruebaEscrituras::cuentasPorFechaHechasComoSeCuentan()
+{
+    Ventana v;
+    const QStringList logs = {QStringLiteral("General"), QStringLiteral("Año 2024"), QStringLiteral("AÑO 2024"),
+                              QStringLiteral("año 2024"), QStringLiteral("Ñandú 🦤")};
+    const QStringList fechas = {QStringLiteral("2024-03-15"), QStringLiteral("2024-03-16"), QStringLiteral("2024-04-01"),
+                                QStringLiteral("2023-12-31"), QStringLiteral("2024"),       QStringLiteral("2024-0"),
+                                QString(""),                  QStringLiteral("15/03/2024")};
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.empiezaTransaccion());
+        int n = 0;
+        for (const QString &log : logs)
+            for (int i = 0; i < fechas.size() * 3; ++i, ++n)
+                QVERIFY(b.ejecuta(QStringLiteral("INSERT INTO Tabla1 ([Modo], [Estacion], [Fecha], [Hora], [Nombre Log]) "
+                                                 "VALUES (?, ?, ?, '10:00:00', ?)"),
+                                  {n % 7 == 0 ? QString("") : QStringLiteral("CW"), QStringLiteral("LU%1X").arg(n),
+                                   fechas.at((n * 5) % fechas.size()), log}));
+        QVERIFY(b.confirmaTransaccion());
+        for (const char *s : {"DROP TRIGGER qv_t1f_agrega", "DROP TRIGGER qv_t1f_borra", "DROP TRIGGER qv_t1f_sale",
+                              "DROP TRIGGER qv_t1f_entra", "DROP TABLE QVCuentaFecha"})
+            QVERIFY(b.ejecuta(QString::fromLatin1(s)));
+        AseguraCuentasPorFecha(b);
+        QCOMPARE(sqlUno(QStringLiteral("SELECT count(*) FROM QVCuentaFecha"), {}) != QLatin1String("0"), true);
+    }
+    for (const QString &log : logs)
+        QVERIFY2(cuentasDiscrepantes(log).isEmpty(), qPrintable(log + QStringLiteral(": ") + cuentasDiscrepantes(log)));
+    // And the triggers are back: a QSO added later is counted too.
+    QVERIFY(agrega(QStringLiteral("LU1ABC"), QString()));
+    const QString general = cuentasDiscrepantes(QStringLiteral("General"));
+    QVERIFY2(general.isEmpty(), qPrintable(general));
 }
 
 QTEST_MAIN(PruebaEscrituras)

@@ -197,6 +197,20 @@ void PruebaEsquema::pliegueIgualEnSqliteYEnElPrograma_data()
     QTest::newRow("fuera de windows-1252 queda") << "ŁŹ ΩΜΈΓΑ" << "ŁŹ ΩΜΈΓΑ";
     QTest::newRow("minusculas quedan") << "año ß ÿ" << "año ß ÿ";
     QTest::newRow("control") << "a\tÑ" << "a\tñ";
+    // Each letter alone in a name with nothing else to fold: a set in the
+    // column's test that leaves a letter out, or takes in a neighbour, shows here.
+    QList<char16_t> letras;
+    for (char16_t c = 0xBF; c <= 0xE0; ++c)
+        letras << c;
+    // Only the capitals of Windows-1252 fold; Ő, Ş, Ŷ, Ż beside them do not.
+    const QList<char16_t> restoDe1252 = {0x152, 0x160, 0x178, 0x17D};
+    letras << 0x150 << 0x152 << 0x153 << 0x15E << 0x160 << 0x161 << 0x176 << 0x178 << 0x17B << 0x17D << 0x17E;
+    for (const char16_t c : std::as_const(letras)) {
+        const QChar letra(c);
+        const bool seDobla = letra.isUpper() && (c <= 0xDE || restoDe1252.contains(c));
+        QTest::addRow("U+%04X", unsigned(c)) << QStringLiteral("%1 año").arg(letra)
+                                             << QStringLiteral("%1 año").arg(seDobla ? letra.toLower() : letra);
+    }
 }
 
 // The generated column is computed by whatever tool writes the row, and the
