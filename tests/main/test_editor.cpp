@@ -929,6 +929,10 @@ void PruebaEditor::enterEnGuardarConFocoGuarda()
     v.carga();
     v.selecciona(id);
     QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        // Keys reach the window the operator sees in front; a busy machine
+        // shows it before it makes it the active one.
+        ed->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed));
         ed->Text8->setFocus();
         QTest::keyClicks(ed->Text8, QStringLiteral("Buen QSO"));
         QTest::keyClick(ed->Text8, Qt::Key_Return);
