@@ -5,7 +5,9 @@
 // after, and the time of a second start that finds nothing to do.
 // Then the same on a real (virtual) display: the program started as a process
 // of its own on an X server (Xvfb), from its start to the first painted page,
-// with the longest pause of the progress window meanwhile.
+// with the longest pause of the progress window meanwhile. The earlier log is
+// flushed and dropped from memory before each first start, as a log written
+// long ago would be.
 #include "entregados.h"
 #include "store/base_antigua.h"
 
@@ -27,6 +29,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +99,18 @@ double arranca(int *filas)
     return ms;
 }
 
+// An operator's log was written long before the new version starts: its
+// pages are on the disk, and not in memory, as after a restart of the computer.
+void comoEnElDisco(const QString &ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 Cifras mide(int qsos)
 {
     QTemporaryDir dir;
@@ -113,6 +129,7 @@ Cifras mide(int qsos)
     Cifras c;
     if (!creaBaseAntigua(ruta, qsos))
         return c;
+    comoEnElDisco(ruta);
     c.antes = QFileInfo(ruta).size();
     c.primeraPagina = arranca(&c.filas);
     c.despues = QFileInfo(ruta).size();
@@ -253,6 +270,8 @@ void midePantalla(int qsos)
     for (int vez = 0; vez < 2; ++vez) {
         if (vez == 0 && !creaBaseAntigua(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")), qsos))
             return;
+        if (vez == 0)
+            comoEnElDisco(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")));
         const QString cargaAntes = carga();
         QProcess p;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
