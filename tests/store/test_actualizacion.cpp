@@ -33,6 +33,7 @@ private slots:
     void archivoPuestoEnSuLugarNoSeCopia();
     void archivoNuevoSinSyncNoReemplaza_data();
     void archivoNuevoSinSyncNoReemplaza();
+    void ordenaSinLugarEnLaCarpetaTemporal();
     void baseEntregadaEnCarpetaSoloLectura_data();
     void baseEntregadaEnCarpetaSoloLectura();
 };
@@ -164,6 +165,33 @@ void PruebaActualizacion::archivoNuevoSinSyncNoReemplaza()
     }
     QCOMPARE(dicho, CausaEnCastellano(EIO));
     QVERIFY(e.lee(QStringLiteral("base0.mdb")) == antes);
+}
+
+// The indexes of a large log sort in files of SQLite's temporary folder only
+// when it has room for them; a folder that reports none (as /proc does, though
+// root may write it) leaves the sorts in memory and the upgrade goes through.
+void PruebaActualizacion::ordenaSinLugarEnLaCarpetaTemporal()
+{
+    EntornoPrueba e;
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    // Enough rows for each index to outgrow the sort's memory and spill.
+    CreaBaseAntiguaCon(ruta,
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 80000) "
+                                      "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [Obs], "
+                                      "[Nombre Log]) SELECT 'SSB', '40m', 'LU1ABC', 'LU' || (i * 7919 % 80000) || 'ZZ', "
+                                      "date('2016-01-01', '+' || (i / 20) || ' days'), '12:00:00', 'Ñandú ' || i, 'Año' "
+                                      "FROM n"));
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("SQLITE_TMPDIR"), QStringLiteral("/proc"));
+    entorno.insert(QStringLiteral("QUENARIX_CARPETA"), e.carpeta());
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--actualiza")});
+    QVERIFY(hijo.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(hijo.readAllStandardOutput()), QStringLiteral("actualizada"));
+    QCOMPARE(estaciones(ruta, QStringLiteral("[Modo]='SSB'")).size(), 80000);
+    QCOMPARE(estaciones(ruta, QStringLiteral("[QVLog]='año' AND [Estacion]='LU7919ZZ'")),
+             QStringList{QStringLiteral("LU7919ZZ")});
 }
 
 void PruebaActualizacion::baseEntregadaEnCarpetaSoloLectura_data()
