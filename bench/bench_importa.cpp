@@ -163,6 +163,32 @@ void reiniciaPico()
         f.write("5");
 }
 
+// One read of `ruta` as the import reads it: its outcome, its seconds, and
+// the memory (kB) before it and at its peak.
+struct LecturaMedida {
+    LecturaImportacion r;
+    ArchivoADIFLeido leido;
+    double s = 0;
+    long long antes = 0, pico = 0;
+};
+
+LecturaMedida leeMidiendo(const QString &ruta)
+{
+    LecturaMedida m;
+    // Freed memory goes back to the system first, so that what the reading
+    // takes shows in the peak.
+    malloc_trim(0);
+    reiniciaPico();
+    m.antes = memoriaKB("VmRSS:");
+    QElapsedTimer reloj;
+    reloj.start();
+    QString causa;
+    m.r = LeeArchivoImportacion(ruta, &m.leido, {}, &causa);
+    m.s = reloj.nsecsElapsed() / 1e9;
+    m.pico = memoriaKB("VmHWM:");
+    return m;
+}
+
 // kImportados records as another logger writes them; the first kDuplicados
 // repeat logged QSOs 3 minutes later, the rest are new stations.
 QByteArray archivoADIF(int registros = kImportados)
@@ -308,13 +334,7 @@ int main(int argc, char **argv)
         }
         const qint64 bytes = grande.size();
         grande = QByteArray();
-        reiniciaPico();
-        const long long antes = memoriaKB("VmRSS:");
-        reloj.start();
-        ArchivoADIFLeido nada;
-        const LecturaImportacion r = LeeArchivoImportacion(ruta, &nada, {}, &causa);
-        const double s = reloj.nsecsElapsed() / 1e9;
-        const long long pico = memoriaKB("VmHWM:");
+        const auto [r, nada, s, antes, pico] = leeMidiendo(ruta);
         std::printf("\nArchivo de %d registros (%.1f MB): %s en %.3f s; memoria %+.1f MB sobre la de antes "
                     "(%.2f veces el archivo, debe ser < 4)\n",
                     registros, bytes / 1e6, r == LecturaImportacion::Excede ? "rechazado" : "NO RECHAZADO", s,
@@ -342,16 +362,7 @@ int main(int argc, char **argv)
                     f.write(mega);
                 f.write("<EOR><CALL:5>LU2BB<EOR>\r\n");
             }
-            // Freed memory goes back to the system first, so that what the
-            // reading takes shows in the peak.
-            malloc_trim(0);
-            reiniciaPico();
-            const long long antes = memoriaKB("VmRSS:");
-            reloj.start();
-            ArchivoADIFLeido leido;
-            const LecturaImportacion r = LeeArchivoImportacion(ruta, &leido, {}, &causa);
-            const double s = reloj.nsecsElapsed() / 1e9;
-            const long long pico = memoriaKB("VmHWM:");
+            const auto [r, leido, s, antes, pico] = leeMidiendo(ruta);
             std::printf("  %-22s %4d MB: %s en %7.3f s, %6.1f ms/MB; memoria %+7.2f MB (%.2f trozos, debe ser < 4)\n",
                         nombre, megas, r == LecturaImportacion::Leida ? "leído" : "NO LEÍDO", s, s * 1000 / megas,
                         (pico - antes) / 1024.0, (pico - antes) * 1024.0 / kTrozoLecturaImportacion);
@@ -399,14 +410,7 @@ int main(int argc, char **argv)
                 bloque += "<EOR><CALL:5>LU2BB<EOR>\r\n";
                 bytes += f.write(bloque);
             }
-            malloc_trim(0);
-            reiniciaPico();
-            const long long antes = memoriaKB("VmRSS:");
-            reloj.start();
-            ArchivoADIFLeido leido;
-            const LecturaImportacion r = LeeArchivoImportacion(ruta, &leido, {}, &causa);
-            const double s = reloj.nsecsElapsed() / 1e9;
-            const long long pico = memoriaKB("VmHWM:");
+            const auto [r, leido, s, antes, pico] = leeMidiendo(ruta);
             const double megas = bytes / 1e6;
             std::printf("  %-20s %8d (%6.1f MB): %s en %7.3f s, %6.1f ms/MB; memoria %+7.2f MB (%.2f trozos)\n",
                         m.nombre, campos, megas,

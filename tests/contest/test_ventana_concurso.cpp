@@ -36,6 +36,20 @@ void Escribe(QLineEdit *caja, const QString &texto)
 
 const QString kDispositivo = QStringLiteral("/dev/ttyS0");
 
+// The voice call's settings: the file `wav`, push-to-talk on RTS of COM1
+// (kDispositivo); the line's record starts empty.
+Form2 *VozPorRtsDeCom1(const QString &wav)
+{
+    Form2 *a = form2();
+    a->Label6->setText(wav);
+    a->Puerto->vacia();
+    a->Puerto->agrega(QStringLiteral("COM1"));
+    a->Puerto->selecciona(QStringLiteral("COM1"));
+    a->RTS->setChecked(true);
+    Serie().limpia();
+    return a;
+}
+
 } // namespace
 
 class PruebaVentanaConcurso : public QObject {
@@ -428,13 +442,7 @@ void PruebaVentanaConcurso::cqDeVozConPTT()
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
-    Form2 *a = form2();
-    a->Label6->setText(e.ruta(QStringLiteral("cq.wav")));
-    a->Puerto->vacia();
-    a->Puerto->agrega(QStringLiteral("COM1"));
-    a->Puerto->selecciona(QStringLiteral("COM1"));
-    a->RTS->setChecked(true);
-    Serie().limpia();
+    Form2 *a = VozPorRtsDeCom1(e.ruta(QStringLiteral("cq.wav")));
     QVERIFY(!f->Label13->isHidden());
     Tecla(Qt::Key_F1);
     QVERIFY(!Reproductores().isEmpty());
@@ -478,13 +486,7 @@ void PruebaVentanaConcurso::cqDeVozConElReproductorReal()
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
-    Form2 *a = form2();
-    a->Label6->setText(e.ruta(QStringLiteral("cq con ñ.wav")));
-    a->Puerto->vacia();
-    a->Puerto->agrega(QStringLiteral("COM1"));
-    a->Puerto->selecciona(QStringLiteral("COM1"));
-    a->RTS->setChecked(true);
-    Serie().limpia();
+    VozPorRtsDeCom1(e.ruta(QStringLiteral("cq con ñ.wav")));
     QVERIFY(!f->Label13->isHidden());
     Tecla(Qt::Key_F1);
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.ultimo()));

@@ -1,33 +1,29 @@
 #include "support/entorno.h"
+#include "support/ventana_principal.h"
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
-#include "platform/reloj.h"
-#include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 #include "store/indicativos.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QTimeZone>
 #include <QtTest>
 
 namespace {
 
-Form1 *VentanaLista(const QDateTime &local)
+// The main window of VentanaPrincipal with the log "Prueba" and the station's
+// own call, operator and grid filled; null when asked to show and it never
+// became active.
+Form1 *VentanaLista(const QDateTime &local, bool mostrar = false)
 {
-    // The operator's wall clock in Argentina, whatever zone this computer keeps.
-    FijaRelojPrueba(QDateTime(local.date(), local.time(), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
-    Form1 *f = form1();
-    f->Timer1->stop();
-    f->Timer2->stop();
-    LogEnUso = QStringLiteral("Prueba");
-    form2()->Text3->setText(QStringLiteral("-3"));
-    f->Label2->setText(QStringLiteral("LU1AAA"));
-    f->Label3->setText(QStringLiteral("LU2BBB"));
-    f->Label8->setText(QStringLiteral("GF05TA"));
-    f->Timer1_Timer();
+    Form1 *f = VentanaPrincipal(mostrar, QStringLiteral("Prueba"), local);
+    if (f) {
+        f->Label2->setText(QStringLiteral("LU1AAA"));
+        f->Label3->setText(QStringLiteral("LU2BBB"));
+        f->Label8->setText(QStringLiteral("GF05TA"));
+    }
     return f;
 }
 
@@ -93,10 +89,8 @@ private slots:
 void PruebaGuardar::guardaConHoraDelReloj()
 {
     EntornoPrueba e;
-    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
-    f->show();
-    QApplication::setActiveWindow(f);
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
+    QVERIFY(f);
     Llena(f);
     f->Obs->setFocus();
     f->Command2->click();
@@ -199,10 +193,8 @@ void PruebaGuardar::botonRechazaLoQueEnterRechaza()
     QFETCH(QString, mensaje);
     QFETCH(QString, foco);
     EntornoPrueba e;
-    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
-    f->show();
-    QApplication::setActiveWindow(f);
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
+    QVERIFY(f);
     Llena(f, senal);
     f->RSR->setText(rsr);
     f->Obs->setFocus();
@@ -274,9 +266,6 @@ void PruebaGuardar::guardaEnModoSatelite()
     QCOMPARE(fila.value("Frecuencia"), QStringLiteral("145.550"));
 }
 
-QTEST_MAIN(PruebaGuardar)
-#include "test_guardar.moc"
-
 void PruebaGuardar::listaCerradaDevuelveElTecleo_data()
 {
     QTest::addColumn<QString>("lista");
@@ -300,10 +289,8 @@ void PruebaGuardar::listaCerradaDevuelveElTecleo()
     QFETCH(QString, cierre);
     QFETCH(QString, senal);
     EntornoPrueba e;
-    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
-    f->show();
-    QApplication::setActiveWindow(f);
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
+    QVERIFY(f);
     Llena(f, QString());
     auto *l = f->findChild<ListaDesplegable *>(lista);
     QVERIFY(l);
@@ -367,10 +354,8 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
     QFETCH(QString, guardado);
     const QString emoji = QString::fromUtf8("\U0001F600");
     EntornoPrueba e;
-    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)));
-    f->show();
-    QApplication::setActiveWindow(f);
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
+    QVERIFY(f);
     Llena(f);
     f->Obs->setFocus();
     QTRY_VERIFY(f->Obs->hasFocus());
@@ -392,3 +377,6 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
     QCOMPARE(UltimaFila().value("Obs"), guardado);
 }
+
+QTEST_MAIN(PruebaGuardar)
+#include "test_guardar.moc"
