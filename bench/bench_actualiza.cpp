@@ -111,12 +111,11 @@ void comoEnElDisco(const QString &ruta)
     ::close(fd);
 }
 
-Cifras mide(int qsos)
+// The configured folder's log in use becomes "Año 2024", the log most of the
+// earlier QSOs are in.
+void UsaLogConAcento(const QString &carpeta)
 {
-    QTemporaryDir dir;
-    FijaCarpetaPrograma(dir.path());
-    PreparaCarpetaConfigurada(dir.path());
-    QFile ini(QDir(dir.path()).filePath(QStringLiteral("config.ini")));
+    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
     QByteArray texto;
     if (ini.open(QIODevice::ReadOnly))
         texto = ini.readAll();
@@ -125,6 +124,14 @@ Cifras mide(int qsos)
     if (ini.open(QIODevice::WriteOnly))
         ini.write(texto);
     ini.close();
+}
+
+Cifras mide(int qsos)
+{
+    QTemporaryDir dir;
+    FijaCarpetaPrograma(dir.path());
+    PreparaCarpetaConfigurada(dir.path());
+    UsaLogConAcento(dir.path());
     const QString ruta = QDir(dir.path()).filePath(QStringLiteral("base0.mdb"));
     Cifras c;
     if (!creaBaseAntigua(ruta, qsos))
@@ -258,15 +265,7 @@ void midePantalla(int qsos)
     FijaCarpetaPrograma(dir.path());
     PreparaCarpetaConfigurada(dir.path());
     FijaCarpetaPrograma(QString());
-    QFile ini(QDir(dir.path()).filePath(QStringLiteral("config.ini")));
-    QByteArray texto;
-    if (ini.open(QIODevice::ReadOnly))
-        texto = ini.readAll();
-    ini.close();
-    texto.replace("LogenUso=Principal", "LogenUso=A\xf1o 2024");
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write(texto);
-    ini.close();
+    UsaLogConAcento(dir.path());
     for (int vez = 0; vez < 2; ++vez) {
         if (vez == 0 && !creaBaseAntigua(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")), qsos))
             return;

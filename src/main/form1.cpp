@@ -65,17 +65,11 @@ QTimer *temporizador(QObject *padre, const char *nombre, int ms, bool activo)
 // wait comes at once, and the later ones at its own interval.
 void ReanudaTemporizador(QTimer *t, bool vencido)
 {
-    if (!vencido) {
-        t->start();
-        return;
+    if (vencido) {
+        const int intervalo = t->interval();
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, t, [t, intervalo] { t->setInterval(intervalo); }, Qt::SingleShotConnection);
     }
-    const int intervalo = t->interval();
-    t->setInterval(0);
-    auto una = std::make_shared<QMetaObject::Connection>();
-    *una = QObject::connect(t, &QTimer::timeout, t, [t, intervalo, una] {
-        QObject::disconnect(*una);
-        t->setInterval(intervalo);
-    });
     t->start();
 }
 

@@ -671,7 +671,8 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
             return descarta(nueva.error().numero, nueva.error().descripcion, nueva.error().sistema);
         // A scratch file until it is complete: its journal in memory, no syncs
         // but the one before it takes the old file's place, no locks asked of
-        // the system for every statement, the old file read through memory.
+        // the system for every statement. The old file is read, not mapped:
+        // a read error of a failing disk is then an error, not a crash.
         nueva.ejecuta(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
         nueva.ejecuta(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         nueva.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -687,7 +688,6 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
         nueva.ejecuta(ordenEnArchivos ? QStringLiteral("PRAGMA temp_store=FILE")
                                       : QStringLiteral("PRAGMA temp_store=MEMORY"));
         bool ok = nueva.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
-        nueva.ejecuta(QStringLiteral("PRAGMA viejo.mmap_size=1073741824"));
         QList<QPair<QString, QString>> tablas;
         {
             Consulta q(nueva, QStringLiteral("SELECT [name], [sql] FROM viejo.sqlite_master WHERE [type]='table' "
@@ -733,8 +733,8 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
                 if (ok && QLatin1String(par[0]) == tabla && !tiene(columnas, QString::fromLatin1(par[1])))
                     ok = nueva.ejecuta(QStringLiteral("ALTER TABLE main.[%1] ADD [%2] char(25) COLLATE NOCASE")
                                            .arg(tabla, QLatin1String(par[1])));
-            // The rows are copied and counted in one read of the old table:
-            // the copy holds as many rows as that read gave.
+            // The copy must hold every row the old table holds; nothing else
+            // writes it while the old file's lock is held.
             const qint64 enOrigen = ok ? numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(tabla)) : -1;
             ok = ok
                  && nueva.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1]%3")

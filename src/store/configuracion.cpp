@@ -315,7 +315,7 @@ void LeeConfig()
                     eqsl = valor;
                 f->Text10->setText(Cifra(eqsl, clave, -1));
             } else if (clv == QLatin1String("ArcAudio=") && hay)
-                f->Label6->setText(Limpio(linea.mid(9, 1000), false));
+                f->Label6->setText(Limpio(linea.mid(9, kLargoRutaAudio), false));
             else if (clv == QLatin1String("Puerto  =") && hay && !valor.isEmpty())
                 f->Puerto->selecciona(valor);
             else if (clv == QLatin1String("PinPTT  =") && hay) {

@@ -2,8 +2,10 @@
 #include <QString>
 
 // config.ini: the 21 station settings, kept at run time in the settings window.
-// A value is read back to this many characters (the audio file's path to 1000).
+// A value is read back to this many characters, the audio file's path to
+// kLargoRutaAudio.
 constexpr int kLargoValorConfig = 100;
+constexpr int kLargoRutaAudio = 1000;
 // Why config.ini could not keep `valor` on its line as it stands, in the
 // operator's words, with `que` naming the value ("El nombre del log"): a line
 // break or tab would split or change the line, and a character Windows-1252

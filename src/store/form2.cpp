@@ -372,8 +372,8 @@ void Form2::Command5_Click()
         return;
     // A path config.ini cannot hold would come back changed, and the CQ would not play after the next start.
     QString problema = ProblemaDeValorConfig(QStringLiteral("La ruta del archivo de audio"), r);
-    if (problema.isEmpty() && r.size() > 1000)
-        problema = QStringLiteral("La ruta del archivo de audio puede tener hasta 1000 caracteres!");
+    if (problema.isEmpty() && r.size() > kLargoRutaAudio)
+        problema = QStringLiteral("La ruta del archivo de audio puede tener hasta %1 caracteres!").arg(kLargoRutaAudio);
     if (!problema.isEmpty()) {
         MsgBox(problema, Botones::Ok, Icono::Exclamacion);
         return;
