@@ -617,6 +617,31 @@ private:
     bool terminada_ = false;
 };
 
+// The bar during a table's copy, one statement that may take seconds: the
+// statement's own filter counts the rows it reads and shows every few
+// thousand of them.
+struct AvanceDeCopia {
+    Pasos *pasos = nullptr;
+    qint64 antes = 0;   // weight of the tables already copied
+    qint64 peso = 0;    // this table's weight
+    qint64 total = 1;   // all tables' weight
+    qint64 leidas = 0;  // rows of this table read so far
+    int mostrado = -1;
+};
+
+void cuentaFilaCopiada(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    auto *a = static_cast<AvanceDeCopia *>(sqlite3_user_data(ctx));
+    if (++a->leidas % 4096 == 0) {
+        const int p = int(60 * (a->antes + qMin(a->leidas, a->peso)) / a->total);
+        if (p > a->mostrado) {
+            a->mostrado = p;
+            a->pasos->publica(p);
+        }
+    }
+    sqlite3_result_int(ctx, 1);
+}
+
 struct FalloCopia {
     int numero = 0;
     QString texto;
@@ -705,6 +730,13 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
             pesos << qMax<qint64>(0, numero(nueva, QStringLiteral("SELECT max(rowid) FROM viejo.[%1]").arg(t.first)));
             totalFilas += pesos.last();
         }
+        AvanceDeCopia avanceCopia;
+        avanceCopia.pasos = &pasos;
+        avanceCopia.total = qMax<qint64>(1, totalFilas);
+        ok = ok
+             && sqlite3_create_function(nueva.db(), "qv_fila_copiada", 0, SQLITE_UTF8, &avanceCopia, cuentaFilaCopiada,
+                                        nullptr, nullptr)
+                    == SQLITE_OK;
         qint64 copiadas = 0;
         for (int i = 0; ok && i < tablas.size(); ++i) {
             const QString &tabla = tablas.at(i).first;
@@ -736,13 +768,19 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
             // The copy must hold every row the old table holds; nothing else
             // writes it while the old file's lock is held.
             const qint64 enOrigen = ok ? numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(tabla)) : -1;
+            avanceCopia.antes = copiadas;
+            avanceCopia.peso = pesos.at(i);
+            avanceCopia.leidas = 0;
             ok = ok
-                 && nueva.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1]%3")
+                 && nueva.ejecuta(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1] WHERE qv_fila_copiada()%3")
                                       .arg(tabla, lista.join(QStringLiteral(", ")),
                                            conId ? QStringLiteral(" ORDER BY [id]") : QString()))
                  && sqlite3_changes64(nueva.db()) == enOrigen;
             copiadas += pesos.at(i);
-            paso(int(60 * copiadas / qMax<qint64>(1, totalFilas)));
+            if (int(60 * copiadas / avanceCopia.total) > avanceCopia.mostrado) {
+                avanceCopia.mostrado = int(60 * copiadas / avanceCopia.total);
+                paso(avanceCopia.mostrado);
+            }
         }
         // Every id counter where it stood, so that no id is ever given twice.
         if (ok && numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.sqlite_master WHERE [name]='sqlite_sequence'")) > 0) {

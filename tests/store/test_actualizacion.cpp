@@ -34,6 +34,7 @@ private slots:
     void archivoNuevoSinSyncNoReemplaza_data();
     void archivoNuevoSinSyncNoReemplaza();
     void ordenaSinLugarEnLaCarpetaTemporal();
+    void barraAvanzaDuranteLaCopia();
     void baseEntregadaEnCarpetaSoloLectura_data();
     void baseEntregadaEnCarpetaSoloLectura();
 };
@@ -192,6 +193,30 @@ void PruebaActualizacion::ordenaSinLugarEnLaCarpetaTemporal()
     QCOMPARE(estaciones(ruta, QStringLiteral("[Modo]='SSB'")).size(), 80000);
     QCOMPARE(estaciones(ruta, QStringLiteral("[QVLog]='año' AND [Estacion]='LU7919ZZ'")),
              QStringList{QStringLiteral("LU7919ZZ")});
+}
+
+// The copy of a large table is one statement of seconds: the bar moves during
+// it, never goes back, and ends at 100 with every row copied.
+void PruebaActualizacion::barraAvanzaDuranteLaCopia()
+{
+    EntornoPrueba e;
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    CreaBaseAntiguaCon(ruta,
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 30000) "
+                                      "INSERT INTO Tabla1 ([Modo], [Estacion], [Fecha], [Hora], [Nombre Log]) "
+                                      "SELECT 'CW', 'LU' || i || 'ÑÜ', '2024-03-15', '12:00:00', 'Año 😀' FROM n"));
+    QList<int> vistos;
+    ErrorBase error;
+    QVERIFY2(ActualizaBase([&](int p) { vistos << p; }, &error), qPrintable(error.descripcion));
+    QStringList texto;
+    for (int p : std::as_const(vistos))
+        texto << QString::number(p);
+    QVERIFY2(std::is_sorted(vistos.cbegin(), vistos.cend()), qPrintable(texto.join(QLatin1Char(' '))));
+    QCOMPARE(vistos.last(), 100);
+    // The rows are 60 % of the bar, all in Tabla1.
+    const QSet<int> durante(vistos.cbegin(), std::find_if(vistos.cbegin(), vistos.cend(), [](int p) { return p >= 60; }));
+    QVERIFY2(durante.size() >= 5, qPrintable(texto.join(QLatin1Char(' '))));
+    QCOMPARE(estaciones(ruta, QStringLiteral("[Modo]='CW'")).size(), 30000);
 }
 
 void PruebaActualizacion::baseEntregadaEnCarpetaSoloLectura_data()
