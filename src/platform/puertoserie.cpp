@@ -464,14 +464,12 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
     }
     QSet<QString> arreglados;
     for (const QString &d : std::as_const(lista)) {
-        // A device another running program holds is its business: not opened,
-        // and it stays named for when that program is killed.
-        if (enUsoPorOtro(d))
-            continue;
         std::unique_ptr<LineaSerie> l = nuevaLinea();
         QString error;
-        // A device that is gone now has no line to drop. One this program
-        // holds under another name is its holder's business.
+        // A device that is gone now has no line to drop. One another running
+        // program holds is its business: the open refuses it, and it stays
+        // named for when that program is killed. One this program holds under
+        // another name is its holder's business.
         if (!l->abre(d, &error)) {
             if (!enUsoPorOtro(d))
                 arreglados.insert(d);
