@@ -226,7 +226,7 @@ int arrancaEnPantalla(int argc, char **argv)
             }
     });
     tic.start(10);
-    if (!IniciaPrograma())
+    if (!ArrancaPrograma())
         return 1;
     Vigia::formularioCargado1() = form1();
     return app.exec();

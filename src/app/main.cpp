@@ -8,7 +8,7 @@ int main(int argc, char **argv)
     IgnoraSenalDeTamanoDeArchivo();
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenarix Vantelo"));
-    if (!IniciaPrograma())
+    if (!ArrancaPrograma())
         return 1;
     const int r = app.exec();
     DestruyeFormularios();

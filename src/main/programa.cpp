@@ -6,7 +6,7 @@
 #include "store/apariencia.h"
 #include "store/formularios.h"
 
-bool IniciaPrograma()
+bool ArrancaPrograma()
 {
     // Before the database, the settings or any port is touched.
     QString motivo;

@@ -1,13 +1,9 @@
 #include "platform/carpeta.h"
 
+#include "platform/cerrojo.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 QString &carpetaFijada()
@@ -39,26 +35,14 @@ bool TomaCarpetaPrograma(QString *motivo)
     if (tomada >= 0)
         return true;
     const QString carpeta = CarpetaPrograma();
-    const QByteArray archivo = QFile::encodeName(QDir(carpeta).filePath(QString::fromLatin1(kArchivoCarpetaEnUso)));
-    int fd = ::open(archivo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(archivo.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot even be opened is named by the database's own
-    // failure a moment later.
-    if (fd < 0)
-        return true;
-    int r;
-    do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        const int e = errno;
-        ::close(fd);
-        // A file system without locks keeps the program from nothing.
-        if (e != EWOULDBLOCK)
-            return true;
+    int fd = TomaCerrojo(QDir(carpeta).filePath(QString::fromLatin1(kArchivoCarpetaEnUso)), false, false);
+    // In a folder the program cannot write, the folder itself is locked; one
+    // that cannot even be opened is named by the database's own failure a
+    // moment later, and a file system without locks keeps the program from
+    // nothing.
+    if (fd == kSinCerrojo)
+        fd = TomaCerrojo(carpeta, false, false);
+    if (fd == kCerrojoAjeno) {
         if (motivo)
             *motivo = QStringLiteral("Quenarix Vantelo ya está abierto con la carpeta %1 (su log base0.mdb, su "
                                      "configuración y sus puertos).\n\nDos programas no pueden usar la misma carpeta a la "
@@ -66,6 +50,7 @@ bool TomaCarpetaPrograma(QString *motivo)
                           .arg(QDir::toNativeSeparators(carpeta));
         return false;
     }
-    tomada = fd;
+    if (fd >= 0)
+        tomada = fd;
     return true;
 }

@@ -109,7 +109,8 @@ void SinBotonesPorDefecto();
 // Every box of the program keeps whole characters: a character outside the
 // basic plane (an emoji) that its length limit would cut in two is refused
 // whole, whether typed, pasted, composed or set by code. Installed once on the
-// application; a box with a validator of its own is left to it.
+// application; a box with a validator of its own keeps it, asked once the
+// halves are gone.
 void CaracteresEnteros();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);

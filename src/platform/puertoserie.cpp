@@ -4,6 +4,7 @@
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/causas.h"
+#include "platform/cerrojo.h"
 
 #include <QFile>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,27 +213,15 @@ QString carpetaCerrojos()
     return carpeta;
 }
 
-// The lock of the device `clave` (see claveDe); -1 when another program holds
-// it (errno EWOULDBLOCK), -2 when there is no lock to take (no such device, a
-// lock folder the program cannot write): the open then goes on unguarded.
+// The lock of the device `clave` (see claveDe): see TomaCerrojo. A device
+// without a lock to take (no such device, a lock folder the program cannot
+// write) is opened unguarded.
 int tomaCerrojo(const QString &clave)
 {
     if (!clave.startsWith(u'c'))
-        return -2;
-    const QByteArray ruta = QFile::encodeName(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-") + clave
-                                              + QStringLiteral(".lock"));
-    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        return -2;
-    // Another user's program must be able to take it too.
-    ::fchmod(fd, 0666);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int numero = errno;
-        ::close(fd);
-        errno = numero;
-        return numero == EWOULDBLOCK ? -1 : -2;
-    }
-    return fd;
+        return kSinCerrojo;
+    return TomaCerrojo(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-") + clave + QStringLiteral(".lock"),
+                       false, true);
 }
 
 FabricaLineas &fabrica();
@@ -253,7 +241,7 @@ bool enUsoPorOtro(const QString &dispositivo)
     const int c = tomaCerrojo(clave);
     if (c >= 0)
         ::close(c);
-    return c == -1;
+    return c == kCerrojoAjeno;
 }
 
 class LineaReal : public LineaSerie {
@@ -276,7 +264,7 @@ public:
             return true;
         }
         const int cerrojo = tomaCerrojo(clave);
-        if (cerrojo == -1) {
+        if (cerrojo == kCerrojoAjeno) {
             if (error)
                 *error = QStringLiteral("el puerto %1 está en uso por otro programa Quenarix Vantelo que sigue "
                                         "abierto")
@@ -424,13 +412,7 @@ QSet<QString> leeEnUso(const QString &archivo)
 void guardaEnUso(EnUso &e, const QSet<QString> &quitar = {})
 {
     const QString archivo = archivoEnUso();
-    const QByteArray turno = QFile::encodeName(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-en-uso.lock"));
-    const int cerrojo = ::open(turno.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (cerrojo >= 0) {
-        ::fchmod(cerrojo, 0666);
-        while (::flock(cerrojo, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    const int cerrojo = TomaCerrojo(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-en-uso.lock"), true, true);
     QSet<QString> todos = leeEnUso(archivo) - quitar;
     for (auto it = e.usos.cbegin(); it != e.usos.cend(); ++it)
         todos.insert(it.key());
@@ -482,14 +464,12 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
     }
     QSet<QString> arreglados;
     for (const QString &d : std::as_const(lista)) {
-        // A device another running program holds is its business: not opened,
-        // and it stays named for when that program is killed.
-        if (enUsoPorOtro(d))
-            continue;
         std::unique_ptr<LineaSerie> l = nuevaLinea();
         QString error;
-        // A device that is gone now has no line to drop. One this program
-        // holds under another name is its holder's business.
+        // A device that is gone now has no line to drop. One another running
+        // program holds is its business: the open refuses it, and it stays
+        // named for when that program is killed. One this program holds under
+        // another name is its holder's business.
         if (!l->abre(d, &error)) {
             if (!enUsoPorOtro(d))
                 arreglados.insert(d);

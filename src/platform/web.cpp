@@ -3,7 +3,6 @@
 #include "platform/ajustes.h"
 #include "platform/textos.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QSslError>

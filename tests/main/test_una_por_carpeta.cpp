@@ -288,7 +288,7 @@ int Programa(int argc, char **argv)
         dice(QStringLiteral("mensaje: ") + QString(p.texto).replace(QLatin1Char('\n'), QLatin1Char('|')));
         return (p.botones == Botones::SiNo || p.botones == Botones::SiNoCancelar) ? int(RespNo) : int(RespOk);
     });
-    if (!IniciaPrograma()) {
+    if (!ArrancaPrograma()) {
         dice(QStringLiteral("fin"));
         return 1;
     }

@@ -6,6 +6,8 @@
 #include "platform/web.h"
 
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -50,6 +52,8 @@ private slots:
     void cadenaDeRedirecciones_data();
     void cadenaDeRedirecciones();
     void certificadoAutofirmado();
+    void httpsConfiable_data();
+    void httpsConfiable();
     void sinControles();
 };
 
@@ -637,6 +641,42 @@ void PruebaWeb::certificadoAutofirmado()
     QCOMPARE(r.error, QString::fromUtf8(kCertificadoNoConfiable));
     QCOMPARE(CausaSinPagina(r), r.error);
     QVERIFY(s.peticiones.isEmpty());
+}
+
+void PruebaWeb::httpsConfiable_data()
+{
+    QTest::addColumn<bool>("troceada");
+    QTest::addColumn<bool>("sinLargo");
+    QTest::newRow("con largo") << false << false;
+    QTest::newRow("troceada") << true << false;
+    QTest::newRow("hasta el cierre") << false << true;
+}
+
+// Every real service is HTTPS: a server whose certificate is trusted is
+// answered through TLS, each way an answer can end, to the last byte.
+void PruebaWeb::httpsConfiable()
+{
+    QFETCH(bool, troceada);
+    QFETCH(bool, sinLargo);
+    const QByteArray cuerpo = "<html><body>Confirmación de José Muñoz, año 2024 📻</body></html>";
+    RespuestaGuion respuesta = troceada ? Troceada(cuerpo, CorteTroceado::Ninguno, "text/html; charset=utf-8")
+                                        : Pagina(cuerpo);
+    respuesta.sinLargo = sinLargo;
+    const QSslConfiguration antes = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration confiada = antes;
+    confiada.addCaCertificate(QSslCertificate(CertificadoDelServidor()));
+    QSslConfiguration::setDefaultConfiguration(confiada);
+    const auto restaura = qScopeGuard([&antes] { QSslConfiguration::setDefaultConfiguration(antes); });
+    ServidorHttp s(true);
+    s.guion(QStringLiteral("/php/quenarix_c2.php"), respuesta);
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/php/quenarix_c2.php?user=Jos%C3%A9"), 5000);
+    QVERIFY2(r.completa(), qPrintable(r.error));
+    QCOMPARE(r.estadoHttp, 200);
+    QCOMPARE(r.textoDocumento, QString::fromUtf8(cuerpo));
+    QCOMPARE(r.textoPagina, QStringLiteral("Confirmación de José Muñoz, año 2024 📻"));
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(s.peticiones[0].valores().value(0).second, QStringLiteral("José"));
 }
 
 void PruebaWeb::sinControles()

@@ -151,6 +151,8 @@ RespuestaGuion Redirige(const QByteArray &destino)
     return r;
 }
 
+QByteArray CertificadoDelServidor() { return QByteArray(kCertificado); }
+
 ServidorHttp::ServidorHttp(bool tls) : servidor_(tls ? new QSslServer(this) : new QTcpServer(this)), tls_(tls)
 {
     porDefecto.estado = 404;
@@ -166,7 +168,9 @@ ServidorHttp::ServidorHttp(bool tls) : servidor_(tls ? new QSslServer(this) : ne
     }
     if (!servidor_->listen(QHostAddress::LocalHost, 0))
         qFatal("the test HTTP server cannot listen on 127.0.0.1");
-    connect(servidor_, &QTcpServer::newConnection, this, [this] {
+    // A TLS server queues a connection only once its handshake is through,
+    // after newConnection has gone: the queue's own signal serves both.
+    connect(servidor_, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *s = servidor_->nextPendingConnection()) {
             s->setParent(this);
             bufer_.insert(s, {});

@@ -66,6 +66,9 @@ QByteArray ComprimeGzip(const QByteArray &datos);
 // A redirect (302) to `destino`, an absolute address or a path.
 RespuestaGuion Redirige(const QByteArray &destino);
 
+// The certificate (PEM) a TLS server shows, for a test that trusts it.
+QByteArray CertificadoDelServidor();
+
 class ServidorHttp : public QObject {
     Q_OBJECT
 public:
