@@ -1,5 +1,6 @@
 #include "exchange/adif_escritura.h"
 
+#include "exchange/adif_lectura.h"
 #include "platform/ansi.h"
 #include "platform/reloj.h"
 #include "store/globales.h"
@@ -8,17 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-// True when every character of `v` has a Windows-1252 byte.
-bool CabeEnAnsi(QStringView v)
-{
-    for (QChar c : v)
-        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
-            return false;
-    return true;
-}
-} // namespace
 
 QString ValorADIF(const QString &valor)
 {
@@ -113,8 +103,9 @@ QString RegistroADIF(const QString &campos) { return campos + QStringLiteral("<E
 
 QStringList EncabezadoADIF()
 {
-    return {QStringLiteral("ADIF de Quen Arix Vantelo"),
-            QStringLiteral("<PROGRAMID:17>Quen Arix Vantelo"),
+    const QString programa = QLatin1String(kProgramaADIF);
+    return {QStringLiteral("ADIF de ") + programa,
+            CampoADIF(QStringLiteral("PROGRAMID"), programa),
             CampoADIF(QStringLiteral("PROGRAMVERSION"), VersionPrograma),
             QStringLiteral("<ADIF_VER:5>3.0.4"),
             CampoADIF(QStringLiteral("CREATED_TIMESTAMP"),
