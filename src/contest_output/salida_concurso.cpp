@@ -211,14 +211,6 @@ QString RutaEnMensaje(const QString &ruta)
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }
 
 namespace {
-bool CabeEnAnsi(const QString &v)
-{
-    for (QChar c : v)
-        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
-            return false;
-    return true;
-}
-
 QString CambioEnAnsi(const QString &valor)
 {
     return QLatin1Char('"') + CitaEnMensaje(valor) + QStringLiteral("\" quedó \"") +

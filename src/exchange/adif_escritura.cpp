@@ -1,5 +1,6 @@
 #include "exchange/adif_escritura.h"
 
+#include "exchange/adif_lectura.h"
 #include "platform/ansi.h"
 #include "platform/reloj.h"
 #include "store/globales.h"
@@ -8,17 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-// True when every character of `v` has a Windows-1252 byte.
-bool CabeEnAnsi(QStringView v)
-{
-    for (QChar c : v)
-        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
-            return false;
-    return true;
-}
-} // namespace
 
 QString ValorADIF(const QString &valor)
 {
@@ -113,8 +103,9 @@ QString RegistroADIF(const QString &campos) { return campos + QStringLiteral("<E
 
 QStringList EncabezadoADIF()
 {
-    return {QStringLiteral("ADIF de Quen Arix Vantelo"),
-            QStringLiteral("<PROGRAMID:17>Quen Arix Vantelo"),
+    const QString programa = QLatin1String(kProgramaADIF);
+    return {QStringLiteral("ADIF de ") + programa,
+            CampoADIF(QStringLiteral("PROGRAMID"), programa),
             CampoADIF(QStringLiteral("PROGRAMVERSION"), VersionPrograma),
             QStringLiteral("<ADIF_VER:5>3.0.4"),
             CampoADIF(QStringLiteral("CREATED_TIMESTAMP"),
@@ -298,8 +289,9 @@ bool ArchivoADIF::vacia()
 
 namespace {
 // Where the data specifier that begins at `i` ("<NAME:n>" or "<NAME:n:T>")
-// ends, and its n; -1 when there is none at `i`.
-qsizetype FinDeEspecificador(const QString &l, qsizetype i, qint64 *largo)
+// ends, and its n, whose digits run from *digitos to *finDigitos; -1 when there
+// is none at `i`.
+qsizetype FinDeEspecificador(const QString &l, qsizetype i, qint64 *largo, qsizetype *digitos, qsizetype *finDigitos)
 {
     qsizetype j = i + 1;
     auto letraONumero = [](char16_t u) {
@@ -317,11 +309,14 @@ qsizetype FinDeEspecificador(const QString &l, qsizetype i, qint64 *largo)
         n = n * 10 + (l.at(j++).unicode() - '0');
     if (j == inicioLargo || j >= l.size())
         return -1;
+    const qsizetype finLargo = j;
     if (l.at(j) == QLatin1Char(':') && j + 2 < l.size() && letraONumero(l.at(j + 1).unicode()))
         j += 2;
     if (l.at(j) != QLatin1Char('>'))
         return -1;
     *largo = n;
+    *digitos = inicioLargo;
+    *finDigitos = finLargo;
     return j + 1;
 }
 
@@ -358,30 +353,10 @@ qsizetype FinDeValorEscrito(const QString &linea, qsizetype ini, qint64 largo)
     return i;
 }
 
-void AgregaUtf8(char *&p, QStringView texto)
+char *Copia(char *p, const QByteArray &bytes)
 {
-    for (qsizetype i = 0; i < texto.size();) {
-        char32_t u = texto.at(i++).unicode();
-        if (QChar::isHighSurrogate(u) && i < texto.size() && texto.at(i).isLowSurrogate())
-            u = QChar::surrogateToUcs4(char16_t(u), texto.at(i++).unicode());
-        else if (QChar::isSurrogate(u))
-            u = QChar::ReplacementCharacter;
-        if (u < 0x80) {
-            *p++ = char(u);
-        } else if (u < 0x800) {
-            *p++ = char(0xC0 | (u >> 6));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else {
-            *p++ = char(0xF0 | (u >> 18));
-            *p++ = char(0x80 | ((u >> 12) & 0x3F));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        }
-    }
+    std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+    return p + bytes.size();
 }
 } // namespace
 
@@ -409,33 +384,26 @@ bool ArchivoADIF::escribeLinea(const QString &linea)
         qsizetype i = 0;
         while (i < linea.size()) {
             qint64 largo = 0;
-            const qsizetype ini = linea.at(i) == QLatin1Char('<') ? FinDeEspecificador(linea, i, &largo) : -1;
+            qsizetype digitos = 0, finDigitos = 0;
+            const qsizetype ini =
+                linea.at(i) == QLatin1Char('<') ? FinDeEspecificador(linea, i, &largo, &digitos, &finDigitos) : -1;
             if (ini < 0) {
-                AgregaUtf8(p, QStringView(linea).mid(i, 1));
-                ++i;
+                qsizetype j = linea.indexOf(QLatin1Char('<'), i + 1);
+                if (j < 0)
+                    j = linea.size();
+                p = Copia(p, QStringView(linea).mid(i, j - i).toUtf8());
+                i = j;
                 continue;
             }
             const qsizetype fin = FinDeValorEscrito(linea, ini, largo);
-            const qsizetype dosPuntos = linea.indexOf(QLatin1Char(':'), i);
-            qsizetype tipo = linea.indexOf(QLatin1Char(':'), dosPuntos + 1);
-            if (tipo < 0 || tipo >= ini)
-                tipo = ini - 1;  // no type indicator: the ">" follows the length
-            QByteArray valor;
-            {
-                valor.resize((fin - ini) * 3);
-                char *q = valor.data();
-                AgregaUtf8(q, QStringView(linea).mid(ini, fin - ini));
-                valor.resize(q - valor.data());
-            }
-            for (qsizetype k = i; k <= dosPuntos; ++k)
+            const QByteArray valor = QStringView(linea).mid(ini, fin - ini).toUtf8();
+            // The name and the type indicator are ASCII.
+            for (qsizetype k = i; k < digitos; ++k)
                 *p++ = char(linea.at(k).unicode());
-            const QByteArray numero = QByteArray::number(valor.size());
-            std::memcpy(p, numero.constData(), size_t(numero.size()));
-            p += numero.size();
-            for (qsizetype k = tipo; k < ini; ++k)
+            p = Copia(p, QByteArray::number(valor.size()));
+            for (qsizetype k = finDigitos; k < ini; ++k)
                 *p++ = char(linea.at(k).unicode());
-            std::memcpy(p, valor.constData(), size_t(valor.size()));
-            p += valor.size();
+            p = Copia(p, valor);
             i = fin;
         }
     }

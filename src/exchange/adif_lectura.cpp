@@ -168,19 +168,6 @@ int esEspecificador(const char *b, qsizetype n, qsizetype q, bool ultimo)
 // Visual Basic's Mid over a 0-based start: never fails on a short text.
 QString mid(const QString &s, int desde, int n) { return desde >= s.size() ? QString() : s.mid(desde, n); }
 
-// A QSO_DATE is eight digits, yyyymmdd, and a day of the calendar: a shorter
-// text would be read into another date ("2024031" as 1 March) and stored.
-bool fechaADIFValida(const QString &yyyymmdd)
-{
-    const QString t = yyyymmdd.trimmed();
-    if (t.size() != 8)
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()).isValid();
-}
-
 bool fechaValida(const QString &ddmmyyyy)
 {
     const QStringList p = ddmmyyyy.split(QLatin1Char('/'));
@@ -534,7 +521,7 @@ void LectorADIF::avanza()
         // over, up to its <EOR>.
         const bool guardaCampo = ++campos_ <= kMaximoCamposRegistroADIF;
         if (!guardaCampo)
-            actual_.longitudErronea = actual_.demasiadosCampos = true;
+            actual_.longitudErronea = true;
         if (fin < 0) {
             // The next data specifier or end mark shows where the field really
             // ends: only this value is lost, the record keeps its other fields.
@@ -717,7 +704,10 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.RSR = PrimerosCaracteresADIF(q.RSR, 3);
     q.Operador = PrimerosCaracteresADIF(q.Operador, 50);
     q.Obs = PrimerosCaracteresADIF(q.Obs, 100);
-    if (!fechaADIFValida(fecha) || !fechaValida(q.Fecha))
+    // A QSO_DATE is eight digits, yyyymmdd: fechaValida takes one-digit days
+    // and months, so a shorter text would be read into another date
+    // ("2024031" as 1 March) and stored.
+    if (fecha.trimmed().size() != 8 || !fechaValida(q.Fecha))
         q.error = ErrorImportacion::Fecha;
     else if (!horaValida(q.Hora))
         q.error = ErrorImportacion::QTR;

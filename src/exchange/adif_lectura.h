@@ -27,9 +27,6 @@ struct RegistroADIFLeido {
     // next field, in file order: their values were dropped, the rest of the
     // record stands.
     QStringList cortados;
-    // More data specifiers than any QSO has (kMaximoCamposRegistroADIF): the
-    // record is faulty, and what came after the limit was not kept.
-    bool demasiadosCampos = false;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };

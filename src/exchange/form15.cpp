@@ -250,6 +250,9 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
                          long long *escritos)
 {
     long long n = 0;
+    // A file that needs UTF-8 is written again from its first row: the count
+    // starts over, but the operator's bar only goes forward.
+    long long informado = 0;
     if (escritos)
         *escritos = 0;
     Base base;
@@ -276,8 +279,10 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
                 QSODeFila(c, &q);
                 bien = archivo.escribeLinea(RegistroRespaldoADIF(q));
                 ++n;
-                if (avance && n % kCadaCuantos == 0)
+                if (avance && n % kCadaCuantos == 0 && n > informado) {
                     avance(n);
+                    informado = n;
+                }
             }
             if (!c.ok()) {
                 causaBase = CausaSQLite(c.error().numero, c.error().descripcion);

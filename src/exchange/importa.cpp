@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
-#include <cmath>
 #include <iterator>
 #include <limits>
 #include <vector>

@@ -32,6 +32,14 @@ int CodigoAnsi(QChar c)
     return -1;
 }
 
+bool CabeEnAnsi(QStringView texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() >= 0x80 && CodigoAnsi(c) < 0)
+            return false;
+    return true;
+}
+
 QChar CaracterAnsi(int codigo)
 {
     codigo &= 0xFF;

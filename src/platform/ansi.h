@@ -7,6 +7,7 @@
 QByteArray AAnsi(const QString &texto);      // characters it cannot hold become '?'
 QString DesdeAnsi(const QByteArray &bytes);
 int CodigoAnsi(QChar c);                      // 0..255, or -1 when not representable
+bool CabeEnAnsi(QStringView texto);           // every character has a byte
 QChar CaracterAnsi(int codigo);
 
 // Reads a text file line by line; accepts CR LF, LF or CR. False when it cannot be opened.

@@ -99,6 +99,7 @@ private slots:
     void avisoPorEncimaDeDiezMil();
     void elAvisoNoSeRepiteAlVolverDeSiMismo();
     void hacerADIFEscribeYAvisa();
+    void barraNoRetrocedeAlPasarAUtf8();
     void enterEnHacerADIFConFoco();
     void verElArchivoEnElEditorOEnLaVentana();
     void sobregrabarNoDejaElArchivo();
@@ -281,6 +282,31 @@ void PruebaBackup::hacerADIFEscribeYAvisa()
     // Only the menu's next preparation switches the button on again.
     f->Prepara();
     QVERIFY(f->Command1->isEnabled());
+}
+
+// Windows-1252 QSOs first and one the code page cannot hold last: the file is
+// written again in UTF-8, and the bar goes on from where it was.
+void PruebaBackup::barraNoRetrocedeAlPasarAUtf8()
+{
+    LlenaMuchos(1200);
+    {
+        Base b;
+        QVERIFY(b.abre());
+        Fila q = Qso("Uno", "LU9ZZZ", "SSB", "40m", "7.100", "25/07/2024", "15:00:00", "59", "59", "1");
+        q["Obs"] = QStringLiteral("Saludos desde Ushuaia 📻");
+        Agrega(b, q);
+    }
+    Form15 *f = form15();
+    f->Prepara();
+    QList<int> valores;
+    connect(f->ProgressBar1, &QProgressBar::valueChanged, f, [&valores](int v) { valores << v; });
+    FijaContestadorDialogos([this](bool, const QString &, const QString &) { return e->ruta("utf8.adi"); });
+    e->guion.respuestas = {RespNo};
+    f->Command1_Click();
+    QCOMPARE(valores, (QList<int>{500, 1000, 1201}));
+    const QByteArray bytes = e->lee("utf8.adi");
+    QVERIFY(bytes.contains(QStringLiteral("<COMMENT:26>Saludos desde Ushuaia 📻").toUtf8()));
+    QCOMPARE(LeeADIFEstricto(bytes).registros.size(), 1201);
 }
 
 // The operator tabs to "Hacer ADIF" and presses Enter: the backup is written,

@@ -374,7 +374,6 @@ private slots:
         QCOMPARE(a.registros.size(), 2);
         const RegistroADIFLeido &r = a.registros.at(0);
         QCOMPARE(r.valor(QStringLiteral("CALL")), QStringLiteral("LU1AA"));
-        QVERIFY(r.demasiadosCampos);
         QVERIFY(r.longitudErronea);
         QVERIFY(r.campos.size() <= kMaximoCamposRegistroADIF + 1);
         QVERIFY(r.cortados.size() <= kMaximoCamposRegistroADIF);
