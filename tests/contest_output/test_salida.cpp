@@ -255,7 +255,9 @@ void PruebaSalida::cabrilloDiceLoQueNoCabe()
     QCOMPARE(lineas.size(), 1 + qMin(20, valores) + (valores > 20 ? 1 : 0));
     QVERIFY2(!aviso.contains(QStringLiteral(" 0 más")), qPrintable(aviso));
     QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("Guardado!\r\n\r\nDesea verlo?")));
-    // Read back, these QSOs cannot match what the contest holds: that is what was told.
+    // The environment's end writes every contest left in the database and
+    // reads it back expecting each QSO as stored; here the "?" in place of
+    // the exchanges is the very point, so the contest goes before that check.
     Base b;
     QVERIFY(b.abre());
     QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla2")));
