@@ -659,7 +659,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     }
     const QString modoFonia = hayFM && !haySSB ? QStringLiteral("FM") : QStringLiteral("SSB");
     auto yaEsta = [&](const QString &modo, const QString &banda, const QString &mio, const QString &estacion,
-                      bool *ok) {
+                      ErrorBase *error) {
         Consulta c(base,
                    QStringLiteral("SELECT [Banda], [Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND "
                                   "[Estacion]=? AND [Modo]=? AND [MyCall]=?"),
@@ -667,7 +667,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         while (c.siguiente())
             if (BandaDeComparacionConcurso(c.campo(0), c.campo(1)).compare(banda, Qt::CaseInsensitive) == 0)
                 return true;
-        *ok = c.ok();
+        *error = c.error();
         return false;
     };
 
@@ -720,10 +720,10 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         const QString bandaComparada = BandaDeComparacionConcurso(banda, khz);
         const size_t clave = qHash(ClaveQSO(modo, bandaComparada, e[5], e[8]));
         if (!bandaComparada.isEmpty() && existentes.contains(clave)) {
-            bool ok = true;
-            const bool repetido = yaEsta(modo, bandaComparada, e[5], e[8], &ok);
-            if (!ok)
-                return fallaBase(base.error());
+            ErrorBase error;
+            const bool repetido = yaEsta(modo, bandaComparada, e[5], e[8], &error);
+            if (error.hay())
+                return fallaBase(error);
             if (repetido) {
                 ++duplicados;
                 continue;
