@@ -61,8 +61,8 @@ QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
     const QRegularExpressionMatch m = mhz.match(Frecuencia);
     if (!m.hasMatch())
         return QString();
-    const qint64 khz = m.captured(1).toLongLong() * 1000 + m.captured(2).leftJustified(3, QLatin1Char('0'), true).toLongLong();
-    return BandaDeComparacionConcurso(QString(), QString::number(khz));
+    return BandaDeComparacionKHz(m.captured(1).toLongLong() * 1000
+                                 + m.captured(2).leftJustified(3, QLatin1Char('0'), true).toLongLong());
 }
 
 // A general-log QSO with the same mode, band, own call and call less than 10
