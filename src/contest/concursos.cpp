@@ -327,7 +327,8 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     if (filas.isEmpty())
         return false;
     lista->addTopLevelItems(filas);
-    f->EscalaColumnas();
+    // Run at every keystroke in the call box: the log list's columns stay as they are.
+    f->EscalaPanelDuplicados();
     f->Frame4->show();
     return true;
 }
