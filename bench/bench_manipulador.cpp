@@ -453,14 +453,7 @@ void alParar(int) { ::usleep(1000000); }
 void paradaDelHilo()
 {
     std::printf("\nHilo del manipulador detenido 1 s en medio de un elemento (texto \"PARIS PARIS PARIS\", 20 ppm)\n");
-    FILE *carga = std::fopen("/proc/loadavg", "r");
-    char texto[128] = {};
-    if (carga) {
-        if (!std::fgets(texto, sizeof texto, carga))
-            texto[0] = 0;
-        std::fclose(carga);
-    }
-    std::printf("  carga de la máquina: %s", texto[0] ? texto : "(desconocida)\n");
+    std::printf("  carga de la máquina: %s\n", CargaDeLaMaquina().constData());
     struct sigaction a {};
     a.sa_handler = alParar;
     sigemptyset(&a.sa_mask);
