@@ -162,13 +162,6 @@ qint64 ahoraNs()
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-QString carga()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 // The child on the X server: the program's own start; prints when the first
 // page is painted and how long the progress window went without painting
@@ -271,7 +264,7 @@ void midePantalla(int qsos)
             return;
         if (vez == 0)
             comoEnElDisco(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")));
-        const QString cargaAntes = carga();
+        const QByteArray cargaAntes = CargaDeLaMaquina();
         QProcess p;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(pantalla));
@@ -293,7 +286,7 @@ void midePantalla(int qsos)
         }
         const double pagina = (c[0].toLongLong() - inicio) / 1e6;
         std::printf("%s arranque en pantalla (X virtual :%d, %d QSOs), carga antes %s, después %s:\n",
-                    vez == 0 ? "primer" : "segundo", pantalla, qsos, qPrintable(cargaAntes), qPrintable(carga()));
+                    vez == 0 ? "primer" : "segundo", pantalla, qsos, cargaAntes.constData(), CargaDeLaMaquina().constData());
         std::printf("    del inicio del programa a la primera página pintada (%s filas): %9.0f ms\n", c[4].constData(), pagina);
         if (c[1].toLongLong() > 0) {
             std::printf("    ventana de progreso a los:                                   %9.0f ms\n",
@@ -330,7 +323,7 @@ int main(int argc, char **argv)
     mide(50000);
     std::printf("\n");
     mide(total);
-    std::printf("\ncarga de la máquina: %s\n\n", qPrintable(carga()));
+    std::printf("\ncarga de la máquina: %s\n\n", CargaDeLaMaquina().constData());
     midePantalla(total);
     return 0;
 }

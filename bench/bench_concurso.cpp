@@ -33,13 +33,6 @@ constexpr int kGuardados = 100;
 constexpr int kChico = 5000;
 constexpr int kGrande = 200000;
 
-// The load average, so the figures can be read against a busy machine.
-QByteArray CargaDeLaMaquina()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
-}
-
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 
 bool llenaGenerales(const QString &carpeta)

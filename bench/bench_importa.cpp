@@ -6,6 +6,7 @@
 // same schema (same indexes, same count triggers). Also times filling 100,000
 // rows through the store's row writer against that reference.
 #include "entregados.h"
+#include "support/memoria.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
 #include "platform/basedatos.h"
@@ -143,26 +144,6 @@ double insercionDeReferencia(const QString &origen, const QString &destino, int 
     return s;
 }
 
-// Memory of this process in kB, from /proc/self/status ("VmRSS:", "VmHWM:").
-long long memoriaKB(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(campo))
-            return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Forgets the peak so far: the next "VmHWM:" is the peak from here on.
-void reiniciaPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // One read of `ruta` as the import reads it: its outcome, its seconds, and
 // the memory (kB) before it and at its peak.
 struct LecturaMedida {
@@ -178,14 +159,14 @@ LecturaMedida leeMidiendo(const QString &ruta)
     // Freed memory goes back to the system first, so that what the reading
     // takes shows in the peak.
     malloc_trim(0);
-    reiniciaPico();
-    m.antes = memoriaKB("VmRSS:");
+    ReiniciaPicoMemoria();
+    m.antes = MemoriaResidenteKB();
     QElapsedTimer reloj;
     reloj.start();
     QString causa;
     m.r = LeeArchivoImportacion(ruta, &m.leido, {}, &causa);
     m.s = reloj.nsecsElapsed() / 1e9;
-    m.pico = memoriaKB("VmHWM:");
+    m.pico = PicoMemoriaKB();
     return m;
 }
 
@@ -374,10 +355,8 @@ int main(int argc, char **argv)
     // whose length runs into the next one, and fields that are read whole.
     // Time per MB should stay flat, and the memory within a few pieces.
     {
-        QFile carga(QStringLiteral("/proc/loadavg"));
-        carga.open(QIODevice::ReadOnly);
         std::printf("\nUn registro de muchos campos distintos (carga de la máquina: %s):\n",
-                    carga.readAll().trimmed().constData());
+                    CargaDeLaMaquina().constData());
     }
     struct Muchos {
         const char *nombre;

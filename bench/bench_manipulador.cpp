@@ -453,14 +453,7 @@ void alParar(int) { ::usleep(1000000); }
 void paradaDelHilo()
 {
     std::printf("\nHilo del manipulador detenido 1 s en medio de un elemento (texto \"PARIS PARIS PARIS\", 20 ppm)\n");
-    FILE *carga = std::fopen("/proc/loadavg", "r");
-    char texto[128] = {};
-    if (carga) {
-        if (!std::fgets(texto, sizeof texto, carga))
-            texto[0] = 0;
-        std::fclose(carga);
-    }
-    std::printf("  carga de la máquina: %s", texto[0] ? texto : "(desconocida)\n");
+    std::printf("  carga de la máquina: %s\n", CargaDeLaMaquina().constData());
     struct sigaction a {};
     a.sa_handler = alParar;
     sigemptyset(&a.sa_mask);
@@ -469,7 +462,12 @@ void paradaDelHilo()
     {
         Manipulador k;
         QString error;
-        k.conPuerto([&](PuertoSerie &p) { return p.abre(&error); });
+        if (!k.conPuerto([&](PuertoSerie &p) { return p.abre(&error); })) {
+            std::printf("  no se pudo abrir el puerto: %s\n", qPrintable(error));
+            FijaFabricaLineas({});
+            ::signal(SIGUSR1, SIG_DFL);
+            return;
+        }
         k.fijaVelocidad(20);
         {
             std::lock_guard<std::mutex> lk(mCambios);
@@ -484,6 +482,9 @@ void paradaDelHilo()
                 hilo = std::max<pid_t>(hilo, pid_t(i.fileName().toInt()));
         }
         qint64 parada = 0;
+        // The fourth element goes down within a second of the start; a keyer that never
+        // gets there is reported, not waited for.
+        const qint64 limite = ContadorNs() + 10 * qint64(1000000000);
         for (;;) {
             size_t n;
             {
@@ -492,6 +493,14 @@ void paradaDelHilo()
             }
             if (n >= 7 && n % 2 == 1)
                 break;
+            if (ContadorNs() > limite) {
+                std::printf("  ¡el manipulador no llegó al cuarto elemento en 10 s (%zu flancos)!\n", n);
+                k.SueltaTodo();
+                k.esperaInactivo(60000);
+                FijaFabricaLineas({});
+                ::signal(SIGUSR1, SIG_DFL);
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         parada = ContadorNs();

@@ -3,6 +3,7 @@
 // a 5,000-line file and the analysis; beside them, one plain read of the same
 // contest rows, so the figures can be compared on a noisy machine.
 #include "entregados.h"
+#include "support/memoria.h"
 #include "contest_output/analisis.h"
 #include "contest_output/cabrillo.h"
 #include "contest_output/form13.h"
@@ -222,29 +223,19 @@ int main(int argc, char **argv)
             escritos += l.size();
         }
         g.close();
-        QFile reinicio(QStringLiteral("/proc/self/clear_refs"));
-        if (reinicio.open(QIODevice::WriteOnly))
-            reinicio.write("5");
-        reinicio.close();
+        ReiniciaPicoMemoria();
         double primerEvento = -1;
         QElapsedTimer reloj;
         QTimer::singleShot(0, [&] { primerEvento = ms(reloj); });
         reloj.start();
         const int n = ImportaCabrilloFT(g.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
         const double total = ms(reloj);
-        QByteArray pico = "?";
-        QFile estado(QStringLiteral("/proc/self/status"));
-        if (estado.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : estado.readAll().split('\n'))
-                if (l.startsWith("VmHWM:"))
-                    pico = l.mid(6).trimmed();
-        QFile carga(QStringLiteral("/proc/loadavg"));
-        carga.open(QIODevice::ReadOnly);
+        const qint64 pico = PicoMemoriaKB();
         std::printf("Importación FT4/FT8 de %.0f MB (%d agregados), carga de la máquina %s:\n",
-                    double(escritos) / 1048576.0, n, carga.readAll().trimmed().constData());
+                    double(escritos) / 1048576.0, n, CargaDeLaMaquina().constData());
         std::printf("  %-44s %9.1f ms\n", "primer evento atendido", primerEvento);
         std::printf("  %-44s %9.1f ms\n", "importación entera", total);
-        std::printf("  %-44s %12s\n", "pico de memoria (VmHWM)", pico.constData());
+        std::printf("  %-44s %9lld kB\n", "pico de memoria (VmHWM)", (long long)pico);
     }
     FijaContestador([](const PeticionMensaje &, QString *) { return int(RespNo); });
     FijaCarpetaPrograma(QString());

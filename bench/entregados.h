@@ -34,6 +34,13 @@ inline bool CopiaEntregados(const QString &carpeta, std::initializer_list<const 
     return true;
 }
 
+// The load average, so the figures can be read against a busy machine.
+inline QByteArray CargaDeLaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
+}
+
 // Every message the program shows goes to stderr, answered with `respuesta`.
 inline void MuestraMensajes(int respuesta)
 {

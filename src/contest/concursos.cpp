@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -103,27 +104,40 @@ void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QStr
         delete lista->takeTopLevelItem(lista->topLevelItemCount() - 1);
 }
 
+namespace {
+// The whole kHz of a contest row's frequency ("7074", "7074.5"); none when it
+// is not a number of kHz.
+std::optional<qint64> KHzDeFila(const QString &Frecuencia)
+{
+    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
+    const QRegularExpressionMatch m = khz.match(Frecuencia);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLongLong();
+}
+} // namespace
+
 QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia)
 {
     if (!Banda.isEmpty())
         return Banda;
-    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
-    const QRegularExpressionMatch m = khz.match(Frecuencia);
-    if (!m.hasMatch())
-        return QString();
-    return BandaDeMHz(QString::number(m.captured(1).toLongLong() / 1000));
+    const std::optional<qint64> k = KHzDeFila(Frecuencia);
+    return k ? BandaDeMHz(QString::number(*k / 1000)) : QString();
 }
 
 QString BandaDeComparacionConcurso(const QString &Banda, const QString &Frecuencia)
 {
-    const QString plan = BandaDeFilaConcurso(Banda, Frecuencia);
+    if (!Banda.isEmpty())
+        return Banda;
+    const std::optional<qint64> k = KHzDeFila(Frecuencia);
+    return k ? BandaDeComparacionKHz(*k) : QString();
+}
+
+QString BandaDeComparacionKHz(qint64 k)
+{
+    const QString plan = BandaDeMHz(QString::number(k / 1000));
     if (!plan.isEmpty())
         return plan;
-    static const QRegularExpression khz(QStringLiteral("^\\s*([0-9]{1,9})(\\.[0-9]+)?\\s*$"));
-    const QRegularExpressionMatch m = khz.match(Frecuencia);
-    if (!m.hasMatch())
-        return QString();
-    const qint64 k = m.captured(1).toLongLong();
     // Bands FT8 and contest logs use that the general log's plan leaves out;
     // two QSOs on one of them are on the same band wherever in it they lie.
     static const struct {
@@ -271,8 +285,6 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     Base b;
     if (!Abre(b))
         return false;
-    // A row without a band (an FT8 QSO on 30 m) counts by its frequency's band.
-    const QString bandaBuscada = BandaDeComparacionConcurso(Banda, QString());
     // The query names no order: sorted by date in the database, it would walk
     // the whole contest by its date index on every keystroke; the station's
     // own index finds its few rows, sorted here.
@@ -287,8 +299,10 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     };
     QList<Previo> previos;
     while (q.siguiente()) {
-        if (q.campo(1).isEmpty() && (bandaBuscada.isEmpty() || BandaDeComparacionConcurso(QString(), q.campo(9))
-                                                                      .compare(bandaBuscada, Qt::CaseInsensitive) != 0))
+        // A row without a band (an FT8 QSO on 30 m) counts by its frequency's band.
+        if (q.campo(1).isEmpty()
+            && (Banda.isEmpty()
+                || BandaDeComparacionConcurso(QString(), q.campo(9)).compare(Banda, Qt::CaseInsensitive) != 0))
             continue;
         previos.append({QStringList{QStringLiteral("nombre2"), q.campo(0), q.campo(1), q.campo(2), q.campo(3),
                                     q.campo(4), q.campo(5), q.campo(6), q.campo(7), q.campo(8)},
@@ -313,7 +327,8 @@ bool ListaQSOsEstacionConcurso(const QString &Estacion, const QString &Modo, con
     if (filas.isEmpty())
         return false;
     lista->addTopLevelItems(filas);
-    f->EscalaColumnas();
+    // Run at every keystroke in the call box: the log list's columns stay as they are.
+    f->EscalaPanelDuplicados();
     f->Frame4->show();
     return true;
 }

@@ -37,6 +37,8 @@ QString BandaDeFilaConcurso(const QString &Banda, const QString &Frecuencia);
 // else the frequency itself to the kHz ("2500 kHz"). Empty only for a row with
 // neither band nor frequency, which is never a duplicate for that alone.
 QString BandaDeComparacionConcurso(const QString &Banda, const QString &Frecuencia);
+// The same for a row without a band whose frequency is `khz` kHz.
+QString BandaDeComparacionKHz(qint64 khz);
 // Whether any row (header included) carries this contest name, in any letter case.
 bool ConcursoTieneQSOs(const QString &NombreLog);
 // Whether the contest holds a QSO with the same mode, band, own call and call,

@@ -470,43 +470,59 @@ void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
     EscalaColumnas();
 }
 
-void Form4::EscalaColumnas()
+namespace {
+// What the contest's columns hold: its bands and modes, its stored date and time.
+const QHash<QString, QStringList> &ValoresPropios()
 {
-    // The ratio RedimensionaControles gives the fonts.
-    const double r = RazonDeEscala(this, Ubicacion);
-    // What the contest's columns hold: its bands and modes, its stored date and time.
     static const QHash<QString, QStringList> propias = {
         {QStringLiteral("Frec"), {QStringLiteral("160m")}},
         {QStringLiteral("Modo"), {QStringLiteral("SSB"), QStringLiteral("DG")}},
         {QStringLiteral("Fecha"), {QStringLiteral("20240228")}},
         {QStringLiteral("Hora"), {QStringLiteral("2358")}}};
+    return propias;
+}
+
+// Gives each column of `lista` with a design width its width at the ratio
+// `r`; returns their sum.
+int EscalaLista(QTreeWidget *lista, const QHash<QString, QStringList> &suyas, double r)
+{
+    int total = 0;
+    const QVariantList anchos = lista->property(kAnchosDiseno).toList();
+    for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
+        if (!anchos.at(c).isValid())
+            continue;
+        const int twips = anchos.at(c).toInt();
+        lista->setColumnHidden(c, twips == 0);
+        if (twips == 0)
+            continue;
+        const int ancho = AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &suyas);
+        lista->setColumnWidth(c, ancho);
+        total += ancho;
+    }
+    return total;
+}
+} // namespace
+
+void Form4::EscalaColumnas()
+{
+    // The ratio RedimensionaControles gives the fonts.
+    EscalaLista(ListView2, ValoresPropios(), RazonDeEscala(this, Ubicacion));
+    EscalaPanelDuplicados();
+}
+
+void Form4::EscalaPanelDuplicados()
+{
+    const double r = RazonDeEscala(this, Ubicacion);
     // The duplicate panel holds a few rows, refilled on every change of the
     // call: its columns fit the values it holds (its worked call is never
     // longer than the call box takes), not every call there may be.
-    QHash<QString, QStringList> delPanel = propias;
+    QHash<QString, QStringList> delPanel = ValoresPropios();
     for (int c = 0; c < ListView1->columnCount(); ++c) {
         QStringList valores = delPanel.value(ListView1->headerItem()->text(c));
         for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
             valores << ListView1->topLevelItem(i)->text(c);
         delPanel.insert(ListView1->headerItem()->text(c), valores);
     }
-    auto escala = [&](QTreeWidget *lista, const QHash<QString, QStringList> &suyas) {
-        int total = 0;
-        const QVariantList anchos = lista->property(kAnchosDiseno).toList();
-        for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
-            if (!anchos.at(c).isValid())
-                continue;
-            const int twips = anchos.at(c).toInt();
-            lista->setColumnHidden(c, twips == 0);
-            if (twips == 0)
-                continue;
-            const int ancho = AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &suyas);
-            lista->setColumnWidth(c, ancho);
-            total += ancho;
-        }
-        return total;
-    };
-    escala(ListView2, propias);
     // The panel shows a few rows over the log: a horizontal scroll bar would
     // hide them and the columns off to the right. Where the longest own call
     // and the longest worked call together outgrow its width, its type steps
@@ -520,7 +536,7 @@ void Form4::EscalaColumnas()
             f.setPointSizeF(e.FontSize * r);
             ListView1->setFont(f);
         }
-    while (escala(ListView1, delPanel) > disponible && ListView1->font().pointSizeF() > 6.0) {
+    while (EscalaLista(ListView1, delPanel, r) > disponible && ListView1->font().pointSizeF() > 6.0) {
         QFont f = ListView1->font();
         f.setPointSizeF(f.pointSizeF() - 0.25);
         ListView1->setFont(f);

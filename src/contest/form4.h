@@ -116,6 +116,9 @@ public:
     void AnchoDeDiseno(QTreeWidget *lista, int columna, int twips);
     // Applies the window's scale to every column given a design width.
     void EscalaColumnas();
+    // The duplicate panel's part of that alone: its columns, and its type
+    // stepped down from the design size until they fit.
+    void EscalaPanelDuplicados();
 
     // ---- set-up on activation (form4_preparacion.cpp) -------------------------------------
     void Form_Activate();

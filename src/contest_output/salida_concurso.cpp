@@ -61,8 +61,8 @@ QString BandaDeFilaGeneral(const QString &Banda, const QString &Frecuencia)
     const QRegularExpressionMatch m = mhz.match(Frecuencia);
     if (!m.hasMatch())
         return QString();
-    const qint64 khz = m.captured(1).toLongLong() * 1000 + m.captured(2).leftJustified(3, QLatin1Char('0'), true).toLongLong();
-    return BandaDeComparacionConcurso(QString(), QString::number(khz));
+    return BandaDeComparacionKHz(m.captured(1).toLongLong() * 1000
+                                 + m.captured(2).leftJustified(3, QLatin1Char('0'), true).toLongLong());
 }
 
 // A general-log QSO with the same mode, band, own call and call less than 10
@@ -651,7 +651,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     }
     const QString modoFonia = hayFM && !haySSB ? QStringLiteral("FM") : QStringLiteral("SSB");
     auto yaEsta = [&](const QString &modo, const QString &banda, const QString &mio, const QString &estacion,
-                      bool *ok) {
+                      ErrorBase *error) {
         Consulta c(base,
                    QStringLiteral("SELECT [Banda], [Frecuencia] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND "
                                   "[Estacion]=? AND [Modo]=? AND [MyCall]=?"),
@@ -659,7 +659,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         while (c.siguiente())
             if (BandaDeComparacionConcurso(c.campo(0), c.campo(1)).compare(banda, Qt::CaseInsensitive) == 0)
                 return true;
-        *ok = c.ok();
+        *error = c.error();
         return false;
     };
 
@@ -712,10 +712,10 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         const QString bandaComparada = BandaDeComparacionConcurso(banda, khz);
         const size_t clave = qHash(ClaveQSO(modo, bandaComparada, e[5], e[8]));
         if (!bandaComparada.isEmpty() && existentes.contains(clave)) {
-            bool ok = true;
-            const bool repetido = yaEsta(modo, bandaComparada, e[5], e[8], &ok);
-            if (!ok)
-                return fallaBase(base.error());
+            ErrorBase error;
+            const bool repetido = yaEsta(modo, bandaComparada, e[5], e[8], &error);
+            if (error.hay())
+                return fallaBase(error);
             if (repetido) {
                 ++duplicados;
                 continue;

@@ -97,8 +97,11 @@ static_assert(std::atomic<int>::is_always_lock_free);
 void alSuspender(int senal)
 {
     const int numeroError = errno;
-    SueltaLineasDeTodosLosPuertos();
+    // Counted before the drop: the keying thread looks at the count before
+    // each key-down, and one that looks once the lines are down must find it
+    // changed, or it would raise again the line just dropped.
     suspensiones.fetch_add(1);
+    SueltaLineasDeTodosLosPuertos();
     struct sigaction propia {}, porDefecto {};
     porDefecto.sa_handler = SIG_DFL;
     sigemptyset(&porDefecto.sa_mask);

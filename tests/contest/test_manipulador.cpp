@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <csignal>
 #include <sys/wait.h>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -49,6 +50,7 @@ QList<Flanco> Pares(std::initializer_list<std::pair<qint64, qint64>> p)
 struct CambioCronometrado {
     qint64 ns;
     bool encendida;
+    int suspensiones;  // the program's stops so far
 };
 struct LineaCronometrada : LineaSerie {
     static inline std::vector<CambioCronometrado> cambios;  // the keying thread's alone
@@ -59,13 +61,86 @@ struct LineaCronometrada : LineaSerie {
     bool abierta() const override { return abierta_; }
     bool fijaDTR(bool e) override
     {
-        cambios.push_back({ContadorNs(), e});
+        cambios.push_back({ContadorNs(), e, SuspensionesDelPrograma()});
         if (e && ::write(aviso, "x", 1) != 1)
             _exit(7);
         return true;
     }
     bool fijaRTS(bool) override { return true; }
 };
+
+// A pass of `texto` at 40 wpm keyed by a child process on a LineaCronometrada;
+// the parent runs `alTercero` with the child's pid as the third element goes
+// down (true when its signals were sent). In the child `antes` runs first,
+// and `tras` once the pass is started: it returns the child's exit status (0
+// when all went as it should). The changes of the line come back with the
+// child's status.
+struct PasadaHijo {
+    bool tercero = false;   // the third element went down
+    bool senales = false;   // what `alTercero` returned
+    bool esperado = false;  // the child's end was collected
+    QList<CambioCronometrado> cambios;
+    int estado = 0;
+};
+PasadaHijo PasadaEnHijo(const QString &texto, const std::function<void()> &antes,
+                        const std::function<int(Manipulador &)> &tras, const std::function<bool(pid_t)> &alTercero)
+{
+    PasadaHijo r;
+    int avisos[2], datos[2];
+    if (pipe2(avisos, O_CLOEXEC) != 0 || pipe2(datos, O_CLOEXEC) != 0)
+        return r;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return r;
+    if (pid == 0) {
+        ::close(avisos[0]);
+        ::close(datos[0]);
+        antes();
+        LineaCronometrada::aviso = avisos[1];
+        LineaCronometrada::cambios.reserve(1000);
+        FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
+        {
+            Manipulador m;
+            QString error;
+            m.conPuerto([&](PuertoSerie &p) {
+                p.setCommPort(1);
+                return p.abre(&error);
+            });
+            m.fijaVelocidad(40);
+            LineaCronometrada::cambios.clear();
+            m.TransmiteCW(texto, LineaCW::DTR);
+            if (const int fin = tras(m))
+                _exit(fin);
+            const auto &c = LineaCronometrada::cambios;
+            const size_t bytes = c.size() * sizeof(CambioCronometrado);
+            if (::write(datos[1], c.data(), bytes) != ssize_t(bytes))
+                _exit(4);
+        }
+        _exit(0);
+    }
+    ::close(avisos[1]);
+    ::close(datos[1]);
+    char x;
+    int leidos = 0;
+    while (leidos < 3 && ::read(avisos[0], &x, 1) == 1)
+        ++leidos;
+    r.tercero = leidos == 3;
+    if (r.tercero)
+        r.senales = alTercero(pid);
+    QByteArray crudo;
+    char trozo[4096];
+    for (ssize_t n; (n = ::read(datos[0], trozo, sizeof trozo)) > 0;)
+        crudo.append(trozo, n);
+    ::close(datos[0]);
+    ::close(avisos[0]);
+    r.esperado = waitpid(pid, &r.estado, 0) == pid;
+    for (qsizetype i = 0; i + qsizetype(sizeof(CambioCronometrado)) <= crudo.size(); i += sizeof(CambioCronometrado)) {
+        CambioCronometrado u;
+        memcpy(&u, crudo.constData() + i, sizeof u);
+        r.cambios << u;
+    }
+    return r;
+}
 
 } // namespace
 
@@ -435,60 +510,17 @@ private slots:
         for (QChar c : texto)
             for (QChar s : PatronMorse(c))
                 elementos += s == u'.' || s == u'-';
-        int avisos[2], datos[2];
-        QVERIFY(pipe2(avisos, O_CLOEXEC) == 0 && pipe2(datos, O_CLOEXEC) == 0);
-        const pid_t pid = fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
-            ::close(avisos[0]);
-            ::close(datos[0]);
-            LineaCronometrada::aviso = avisos[1];
-            LineaCronometrada::cambios.reserve(1000);
-            FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
-            {
-                Manipulador m;
-                QString error;
-                m.conPuerto([&](PuertoSerie &p) {
-                    p.setCommPort(1);
-                    return p.abre(&error);
-                });
-                m.fijaVelocidad(40);
-                LineaCronometrada::cambios.clear();
-                m.TransmiteCW(texto, LineaCW::DTR);
-                if (!m.esperaInactivo(60000))
-                    _exit(3);
-                const auto &c = LineaCronometrada::cambios;
-                const size_t bytes = c.size() * sizeof(CambioCronometrado);
-                if (::write(datos[1], c.data(), bytes) != ssize_t(bytes))
-                    _exit(4);
-            }
-            _exit(0);
-        }
-        ::close(avisos[1]);
-        ::close(datos[1]);
         // Stopped as the third element goes down.
-        char x;
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(::read(avisos[0], &x, 1) == 1);
-        QVERIFY(kill(pid, SIGSTOP) == 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        QVERIFY(kill(pid, SIGCONT) == 0);
-        QByteArray crudo;
-        char trozo[4096];
-        for (ssize_t n; (n = ::read(datos[0], trozo, sizeof trozo)) > 0;)
-            crudo.append(trozo, n);
-        ::close(datos[0]);
-        ::close(avisos[0]);
-        int estado = 0;
-        QCOMPARE(waitpid(pid, &estado, 0), pid);
-        QVERIFY2(WIFEXITED(estado) && WEXITSTATUS(estado) == 0, qPrintable(QString::number(estado)));
-        QList<CambioCronometrado> c;
-        for (qsizetype i = 0; i + qsizetype(sizeof(CambioCronometrado)) <= crudo.size();
-             i += sizeof(CambioCronometrado)) {
-            CambioCronometrado u;
-            memcpy(&u, crudo.constData() + i, sizeof u);
-            c << u;
-        }
+        const PasadaHijo h = PasadaEnHijo(
+            texto, [] {}, [](Manipulador &m) { return m.esperaInactivo(60000) ? 0 : 3; },
+            [](pid_t pid) {
+                const bool parado = kill(pid, SIGSTOP) == 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+                return kill(pid, SIGCONT) == 0 && parado;
+            });
+        QVERIFY2(h.tercero && h.senales && h.esperado, qPrintable(QString::number(h.estado)));
+        QVERIFY2(WIFEXITED(h.estado) && WEXITSTATUS(h.estado) == 0, qPrintable(QString::number(h.estado)));
+        const QList<CambioCronometrado> &c = h.cambios;
         // Key-down and key-up by turns, the last one up: every element sent.
         QCOMPARE(c.size(), 2 * elementos);
         const qint64 unidad = 30 * kMs, pausa = PausaTrasElemento(30) * kMs;
@@ -505,6 +537,58 @@ private slots:
         }
         // The stop fell in the pass.
         QVERIFY2(mayor >= 1500 * kMs, qPrintable(QString::number(mayor / 1000)));
+    }
+
+    // Ctrl+Z in the middle of a pass: the lines go down as the program stops,
+    // and once it is continued the pass is over, for the rest of the text
+    // would come out cut in the middle; nothing is keyed after the stop.
+    void ctrlZEnMedioDeUnaPasada()
+    {
+        reloj.reset();
+        k.reset();
+        // A real port held open makes the stop the program's own (the lines
+        // dropped, the stop counted); the key is on a line that notes its changes.
+        const int maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(maestro >= 0);
+        QVERIFY(grantpt(maestro) == 0 && unlockpt(maestro) == 0);
+        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM5=" + QByteArray(ptsname(maestro)) + "\n");
+        // Eight words at 40 wpm: twelve seconds of keying, stopped as the
+        // third element goes down.
+        const PasadaHijo h = PasadaEnHijo(
+            QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS"),
+            [] {
+                FijaFabricaLineas({});
+                static PuertoSerie real;
+                real.setCommPort(5);
+                QString error;
+                if (!real.abre(&error))
+                    _exit(2);
+            },
+            [](Manipulador &m) {
+                const int antes = SuspensionesDelPrograma();
+                for (int i = 0; i < 3000 && SuspensionesDelPrograma() == antes; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (SuspensionesDelPrograma() != antes + 1)
+                    return 3;
+                // Far less than the ten seconds of text still to key.
+                if (!m.esperaInactivo(3000))
+                    return 5;
+                return m.buffer().isEmpty() ? 0 : 6;
+            },
+            [](pid_t pid) {
+                const bool parado = kill(pid, SIGTSTP) == 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return kill(pid, SIGCONT) == 0 && parado;
+            });
+        QVERIFY2(h.tercero && h.senales && h.esperado, qPrintable(QString::number(h.estado)));
+        ::close(maestro);
+        // 5: the pass went on after the stop.
+        QVERIFY2(WIFEXITED(h.estado) && WEXITSTATUS(h.estado) == 0, qPrintable(QString::number(h.estado)));
+        const QList<CambioCronometrado> &c = h.cambios;
+        QVERIFY(c.size() >= 5);
+        for (const CambioCronometrado &u : c)
+            QVERIFY2(!(u.encendida && u.suspensiones != c.first().suspensiones), "a key-down after the stop");
+        QVERIFY(!c.last().encendida);
     }
 
     void puertoQueFalta()

@@ -3,6 +3,8 @@
 
 #include "platform/reloj.h"
 
+#include <QTimeZone>
+
 using namespace prueba;
 
 class PruebaTablaConcurso : public QObject {
@@ -175,6 +177,14 @@ void PruebaTablaConcurso::duplicados()
     QVERIFY(!ListaQSOsEstacionConcurso(QStringLiteral("LU5AAA"), QStringLiteral("CW"), QStringLiteral("40m")));
     QCOMPARE(f->ListView1->topLevelItemCount(), 0);
     QVERIFY(f->Frame4->isHidden());
+    // Stored out of time order (a QSO typed in later by hand): the newest still comes first.
+    const qint64 tarde = QSO("C1", "CW", "40m", "LU5ÑAA", "20240102", "1130", "7");
+    QSO("C1", "CW", "40m", "LU5ÑAA", "20240102", "1000", "8");
+    QVERIFY(ListaQSOsEstacionConcurso(QStringLiteral("LU5ÑAA"), QStringLiteral("CW"), QStringLiteral("40m")));
+    QCOMPARE(f->ListView1->topLevelItemCount(), 2);
+    QCOMPARE(Fila(f->ListView1, 0).at(1), QString::number(tarde));
+    QCOMPARE(Fila(f->ListView1, 0).at(5), QStringLiteral("1130"));
+    QCOMPARE(Fila(f->ListView1, 1).at(5), QStringLiteral("1000"));
 }
 
 void PruebaTablaConcurso::duplicadosSinBanda_data()
@@ -314,7 +324,8 @@ void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza()
 void PruebaTablaConcurso::dobleClicAbreElConcurso()
 {
     EntornoPrueba e;
-    FijaRelojPrueba(QDateTime(QDate(2024, 3, 9), QTime(8, 7, 30)));
+    // An Argentine evening: in UTC it is already the next day.
+    FijaRelojPrueba(QDateTime(QDate(2024, 3, 9), QTime(21, 7, 30), QTimeZone(-3 * 3600)));
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Cabecera(QStringLiteral("C2"), QStringLiteral("Incremental"));
     QSO("C1", "CW", "20m", "LU5AAA", "20240102", "1000", "015");
@@ -327,11 +338,13 @@ void PruebaTablaConcurso::dobleClicAbreElConcurso()
         Form4 *f = form4();
         visto << f->Label2->text() << f->Label3->text() << f->Label9->text() << f->RSE->text() << f->Combo1->texto()
               << f->Combo2->texto() << QString::number(f->ListView2->topLevelItemCount())
-              << QString::number(f->isModal() || f->windowModality() == Qt::ApplicationModal);
+              << QString::number(f->isModal() || f->windowModality() == Qt::ApplicationModal)
+              << f->Fecha->text() << f->Hora->text();
         f->close();
     });
     c->ListView1_DblClick();
-    QCOMPARE(visto, (QStringList{"C1", "Incremental", "1 QSOs ", "16", "CW", "20m", "1", "1"}));
+    QCOMPARE(visto, (QStringList{"C1", "Incremental", "1 QSOs ", "16", "CW", "20m", "1", "1", "10/03/2024",
+                                 "00:07"}));
     QVERIFY(!c->isVisible());
     // Closed, the window is unloaded: the next contest starts from a fresh one.
     QTRY_VERIFY(!Form4Cargado());

@@ -130,6 +130,7 @@ private slots:
     void importaFTDuplicadosYBandas();
     void importaFTParaEnLineaCorta();
     void importaFTOtraSenal();
+    void importaFTFallaLaBusquedaDeRepetidos();
     void importaFTSinQSOs();
     void importaFormasDeLog_data();
     void importaFormasDeLog();
@@ -255,7 +256,9 @@ void PruebaSalida::cabrilloDiceLoQueNoCabe()
     QCOMPARE(lineas.size(), 1 + qMin(20, valores) + (valores > 20 ? 1 : 0));
     QVERIFY2(!aviso.contains(QStringLiteral(" 0 más")), qPrintable(aviso));
     QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("Guardado!\r\n\r\nDesea verlo?")));
-    // Read back, these QSOs cannot match what the contest holds: that is what was told.
+    // The environment's end writes every contest left in the database and
+    // reads it back expecting each QSO as stored; here the "?" in place of
+    // the exchanges is the very point, so the contest goes before that check.
     Base b;
     QVERIFY(b.abre());
     QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla2")));
@@ -643,6 +646,35 @@ void PruebaSalida::importaFTOtraSenal()
              0);
     QVERIFY(e.guion.textos().contains(QStringLiteral("LU9ZZZ no es la SD LU1AAA")));
     QVERIFY(Filas(QStringLiteral("SELECT [id] FROM Tabla2 WHERE [Modo]<>''")).isEmpty());
+}
+
+// The look-up of a line that may repeat a QSO fails (here the station column
+// asks for a collation the program does not register, which only a comparison
+// of that column needs): nothing is stored and the message names the cause.
+void PruebaSalida::importaFTFallaLaBusquedaDeRepetidos()
+{
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {{"DG", "20m", "PY2BB", "20240601", "0800", "1", "2"}});
+    const QString columna = QStringLiteral("[Estacion] TEXT COLLATE NOCASE");
+    const QString rota = QStringLiteral("[Estacion] TEXT COLLATE ñandú");
+    auto cambiaEsquema = [](const QString &de, const QString &a) {
+        Base b;
+        return b.abre() && b.ejecuta(QStringLiteral("PRAGMA writable_schema=ON"))
+               && b.ejecuta(QStringLiteral("UPDATE sqlite_master SET sql=replace(sql, ?, ?) WHERE name='Tabla2'"),
+                            {de, a});
+    };
+    QVERIFY(cambiaEsquema(columna, rota));
+    QCOMPARE(Filas(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE instr(sql, 'ñandú') > 0")),
+             QStringList{QStringLiteral("1")});
+    e.escribe(QStringLiteral("ft8.log"), "QSO: 14074 DG 2024-06-01 0800 LU1AAA 1 PY2BB 2\n"
+                                         "QSO: 7074 DG 2024-06-01 1201 LU1AAA 1 PY3CC 2\n");
+    QCOMPARE(ImportaCabrilloFT(e.ruta(QStringLiteral("ft8.log")), QStringLiteral("Digi"), QStringLiteral("Fija"),
+                               QStringLiteral("LU1AAA")),
+             0);
+    const QString aviso = e.guion.ultimo();
+    QVERIFY2(aviso.contains(QStringLiteral("ñandú")), qPrintable(aviso));
+    QVERIFY(cambiaEsquema(rota, columna));
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion] FROM Tabla2 WHERE [Modo]<>''")), QStringList{"PY2BB"});
 }
 
 void PruebaSalida::importaFTSinQSOs()
