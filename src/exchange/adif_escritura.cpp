@@ -480,13 +480,13 @@ bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, b
             QString linea;
             // The file ends after its last record: "<EOF>" is no ADIF, and
             // readers that keep to the standard refuse the whole file for it.
-            return !bien || recorre([&](const QSOADIF &q) {
+            return !bien || (recorre([&](const QSOADIF &q) {
                 if (!RegistroExportacionADIF(q, comentarioComoQSLMSG, &linea)) {
                     fechaMala = QStringLiteral("La fecha \"%1\" del QSO con %2 no es válida.").arg(q.fecha, q.estacion);
                     return false;
                 }
                 return archivo.escribeLinea(linea);
-            }) && fechaMala.isEmpty();
+            }) && fechaMala.isEmpty());
         },
         error);
     if (!escrito && error->isEmpty())

@@ -399,7 +399,7 @@ void PruebaBaseDatos::ordenUnicodeIgualAlPliegueDeQt_data()
     QTest::newRow("i con punto") << QByteArray("İstanbul") << QByteArray("istanbul");
     QTest::newRow("emoji") << QByteArray("73 \xF0\x9F\x98\x80 QSL") << QByteArray("73 \xEF\xBF\xBD QSL");
     QTest::newRow("emoji antes") << QByteArray("\xF0\x9F\x93\xBB radio") << QByteArray("\xEE\x80\x80 radio");
-    QTest::newRow("no utf-8") << QByteArray("Se\xF1al") << QByteArray("Se\xD1al");
+    QTest::newRow("no utf-8") << QByteArray("Se\xF1" "al") << QByteArray("Se\xD1" "al");
     QTest::newRow("utf-8 cortado") << QByteArray("a\xC3") << QByteArray("A\xC3\xB1");
     QTest::newRow("vacio") << QByteArray() << QByteArray("\xC3\x81");
     QTest::newRow("cirilico") << QByteArray("ЖУРНАЛ") << QByteArray("журнал");

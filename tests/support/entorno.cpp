@@ -309,8 +309,10 @@ bool VigiaAperturas::eventFilter(QObject *o, QEvent *e)
             ventana->close();
             return;
         }
-        // As the operator would: once the window has come up and taken the keys.
-        QTest::qWaitForWindowActive(ventana, 2000);
+        // As the operator would: once the window has come up and taken the keys
+        // (the action still runs on a window that never became active: its
+        // own checks then say what went wrong).
+        (void)QTest::qWaitForWindowActive(ventana, 2000);
         if (ventana && ventana->isVisible())
             accion_(ventana);
     });
