@@ -37,8 +37,9 @@ inline bool CopiaEntregados(const QString &carpeta, std::initializer_list<const 
 // The load average, so the figures can be read against a busy machine.
 inline QByteArray CargaDeLaMaquina()
 {
+    // The 1, 5 and 15 minute averages; the file goes on with process counts.
     QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("?");
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
 }
 
 // Every message the program shows goes to stderr, answered with `respuesta`.
