@@ -25,8 +25,6 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -105,12 +103,9 @@ void PruebaCajasLimitadas::emojiEnElLimite()
             QTest::sendKeyEvent(QTest::Press, c, Qt::Key_unknown, kEmoji, Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, c, Qt::Key_unknown, kEmoji, Qt::NoModifier);
         } else if (como == QLatin1String("pega")) {
-            QGuiApplication::clipboard()->setText(kEmoji);
-            QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+            PegaConCtrlV(c, kEmoji);
         } else if (como == QLatin1String("metodo")) {
-            QInputMethodEvent ev;
-            ev.setCommitString(kEmoji);
-            QApplication::sendEvent(c, &ev);
+            ConfirmaMetodoDeEntrada(c, kEmoji);
         } else {
             c->setText(relleno + kEmoji);
         }

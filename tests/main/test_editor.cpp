@@ -9,7 +9,6 @@
 #include "store/indicativos.h"
 
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -523,11 +522,8 @@ void PruebaEditor::grillaEnteraEnCadaCambio()
     caja->end(false);
     if (inicio)
         QTest::keyClick(caja, Qt::Key_Home);
-    if (!commit.isEmpty()) {
-        QInputMethodEvent ev;
-        ev.setCommitString(commit);
-        QApplication::sendEvent(caja, &ev);
-    }
+    if (!commit.isEmpty())
+        ConfirmaMetodoDeEntrada(caja, commit);
     for (QChar c : tecleado)
         QTest::keyClick(caja, char(c.unicode()));
     QCOMPARE(caja->text(), queda);

@@ -9,7 +9,6 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
-#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QTimeZone>
 #include <QtTest>
@@ -510,9 +509,7 @@ void PruebaEntrada::grillaEnteraEnCadaCambio()
     f->Text2->setText(inicial);
     f->Text2->end(false);
     if (como == QLatin1String("metodo")) {
-        QInputMethodEvent ev;
-        ev.setCommitString(texto);
-        QApplication::sendEvent(f->Text2, &ev);
+        ConfirmaMetodoDeEntrada(f->Text2, texto);
     } else if (como == QLatin1String("codigo")) {
         f->Text2->setText(texto);
     } else {

@@ -7,8 +7,6 @@
 #include "store/globales.h"
 #include "store/indicativos.h"
 
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QtTest>
 
 namespace {
@@ -362,12 +360,9 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
     f->Obs->setText(antes);
     f->Obs->end(false);
     if (como == QLatin1String("pega")) {
-        QGuiApplication::clipboard()->setText(emoji);
-        QTest::keyClick(f->Obs, Qt::Key_V, Qt::ControlModifier);
+        PegaConCtrlV(f->Obs, emoji);
     } else if (como == QLatin1String("metodo")) {
-        QInputMethodEvent ev;
-        ev.setCommitString(emoji);
-        QApplication::sendEvent(f->Obs, &ev);
+        ConfirmaMetodoDeEntrada(f->Obs, emoji);
     } else {
         QTest::sendKeyEvent(QTest::Press, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);

@@ -7,7 +7,6 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
-#include <QClipboard>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QtTest>
@@ -275,10 +274,9 @@ void PruebaLogs::nombrePegadoEnLaCaja()
             auto *caja = d->findChild<QLineEdit *>();
             cajas << QStringLiteral("entrada:") + d->textValue();
             if (cajas.size() == 1 && caja && pasos < 250) {
-                QGuiApplication::clipboard()->setText(pegado);
                 caja->setFocus();
                 caja->selectAll();
-                QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+                PegaConCtrlV(caja, pegado);
                 QTest::keyClick(caja, Qt::Key_Return);
             } else {
                 d->reject();

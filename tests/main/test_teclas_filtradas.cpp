@@ -10,8 +10,6 @@
 #include "store/formularios.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QMenu>
 #include <QtTest>
 
@@ -169,12 +167,9 @@ void PruebaTeclasFiltradas::cadaCamino()
     c->end(false);
 
     if (como == QLatin1String("metodo")) {
-        QInputMethodEvent ev;
-        ev.setCommitString(texto);
-        QApplication::sendEvent(c, &ev);
+        ConfirmaMetodoDeEntrada(c, texto);
     } else if (como == QLatin1String("pega")) {
-        QGuiApplication::clipboard()->setText(texto);
-        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        PegaConCtrlV(c, texto);
     } else {
         const Qt::KeyboardModifiers mods = como == QLatin1String("alt")   ? Qt::AltModifier
                                            : como == QLatin1String("altgr") ? Qt::ControlModifier | Qt::AltModifier

@@ -161,6 +161,15 @@ QString textoDeAviso(const QStringList &lineas)
     return QString();
 }
 
+// A folder as the previous version left it: its log of `qsos` QSOs in the
+// earlier layout, and its settings.
+bool carpetaConLogAntiguo(const QString &carpeta, int qsos)
+{
+    creaBaseAntigua(QDir(carpeta).filePath(QStringLiteral("base0.mdb")), qsos);
+    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
+    return ini.open(QIODevice::WriteOnly) && ini.write(configuracion()) > 0;
+}
+
 } // namespace
 
 // The first program upgrades an earlier log and stores QSOs; the second,
@@ -170,11 +179,7 @@ void PruebaUnaPorCarpeta::segundoProgramaTerminaYNoSePierdeNingunQSO()
 {
     QTemporaryDir dir;
     const QString carpeta = dir.path();
-    creaBaseAntigua(QDir(carpeta).filePath(QStringLiteral("base0.mdb")), 20000);
-    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(configuracion());
-    ini.close();
+    QVERIFY(carpetaConLogAntiguo(carpeta, 20000));
 
     Programa primero(carpeta);
     QTRY_VERIFY_WITH_TIMEOUT(carpetaTomada(carpeta) || primero.proceso.state() == QProcess::NotRunning, 30000);
@@ -248,11 +253,7 @@ void PruebaUnaPorCarpeta::programaMatadoNoImpideElSiguiente()
 {
     QTemporaryDir dir;
     const QString carpeta = dir.path();
-    creaBaseAntigua(QDir(carpeta).filePath(QStringLiteral("base0.mdb")), 100);
-    QFile ini(QDir(carpeta).filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(configuracion());
-    ini.close();
+    QVERIFY(carpetaConLogAntiguo(carpeta, 100));
     {
         Programa matado(carpeta);
         QVERIFY2(matado.espera(QStringLiteral("listo")), qPrintable(matado.lineas.join(QLatin1Char('\n'))));

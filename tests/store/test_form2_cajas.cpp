@@ -12,8 +12,6 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QtTest>
 
 namespace {
@@ -24,12 +22,9 @@ namespace {
 void Escribe(QLineEdit *c, const QString &como, const QString &texto)
 {
     if (como == QLatin1String("metodo")) {
-        QInputMethodEvent ev;
-        ev.setCommitString(texto);
-        QApplication::sendEvent(c, &ev);
+        ConfirmaMetodoDeEntrada(c, texto);
     } else if (como == QLatin1String("pega")) {
-        QGuiApplication::clipboard()->setText(texto);
-        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        PegaConCtrlV(c, texto);
     } else {
         for (char32_t cp : texto.toUcs4()) {
             if (cp == U'⇱') {

@@ -284,6 +284,21 @@ void Teclea(QWidget *w, const QString &texto)
 }
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+
+void ConfirmaMetodoDeEntrada(QWidget *w, const QString &texto)
+{
+    QInputMethodEvent ev;
+    ev.setCommitString(texto);
+    QApplication::sendEvent(w, &ev);
+}
+
+void PegaConCtrlV(QWidget *w, const QString &texto)
+{
+    QGuiApplication::clipboard()->setText(texto);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
 
 VigiaAperturas::VigiaAperturas(const QString &nombre, std::function<void(QWidget *)> accion, int maximo)
     : nombre_(nombre), accion_(std::move(accion)), maximo_(maximo)

@@ -98,6 +98,11 @@ void AlMostrarse(QWidget *ventana, std::function<void()> accion, int msMax = 500
 // Types text key by key as the keyboard would, accented letters and emoji
 // included, one key per whole character (QTest::keyClicks only knows ASCII).
 void Teclea(QWidget *w, const QString &texto);
+// Text committed by an input method (a compose key, an on-screen keyboard):
+// one event that no key filter sees.
+void ConfirmaMetodoDeEntrada(QWidget *w, const QString &texto);
+// Text put on the clipboard and pasted with Ctrl+V.
+void PegaConCtrlV(QWidget *w, const QString &texto);
 
 #include <QObject>
 // Watches for a window (by its object name) to be shown, whether it exists
