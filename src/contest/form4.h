@@ -265,5 +265,5 @@ void FijaRepeticionDetectable(std::optional<bool> detectable);
 bool TeclaManualAbajo(const Form4 *f);
 int CajasConLaTeclaAbajo();  // its line boxes then, as LineasManipulacionEnUso
 // The program was stopped from its terminal while the key was down, which
-// dropped the line: a key still held keys again at its next repeat.
+// dropped the line: the key keys again only when pressed afresh.
 bool TeclaManualSoltadaPorSuspension(const Form4 *f);

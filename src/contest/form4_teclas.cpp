@@ -6,13 +6,11 @@
 
 #include "platform/reloj.h"
 #include "platform/reproductor.h"
-#include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 #include "store/ptt.h"
 #include "store/temas.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
@@ -120,7 +118,14 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         QTimer *suelta = SueltaPendiente(this);
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
-        else if ((!e->isAutoRepeat() || TeclaManualSoltadaPorSuspension(this)) && Frame1->isVisible())
+        else if (TeclaManualSoltadaPorSuspension(this))
+            // The program was stopped with the key down and the stop dropped
+            // the line. What the window system queued meanwhile comes now in
+            // a burst, the key's release last: a press before that release is
+            // a repeat whatever its mark, and keys nothing. The key is up
+            // until a press that follows a release.
+            ManipulaArriba();
+        else if (!e->isAutoRepeat() && Frame1->isVisible())
             ManipulaAbajo();
         return true;
     }
@@ -344,21 +349,11 @@ void Form4::Check8_Click()
 void Form4::LlamadorCQ()
 {
     if (!MMControl1) {
-        MMControl1 = CreaReproductor(this);
+        MMControl1 = ReproductorCQ(this, lineaCQ_);
         connect(MMControl1, &Reproductor::terminado, this, &Form4::MMControl1_Done);
         connect(MMControl1, &Reproductor::estado, this, &Form4::MMControl1_StatusUpdate);
-        connect(MMControl1, &Reproductor::fallo, this, &Form4::SueltaPTTCQ);
     }
-    // F1 while a call plays starts it again: the line is released first, so a
-    // file that then cannot be played leaves the transmitter unkeyed.
-    MMControl1->cierra();
-    SueltaPTTCQ();
-    const QString archivo = form2()->Label6->text();
-    if (archivo.isEmpty() || !MMControl1->abre(archivo) || QFileInfo(archivo).size() == 0)
-        return;
-    // Push-to-talk goes on before the audio starts.
-    ActivaLineaCQ(lineaCQ_, LineaPTTElegida());
-    MMControl1->reproduce();
+    LlamaCQ(MMControl1, lineaCQ_);
 }
 
 void Form4::SueltaPTTCQ() { SueltaLineaCQ(lineaCQ_); }

@@ -1,7 +1,5 @@
 #include "contest/manipulador.h"
 
-#include "platform/ansi.h"
-#include "platform/carpeta.h"
 #include "platform/reloj.h"
 #include "store/formularios.h"
 
@@ -410,32 +408,4 @@ bool PuertoManipulador::fijaRTS(bool e)
 {
     Manipulador *m = manipuladorExistente();
     return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaRTS(e); });
-}
-
-static void AbrePuertoManipuladorGuardado()
-{
-    QStringList lineas;
-    if (!LeeLineasAnsi(RutaPrograma(QStringLiteral("varCW.cfg")), &lineas) || lineas.isEmpty())
-        return;
-    const QString puerto = lineas.at(0).trimmed();
-    if (!puerto.startsWith(QLatin1String("COM")))
-        return;
-    bool ok = false;
-    const int n = puerto.mid(3).toInt(&ok);
-    if (!ok || n < 1 || n > 20)
-        return;
-    PuertoManipulador p;
-    p.setCommPort(n);
-    QString error;
-    // A port that is missing now is simply not there to mend.
-    p.abre(&error);
-}
-
-void SueltaPuertoManipuladorGuardado()
-{
-    AbrePuertoManipuladorGuardado();
-    // Then every other port the killed run held open (a keying port picked
-    // since the window last closed, a push-to-talk port): the one opened just
-    // now is left alone.
-    SueltaLineasDePuertosQueQuedaronAbiertos();
 }

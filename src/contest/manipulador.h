@@ -159,10 +159,3 @@ public:
     bool fijaDTR(bool encendida);  // false for a closed port
     bool fijaRTS(bool encendida);
 };
-
-// At start-up: a program that was killed (SIGKILL, power cut of the computer
-// but not of the radio) may have left the keying line up. The keying port
-// saved in varCW.cfg is opened, which drops both lines, and kept open for the
-// contest window, so that showing the window opens nothing again; every other
-// device the killed run held open is opened, dropped and closed.
-void SueltaPuertoManipuladorGuardado();

@@ -442,8 +442,10 @@ void Form1::Form_Load()
             TablaDXCC << l.trimmed();
     }
     Cargando = false;
-    // A keying line left up by a program that was killed goes down now.
-    SueltaPuertoManipuladorGuardado();
+    // A line left up by a program that was killed goes down now. The keying
+    // port itself waits for the contest window: other programs of the shack
+    // may key it meanwhile.
+    SueltaLineasDePuertosQueQuedaronAbiertos();
 
     // 21: the database probe; a database that cannot be opened ends the program.
     // An upgrade shows its progress; the timers wait for it, since the log

@@ -4,14 +4,12 @@
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 #include "store/basededatos.h"
-#include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 #include "store/ptt.h"
 #include "store/verificaciones.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -154,26 +152,12 @@ void Form1::Form_KeyUp(QKeyEvent *e)
 void Form1::LlamadorCQ()
 {
     if (!MMControl1) {
-        MMControl1 = CreaReproductor(this);
+        MMControl1 = ReproductorCQ(this, lineaCQ_);
         new GuardiaPTT(this);
         connect(MMControl1, &Reproductor::terminado, this, &Form1::MMControl1_Done);
         connect(MMControl1, &Reproductor::estado, this, &Form1::MMControl1_StatusUpdate);
-        connect(MMControl1, &Reproductor::fallo, this, &Form1::SueltaPTTCQ);
     }
-    // F1 while a call plays starts it again: the line is released first, so a
-    // file that then cannot be played leaves the transmitter unkeyed.
-    MMControl1->cierra();
-    SueltaPTTCQ();
-    const QString archivo = form2()->Label6->text();
-    if (archivo.isEmpty() || !MMControl1->abre(archivo))
-        return;
-    // An empty file has no length to play (the player learns the length of a
-    // real file only once it has loaded it).
-    if (QFileInfo(archivo).size() == 0)
-        return;
-    // Push-to-talk goes on before the audio starts, or the start of the call is lost.
-    ActivaLineaCQ(lineaCQ_, LineaPTTElegida());
-    MMControl1->reproduce();
+    LlamaCQ(MMControl1, lineaCQ_);
 }
 
 void Form1::SueltaPTTCQ() { SueltaLineaCQ(lineaCQ_); }

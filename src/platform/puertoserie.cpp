@@ -16,11 +16,11 @@
 #include <csignal>
 #include <pthread.h>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -173,27 +173,42 @@ QString claveDe(const QByteArray &ruta)
     return QString::fromLocal8Bit(ruta);
 }
 
+// In Spanish alone, with what to do: the system's words for these name a
+// file, not a port, and are English.
 QString causaDeApertura(int numero, const QString &dispositivo)
 {
-    QString causa;
     switch (numero) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        causa = QStringLiteral("no existe el puerto %1 en este equipo").arg(dispositivo);
-        break;
+        return QStringLiteral("no existe el puerto %1 en este equipo").arg(dispositivo);
     case EACCES:
     case EPERM:
-        causa = QStringLiteral("no hay permiso para usar el puerto %1 (el usuario debe pertenecer al grupo dialout)")
-                    .arg(dispositivo);
-        break;
+        return QStringLiteral("no hay permiso para usar el puerto %1 (el usuario debe pertenecer al grupo dialout)")
+            .arg(dispositivo);
     case EBUSY:
-        causa = QStringLiteral("el puerto %1 está en uso").arg(dispositivo);
-        break;
+        // The program's own runs are told apart by their lock before the
+        // open: this is another program, which asked for the port alone.
+        return QStringLiteral("otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija "
+                              "otro puerto")
+            .arg(dispositivo);
     default:
         return CausaEnCastellano(numero);
     }
-    return causa + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
+}
+
+// The far end of a pseudo-terminal (socat, ser2net, a virtual port pair):
+// it has no modem lines to key, and its exclusive mark outlives a program
+// killed outright, for the master side keeps the terminal alive. Such a
+// device is not asked to be the program's alone.
+bool esPseudoTerminal(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned mayor = major(st.st_rdev);
+    // Unix 98 slaves (/dev/pts/N), and the old BSD-style /dev/ttyp0 ones.
+    return (mayor >= 136 && mayor <= 143) || mayor == 3;
 }
 
 // ---- one program per device ---------------------------------------------------------
@@ -300,7 +315,8 @@ public:
         }
         // Other programs that honour it (most serial programs, for a user
         // without administrator rights) are then refused the device.
-        ::ioctl(fd, TIOCEXCL);
+        if (!esPseudoTerminal(fd))
+            ::ioctl(fd, TIOCEXCL);
         anotaDescriptor(fd);
         dispositivos.insert(clave, Compartido{fd, 1, cerrojo});
         fd_ = fd;
@@ -343,8 +359,7 @@ public:
     {
         if (!perdida_)
             return QString();
-        return QStringLiteral("el dispositivo dejó de responder: se desconectó o se apagó (")
-               + QString::fromLocal8Bit(std::strerror(perdida_)) + QLatin1Char(')');
+        return QStringLiteral("el dispositivo dejó de responder: se desconectó o se apagó");
     }
 
 private:

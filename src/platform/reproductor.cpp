@@ -21,7 +21,9 @@ QString FaltaMotorDeAudio()
         const QByteArray motor = qgetenv("QT_MEDIA_BACKEND");
         if (!motor.isEmpty() && motor != "gstreamer")
             return QString();
-        const QString instalar = QStringLiteral(" Instale los paquetes gstreamer1.0-plugins-base y "
+        // On a line of its own: a message box shows only so much of one line,
+        // and what to do is the part that must not be lost.
+        const QString instalar = QStringLiteral("\nInstale los paquetes gstreamer1.0-plugins-base y "
                                                 "gstreamer1.0-plugins-good (scripts/instala.sh).");
         void *gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
         if (!gst)
@@ -52,6 +54,20 @@ QString FaltaMotorDeAudio()
     return causa;
 }
 
+// Qt reports a file it cannot decode in the media framework's English words;
+// the operator is told in Spanish what is wrong with the file.
+QString CausaDeFallo(QMediaPlayer::Error error, bool sonaba)
+{
+    if (sonaba)
+        return QStringLiteral("la reproducción se interrumpió");
+    switch (error) {
+    case QMediaPlayer::AccessDeniedError:
+        return QStringLiteral("no hay permiso para leer el archivo");
+    default:
+        return QStringLiteral("no es un archivo de audio que se pueda reproducir, o está dañado");
+    }
+}
+
 class ReproductorReal : public Reproductor {
 public:
     explicit ReproductorReal(QObject *padre) : Reproductor(padre)
@@ -62,20 +78,22 @@ public:
     bool abre(const QString &archivo) override
     {
         error_.clear();
-        if (!QFileInfo::exists(archivo)) {
-            error_ = QStringLiteral("No se encuentra el archivo %1").arg(archivo);
+        errorMostrado_ = false;
+        error_ = CausaDeArchivoDeAudio(archivo);
+        if (!error_.isEmpty())
             return false;
-        }
         // Said every time: the operator asked for a call that will not go out.
         if (const QString falta = FaltaMotorDeAudio(); !falta.isEmpty()) {
             error_ = falta;
+            errorMostrado_ = true;
             MsgBox(falta, Botones::Ok, Icono::Exclamacion);
             return false;
         }
         asegura();
+        estadoReproduccion_ = Sin;
         jugador_->setSource(QUrl::fromLocalFile(archivo));
         if (jugador_->error() != QMediaPlayer::NoError) {
-            error_ = jugador_->errorString();
+            error_ = CausaDeFallo(jugador_->error(), false);
             return false;
         }
         return true;
@@ -84,12 +102,15 @@ public:
     {
         if (!jugador_)
             return;
+        estadoReproduccion_ = Pedida;
         jugador_->play();
         tic_.start();
+        revisa();
     }
     void detiene() override
     {
         tic_.stop();
+        estadoReproduccion_ = Sin;
         if (jugador_)
             jugador_->stop();
     }
@@ -107,6 +128,31 @@ public:
     }
 
 private:
+    // Where a playback asked for stands: push-to-talk hangs on `Suena`, which
+    // comes only once the media framework has loaded the file, found a
+    // length above 0 and is playing it. A file it cannot decode, or one with
+    // no sound in it, ends before that and only fails.
+    enum EstadoReproduccion { Sin, Pedida, Suena, Acabada };
+
+    void revisa()
+    {
+        if (estadoReproduccion_ != Pedida || !jugador_)
+            return;
+        const QMediaPlayer::MediaStatus s = jugador_->mediaStatus();
+        const bool cargado = s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferingMedia
+                             || s == QMediaPlayer::BufferedMedia;
+        if (cargado && jugador_->playbackState() == QMediaPlayer::PlayingState && jugador_->duration() > 0) {
+            estadoReproduccion_ = Suena;
+            emit suena();
+        }
+    }
+    void falla(const QString &causa)
+    {
+        tic_.stop();
+        error_ = causa;
+        estadoReproduccion_ = Acabada;
+        emit fallo(causa);
+    }
     void asegura()
     {
         if (jugador_)
@@ -116,23 +162,34 @@ private:
         jugador_->setAudioOutput(salida_);
         connect(jugador_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
             if (s == QMediaPlayer::EndOfMedia) {
-                tic_.stop();
-                emit terminado();
+                if (estadoReproduccion_ == Suena) {
+                    tic_.stop();
+                    estadoReproduccion_ = Acabada;
+                    emit terminado();
+                } else if (estadoReproduccion_ == Pedida) {
+                    // Played to its end without a length: a header with no sound after it.
+                    falla(QStringLiteral("el archivo no tiene sonido"));
+                }
             } else if (s == QMediaPlayer::InvalidMedia) {
-                tic_.stop();
-                error_ = jugador_->errorString();
-                emit fallo(error_);
+                if (estadoReproduccion_ == Pedida || estadoReproduccion_ == Suena)
+                    falla(CausaDeFallo(jugador_->error(), estadoReproduccion_ == Suena));
+            } else {
+                revisa();
             }
         });
-        connect(jugador_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &t) {
-            tic_.stop();
-            error_ = t;
-            emit fallo(t);
+        connect(jugador_, &QMediaPlayer::playbackStateChanged, this, [this] { revisa(); });
+        connect(jugador_, &QMediaPlayer::durationChanged, this, [this] { revisa(); });
+        // One failure is reported once, however many errors the framework
+        // raises for it.
+        connect(jugador_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString &) {
+            if (estadoReproduccion_ == Pedida || estadoReproduccion_ == Suena)
+                falla(CausaDeFallo(e, estadoReproduccion_ == Suena));
         });
     }
     QMediaPlayer *jugador_ = nullptr;
     QAudioOutput *salida_ = nullptr;
     QTimer tic_;
+    EstadoReproduccion estadoReproduccion_ = Sin;
 };
 
 FabricaReproductores &fabrica()
@@ -142,6 +199,18 @@ FabricaReproductores &fabrica()
 }
 
 } // namespace
+
+QString CausaDeArchivoDeAudio(const QString &archivo)
+{
+    const QFileInfo info(archivo);
+    if (!info.exists())
+        return QStringLiteral("el archivo no existe");
+    if (info.isFile() && info.size() == 0)
+        return QStringLiteral("el archivo está vacío");
+    if (!info.isReadable())
+        return QStringLiteral("no hay permiso para leer el archivo");
+    return QString();
+}
 
 void FijaFabricaReproductores(FabricaReproductores f) { fabrica() = std::move(f); }
 

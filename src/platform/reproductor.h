@@ -3,8 +3,9 @@
 #include <QString>
 #include <functional>
 
-// Plays one audio file: the stand-in of the multimedia control. It reports the
-// end of playback, a periodic status while playing, and failures.
+// Plays one audio file: the stand-in of the multimedia control. It reports
+// when the file really sounds, the end of playback, a periodic status while
+// playing, and failures, each failure with its cause in Spanish.
 class Reproductor : public QObject {
     Q_OBJECT
 public:
@@ -18,15 +19,26 @@ public:
     virtual qint64 posicionMs() const = 0;
     virtual bool reproduciendo() const = 0;
     QString error() const { return error_; }
+    // The player has shown the operator why it cannot play (a missing part of
+    // the system, not the file): nobody need say it again.
+    bool errorMostrado() const { return errorMostrado_; }
 
 signals:
+    // The file is loaded and playing, with a length above 0: once per
+    // reproduce(), and never for a file that plays nothing.
+    void suena();
     void terminado();          // playback reached the end
     void estado();             // periodic notice while playing
-    void fallo(QString texto); // the file could not be played
+    void fallo(QString causa); // the file could not be played (Spanish cause)
 
 protected:
     QString error_;
+    bool errorMostrado_ = false;
 };
+
+// Why a file cannot be played before any player looks inside it (missing,
+// empty, unreadable), in Spanish; empty when none of these.
+QString CausaDeArchivoDeAudio(const QString &archivo);
 
 Reproductor *CreaReproductor(QObject *padre);
 using FabricaReproductores = std::function<Reproductor *(QObject *padre)>;

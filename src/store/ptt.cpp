@@ -5,6 +5,9 @@
 #include "store/form2.h"
 #include "store/formularios.h"
 
+#include "platform/mensajes.h"
+#include "platform/reproductor.h"
+
 #include <QPointer>
 #include <cstdlib>
 
@@ -89,6 +92,52 @@ void SueltaLineaCQ(QString &enUso)
     enUso.clear();
     anota(linea, false);
     PTTInactivo(linea);
+}
+
+namespace {
+// The file a player was last asked to play, for the message of a failure
+// that comes later.
+constexpr char kArchivoCQ[] = "archivoCQ";
+
+void DiceQueElCQNoSuena(const QString &archivo, const QString &causa)
+{
+    // The path on a line of its own: a long one must not hide the cause.
+    MsgBox(QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo,
+           Botones::Ok, Icono::Exclamacion);
+}
+} // namespace
+
+Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso)
+{
+    Reproductor *j = CreaReproductor(ventana);
+    QObject::connect(j, &Reproductor::suena, ventana, [&enUso] { ActivaLineaCQ(enUso, LineaPTTElegida()); });
+    QObject::connect(j, &Reproductor::fallo, ventana, [j, &enUso](const QString &causa) {
+        SueltaLineaCQ(enUso);
+        DiceQueElCQNoSuena(j->property(kArchivoCQ).toString(), causa);
+    });
+    return j;
+}
+
+void LlamaCQ(Reproductor *jugador, QString &enUso)
+{
+    // F1 while a call plays starts it again: the line is released first, so a
+    // file that then cannot be played leaves the transmitter unkeyed.
+    jugador->cierra();
+    SueltaLineaCQ(enUso);
+    const QString archivo = form2()->Label6->text();
+    if (archivo.isEmpty())
+        return;
+    jugador->setProperty(kArchivoCQ, archivo);
+    if (const QString causa = CausaDeArchivoDeAudio(archivo); !causa.isEmpty()) {
+        DiceQueElCQNoSuena(archivo, causa);
+        return;
+    }
+    if (!jugador->abre(archivo)) {
+        if (!jugador->errorMostrado())
+            DiceQueElCQNoSuena(archivo, jugador->error());
+        return;
+    }
+    jugador->reproduce();
 }
 
 void DeshabilitaPuertoConcurso()

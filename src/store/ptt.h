@@ -16,6 +16,18 @@ void SueltaLineaCQ(QString &enUso);  // the line keyed, if any, goes off
 // Straight on the port, without touching any window: for destructors and exit.
 void SueltaLineaCQPendiente(const QString &linea);
 void SueltaLineasCQPendientes();
+// The voice CQ player of a window (made once): push-to-talk goes up on the
+// line the settings name, recorded in `enUso` (a member of `ventana`), only
+// once the player says the file sounds; a file that cannot be played drops
+// it and the operator is told why. The window connects the end of playback
+// and the status notices itself.
+class Reproductor;
+class QWidget;
+Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso);
+// F1: the call under way stops and its line drops; then the settings' CQ file
+// plays from its start. No file chosen: nothing more. A file that is missing,
+// empty or cannot be opened plays nothing, keys nothing, and is told.
+void LlamaCQ(Reproductor *jugador, QString &enUso);
 // The contest window's keying-port controls, locked while its keyer sends.
 void DeshabilitaPuertoConcurso();
 void HabilitaPuertoConcurso();

@@ -15,6 +15,9 @@
 #include "store/globales.h"
 
 #include <QStyleHints>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -451,6 +454,80 @@ private slots:
         Abajo(QEvent::KeyPress, false, 1300);
         Abajo(QEvent::KeyRelease, false, 1360);
         QTRY_COMPARE(CambiosDTR(), (QList<bool>{true, false, true, false}));
+    }
+
+    // The key held, the program stopped from its terminal (Ctrl+Z, SIGTSTP)
+    // and continued: the stop dropped the line, and the window system hands
+    // over at once what it queued meanwhile, the key's release last. None of
+    // the presses before that release keys anything, marked as repeats or
+    // not; the next real press keys again.
+    void teclaSoltadaDuranteUnaParada_data()
+    {
+        QTest::addColumn<bool>("detectable");  // the window system tells repeats apart
+        QTest::addColumn<bool>("conSoltadas");  // repeats come as release and press pairs
+        QTest::addColumn<bool>("marcadas");     // Qt marks them as repeats
+        QTest::newRow("presses alone, marked") << true << false << true;
+        QTest::newRow("marked pairs") << true << true << true;
+        QTest::newRow("X11 pairs, marked") << false << true << true;
+        QTest::newRow("X11 pairs, some marked") << false << true << false;
+    }
+    void teclaSoltadaDuranteUnaParada()
+    {
+        QFETCH(bool, detectable);
+        QFETCH(bool, conSoltadas);
+        QFETCH(bool, marcadas);
+        FijaRepeticionDetectable(detectable);
+        // A real device opened once makes a stop the program's own: the lines
+        // go down and the stop is counted, as in the running program.
+        ::signal(SIGTSTP, SIG_DFL);
+        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=/dev/ptmx\n");
+        FijaFabricaLineas({});
+        {
+            PuertoSerie real;
+            real.setCommPort(9);
+            QString error;
+            QVERIFY2(real.abre(&error), qPrintable(error));
+        }
+        UsaLineasFalsas();
+
+        f->Corresponsal->setFocus();
+        ulong instante = 100000;
+        Abajo(QEvent::KeyPress, false, instante);
+        QVERIFY(Serie().dtr.value(kCom1));
+        const int antes = SuspensionesDelPrograma();
+        // Continued from outside, as the shell's fg does.
+        const pid_t continua = fork();
+        QVERIFY(continua >= 0);
+        if (continua == 0) {
+            usleep(300000);
+            ::kill(getppid(), SIGCONT);
+            _exit(0);
+        }
+        ::raise(SIGTSTP);
+        int estado = 0;
+        QCOMPARE(waitpid(continua, &estado, 0), continua);
+        QCOMPARE(SuspensionesDelPrograma(), antes + 1);
+        Serie().limpia();
+        for (int i = 0; i < 10; ++i) {
+            instante += 33;
+            const bool marcada = marcadas || i % 3 == 0;
+            if (conSoltadas)
+                Abajo(QEvent::KeyRelease, marcada, instante);
+            Abajo(QEvent::KeyPress, marcada, instante);
+        }
+        Abajo(QEvent::KeyRelease, false, instante + 33);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY2(!CambiosDTR().contains(true), "a key-down after the stop");
+        QTRY_VERIFY(f->Image1->isHidden());
+        // A fresh press keys, its release drops.
+        QTest::qWait(100);
+        Serie().limpia();
+        instante += 500;
+        Abajo(QEvent::KeyPress, false, instante);
+        QVERIFY(Serie().dtr.value(kCom1));
+        Abajo(QEvent::KeyRelease, false, instante + 60);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false}));
     }
 
     // A key held while another window takes over comes up.

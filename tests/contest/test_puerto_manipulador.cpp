@@ -2,7 +2,7 @@
 // port the operator chose (a saved choice counts), keeps it while its own
 // windows come and go in the middle of a pass, says so when nothing can be
 // keyed, lets a port that came back be picked again, and the next start drops
-// the lines of every port a killed run held open.
+// the lines of every port a killed run held open and opens no other.
 #include "concurso_prueba.h"
 #include "en_la_ventana.h"
 #include "support/proceso_hijo.h"
@@ -322,7 +322,7 @@ private slots:
 
     // A run killed outright (SIGKILL) with a line keyed on a port chosen since
     // start-up, which varCW.cfg does not name: the next start opens that port,
-    // which drops both lines, and closes it again.
+    // which drops both lines, and closes it again; the saved one it leaves alone.
     void arranqueTrasSigkillSueltaElPuertoElegido_data()
     {
         QTest::addColumn<QString>("que");
@@ -378,13 +378,37 @@ private slots:
                 delDispositivo << c.mid(dispositivo.size() + 1);
         QCOMPARE(delDispositivo, (QStringList{"abre+", "DTR-", "RTS-", "cierra-"}));
         QVERIFY(!Serie().dtr.value(dispositivo) && !Serie().rts.value(dispositivo));
-        // The saved keying port is open for the contest window, lines down.
-        QStringList delGuardado;
+        // The saved keying port, which the killed run had let go, waits for
+        // the contest window.
         for (const QString &c : Cambios())
-            if (c.startsWith(kCom1 + u' '))
-                delGuardado << c.mid(kCom1.size() + 1);
-        QCOMPARE(delGuardado, (QStringList{"abre+", "DTR-", "RTS-"}));
-        QVERIFY(!Serie().dtr.value(kCom1) && !Serie().rts.value(kCom1));
+            QVERIFY2(!c.startsWith(kCom1 + u' '), qPrintable(c));
+        QCOMPARE(Serie().abierto, QString());
+    }
+
+    // A start with a keying port saved, while the operator only logs: no
+    // device is opened, so that the shack's other programs may key it. The
+    // contest window opens it as it is set up (both lines dropped at once)
+    // and closes it, lines down, as it closes.
+    void arranqueNoAbreElPuertoHastaElConcurso()
+    {
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("varCW.cfg"), "COM2\r\n 1 \r\n");
+        form1();
+        QTest::qWait(100);
+        QCOMPARE(Cambios(), QStringList());
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        QVERIFY2(SoloAbiertoYBajado(kCom2), qPrintable(Cambios().join(u',')));
+        QVERIFY(PuertoManipuladorAbierto(f));
+        Serie().limpia();
+        f->close();
+        QTRY_VERIFY(!Form4Cargado());
+        const QStringList cierre = Cambios();
+        QVERIFY2(cierre.endsWith(kCom2 + QStringLiteral(" cierra-")), qPrintable(cierre.join(u',')));
+        for (const QString &c : cierre)
+            QVERIFY2(c.startsWith(kCom2 + u' ') && c.endsWith(u'-'), qPrintable(cierre.join(u',')));
+        QCOMPARE(Serie().abierto, QString());
+        QVERIFY(!Serie().dtr.value(kCom2) && !Serie().rts.value(kCom2));
     }
 
 private:

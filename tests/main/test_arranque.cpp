@@ -735,9 +735,8 @@ void PruebaArranque::cerrarSueltaElPtt()
     QVERIFY(!Serie().dtr[QStringLiteral("/dev/ttyS0")]);
 }
 
-// A program that was killed may have left the key or push-to-talk line up:
-// the next start opens the saved keying port and the configured
-// push-to-talk port, and each open drops both lines.
+// The configured push-to-talk port is opened with the settings, which drops
+// both lines; the saved keying port waits for the contest window.
 void PruebaArranque::arranqueBajaLasLineasGuardadas()
 {
     EntornoPrueba e;
@@ -753,7 +752,7 @@ void PruebaArranque::arranqueBajaLasLineasGuardadas()
                 r << ev.que + (ev.valor ? u'+' : u'-');
         return r;
     };
-    QCOMPARE(cambios(QStringLiteral("/dev/ttyS1")), (QStringList{"abre+", "DTR-", "RTS-"}));
+    QCOMPARE(cambios(QStringLiteral("/dev/ttyS1")), QStringList());
     QCOMPARE(cambios(QStringLiteral("/dev/ttyS2")).mid(0, 3), (QStringList{"abre+", "DTR-", "RTS-"}));
     QVERIFY(!Serie().dtr.value(QStringLiteral("/dev/ttyS2")) && !Serie().rts.value(QStringLiteral("/dev/ttyS2")));
     // Reading the settings again does not open the push-to-talk port again.

@@ -1,6 +1,7 @@
 // The serial port layer on a real terminal device (a pseudo-terminal), with
 // the system calls seen by a tracer as strace sees them.
 #include "support/entorno.h"
+#include "support/proceso_hijo.h"
 #include "support/traza_llamadas.h"
 
 #include "platform/puertoserie.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
@@ -425,23 +427,111 @@ private slots:
         QVERIFY(!p.desaparecido());
     }
 
+    // A port that cannot be used says why in Spanish alone, with what to do;
+    // as an ordinary user, whom permissions and a device kept for another
+    // program bind (root passes both).
     void puertosQueNoSirven_data()
     {
         QTest::addColumn<int>("com");
-        QTest::addColumn<QString>("causa");
-        QTest::newRow("missing") << 7 << "no existe el puerto";
-        QTest::newRow("not a terminal") << 6 << "/dev/null no es un puerto serie";
+        QTest::addColumn<QString>("como");  // how the pseudo-terminal is left for the user
+        QTest::addColumn<QString>("causa");  // %1: the device
+        QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo";
+        QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie";
+        QTest::newRow("no permission") << 5 << "sin permiso"
+                                       << "no hay permiso para usar el puerto %1 (el usuario debe pertenecer al "
+                                          "grupo dialout)";
+        QTest::newRow("kept by another program for itself")
+            << 5 << "exclusivo"
+            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto";
     }
     void puertosQueNoSirven()
     {
         QFETCH(int, com);
+        QFETCH(QString, como);
         QFETCH(QString, causa);
+        QVERIFY(::chmod(esclavo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) == 0);
+        int otro = -1;
+        if (como == QLatin1String("exclusivo")) {
+            otro = ::open(esclavo.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+            QVERIFY(otro >= 0);
+            QVERIFY(::ioctl(otro, TIOCEXCL) == 0);
+        }
+        const ResultadoHijo r = EnHijoSinPrivilegios([com] {
+            PuertoSerie p;
+            p.setCommPort(com);
+            QString error;
+            const bool abierto = p.abre(&error);
+            return QStringList{abierto || p.abierto() ? QStringLiteral("abierto") : QStringLiteral("cerrado"),
+                               error, DispositivoDeCom(com)};
+        });
+        if (otro >= 0)
+            ::close(otro);
+        QVERIFY(r.terminoBien);
+        QCOMPARE(r.textos.value(0), QStringLiteral("cerrado"));
+        QCOMPARE(r.textos.value(1), causa.arg(r.textos.value(2)));
+    }
+
+    // socat or ser2net on a pseudo-terminal: it has no modem lines, and a
+    // mark that kept it for one program would outlive a run killed outright
+    // (the master side keeps the terminal). The program does not ask for it:
+    // after a SIGKILL an ordinary user's next run opens the port.
+    void pseudoTerminalNoQuedaReservado()
+    {
+        QVERIFY(::chmod(esclavo.constData(), 0666) == 0);
+        bool listo = false;
+        const int estado = EnHijoHastaSenal(
+            [] {
+                // Open when the kill comes.
+                auto *p = new PuertoSerie;
+                p->setCommPort(5);
+                QString error;
+                return p->abre(&error);
+            },
+            SIGKILL, &listo);
+        QVERIFY(listo);
+        QVERIFY(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+        const int fd = ::open(esclavo.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        int reservado = -1;
+        QVERIFY(::ioctl(fd, TIOCGEXCL, &reservado) == 0);
+        ::close(fd);
+        QCOMPARE(reservado, 0);
+        const ResultadoHijo r = EnHijoSinPrivilegios([] {
+            PuertoSerie p;
+            p.setCommPort(5);
+            QString error;
+            const bool abierto = p.abre(&error);
+            return QStringList{abierto ? QStringLiteral("abierto") : QStringLiteral("cerrado"), error};
+        });
+        QVERIFY(r.terminoBien);
+        QVERIFY2(r.textos.value(0) == QLatin1String("abierto"), qPrintable(r.textos.value(1)));
+    }
+
+    // Any other terminal device (a UART, a USB adapter; here the master side
+    // of a pseudo-terminal, a terminal with a number of its own) is the
+    // program's alone while it holds it: other programs, for an ordinary
+    // user, are refused it. The mark goes with the close.
+    void terminalQueNoEsPseudoTerminalQuedaReservado()
+    {
+        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM8=/dev/ptmx\n");
+        QSet<int> antes;
+        for (const QFileInfo &i : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            antes.insert(i.fileName().toInt());
         PuertoSerie p;
-        p.setCommPort(com);
+        p.setCommPort(8);
         QString error;
-        QVERIFY(!p.abre(&error));
-        QVERIFY2(error.contains(causa), qPrintable(error));
-        QVERIFY(!p.abierto());
+        QVERIFY2(p.abre(&error), qPrintable(error));
+        QList<int> nuevos;
+        for (const QFileInfo &i : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            if (!antes.contains(i.fileName().toInt()) && i.symLinkTarget() == QLatin1String("/dev/ptmx"))
+                nuevos << i.fileName().toInt();
+        QCOMPARE(nuevos.size(), 1);
+        int reservado = -1;
+        QVERIFY(::ioctl(nuevos.first(), TIOCGEXCL, &reservado) == 0);
+        QCOMPARE(reservado, 1);
+        p.cierra();
+        QVERIFY(QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(nuevos.first())).symLinkTarget()
+                != QLatin1String("/dev/ptmx"));
     }
 };
 

@@ -62,8 +62,10 @@ private slots:
         QVERIFY(r.textos.value(1).contains(QStringLiteral("gstreamer1.0-plugins-base")));
         if (!complementos.isEmpty())
             QVERIFY2(!r.textos.value(1).contains(QStringLiteral("queue")), qPrintable(r.textos.value(1)));
-        // The operator is told.
+        // The operator is told, what to do included: the shown text ends with it.
         QVERIFY2(r.textos.value(2).startsWith(QStringLiteral("No se puede reproducir audio: a GStreamer le faltan")),
+                 qPrintable(r.textos.value(2)));
+        QVERIFY2(r.textos.value(2).endsWith(QStringLiteral("gstreamer1.0-plugins-good (scripts/instala.sh).")),
                  qPrintable(r.textos.value(2)));
     }
 };

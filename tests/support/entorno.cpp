@@ -94,6 +94,11 @@ private:
 };
 } // namespace
 
+void UsaLineasFalsas()
+{
+    FijaFabricaLineas([] { return std::make_unique<LineaFalsa>(); });
+}
+
 bool ReproductorFalso::abreFalla = false;
 
 QList<ReproductorFalso *> &Reproductores()
@@ -118,6 +123,13 @@ void ReproductorFalso::reproduce()
     sonando = true;
     const auto &ev = Serie().eventos;
     lineaAlReproducir = ev.isEmpty() ? QString() : ev.last().que + (ev.last().valor ? u'+' : u'-');
+    if (arrancaAlReproducir)
+        arranca();
+}
+void ReproductorFalso::arranca()
+{
+    if (sonando && longitud > 0)
+        emit suena();
 }
 void ReproductorFalso::detiene()
 {
@@ -189,7 +201,7 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     });
     Serie() = RegistroSerie();
     Serie().existentes = {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1"), QStringLiteral("/dev/ttyS2")};
-    FijaFabricaLineas([] { return std::make_unique<LineaFalsa>(); });
+    UsaLineasFalsas();
     Reproductores().clear();
     ReproductorFalso::abreFalla = false;
     FijaFabricaReproductores([](QObject *padre) {

@@ -42,6 +42,9 @@ struct RegistroSerie {
     void limpia() { eventos.clear(); }
 };
 RegistroSerie &Serie();
+// Serial lines are the recording fakes again (each fixture starts so), after
+// a test opened a real device.
+void UsaLineasFalsas();
 
 // A player that plays nothing: tests drive its end and failures.
 class ReproductorFalso : public Reproductor {
@@ -56,14 +59,18 @@ public:
     bool reproduciendo() const override { return sonando; }
     void termina();  // playback reaches the end
     void falla(const QString &texto);
+    void arranca();  // the file sounds: loaded, with a length, playing
 
     QString archivo;
     qint64 longitud = 10000, posicion = 0;
     bool sonando = false;
     QStringList ordenes;  // "abre", "reproduce", "detiene", "cierra"
-    // The last change of a serial line when playing began, "RTS+" or "DTR-":
-    // push-to-talk must be on before the audio starts.
+    // The last change of a serial line when playing was asked for, "RTS+"
+    // or "DTR-": push-to-talk must wait until the file sounds.
     QString lineaAlReproducir;
+    // reproduce() reports at once that the file sounds; when false the test
+    // calls arranca() itself.
+    bool arrancaAlReproducir = true;
     static bool abreFalla;  // the next opens fail
 };
 // Every fake player created so far (the newest last).

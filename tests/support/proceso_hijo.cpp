@@ -190,16 +190,21 @@ ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::fun
     struct stat antes;
     if (::stat(ruta.constData(), &antes) != 0 || ::chmod(ruta.constData(), 0555) != 0)
         return {};
-    const ResultadoHijo r = EnHijo(
+    // nobody: the folder's owner bits no longer apply.
+    const ResultadoHijo r = EnHijoSinPrivilegios(accion);
+    ::chmod(ruta.constData(), antes.st_mode & 07777);
+    return r;
+}
+
+ResultadoHijo EnHijoSinPrivilegios(const std::function<QStringList()> &accion)
+{
+    return EnHijo(
         [] {
             if (::geteuid() != 0)
                 return true;
-            // nobody: the folder's owner bits no longer apply.
             return ::setgid(65534) == 0 && ::setuid(65534) == 0;
         },
         accion);
-    ::chmod(ruta.constData(), antes.st_mode & 07777);
-    return r;
 }
 
 int EnHijoHastaSenal(const std::function<bool()> &accion, int senal, bool *listo, int msMax)

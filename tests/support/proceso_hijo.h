@@ -32,6 +32,11 @@ ResultadoHijo EnHijoConLimiteDeArchivo(long long limiteBytes, const std::functio
 // for that run; the parent gets the folder's permissions back.
 ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::function<QStringList()> &accion);
 
+// An ordinary user's run: the child gives up root when it has it (nobody),
+// so that what binds only users (permissions, a device kept for one program
+// alone) binds it, and runs `accion`.
+ResultadoHijo EnHijoSinPrivilegios(const std::function<QStringList()> &accion);
+
 // A program ended from outside: the child runs `accion`, which returns true
 // once it is where the test wants it (a line keyed, say); the parent then
 // sends it `senal` and waits for its end. The child never returns from there

@@ -1,0 +1,128 @@
+// The voice CQ of the main and the contest window with the real player (Qt
+// Multimedia over GStreamer as the install script sets it up; no sound card
+// needed), each call in a child process of its own: push-to-talk goes up
+// only for a file that sounds, and stays up for its length; a file that
+// cannot be played keys nothing, and the operator is told why in Spanish.
+#include "support/audio.h"
+#include "support/entorno.h"
+#include "support/proceso_hijo.h"
+
+#include "contest/form4.h"
+#include "main/form1.h"
+#include "platform/reproductor.h"
+#include "store/form2.h"
+#include "store/formularios.h"
+
+#include <QDeadlineTimer>
+#include <QtTest>
+#include <random>
+
+namespace {
+
+const QString kCom1 = QStringLiteral("/dev/ttyS0");
+
+// Bytes that no decoder takes for audio, the same in every run.
+QByteArray Ruido(int bytes)
+{
+    std::mt19937 generador(51);
+    QByteArray r(bytes, Qt::Uninitialized);
+    for (char &c : r)
+        c = char(generador() & 0xFF);
+    return r;
+}
+
+} // namespace
+
+class PruebaLlamadorCQ : public QObject {
+    Q_OBJECT
+
+private slots:
+    void soloUnArchivoQueSuenaTransmite_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("causa");          // empty: the file plays
+        const QByteArray texto = QByteArray("Llamada general, CQ CQ de LU1AAA.\n").repeated(20);
+        const struct {
+            const char *fila, *nombre;
+            bool existe;
+            QByteArray contenido;
+            const char *causa;
+        } archivos[] = {
+            {"WAV that plays", "cq con ñ.wav", true, WavDeSilencio(600), ""},
+            {"text named .wav", "cq.wav", true, texto, "no es un archivo de audio que se pueda reproducir, o está dañado"},
+            {"WAV header with no data", "cq.wav", true, WavDeSilencio(0), "el archivo no tiene sonido"},
+            {"noise named .mp3", "cq.mp3", true, Ruido(3000),
+             "no es un archivo de audio que se pueda reproducir, o está dañado"},
+            {"missing file", "falta.wav", false, QByteArray(), "el archivo no existe"},
+            {"empty file", "vacío.wav", true, QByteArray(), "el archivo está vacío"},
+        };
+        for (const char *ventana : {"main", "contest"})
+            for (const auto &a : archivos)
+                QTest::addRow("%s, %s", ventana, a.fila)
+                    << QString::fromLatin1(ventana) << QString::fromUtf8(a.nombre) << a.existe << a.contenido
+                    << QString::fromUtf8(a.causa);
+    }
+    void soloUnArchivoQueSuenaTransmite()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(QString, nombre);
+        QFETCH(bool, existe);
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, causa);
+        EntornoPrueba e;
+        if (existe)
+            e.escribe(nombre, contenido);
+        const QString archivo = e.ruta(nombre);
+        const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+            FijaFabricaReproductores({});
+            Form2 *a = form2();
+            a->Label6->setText(archivo);
+            a->Puerto->vacia();
+            a->Puerto->agrega(QStringLiteral("COM1"));
+            a->Puerto->selecciona(QStringLiteral("COM1"));
+            a->RTS->setChecked(true);
+            Serie().limpia();
+            if (ventana == QLatin1String("main"))
+                form1()->LlamadorCQ();
+            else
+                form4()->LlamadorCQ();
+            // Until the line has gone up and down, or a message came.
+            const auto cambios = [] {
+                QStringList c;
+                for (const EventoLinea &ev : Serie().eventos)
+                    if (ev.dispositivo == kCom1 && ev.que == QLatin1String("RTS"))
+                        c << QStringLiteral("%1 %2").arg(ev.valor ? u'+' : u'-').arg(ev.ns);
+                return c;
+            };
+            QDeadlineTimer plazo(20000);
+            while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
+                   && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
+                QTest::qWait(20);
+            // A line keyed late would show here.
+            QTest::qWait(300);
+            return QStringList{cambios().join(u','), e.guion.textos().join(u'|')};
+        });
+        QVERIFY(r.terminoBien);
+        const QStringList cambios = r.textos.value(0).split(u',', Qt::SkipEmptyParts);
+        const QString mensajes = r.textos.value(1);
+        if (causa.isEmpty()) {
+            // Played, not refused: up once, for the file's length at least.
+            QCOMPARE(mensajes, QString());
+            QCOMPARE(cambios.size(), 2);
+            QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
+            const qint64 arriba = (cambios.at(1).mid(2).toLongLong() - cambios.at(0).mid(2).toLongLong()) / 1000000;
+            QVERIFY2(arriba >= 500, qPrintable(QString::number(arriba)));
+            return;
+        }
+        for (const QString &c : cambios)
+            QVERIFY2(!c.startsWith(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(mensajes, QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n")
+                               + archivo);
+    }
+};
+
+QTEST_MAIN(PruebaLlamadorCQ)
+#include "test_llamador_cq.moc"
