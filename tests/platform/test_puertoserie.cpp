@@ -449,6 +449,8 @@ private slots:
         QFETCH(int, com);
         QFETCH(QString, como);
         QFETCH(QString, causa);
+        // The ordinary user reads the port table of the folder.
+        QVERIFY(::chmod(QFile::encodeName(entorno->carpeta()).constData(), 0755) == 0);
         QVERIFY(::chmod(esclavo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) == 0);
         int otro = -1;
         if (como == QLatin1String("exclusivo")) {
@@ -477,6 +479,7 @@ private slots:
     // after a SIGKILL an ordinary user's next run opens the port.
     void pseudoTerminalNoQuedaReservado()
     {
+        QVERIFY(::chmod(QFile::encodeName(entorno->carpeta()).constData(), 0755) == 0);
         QVERIFY(::chmod(esclavo.constData(), 0666) == 0);
         bool listo = false;
         const int estado = EnHijoHastaSenal(

@@ -94,7 +94,7 @@ private slots:
                 QStringList c;
                 for (const EventoLinea &ev : Serie().eventos)
                     if (ev.dispositivo == kCom1 && ev.que == QLatin1String("RTS"))
-                        c << QStringLiteral("%1 %2").arg(ev.valor ? u'+' : u'-').arg(ev.ns);
+                        c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
                 return c;
             };
             QDeadlineTimer plazo(20000);
@@ -103,17 +103,21 @@ private slots:
                 QTest::qWait(20);
             // A line keyed late would show here.
             QTest::qWait(300);
-            return QStringList{cambios().join(u','), e.guion.textos().join(u'|')};
+            // Each text marked: the child hands back no empty one.
+            return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
+                               QStringLiteral("mensajes:") + e.guion.textos().join(u'|')};
         });
         QVERIFY(r.terminoBien);
-        const QStringList cambios = r.textos.value(0).split(u',', Qt::SkipEmptyParts);
-        const QString mensajes = r.textos.value(1);
+        QVERIFY(r.textos.value(0).startsWith(QStringLiteral("líneas:")));
+        QVERIFY(r.textos.value(1).startsWith(QStringLiteral("mensajes:")));
+        const QStringList cambios = r.textos.value(0).mid(7).split(u',', Qt::SkipEmptyParts);
+        const QString mensajes = r.textos.value(1).mid(9);
         if (causa.isEmpty()) {
             // Played, not refused: up once, for the file's length at least.
             QCOMPARE(mensajes, QString());
             QCOMPARE(cambios.size(), 2);
             QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
-            const qint64 arriba = (cambios.at(1).mid(2).toLongLong() - cambios.at(0).mid(2).toLongLong()) / 1000000;
+            const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
             QVERIFY2(arriba >= 500, qPrintable(QString::number(arriba)));
             return;
         }
