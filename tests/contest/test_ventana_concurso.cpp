@@ -451,8 +451,8 @@ void PruebaVentanaConcurso::cqDeVozConPTT()
     QVERIFY(r->sonando);
     QVERIFY(Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(255, 0, 0));
-    // Push-to-talk went on before the audio started.
-    QCOMPARE(r->lineaAlReproducir, QStringLiteral("RTS+"));
+    // Push-to-talk went on once the player said the file sounds, not before.
+    QVERIFY2(!r->lineaAlReproducir.endsWith(u'+'), qPrintable(r->lineaAlReproducir));
     r->termina();
     QVERIFY(!Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(64, 0, 0));
@@ -489,8 +489,8 @@ void PruebaVentanaConcurso::cqDeVozConElReproductorReal()
     VozPorRtsDeCom1(e.ruta(QStringLiteral("cq con ñ.wav")));
     QVERIFY(!f->Label13->isHidden());
     Tecla(Qt::Key_F1);
+    QTRY_VERIFY_WITH_TIMEOUT(Serie().rts.value(kDispositivo), 20000);
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.ultimo()));
-    QVERIFY(Serie().rts.value(kDispositivo));
     QTRY_VERIFY_WITH_TIMEOUT(!Serie().rts.value(kDispositivo), 20000);
     QList<qint64> ns;
     for (const EventoLinea &ev : Serie().eventos)

@@ -339,7 +339,8 @@ void PruebaTeclado::f1LlamaCQConPTT()
     QVERIFY(j->sonando);
     QVERIFY(linea.value(kPuerto));
     QVERIFY(!otra.value(kPuerto));
-    QCOMPARE(j->lineaAlReproducir, rts ? QStringLiteral("RTS+") : QStringLiteral("DTR+"));
+    // Keyed once the player said the file sounds, not before.
+    QVERIFY2(!j->lineaAlReproducir.endsWith(u'+'), qPrintable(j->lineaAlReproducir));
     QCOMPARE(ColorFondo(f->Label13), QColor(255, 0, 0));
     // The progress bar follows the position.
     j->posicion = 5000;
