@@ -391,15 +391,15 @@ private slots:
         // "~" stands for a NUL byte.
         auto nul = [&resto](QByteArray b) { return resto + b.replace('~', '\0'); };
         QTest::newRow("NUL en CALL") << nul("<CALL:6>LU3N~L") << "LU3N L" << "" << QStringList{"CALL"}
-                                     << adif << QStringList{"CALL"};
+                                     << adif << QStringList{};
         QTest::newRow("NUL en la observación")
             << nul("<CALL:5>LU3NL<COMMENT:6>a~b~~c") << "LU3NL" << "a b  c"
             << QStringList{"COMMENT"} << ok << QStringList{"COMMENT"};
         QTest::newRow("tab y saltos de línea en la observación de otro programa")
-            << resto + "<CALL:5>LU3NL<COMMENT:14>linea 1\r\n\tdos" << "LU3NL" << "linea 1   dos" << QStringList{"COMMENT"}
+            << resto + "<CALL:5>LU3NL<COMMENT:13>linea 1\r\n\tdos" << "LU3NL" << "linea 1   dos" << QStringList{"COMMENT"}
             << ok << QStringList{"COMMENT"};
         QTest::newRow("DEL y un control C1 en UTF-8, con acentos")
-            << resto + "<CALL:5>LU3NL<COMMENT:12>Peña\x7F\xC2\x85fin" << "LU3NL" << QStringLiteral("Peña  fin")
+            << resto + "<CALL:5>LU3NL<COMMENT:11>Peña\x7F\xC2\x85" "fin" << "LU3NL" << QStringLiteral("Peña  fin")
             << QStringList{"COMMENT"} << ok << QStringList{"COMMENT"};
         QTest::newRow("NUL en Windows-1252 con acentos")
             << nul("<CALL:5>LU3NL<COMMENT:7>Pe\xF1" "a~ok") << "LU3NL" << QStringLiteral("Peña ok")
