@@ -377,8 +377,7 @@ void LectorADIF::decodificaDiferidos()
     const bool todoAnsi = !todoUtf8 && propio_;
     auto decodifica = [&](const QByteArray &v, bool siUtf8) {
         const bool utf8 = todoUtf8 ? esUtf8(v) : !todoAnsi && siUtf8;
-        QString t = utf8 ? QString::fromUtf8(v) : DesdeAnsi(v);
-        return t;
+        return utf8 ? QString::fromUtf8(v) : DesdeAnsi(v);
     };
     for (size_t k = 0; k < diferidos_.size(); ++k) {
         RegistroADIFLeido &r = a_.registros[diferidos_[k].registro];
