@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstring>
 
 const char *const kHostEQSL = "eQSL.cc";
 
@@ -46,6 +47,21 @@ int largoUtf8(const char *b, qsizetype n, qsizetype i)
     return k;
 }
 
+// Bytes a UTF-8 character that begins with `c` takes; 0 when no character
+// begins with it.
+int largoEsperadoUtf8(uchar c)
+{
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 0;
+}
+
 bool esUtf8(QByteArrayView v)
 {
     for (qsizetype i = 0; i < v.size();) {
@@ -57,19 +73,47 @@ bool esUtf8(QByteArrayView v)
     return true;
 }
 
-QString decodificaValor(QByteArrayView v)
+bool esAscii(QByteArrayView v)
 {
-    bool ascii = true;
     for (char c : v)
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The writer turns every control character into a blank (a record stays on
+// one line); a value read does the same, so that no NUL or line end is stored.
+// True when there was one.
+bool blanqueaControles(QString &s)
+{
+    bool hubo = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            s[i] = QLatin1Char(' ');
+            hubo = true;
         }
-    if (ascii)
-        return QString::fromLatin1(v);
-    if (esUtf8(v))
-        return QString::fromUtf8(v);
-    return DesdeAnsi(v.toByteArray());
+    }
+    return hubo;
+}
+
+// Scripts whose writing sets their characters right beside Latin letters
+// ("JA1ABCさん"): next to one they say nothing of the encoding.
+bool junto(QChar::Script s)
+{
+    switch (s) {
+    case QChar::Script_Latin:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A declared length: digits only. -1 when it is missing, negative, not a number
@@ -211,7 +255,143 @@ double numeroInicial(const QString &s)
 
 } // namespace
 
+bool EsUtf8Probable(QStringView texto)
+{
+    char32_t antes = 0;  // 0 at the start
+    for (qsizetype i = 0; i < texto.size();) {
+        char32_t c = texto.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+            ++i;
+        }
+        ++i;
+        if (c >= 0x80) {
+            const bool trasLatina = antes && QChar::isLetter(antes) && QChar::script(antes) == QChar::Script_Latin;
+            if (c >= 0x300 && c <= 0x36F) {
+                // Windows-1252's Í with a sign after it: a combining diacritic
+                // that follows no letter, or that no Latin letter takes.
+                if (!antes || !(QChar::isLetter(antes) || QChar::isMark(antes)) || (trasLatina && c >= 0x340))
+                    return false;
+            } else if (trasLatina) {
+                // É with a sign after it gives a phonetic or modifier letter;
+                // Ó, Ñ, Ú, Ü give Cyrillic, Arabic or Syriac.
+                if ((c >= 0x240 && c <= 0x2FF) || !junto(QChar::script(c)))
+                    return false;
+            }
+        }
+        antes = c;
+    }
+    return true;
+}
+
 LectorADIF::LectorADIF(bool guardaRegistros) : guarda_(guardaRegistros) {}
+
+// Whether the file is UTF-8 from its first byte to its last, looked at as it
+// comes: a character cut between two pieces waits for its other bytes.
+void LectorADIF::revisaUtf8(QByteArrayView nuevo)
+{
+    if (!utf8Entero_)
+        return;
+    qsizetype i = 0;
+    if (!colaUtf8_.isEmpty()) {
+        const int k = largoEsperadoUtf8(uchar(colaUtf8_.at(0)));
+        i = qMin<qsizetype>(k - colaUtf8_.size(), nuevo.size());
+        colaUtf8_ += nuevo.first(i);
+        if (colaUtf8_.size() < k) {
+            utf8Entero_ = !ultimo_;
+            return;
+        }
+        if (largoUtf8(colaUtf8_.constData(), k, 0) != k) {
+            utf8Entero_ = false;
+            return;
+        }
+        colaUtf8_.clear();
+    }
+    const char *b = nuevo.data();
+    const qsizetype n = nuevo.size();
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 ocho;
+            std::memcpy(&ocho, b + i, 8);
+            if (!(ocho & 0x8080808080808080ULL)) {
+                i += 8;
+                continue;
+            }
+        }
+        const int k = largoEsperadoUtf8(uchar(b[i]));
+        if (k == 0) {
+            utf8Entero_ = false;
+            return;
+        }
+        if (i + k > n) {
+            colaUtf8_ = QByteArray(b + i, n - i);
+            utf8Entero_ = !ultimo_;
+            return;
+        }
+        if (k > 1 && largoUtf8(b, n, i) != k) {
+            utf8Entero_ = false;
+            return;
+        }
+        i += k;
+    }
+}
+
+void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
+{
+    if (esAscii(v)) {
+        QString valor = QString::fromLatin1(v);
+        if (blanqueaControles(valor))
+            actual_.conControles.append(nombre);
+        actual_.campos.insert(nombre, valor);
+        return;
+    }
+    // Its place is taken now, so that a repeated tag still gives way to it.
+    actual_.campos.insert(nombre, QString());
+    diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray()});
+}
+
+// The values kept for the record being read, when it is no record after all
+// (the header, or fields that no <EOR> ends).
+void LectorADIF::descartaDiferidos()
+{
+    while (!diferidos_.empty() && diferidos_.back().registro == a_.registros.size())
+        diferidos_.pop_back();
+}
+
+void LectorADIF::decodificaDiferidos()
+{
+    // How each value beyond ASCII reads as UTF-8.
+    std::vector<char> probable(diferidos_.size());
+    int probables = 0, improbables = 0;
+    auto mira = [&](const QByteArray &v) {
+        const bool si = esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v));
+        ++(si ? probables : improbables);
+        return si;
+    };
+    for (size_t k = 0; k < diferidos_.size(); ++k)
+        probable[k] = mira(diferidos_[k].bytes);
+    const bool programaProbable = programaDiferido_ && mira(programaCrudo_);
+    // This program writes a whole file in one encoding, so its values tell
+    // together; another program's file may mix the two, value by value.
+    const bool todoUtf8 = utf8Entero_ && (improbables == 0 || (propio_ && probables > improbables));
+    const bool todoAnsi = !todoUtf8 && propio_;
+    auto decodifica = [&](const QByteArray &v, bool siUtf8) {
+        const bool utf8 = todoUtf8 ? esUtf8(v) : !todoAnsi && siUtf8;
+        return utf8 ? QString::fromUtf8(v) : DesdeAnsi(v);
+    };
+    for (size_t k = 0; k < diferidos_.size(); ++k) {
+        RegistroADIFLeido &r = a_.registros[diferidos_[k].registro];
+        QString valor = decodifica(diferidos_[k].bytes, probable[k]);
+        if (blanqueaControles(valor) && !r.conControles.contains(diferidos_[k].nombre))
+            r.conControles.append(diferidos_[k].nombre);
+        r.campos.insert(diferidos_[k].nombre, valor);
+    }
+    diferidos_.clear();
+    if (programaDiferido_) {
+        a_.programa = decodifica(programaCrudo_, programaProbable);
+        blanqueaControles(a_.programa);
+    }
+}
 
 void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
 {
@@ -261,6 +441,7 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
         pendiente16_.remove(0, par);
         buf_ += t.toUtf8();
     }
+    revisaUtf8(QByteArrayView(buf_).sliced(antes));
     // eQSL's name may be cut between two pieces.
     if (!a_.mencionaEQSL) {
         const qsizetype largoHost = qsizetype(qstrlen(kHostEQSL));
@@ -275,7 +456,7 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
     if (pos_ > (1 << 16) || pos_ == buf_.size()) {
         buf_.remove(0, pos_);
         // The scans and the count stand where they stood, in the new places.
-        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_}) {
+        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_}) {
             f->pos -= pos_;
             if (f->pos < 0)
                 *f = Frontera();
@@ -396,6 +577,16 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
                 fin = porCaracteres;
         }
     }
+    // This program writes a record on one line and a line end in a value as
+    // a blank: in its files a value that takes a line end has the wrong
+    // length (a value edited by hand), whatever it ends on.
+    if (propio_) {
+        const qsizetype linea = busca(finDeLinea_, ini, [](const char *x, qsizetype, qsizetype q) {
+            return x[q] == '\r' || x[q] == '\n' ? 1 : 0;
+        });
+        if (linea >= 0 && linea < fin)
+            return -1;
+    }
     // An end mark that begins inside the value, or a data specifier that the
     // value swallows: the sender's text when the length ends where something
     // else begins ("<COMMENT:14>nota <EOH> fin"), else a length that ran on.
@@ -416,25 +607,30 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
     if (!limite)
         return -1;
     // A length that takes a record's end and the next record's first field
-    // would make a QSO vanish into a remark. The program's own files count
-    // their lengths right and keep such a remark whole; in any other file
-    // the length is the wrong one.
-    if (propio_)
-        return fin;
-    const qsizetype nuevo = busca(registroNuevo_, ini, [ultimo](const char *x, qsizetype m, qsizetype q) {
-        if (x[q] != '<')
-            return 0;
-        const int marca = esMarcaDeFin(x, m, q, ultimo, true);
-        if (marca != 1)
-            return marca;
-        qsizetype p = q + 5;
-        while (p < m && p - q - 5 < kBlancosBastan && esBlanco(x[p]))
-            ++p;
-        if (p >= m)
-            return ultimo ? 0 : int(kFaltaTexto);
-        return esEspecificador(x, m, p, ultimo);
-    });
-    if (nuevo == kFaltaTexto && registroNuevo_.pos < fin)
+    // would make a QSO vanish into a remark. In the program's own files a
+    // remark may hold "<EOR><CALL:4>x" on its line, but the next record
+    // begins on the next line; in any other file the length is the wrong one.
+    auto registroTrasFin = [ultimo](bool enOtraLinea) {
+        return [ultimo, enOtraLinea](const char *x, qsizetype m, qsizetype q) {
+            if (x[q] != '<')
+                return 0;
+            const int marca = esMarcaDeFin(x, m, q, ultimo, true);
+            if (marca != 1)
+                return marca;
+            qsizetype p = q + 5;
+            bool salto = false;
+            while (p < m && p - q - 5 < kBlancosBastan && esBlanco(x[p])) {
+                salto = salto || x[p] == '\r' || x[p] == '\n';
+                ++p;
+            }
+            if (p >= m)
+                return ultimo ? 0 : int(kFaltaTexto);
+            return salto || !enOtraLinea ? esEspecificador(x, m, p, ultimo) : 0;
+        };
+    };
+    Frontera &frontera = propio_ ? registroEnOtraLinea_ : registroNuevo_;
+    const qsizetype nuevo = busca(frontera, ini, registroTrasFin(propio_));
+    if (nuevo == kFaltaTexto && frontera.pos < fin)
         return kFaltaTexto;
     return nuevo >= 0 && nuevo < fin ? -1 : fin;
 }
@@ -486,6 +682,7 @@ void LectorADIF::avanza()
                 actual_ = RegistroADIFLeido();
                 conLlamada_ = false;
             } else if (nombre == QLatin1String("EOH")) {
+                descartaDiferidos();
                 actual_ = RegistroADIFLeido();  // what came before was the header
                 conLlamada_ = false;
             }
@@ -534,15 +731,19 @@ void LectorADIF::avanza()
         }
         const bool programa = nombre == QLatin1String("PROGRAMID");
         const bool nuevo = guarda_ && guardaCampo && !actual_.campos.contains(nombre);
-        if (programa || nuevo) {
-            const QString valor = decodificaValor(QByteArrayView(b + ini, fin - ini));
-            if (programa) {
-                a_.programa = valor;
-                propio_ = valor == QLatin1String(kProgramaADIF);
+        const QByteArrayView valor(b + ini, fin - ini);
+        if (programa) {
+            propio_ = valor == QByteArrayView(kProgramaADIF);
+            programaDiferido_ = !esAscii(valor);
+            if (programaDiferido_) {
+                programaCrudo_ = valor.toByteArray();
+            } else {
+                a_.programa = QString::fromLatin1(valor);
+                blanqueaControles(a_.programa);
             }
-            if (nuevo)
-                actual_.campos.insert(nombre, valor);
         }
+        if (nuevo)
+            guardaValor(nombre, valor);
         i = fin;
     }
     pos_ = i;
@@ -552,6 +753,8 @@ ArchivoADIFLeido LectorADIF::resultado()
 {
     if (!ultimo_)
         lee(QByteArrayView(), true);
+    descartaDiferidos();
+    decodificaDiferidos();
     a_.registroSinFin = conLlamada_;
     return std::move(a_);
 }
@@ -680,10 +883,23 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.rellenados |= RellenoRSR;
     }
     q.cortados = r.cortados;
-    if (!senalForzada.isEmpty())
+    static const QStringList guardados = {
+        QStringLiteral("STATION_CALLSIGN"), QStringLiteral("QSO_DATE"),   QStringLiteral("TIME_ON"),
+        QStringLiteral("BAND"),             QStringLiteral("FREQ"),       QStringLiteral("MODE"),
+        QStringLiteral("RST_SENT"),         QStringLiteral("RST_RCVD"),   QStringLiteral("OPERATOR"),
+        QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"), QStringLiteral("MY_GRIDSQUARE"),
+        QStringLiteral("SAT_NAME"),         QStringLiteral("PROP_MODE"),  QStringLiteral("QSL_RCVD"),
+        QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"), QStringLiteral("IOTA_REF"),
+        QStringLiteral("SIG_INFO")};
+    for (const QString &c : r.conControles)
+        if (guardados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
+            q.conControles << c;
+    if (!senalForzada.isEmpty()) {
         q.MyCall = senalForzada;
+        q.conControles.removeAll(QStringLiteral("STATION_CALLSIGN"));
+    }
 
-    if (r.longitudErronea || q.Estacion.isEmpty() || !r.tiene(QStringLiteral("QSO_DATE")) || !r.tiene(QStringLiteral("TIME_ON"))) {
+    if (r.longitudErronea || r.conControles.contains(QStringLiteral("CALL")) || q.Estacion.isEmpty() || !r.tiene(QStringLiteral("QSO_DATE")) || !r.tiene(QStringLiteral("TIME_ON"))) {
         q.error = ErrorImportacion::ADIF;
         return q;
     }

@@ -27,6 +27,9 @@ struct RegistroADIFLeido {
     // next field, in file order: their values were dropped, the rest of the
     // record stands.
     QStringList cortados;
+    // Fields whose values held control characters (a NUL, a tab, a line end),
+    // in file order: each became a blank, as the writer turns them.
+    QStringList conControles;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -58,10 +61,17 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 
 // Reads an ADIF file a piece at a time, so that a large file is never held
 // whole, in one pass whatever the bytes: what is kept beyond the piece at hand
-// is at most one value of kLargoMaximoValorADIF characters. Tags are ASCII whatever the file's encoding; each value is decoded on
-// its own: valid UTF-8 is UTF-8, anything else Windows-1252 (one stray byte
-// garbles nothing but its own value). A file that begins with a UTF-16
-// byte-order mark is read as UTF-16.
+// is at most one value of kLargoMaximoValorADIF characters. Tags are ASCII
+// whatever the file's encoding; the values beyond ASCII are decoded once the
+// whole file has been seen, because in Windows-1252 an upper-case accented
+// letter and a sign after it ("Ú…") are also a valid UTF-8 pair:
+// - a file wholly valid UTF-8 whose values all read as likely text in UTF-8
+//   is UTF-8;
+// - otherwise this program's own file (one encoding per file) is Windows-1252,
+//   unless it is wholly valid UTF-8 and most of its values read likely there;
+// - another program's file may mix the two: each value is UTF-8 where it is
+//   valid and likely there, else Windows-1252 (EsUtf8Probable).
+// A file that begins with a UTF-16 byte-order mark is read as UTF-16.
 class LectorADIF {
 public:
     // `guardaRegistros` false only counts the records (and finds the program).
@@ -74,6 +84,16 @@ public:
     ArchivoADIFLeido resultado();
 
 private:
+    // A kept value beyond ASCII, decoded once the file's encoding is known.
+    struct Diferido {
+        qsizetype registro;  // index in a_.registros, -1 for the PROGRAMID
+        QString nombre;
+        QByteArray bytes;
+    };
+    void guardaValor(const QString &nombre, QByteArrayView v);
+    void descartaDiferidos();
+    void revisaUtf8(QByteArrayView nuevo);
+    void decodificaDiferidos();
     // Where a scan for one kind of position stands: every position from where
     // it began up to `pos` has been looked at and is not one, and `hallado`
     // says `pos` itself is one. Reading only goes forward, so each byte is
@@ -89,6 +109,8 @@ private:
     Frontera sospecha_;     // a "<" that begins an end mark or a data specifier
     Frontera registroNuevo_;  // an <EOR> that a new record's data specifier follows
     Frontera noAscii_;      // a byte of a character beyond ASCII
+    Frontera finDeLinea_;   // a CR or LF
+    Frontera registroEnOtraLinea_;  // an <EOR>, then a line end and a new record's data specifier
     // caracteres_[p] - caracteres_[q]: the characters between q and p, for
     // positions of the buffer from inicioCuenta_ up to contado_ (each the
     // first byte of a character); only filled where a value holds bytes
@@ -97,6 +119,11 @@ private:
     qsizetype inicioCuenta_ = 0;
     qsizetype contado_ = -1;
     bool propio_ = false;  // the header says this program wrote the file
+    bool utf8Entero_ = true;  // every byte so far is UTF-8
+    QByteArray colaUtf8_;     // a UTF-8 character cut at the end of the last piece
+    std::vector<Diferido> diferidos_;
+    QByteArray programaCrudo_;  // the last PROGRAMID, when it is beyond ASCII
+    bool programaDiferido_ = false;
     int campos_ = 0;       // data specifiers of the record being read
     QSet<QString> nombresCortados_;
     bool guarda_;
@@ -114,6 +141,14 @@ private:
     RegistroADIFLeido actual_;
 };
 
+// Whether a text decoded from UTF-8 reads as text someone wrote rather than
+// a Windows-1252 letter and sign taken for one character: false where, right
+// after a Latin letter, it puts a character of another script (East Asian
+// scripts aside, which are written next to Latin letters), a phonetic or
+// modifier letter (U+0240-U+02FF) or a combining mark from U+0340 on, and
+// where a combining diacritic follows no letter.
+bool EsUtf8Probable(QStringView texto);
+
 // Reads every record of a file held in memory.
 ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
 
@@ -128,6 +163,7 @@ struct QSOImportado {
     // not carry them (RellenoADIF flags).
     unsigned rellenados = 0;
     QStringList cortados;  // fields of the record whose values were dropped for an overrunning length
+    QStringList conControles;  // stored fields whose control characters became blanks
 };
 enum RellenoADIF : unsigned {
     RellenoRSE = 1u << 0,         // the mode's default report
@@ -139,6 +175,7 @@ enum RellenoADIF : unsigned {
 };
 // `desdeRnT`: the file comes from the national log service (its QSL_RCVD is the
 // upload state); `senalForzada`: the station call the operator typed, or empty.
+// A CALL that held a control character is no call: the record is an ADIF error.
 QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada);
 
 // Band of a MHz text ("7.074" -> "40m"), "" outside the table.

@@ -98,17 +98,30 @@ QStringList ContadoresImportacion::lineasDeError() const
     return r + cortados;
 }
 
-QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos)
+namespace {
+// A file chooses its field names: only a bounded start of each is quoted.
+QString nombresDeCampos(const QStringList &campos)
 {
-    // A file chooses its field names: only a bounded start of each is quoted.
     QStringList nombres;
     for (const QString &c : campos.mid(0, 4))
         nombres << Acota(c, 30);
     if (campos.size() > 4)
         nombres << QStringLiteral("…");
+    return nombres.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos)
+{
     return QStringLiteral("> ") + Acota(estacion, 20) +
            (campos.size() == 1 ? QStringLiteral(": se descartó ") : QStringLiteral(": se descartaron ")) +
-           nombres.join(QStringLiteral(", ")) + QStringLiteral(" (largo erróneo)");
+           nombresDeCampos(campos) + QStringLiteral(" (largo erróneo)");
+}
+
+QString LineaDeControles(const QString &estacion, const QStringList &campos)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": caracteres de control cambiados por blancos en ")
+           + nombresDeCampos(campos);
 }
 
 namespace {
@@ -198,6 +211,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 rellenadosEnEspera.insert(id, q.rellenados);
             if (!q.cortados.isEmpty())
                 c->cortados << LineaDeCampoCortado(q.Estacion, q.cortados);
+            if (!q.conControles.isEmpty())
+                c->cortados << LineaDeControles(q.Estacion, q.conControles);
         }
         if (seguimiento.avance && !seguimiento.avance(i, *c)) {
             fin = FinEtapa::Cancelada;

@@ -35,8 +35,9 @@ LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *
 struct ContadoresImportacion {
     int nuevos = 0, duplicados = 0;
     int fecha = 0, qtr = 0, banda = 0, adif = 0;
-    // One line per staged QSO that lost a field to an overrunning length:
-    // its call and the fields dropped.
+    // One line per staged QSO that lost a field to an overrunning length
+    // (its call and the fields dropped), or whose fields held control
+    // characters (now blanks), in the order of the file.
     QStringList cortados;
     // The error lines of the import window, in their order; counters at 0 give
     // none; the QSOs with a field dropped follow.
@@ -44,6 +45,8 @@ struct ContadoresImportacion {
 };
 // The error line of a staged QSO whose fields `campos` were dropped.
 QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos);
+// The error line of a staged QSO whose fields `campos` held control characters.
+QString LineaDeControles(const QString &estacion, const QStringList &campos);
 
 enum class FinEtapa { Completa, Cancelada, Fallo };
 

@@ -165,7 +165,9 @@ inline void RevisaValor(const QString &campo, const QString &v, QStringList *p)
 } // namespace lectores_adif_detalle
 
 // Reads the bytes by the ADI rules. Every deviation goes into `problemas`.
-inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
+// `enWindows1252`: the file is known to be Windows-1252, where an upper-case
+// accented letter and a sign after it ("Ú…") are also a valid UTF-8 pair.
+inline LecturaADIF LeeADIFEstricto(const QByteArray &b, bool enWindows1252 = false)
 {
     using namespace lectores_adif_detalle;
     LecturaADIF r;
@@ -270,7 +272,7 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b)
         i += largo;
         // A value is Windows-1252 or, whole, UTF-8 (its length in bytes, as
         // above); ASCII control codes are refused in either.
-        const bool utf8 = EsUtf8NoAscii(valor);
+        const bool utf8 = !enWindows1252 && EsUtf8NoAscii(valor);
         if (utf8)
             r.utf8 = true;
         else if (std::any_of(valor.cbegin(), valor.cend(), [](char c) { return uchar(c) >= 0x80; }))

@@ -1,6 +1,7 @@
 // The ADIF reader and the record conversion, as pure functions over bytes.
 #include "exchange/adif_lectura.h"
 #include "exchange/importa.h"
+#include "platform/ansi.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -157,6 +158,35 @@ private slots:
             << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA<COMMENT:20>a <EOR> <CALL:4>EVIL<EOR>\r\n"
                           "<CALL:5>LU2BB<EOR>\r\n")
             << QStringList{"LU1AA~COMMENT", "EVIL", "LU2BB"} << "WSJT-X" << false;
+        // The program writes a record on one line: in its own file a length
+        // edited by hand that takes a line end costs that value, never the
+        // next QSO, while a remark with end marks on its line stays whole.
+        {
+            const QByteArray propio = "ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n";
+            const QByteArray siguientes = "<EOR>\r\n<CALL:5>LU2BB<COMMENT:9>a b c d e<EOR>\r\n<CALL:5>LU3CC<EOR>\r\n";
+            auto hasta = [&](const QByteArray &texto, const char *fin) {
+                // The remark "texto" under the length of everything up to `fin` in what follows.
+                const QByteArray resto = texto + siguientes;
+                const qsizetype largo = resto.indexOf(fin, texto.size());
+                return propio + "<CALL:5>LU1AA<COMMENT:" + QByteArray::number(largo) + ">" + resto;
+            };
+            const QStringList tres = {"LU1AA~COMMENT", "LU2BB", "LU3CC"};
+            QTest::newRow("archivo propio: LOG_NAME acortado hasta el fin de línea")
+                << propio + "<CALL:5>LU1AA<LOG_NAME:11>Casa<EOR>\r\n<CALL:5>LU2BB<LOG_NAME:11>Log inicial<EOR>\r\n"
+                << QStringList{"LU1AA~LOG_NAME", "LU2BB"} << kProgramaADIF << false;
+            QTest::newRow("archivo propio: observación acortada hasta un blanco del registro siguiente")
+                << hasta("hola", " b") << tres << kProgramaADIF << false;
+            QTest::newRow("archivo propio: observación acortada hasta el fin de la línea siguiente")
+                << hasta("hola", "\r\n<CALL:5>LU3CC") << tres << kProgramaADIF << false;
+            QTest::newRow("archivo propio: observación acortada hasta su propio EOR")
+                << hasta("hola", "\r\n<CALL:5>LU2BB") << tres << kProgramaADIF << false;
+            QTest::newRow("archivo propio: observación acortada hasta el fin del archivo")
+                << propio + "<CALL:5>LU1AA<EOR>\r\n<CALL:5>LU2BB<COMMENT:9>ab<EOR>\r\n"
+                << QStringList{"LU1AA", "LU2BB~COMMENT"} << kProgramaADIF << false;
+            QTest::newRow("archivo propio: EOR y CALL pegados en la observación")
+                << propio + "<CALL:5>LU1AA<COMMENT:17><EOR><CALL:4>EVIL<EOR>\r\n<CALL:5>LU2BB<COMMENT:10>fin <EOR> <EOR>\r\n"
+                << QStringList{"LU1AA", "LU2BB"} << kProgramaADIF << false;
+        }
         // A CALL whose length cannot be read is a record all the same: the
         // import counts it as faulty instead of passing it over.
         QTest::newRow("CALL de largo negativo") << QByteArray("<CALL:-6>LU1AA<QSO_DATE:8>20240101<EOR>")
@@ -273,6 +303,132 @@ private slots:
             QCOMPARE(r.valor(QStringLiteral("COMMENT")), QStringLiteral("73 Año"));
             QCOMPARE(r.valor(QStringLiteral("CALL")), QStringLiteral("EA1AA"));
         }
+    }
+
+    // A file is read in one encoding when it has one. In Windows-1252 an
+    // upper-case accented letter and a sign after it ("Ú…") are also a valid
+    // UTF-8 pair: such a value is read as UTF-8 only where that gives likely
+    // text, and this program's file, written in one encoding, is read in one.
+    void codificacionDelArchivo_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("comentarios");  // COMMENT of each record
+        const QStringList cuatro = {QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
+                                    QStringLiteral("Estoy AQUÍ…"), QStringLiteral("73 DESDE PERÚ…")};
+        // Each upper-case letter of Spanish with each sign that makes a UTF-8 pair of it.
+        QStringList pares;
+        for (QChar letra : QStringLiteral("ÉÍÓÚÑÜ"))
+            for (QChar signo : QStringLiteral("…”’«»°ºª·–—€™\u00A0"))
+                pares << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
+        const QStringList utf8Probable = {QStringLiteral("JA1ABCさん 73"), QStringLiteral("Привет из Москвы"),
+                                          QStringLiteral("Jose\u0301 (acento aparte)"), QStringLiteral("73 \u2764\uFE0F"),
+                                          QStringLiteral("«Año» 5 € — ok"), QStringLiteral("Καλημέρα")};
+        auto registros = [](const QStringList &textos, bool utf8) {
+            QByteArray a;
+            for (int k = 0; k < textos.size(); ++k) {
+                const QByteArray v = utf8 ? textos.at(k).toUtf8() : AAnsi(textos.at(k));
+                a += "<CALL:5>LU" + QByteArray::number(k % 10) + "AA<COMMENT:" + QByteArray::number(v.size()) + ">" + v
+                     + "<EOR>\r\n";
+            }
+            return a;
+        };
+        auto archivo = [&](const QByteArray &programa, const QStringList &textos, bool utf8) {
+            return "Encabezado\r\n<PROGRAMID:" + QByteArray::number(programa.size()) + ">" + programa + "<EOH>\r\n"
+                   + registros(textos, utf8);
+        };
+        const QByteArray propio = kProgramaADIF;
+        const QStringList conEne = cuatro + QStringList{QStringLiteral("Peña, Ñandú y Córdoba")};
+        QTest::newRow("propio en Windows-1252, sólo los cuatro (todo UTF-8 válido)")
+            << archivo(propio, cuatro, false) << cuatro;
+        QTest::newRow("propio en Windows-1252, con otros acentos") << archivo(propio, conEne, false) << conEne;
+        QTest::newRow("propio en Windows-1252, cada letra con cada signo") << archivo(propio, pares, false) << pares;
+        const QStringList conEmoji = cuatro + QStringList{QStringLiteral("73 \U0001F600")};
+        QTest::newRow("propio en UTF-8") << archivo(propio, conEmoji, true) << conEmoji;
+        QTest::newRow("propio en UTF-8, cada letra con cada signo")
+            << archivo(propio, pares + QStringList{QStringLiteral("\U0001F600")}, true)
+            << pares + QStringList{QStringLiteral("\U0001F600")};
+        QTest::newRow("propio en UTF-8, con texto que sólo UTF-8 da")
+            << archivo(propio, utf8Probable + cuatro, true) << utf8Probable + cuatro;
+        QTest::newRow("otro programa en Windows-1252, sólo los cuatro") << archivo("OtroLog", cuatro, false) << cuatro;
+        QTest::newRow("otro programa en Windows-1252, con otros acentos") << archivo("OtroLog", conEne, false) << conEne;
+        QTest::newRow("otro programa en Windows-1252, cada letra con cada signo")
+            << archivo("OtroLog", pares, false) << pares;
+        QTest::newRow("otro programa en UTF-8") << archivo("OtroLog", conEne, true) << conEne;
+        QTest::newRow("otro programa en UTF-8, cada letra con cada signo") << archivo("OtroLog", pares, true) << pares;
+        QTest::newRow("otro programa en UTF-8, con texto que sólo UTF-8 da")
+            << archivo("OtroLog", utf8Probable, true) << utf8Probable;
+        // Values written each in its own encoding by another program.
+        const QByteArray mezcla = archivo("OtroLog", cuatro, false) + registros(utf8Probable + conEmoji, true);
+        QTest::newRow("otro programa, mezcla de las dos") << mezcla << cuatro + utf8Probable + conEmoji;
+    }
+    void codificacionDelArchivo()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, comentarios);
+        for (int trozo : {0, 1, 3, 64}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(archivo, trozo) : LeeBytesADIF(archivo);
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : a.registros) {
+                QVERIFY(r.cortados.isEmpty() && !r.longitudErronea);
+                vistos << r.valor(QStringLiteral("COMMENT"));
+            }
+            QCOMPARE(vistos, comentarios);
+        }
+    }
+
+    // No control character is kept in a value: each becomes a blank, as the
+    // writer makes it, and the record names the fields that held one.
+    void controles_data()
+    {
+        QTest::addColumn<QByteArray>("campos");
+        QTest::addColumn<QString>("llamada");
+        QTest::addColumn<QString>("obs");
+        QTest::addColumn<QStringList>("conControles");  // as the reader lists them
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("guardados");  // stored fields that held one
+        const QByteArray resto = "<QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>40m<MODE:2>CW";
+        const int ok = int(ErrorImportacion::Ninguno), adif = int(ErrorImportacion::ADIF);
+        // "~" stands for a NUL byte.
+        auto nul = [&resto](QByteArray b) { return resto + b.replace('~', '\0'); };
+        QTest::newRow("NUL en CALL") << nul("<CALL:6>LU3N~L") << "LU3N L" << "" << QStringList{"CALL"}
+                                     << adif << QStringList{};
+        QTest::newRow("NUL en la observación")
+            << nul("<CALL:5>LU3NL<COMMENT:6>a~b~~c") << "LU3NL" << "a b  c"
+            << QStringList{"COMMENT"} << ok << QStringList{"COMMENT"};
+        QTest::newRow("tab y saltos de línea en la observación de otro programa")
+            << resto + "<CALL:5>LU3NL<COMMENT:13>linea 1\r\n\tdos" << "LU3NL" << "linea 1   dos" << QStringList{"COMMENT"}
+            << ok << QStringList{"COMMENT"};
+        QTest::newRow("DEL y un control C1 en UTF-8, con acentos")
+            << resto + "<CALL:5>LU3NL<COMMENT:11>Peña\x7F\xC2\x85" "fin" << "LU3NL" << QStringLiteral("Peña  fin")
+            << QStringList{"COMMENT"} << ok << QStringList{"COMMENT"};
+        QTest::newRow("NUL en Windows-1252 con acentos")
+            << nul("<CALL:5>LU3NL<COMMENT:7>Pe\xF1" "a~ok") << "LU3NL" << QStringLiteral("Peña ok")
+            << QStringList{"COMMENT"} << ok << QStringList{"COMMENT"};
+        QTest::newRow("NUL en un campo que no se guarda")
+            << nul("<CALL:5>LU3NL<NAME:3>A~B") << "LU3NL" << "" << QStringList{"NAME"} << ok
+            << QStringList{};
+        QTest::newRow("sin controles") << resto + "<CALL:5>LU3NL<COMMENT:5>a b c" << "LU3NL" << "a b c" << QStringList{}
+                                       << ok << QStringList{};
+    }
+    void controles()
+    {
+        QFETCH(QByteArray, campos);
+        QFETCH(QString, llamada);
+        QFETCH(QString, obs);
+        QFETCH(QStringList, conControles);
+        QFETCH(int, error);
+        QFETCH(QStringList, guardados);
+        const RegistroADIFLeido r = registro(campos);
+        QCOMPARE(r.valor(QStringLiteral("CALL")), llamada);
+        QCOMPARE(r.conControles, conControles);
+        for (const QString &v : r.campos)
+            for (QChar c : v)
+                QVERIFY(c.category() != QChar::Other_Control);
+        const QSOImportado q = ConvierteRegistroADIF(r, false, QString());
+        QCOMPARE(int(q.error), error);
+        QCOMPARE(q.conControles, guardados);
+        if (error == int(ErrorImportacion::Ninguno))
+            QCOMPARE(q.Obs, obs);
     }
 
     // Whatever the bytes, the file is read in one pass holding no more than

@@ -9,6 +9,7 @@
 #include "exchange/form15.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
+#include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/dialogos.h"
 #include "store/formularios.h"
@@ -128,6 +129,63 @@ struct Importacion {
     }
 };
 
+const QStringList kColumnasIdaYVuelta = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha",
+                                         "Hora",     "RSE",    "RSR",  "Obs",   "Operador",   "MiGrid",
+                                         "SuGrid",   "Nombre_Sat", "SOTA", "IOTA", "POTA",       "MYSOTA"};
+
+// The log's QSOs as kColumnasIdaYVuelta, in the order they were stored; the
+// time to the minute, as a file carries it.
+QStringList qsosDelLog(const QString &nombre)
+{
+    QStringList r;
+    for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                                  kColumnasIdaYVuelta, {nombre})) {
+        QStringList v = f.split(QLatin1Char('|'));
+        v[6] = v[6].left(5);
+        r << v.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// One QSO of the general log with the usual fields, its remark and operator.
+void agregaQSOConTexto(int k, const QString &obs, const QString &operador, const QString &log = QStringLiteral("General"))
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                         {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
+                          {4, QStringLiteral("K%1ABC").arg(k)}, {5, QStringLiteral("15/03/2024")},
+                          {6, QStringLiteral("12:%1:00").arg(k * 6 % 60, 2, 10, QLatin1Char('0'))},
+                          {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, obs}, {10, operador}, {11, log},
+                          {12, QStringLiteral("14.075199")}, {13, QStringLiteral("GF05RK")}, {14, QStringLiteral("FN42")},
+                          {15, QStringLiteral("2")}, {19, QStringLiteral("LU/BA-001")}})
+            > 0);
+}
+
+// The program's backup of every log and its export of every QSO, as the operator makes them.
+void escribeRespaldoYExportacion(const QString &respaldo, const QString &exportado)
+{
+    QString error;
+    QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
+    QVERIFY2(EscribeExportacionADIF(
+                 exportado,
+                 [](const CadaQSOADIF &cada) {
+                     Base b;
+                     b.abre();
+                     Consulta c(b, QStringLiteral("SELECT ") + QLatin1String(kColumnasRespaldo)
+                                       + QStringLiteral(" FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]"));
+                     while (c.siguiente()) {
+                         QSOADIF q;
+                         QSODeFila(c, &q);
+                         if (!cada(q))
+                             return false;
+                     }
+                     return c.ok();
+                 },
+                 false, &error),
+             qPrintable(error));
+}
+
 } // namespace
 
 class PruebaVentanaImportacion : public QObject {
@@ -234,6 +292,14 @@ private slots:
             << "log.adi|Quen Arix Vantelo|2|1|LU1ABC |1|0"
             << QStringList{"LU2ABC|LU1ABC|CW|40m|7.020|01/01/2024|12:00:00|599|579||Capital||VA"}
             << QStringList{};
+        // A NUL is no character of a call; in a remark it becomes a blank, as
+        // the writer makes every control character, and is listed.
+        QTest::newRow("NUL en CALL y en la observación")
+            << QByteArray(kEncabezado) + qso(QByteArray("LU3N\0L", 6), "20240501", "1000")
+                   + qso("LU4AAA", "20240501", "1010", QByteArray("<COMMENT:8>a\0b\tc 73 ", 20))
+            << "log.adi|OtroLog|3|2|LU1ABC |1|0"
+            << QStringList{"LU4AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:10:00|59|59|a b c 73|Capital||VA"}
+            << QStringList{"> 1 error(es) ADIF.", "> LU4AAA: caracteres de control cambiados por blancos en COMMENT"};
         QTest::newRow("apóstrofo en el comentario")
             << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
             << "log.adi|OtroLog|2|1|LU1ABC |1|0"
@@ -837,85 +903,76 @@ private slots:
     // QSOs whose remarks and operators hold end marks, tags, accents, emoji,
     // a flag and Cyrillic go out in the search export and in the backup and
     // come back from each into a fresh log exactly as they were: a value
-    // Windows-1252 cannot hold goes whole as UTF-8.
+    // Windows-1252 cannot hold goes whole as UTF-8. So do remarks whose
+    // upper-case accented letter and the sign after it are also a UTF-8 pair
+    // ("PERÚ…"), in a file written in Windows-1252 and in one in UTF-8.
+    void marcasEnLosValoresIdaYVuelta_data()
+    {
+        QTest::addColumn<QStringList>("obs");
+        QTest::addColumn<QStringList>("operadores");
+        QTest::addColumn<bool>("utf8");  // the files must be UTF-8
+        QTest::newRow("marcas, emoji y cirílico")
+            << QStringList{"nota <EOH> fin", "a <EOR> b", "<EOF>", "ver <CALL:4>EVIL",
+                           QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>",
+                           QStringLiteral("73 \U0001F600"), QStringLiteral("Bandera \U0001F1E6\U0001F1F7 ñandú <EOR>"),
+                           QStringLiteral("Привет из Москвы"), QStringLiteral("Año 2024, 5 € y «ñ»"), "<EOR><CALL:4>EVIL"}
+            << QStringList{"Ana <EOR>", "<EOH>", QStringLiteral("José Núñez"), "<CALL:4>EVIL",
+                           QStringLiteral("Peña \U0001F600"), "x<EOR>", QStringLiteral("Иван Петров"),
+                           QStringLiteral("\U0001F1E6\U0001F1F7 Ñandú"), QStringLiteral("Zoë → 中"), QStringLiteral("Muñoz"),
+                           "EVIL<EOR>"}
+            << true;
+        const QStringList cuatro = {QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
+                                    QStringLiteral("Estoy AQUÍ…"), QStringLiteral("73 DESDE PERÚ…")};
+        const QStringList operadores = {QStringLiteral("JOSÉ”"), QStringLiteral("ÑANDÚ»"), QStringLiteral("Ana"),
+                                        QStringLiteral("PEÑA ÜÑ°")};
+        QTest::newRow("Windows-1252: mayúscula acentuada y signo") << cuatro << operadores << false;
+        QTest::newRow("Windows-1252: y otros acentos")
+            << cuatro + QStringList{QStringLiteral("Córdoba, 73")} << operadores + QStringList{QStringLiteral("Peña")}
+            << false;
+        QTest::newRow("UTF-8: mayúscula acentuada y signo")
+            << cuatro + QStringList{QStringLiteral("73 \U0001F600")} << operadores + QStringList{QStringLiteral("Иван")}
+            << true;
+    }
     void marcasEnLosValoresIdaYVuelta()
     {
+        QFETCH(QStringList, obs);
+        QFETCH(QStringList, operadores);
+        QFETCH(bool, utf8);
         Importacion i;
-        const QStringList obs = {"nota <EOH> fin", "a <EOR> b", "<EOF>", "ver <CALL:4>EVIL",
-                                 QStringLiteral("Gracias José, 73 de Córdoba \U0001F600"), "fin <EOR>",
-                                 QStringLiteral("73 \U0001F600"), QStringLiteral("Bandera \U0001F1E6\U0001F1F7 ñandú <EOR>"),
-                                 QStringLiteral("Привет из Москвы"), QStringLiteral("Año 2024, 5 € y «ñ»")};
-        const QStringList operadores = {"Ana <EOR>", "<EOH>", QStringLiteral("José Núñez"), "<CALL:4>EVIL",
-                                        QStringLiteral("Peña \U0001F600"), "x<EOR>", QStringLiteral("Иван Петров"),
-                                        QStringLiteral("\U0001F1E6\U0001F1F7 Ñandú"), QStringLiteral("Zoë → 中"),
-                                        QStringLiteral("Muñoz")};
-        {
-            Base b;
-            QVERIFY(b.abre());
-            for (int k = 0; k < obs.size(); ++k)
-                QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
-                                     {{1, QStringLiteral("FT8")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1ABC")},
-                                      {4, QStringLiteral("K%1ABC").arg(k)}, {5, QStringLiteral("15/03/2024")},
-                                      {6, QStringLiteral("12:%1:00").arg(k * 6, 2, 10, QLatin1Char('0'))},
-                                      {7, QStringLiteral("-17")}, {8, QStringLiteral("-03")}, {9, obs.at(k)},
-                                      {10, operadores.at(k)}, {11, QStringLiteral("General")},
-                                      {12, QStringLiteral("14.075199")}, {13, QStringLiteral("GF05RK")},
-                                      {14, QStringLiteral("FN42")}, {15, QStringLiteral("2")},
-                                      {19, QStringLiteral("LU/BA-001")}})
-                        > 0);
-        }
-        const QStringList columnas = {"Estacion", "MyCall", "Modo", "Banda", "Frecuencia", "Fecha", "Hora", "RSE", "RSR",
-                                      "Obs", "Operador", "MiGrid", "SuGrid", "Nombre_Sat", "SOTA", "IOTA", "POTA", "MYSOTA"};
-        QStringList esperado;
-        for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]='General' AND [Modo]<>'' "
-                                                     "ORDER BY [id]"),
-                                      columnas)) {
-            esperado << f;
-        }
+        for (int k = 0; k < obs.size(); ++k)
+            agregaQSOConTexto(k, obs.at(k), operadores.at(k));
+        const QStringList esperado = qsosDelLog(QStringLiteral("General"));
         QCOMPARE(esperado.size(), obs.size());
 
         const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
         const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
-        QString error;
-        QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
-        QVERIFY2(EscribeExportacionADIF(
-                     exportado,
-                     [](const CadaQSOADIF &cada) {
-                         Base b;
-                         b.abre();
-                         Consulta c(b, QStringLiteral("SELECT ") + QLatin1String(kColumnasRespaldo)
-                                           + QStringLiteral(" FROM Tabla1 WHERE [Modo]<>'' ORDER BY [id]"));
-                         while (c.siguiente()) {
-                             QSOADIF q;
-                             QSODeFila(c, &q);
-                             if (!cada(q))
-                                 return false;
-                         }
-                         return c.ok();
-                     },
-                     false, &error),
-                 qPrintable(error));
-        // Each file is UTF-8 whole, lengths in bytes: a reader that counts
+        escribeRespaldoYExportacion(respaldo, exportado);
+        // Each file is in one encoding, lengths in bytes: a reader that counts
         // bytes finds every record and every value as logged.
         for (const QString &ruta : {exportado, respaldo}) {
             QFile escrito(ruta);
             QVERIFY(escrito.open(QIODevice::ReadOnly));
             const QByteArray bytes = escrito.readAll();
-            const LecturaADIF l = LeeADIFEstricto(bytes);
+            const LecturaADIF l = LeeADIFEstricto(bytes, !utf8);
             QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
-            QVERIFY(l.utf8);
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString texto = utf8.decode(bytes);
-            QVERIFY(!utf8.hasError() && texto.contains(obs.at(8)));
+            QStringDecoder decodifica(QStringDecoder::Utf8);
+            decodifica.decode(bytes);
+            QVERIFY(!utf8 || !decodifica.hasError());
+            QCOMPARE(l.utf8, utf8);
             QCOMPARE(l.registros.size(), obs.size());
             for (int k = 0; k < obs.size(); ++k) {
                 const RegistroLeido &r = l.registros.at(k);
-                QCOMPARE(TextoDe(l, ValorDe(r, "COMMENT")), obs.at(k));
-                QCOMPARE(TextoDe(l, ValorDe(r, "OPERATOR")), operadores.at(k));
+                // Each value's bytes in the file's one encoding.
+                const auto texto = [&](const char *campo) {
+                    const QString v = ValorDe(r, campo);
+                    return utf8 ? TextoDe(l, v) : DesdeAnsi(v.toLatin1());
+                };
+                QCOMPARE(texto("COMMENT"), obs.at(k));
+                QCOMPARE(texto("OPERATOR"), operadores.at(k));
                 QCOMPARE(ValorDe(r, "CALL"), QStringLiteral("K%1ABC").arg(k));
                 QCOMPARE(ValorDe(r, "STATION_CALLSIGN"), QStringLiteral("LU1ABC"));
                 QCOMPARE(ValorDe(r, "QSO_DATE"), QStringLiteral("20240315"));
-                QCOMPARE(ValorDe(r, "TIME_ON"), QStringLiteral("12%1").arg(k * 6, 2, 10, QLatin1Char('0')));
+                QCOMPARE(ValorDe(r, "TIME_ON"), QStringLiteral("12%1").arg(k * 6 % 60, 2, 10, QLatin1Char('0')));
                 QCOMPARE(ValorDe(r, "FREQ"), QStringLiteral("14.075199"));
                 QCOMPARE(ValorDe(r, "GRIDSQUARE"), QStringLiteral("FN42"));
                 QCOMPARE(ValorDe(r, "SOTA_REF"), QStringLiteral("LU/BA-001"));
@@ -930,17 +987,78 @@ private slots:
             QCOMPARE(i.lista2(), QStringList());
             QCOMPARE(i.f->Label6->text(), QString::number(obs.size()));
             i.f->Command3_Click();
-            QStringList visto;
-            for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' "
-                                                         "ORDER BY [id]"),
-                                          columnas, {destino})) {
-                QStringList v = f.split(QLatin1Char('|'));
-                v[6] = v[6].left(5) + QStringLiteral(":00");  // the file carries hours and minutes
-                visto << v.join(QLatin1Char('|'));
-            }
-            QCOMPARE(visto, esperado);
+            QCOMPARE(qsosDelLog(destino), esperado);
         }
         QCOMPARE(i.e.guion.textos(), QStringList());
+    }
+
+    // The program's backup edited by hand, a length left as it was: the
+    // value that now runs into the next line is dropped and listed, and every
+    // QSO of the file is still staged and loaded.
+    void respaldoEditadoAMano_data()
+    {
+        QTest::addColumn<QByteArray>("busca");      // the field the edit shortens, in the first QSO's line
+        QTest::addColumn<QByteArray>("hasta");      // where the old length now ends: the next line's first "<", " " or "\r\n"
+        QTest::addColumn<QString>("linea");         // the error line
+        QTest::addColumn<QString>("obs");           // the first QSO's remark as loaded
+        const QString largo = QStringLiteral("Saludos desde Córdoba, ") + QString(500, QLatin1Char('x'));
+        QTest::newRow("LOG_NAME cambiado por uno más corto")
+            << QByteArray("<LOG_NAME:") << QByteArray("<") << "> K0ABC: se descartó LOG_NAME (largo erróneo)"
+            << PrimerosCaracteresADIF(largo, 100);
+        QTest::newRow("observación acortada, el largo termina en un blanco")
+            << QByteArray("<COMMENT:") << QByteArray(" ") << "> K0ABC: se descartó COMMENT (largo erróneo)" << "";
+        QTest::newRow("observación acortada, el largo termina en el fin de la línea siguiente")
+            << QByteArray("<COMMENT:") << QByteArray("\r\n") << "> K0ABC: se descartó COMMENT (largo erróneo)" << "";
+    }
+    void respaldoEditadoAMano()
+    {
+        QFETCH(QByteArray, busca);
+        QFETCH(QByteArray, hasta);
+        QFETCH(QString, linea);
+        QFETCH(QString, obs);
+        Importacion i;
+        const QString largo = QStringLiteral("Saludos desde Córdoba, ") + QString(500, QLatin1Char('x'));
+        const QStringList textos = {largo, QStringLiteral("Muy buena señal"), QStringLiteral("73 y buenos DX"),
+                                    QStringLiteral("QSL vía buró")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
+        QStringList esperado = qsosDelLog(QStringLiteral("Log inicial"));
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        escribeRespaldoYExportacion(respaldo, QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi")));
+        QByteArray bytes;
+        {
+            QFile f(respaldo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        // The first QSO's value, and where its length would now end: in the next line.
+        const qsizetype especificador = bytes.indexOf(busca, bytes.indexOf("<CALL:5>K0ABC"));
+        QVERIFY(especificador > 0);
+        const qsizetype digitos = especificador + busca.size();
+        const qsizetype ini = bytes.indexOf('>', digitos) + 1;
+        const qsizetype fin = ini + bytes.mid(digitos, ini - 1 - digitos).toLongLong();
+        const qsizetype siguiente = bytes.indexOf("\r\n", fin) + 2;
+        const qsizetype meta = bytes.indexOf(hasta, siguiente);
+        QVERIFY(meta >= siguiente && meta - fin < fin - ini);
+        bytes.replace(ini, fin - ini, QByteArray(fin - ini - (meta - fin), 'a'));
+        {
+            QFile f(respaldo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        LogEnUso = QStringLiteral("Copia");
+        i.elegido = respaldo;
+        i.f->Command1_Click();
+        QCOMPARE(i.f->Label6->text(), QString::number(textos.size()));
+        QCOMPARE(i.lista2(), QStringList{linea});
+        QCOMPARE(i.f->Label9->text(), QString::number(textos.size()));
+        i.f->Command3_Click();
+        for (int k = 0; k < esperado.size(); ++k) {
+            QStringList v = esperado.at(k).split(QLatin1Char('|'));
+            v[9] = k == 0 ? obs : PrimerosCaracteresADIF(v[9], 100);
+            esperado[k] = v.join(QLatin1Char('|'));
+        }
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.
