@@ -73,7 +73,9 @@ void LlenaMuchos(int n)
 
 QByteArray Golden(const char *nombre)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + QLatin1String(nombre)));
+    // From the tests' root, which Qt passes to every test: under Ninja __FILE__
+    // is relative and the lookup beside the source finds nothing.
+    QFile f(QFINDTESTDATA(QStringLiteral("exchange/golden/") + QLatin1String(nombre)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
