@@ -366,7 +366,9 @@ void PruebaEsquema::migraBaseAntiguaSinPerderNada()
         QStringList agregadas = columnasDespues.value(t.key());
         for (const QString &c : t.value())
             agregadas.removeAll(c);
-        QCOMPARE(agregadas, disposicion == Entregada ? QStringList{"Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"} : QStringList());
+        const QStringList esperadas =
+            disposicion == Entregada ? QStringList{"Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"} : QStringList();
+        QCOMPARE(agregadas, esperadas);
         for (const QString &c : std::as_const(agregadas)) {
             const QStringList valores = filas(t.key(), {c});
             QCOMPARE(valores, QStringList(valores.size(), QStringLiteral("NULL")));
