@@ -357,17 +357,22 @@ int main(int argc, char **argv)
                         argc > 4 ? qBound(0, QByteArray(argv[4]).toInt(), 2) : int(Entregada))
                    ? 0
                    : 1;
+    // "[<qsos> [<layout 0, 1 or 2>]]": the size of the large log, and one
+    // layout alone.
     int total = 500000;
     if (argc > 1)
         total = QByteArray(argv[1]).toInt();
-    for (int d : {Entregada, EntregadaActualizada, Anterior}) {
+    QList<int> disposiciones = {Entregada, EntregadaActualizada, Anterior};
+    if (argc > 2)
+        disposiciones = {qBound(0, QByteArray(argv[2]).toInt(), 2)};
+    for (int d : std::as_const(disposiciones)) {
         mide(50000, d);
         std::printf("\n");
         mide(total, d);
         std::printf("\n");
     }
     std::printf("carga de la máquina: %s\n\n", CargaDeLaMaquina().constData());
-    for (int d : {Entregada, EntregadaActualizada, Anterior}) {
+    for (int d : std::as_const(disposiciones)) {
         midePantalla(total, d);
         std::printf("\n");
     }
