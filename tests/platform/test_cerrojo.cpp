@@ -16,6 +16,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+// The user the tests start a program as (nobody); why not, when they cannot.
+const char *otroUsuario(uid_t *usuario, gid_t *grupo)
+{
+    if (::geteuid() != 0)
+        return "only the administrator can start a program as another user";
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw)
+        return "this system has no user nobody";
+    *usuario = pw->pw_uid;
+    *grupo = pw->pw_gid;
+    return nullptr;
+}
+} // namespace
+
 class TestCerrojo : public QObject {
     Q_OBJECT
 
@@ -88,13 +103,10 @@ private slots:
     // Waiting for the lock, it gets it once the other one lets go.
     void cerrojoDeOtroUsuarioEnCarpetaDeTodos()
     {
-        if (::geteuid() != 0)
-            QSKIP("only the administrator can start a program as another user");
-        const passwd *pw = ::getpwnam("nobody");
-        if (!pw)
-            QSKIP("this system has no user nobody");
-        const uid_t usuario = pw->pw_uid;
-        const gid_t grupo = pw->pw_gid;
+        uid_t usuario = 0;
+        gid_t grupo = 0;
+        if (const char *sinUsuario = otroUsuario(&usuario, &grupo))
+            QSKIP(sinUsuario);
         QFile protegidos(QStringLiteral("/proc/sys/fs/protected_regular"));
         if (protegidos.open(QIODevice::ReadOnly))
             qInfo("fs.protected_regular = %s", protegidos.readAll().trimmed().constData());
@@ -162,13 +174,10 @@ private slots:
     // next one starts.
     void carpetaSoloLecturaUnProgramaALaVez()
     {
-        if (::geteuid() != 0)
-            QSKIP("only the administrator can start a program as another user");
-        const passwd *pw = ::getpwnam("nobody");
-        if (!pw)
-            QSKIP("this system has no user nobody");
-        const uid_t usuario = pw->pw_uid;
-        const gid_t grupo = pw->pw_gid;
+        uid_t usuario = 0;
+        gid_t grupo = 0;
+        if (const char *sinUsuario = otroUsuario(&usuario, &grupo))
+            QSKIP(sinUsuario);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString carpeta = dir.filePath(QStringLiteral("Programa ñandú 📻"));
