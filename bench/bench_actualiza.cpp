@@ -1,13 +1,16 @@
 // Prints what the operator waits for at the first start after the program was
-// updated: a log of the earlier layout (500,000 QSOs, most of them in logs
-// whose names carry accents, and a contest) brought to the current layout,
-// until the main window shows its first page. Also the file's size before and
-// after, and the time of a second start that finds nothing to do.
+// updated, on a log of 500,000 QSOs in each layout a user's log may be in:
+// the delivered base0.mdb as another tool (the sqlite3 shell) filled it, that
+// file as an earlier version brought it up to date, and the layout of an
+// earlier version, with the program's own collation. Each is brought to the
+// current layout until the main window shows its first page. Also the file's
+// size before and after, and the time of a second start that finds nothing
+// to do.
 // Then the same on a real (virtual) display: the program started as a process
 // of its own on an X server (Xvfb), from its start to the first painted page,
-// with the longest pause of the progress window meanwhile. The earlier log is
-// flushed and dropped from memory before each first start, as a log written
-// long ago would be.
+// with the longest pause of the progress window meanwhile. The log is flushed
+// and dropped from memory before each first start, as a log written long ago
+// would be.
 #include "entregados.h"
 #include "store/base_antigua.h"
 
@@ -34,35 +37,37 @@
 
 namespace {
 
-// The earlier layout filled by SQL alone: `qsos` QSOs spread over logs named
-// in several spellings, a header row per log, and a contest of a tenth as many.
-bool creaBaseAntigua(const QString &ruta, int qsos)
+enum Disposicion { Entregada, EntregadaActualizada, Anterior };
+const char *const kNombres[3] = {"entregada, llenada por otra herramienta", "entregada y actualizada por una versión anterior",
+                                 "de una versión anterior, con su colación"};
+
+// The QSOs of a log: `qsos` of them spread over seven logs named in several
+// spellings (most of them in two spellings of "Año 2024"), a header row per
+// log, some deleted again, and a contest of a twentieth as many rows.
+// Only the columns every layout has.
+bool llenaFilas(Base &b, int qsos)
 {
-    QFile::remove(ruta);
-    Base b;
-    if (!b.crea(ruta))
-        return false;
-    for (const QString &s : SentenciasEsquemaAntiguo())
-        if (!b.ejecuta(s)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(s), qPrintable(b.error().descripcion));
-            return false;
-        }
     const bool ok =
         b.empiezaTransaccion()
         && b.ejecuta(QStringLiteral("INSERT INTO Tabla1 ([Modo], [Nombre Log]) VALUES ('', 'Año 2024'), ('', 'Principal'), "
-                                    "('', 'Córdoba Portátil')"))
+                                    "('', 'Córdoba Portátil'), ('', 'Satélites'), ('', 'Expedición Ñandú'), "
+                                    "('', 'Día del Padre 2023'), ('', 'LU1ABC/P')"))
         && b.ejecuta(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
             "INSERT INTO Tabla1 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], [Operador], "
-            "[Nombre Log], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], [SOTA]) "
+            "[Nombre Log], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento]) "
             "SELECT CASE i % 3 WHEN 0 THEN 'SSB' WHEN 1 THEN 'CW' ELSE 'FM' END, "
             "CASE i % 5 WHEN 0 THEN '40m' WHEN 1 THEN '20m' WHEN 2 THEN '80m' WHEN 3 THEN '15m' ELSE '10m' END, "
             "'LU1ABC', 'LU' || (1 + i % 9) || char(65 + (i / 9) % 26, 65 + (i / 234) % 26, 65 + (i / 6084) % 26), "
             "date('2015-01-01', '+' || (i * 377 / 86400) || ' days'), time(i * 377 % 86400, 'unixepoch'), '59', '59', "
             "CASE i % 6 WHEN 0 THEN 'José en Córdoba, AÑO nuevo' ELSE 'QSO numero ' || i END, 'LU1ABC', "
-            "CASE i % 4 WHEN 0 THEN 'Año 2024' WHEN 1 THEN 'AÑO 2024' WHEN 2 THEN 'Córdoba Portátil' ELSE 'Principal' END, "
-            "'7.100', 'GF05TJ', '', '1', '', CASE i % 7 WHEN 0 THEN 'Córdoba' ELSE '' END, '' FROM n"),
+            "CASE i % 10 WHEN 0 THEN 'Año 2024' WHEN 1 THEN 'AÑO 2024' WHEN 2 THEN 'año 2024' WHEN 3 THEN 'Año 2024' "
+            "WHEN 4 THEN 'Córdoba Portátil' WHEN 5 THEN 'Principal' WHEN 6 THEN 'SATÉLITES' WHEN 7 THEN 'Expedición Ñandú' "
+            "WHEN 8 THEN 'Día del Padre 2023' ELSE 'LU1ABC/P' END, "
+            "'7.100', 'GF05TJ', '', '1', '', CASE i % 7 WHEN 0 THEN 'Córdoba' ELSE '' END FROM n"),
                      {qsos})
+        // Deleted QSOs leave gaps in the ids.
+        && b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Modo]<>'' AND [id] % 1013 = 7"))
         && b.ejecuta(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
             "INSERT INTO Tabla2 ([Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Nombre Log], "
@@ -70,11 +75,43 @@ bool creaBaseAntigua(const QString &ruta, int qsos)
             "SELECT 'CW', '40m', 'LU1ABC', 'LU' || (1 + i % 9) || char(65 + i % 26, 65 + (i / 26) % 26), '20240616', "
             "printf('%04d', i % 2400), '599 ' || i, '599 ' || (i + 7), "
             "CASE i % 2 WHEN 0 THEN 'Día del Padre' ELSE 'DÍA DEL PADRE' END, '7025', 'Día del Padre', 'Incremental' FROM n"),
-                     {qsos / 10})
+                     {qsos / 20})
         && b.confirmaTransaccion();
     if (!ok)
         std::fprintf(stderr, "%s\n", qPrintable(b.error().descripcion));
     return ok;
+}
+
+// base0.mdb of `carpeta` (the delivered file there) in the given layout,
+// filled by SQL alone.
+bool creaBase(const QString &carpeta, int qsos, int disposicion)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
+    Base b;
+    if (disposicion == Anterior) {
+        QFile::remove(ruta);
+        if (!b.crea(ruta))
+            return false;
+        for (const QString &s : SentenciasEsquemaAntiguo())
+            if (!b.ejecuta(s)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(s), qPrintable(b.error().descripcion));
+                return false;
+            }
+        return llenaFilas(b, qsos);
+    }
+    if (!CopiaEntregados(carpeta, {"base0.mdb"}) || !b.abre(ruta) || !llenaFilas(b, qsos))
+        return false;
+    if (disposicion == EntregadaActualizada) {
+        // What the earlier version's start-up added to the delivered file:
+        // the five columns after the computed key, the indexes and the counts.
+        b.cierra();
+        FijaCarpetaPrograma(carpeta);
+        AgregaColumnasNuevas();
+        if (!b.abre(ruta))
+            return false;
+        AseguraIndices(b);
+    }
+    return true;
 }
 
 struct Cifras {
@@ -126,7 +163,7 @@ void UsaLogConAcento(const QString &carpeta)
     ini.close();
 }
 
-Cifras mide(int qsos)
+Cifras mide(int qsos, int disposicion)
 {
     QTemporaryDir dir;
     FijaCarpetaPrograma(dir.path());
@@ -134,15 +171,17 @@ Cifras mide(int qsos)
     UsaLogConAcento(dir.path());
     const QString ruta = QDir(dir.path()).filePath(QStringLiteral("base0.mdb"));
     Cifras c;
-    if (!creaBaseAntigua(ruta, qsos))
+    if (!creaBase(dir.path(), qsos, disposicion))
         return c;
     comoEnElDisco(ruta);
     c.antes = QFileInfo(ruta).size();
+    const QByteArray carga = CargaDeLaMaquina();
     c.primeraPagina = arranca(&c.filas);
     c.despues = QFileInfo(ruta).size();
     int filas = 0;
     c.segundoArranque = arranca(&filas);
-    std::printf("%7d QSOs (más %d de concurso)\n", qsos, qsos / 10);
+    std::printf("%7d QSOs (más %d de concurso), base %s; carga antes %s, después %s\n", qsos, qsos / 20,
+                kNombres[disposicion], carga.constData(), CargaDeLaMaquina().constData());
     std::printf("    primer arranque hasta la primera página (%d filas): %9.0f ms\n", c.filas, c.primeraPagina);
     std::printf("    segundo arranque hasta la primera página:          %9.0f ms\n", c.segundoArranque);
     std::printf("    base0.mdb antes: %.1f MB, después: %.1f MB (%.2f)\n", c.antes / 1e6, c.despues / 1e6,
@@ -246,7 +285,7 @@ int iniciaXvfb(QProcess &x)
     return -1;
 }
 
-void midePantalla(int qsos)
+void midePantalla(int qsos, int disposicion)
 {
     QProcess x;
     const int pantalla = iniciaXvfb(x);
@@ -260,8 +299,9 @@ void midePantalla(int qsos)
     FijaCarpetaPrograma(QString());
     UsaLogConAcento(dir.path());
     for (int vez = 0; vez < 2; ++vez) {
-        if (vez == 0 && !creaBaseAntigua(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")), qsos))
+        if (vez == 0 && !creaBase(dir.path(), qsos, disposicion))
             return;
+        FijaCarpetaPrograma(QString());
         if (vez == 0)
             comoEnElDisco(QDir(dir.path()).filePath(QStringLiteral("base0.mdb")));
         const QByteArray cargaAntes = CargaDeLaMaquina();
@@ -285,8 +325,9 @@ void midePantalla(int qsos)
             break;
         }
         const double pagina = (c[0].toLongLong() - inicio) / 1e6;
-        std::printf("%s arranque en pantalla (X virtual :%d, %d QSOs), carga antes %s, después %s:\n",
-                    vez == 0 ? "primer" : "segundo", pantalla, qsos, cargaAntes.constData(), CargaDeLaMaquina().constData());
+        std::printf("%s arranque en pantalla (X virtual :%d, %d QSOs, base %s), carga antes %s, después %s:\n",
+                    vez == 0 ? "primer" : "segundo", pantalla, qsos, kNombres[disposicion], cargaAntes.constData(),
+                    CargaDeLaMaquina().constData());
         std::printf("    del inicio del programa a la primera página pintada (%s filas): %9.0f ms\n", c[4].constData(), pagina);
         if (c[1].toLongLong() > 0) {
             std::printf("    ventana de progreso a los:                                   %9.0f ms\n",
@@ -308,22 +349,32 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MuestraMensajes(RespOk);
-    // "--deja <carpeta> <qsos>": only writes the earlier layout there, to start
-    // the program on it and watch its first start.
+    // "--deja <carpeta> <qsos> [<layout 0, 1 or 2>]": only writes the log
+    // there (the delivered layout unless told), to start the program on it
+    // and watch its first start.
     if (argc > 3 && QByteArray(argv[1]) == "--deja")
-        return creaBaseAntigua(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("base0.mdb")),
-                               QByteArray(argv[3]).toInt())
+        return creaBase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                        argc > 4 ? qBound(0, QByteArray(argv[4]).toInt(), 2) : int(Entregada))
                    ? 0
                    : 1;
+    // "[<qsos> [<layout 0, 1 or 2>]]": the size of the large log, and one
+    // layout alone.
     int total = 500000;
     if (argc > 1)
         total = QByteArray(argv[1]).toInt();
-    mide(1000);
-    std::printf("\n");
-    mide(50000);
-    std::printf("\n");
-    mide(total);
-    std::printf("\ncarga de la máquina: %s\n\n", CargaDeLaMaquina().constData());
-    midePantalla(total);
+    QList<int> disposiciones = {Entregada, EntregadaActualizada, Anterior};
+    if (argc > 2)
+        disposiciones = {qBound(0, QByteArray(argv[2]).toInt(), 2)};
+    for (int d : std::as_const(disposiciones)) {
+        mide(50000, d);
+        std::printf("\n");
+        mide(total, d);
+        std::printf("\n");
+    }
+    std::printf("carga de la máquina: %s\n\n", CargaDeLaMaquina().constData());
+    for (int d : std::as_const(disposiciones)) {
+        midePantalla(total, d);
+        std::printf("\n");
+    }
     return 0;
 }

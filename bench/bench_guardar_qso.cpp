@@ -144,5 +144,6 @@ int main(int argc, char **argv)
     std::printf("guardar un QSO a 1.000.000 / a 1.000: %.2f (debe ser <= 1.5); solo AgregaQSO: %.2f\n",
                 (grande.duplicado + grande.guardado) / (chico.duplicado + chico.guardado),
                 grande.guardado / chico.guardado);
+    std::printf("carga de la máquina: %s\n", CargaDeLaMaquina().constData());
     return 0;
 }

@@ -166,5 +166,6 @@ int main(int argc, char **argv)
     const Cifras grande = mide(1000000);
     razon("100.000", medio, chico);
     razon("1.000.000", grande, chico);
+    std::printf("\ncarga de la máquina: %s\n", CargaDeLaMaquina().constData());
     return 0;
 }

@@ -369,6 +369,24 @@ bool necesitaActualizacion(Base &base)
     return false;
 }
 
+// Whether a table of logs computes its key on every read instead of storing
+// it: the layout of the delivered file and of every log an earlier version
+// brought up to date. Such a file works; the rebuild stores the key.
+bool claveSinGuardar(Base &base)
+{
+    for (const char *t : {"Tabla1", "Tabla2"}) {
+        const QString tabla = QString::fromLatin1(t);
+        if (!tiene(base.columnas(tabla), QStringLiteral("Nombre Log")))
+            continue;
+        // pragma_table_xinfo's hidden: 2 for a computed column, 3 for a stored one.
+        Consulta q(base, QStringLiteral("SELECT [hidden] FROM pragma_table_xinfo(?) WHERE [name]=?"),
+                   {tabla, QString::fromLatin1(kColumnaClaveLog)});
+        if (!q.siguiente() || q.campo(0).toInt() != 3)
+            return true;
+    }
+    return false;
+}
+
 // The views through which a file left in its earlier layout is read: the
 // current columns over the stored ones (the added ones empty, the log key
 // folded by the program's function), and the kept counts computed from them.
@@ -432,7 +450,19 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
     }
     // What a copy or an upgrade killed on an earlier run left beside the file.
     LimpiaCopiasInterrumpidas();
-    if (necesitaActualizacion(base)) {
+    const bool debe = necesitaActualizacion(base);
+    if (!debe && claveSinGuardar(base)) {
+        // The file serves as it is: when the rebuild cannot be made now (no
+        // room, a folder that cannot be written, another program on it) the
+        // program goes on with it, and the next start tries again.
+        base.cierra();
+        ActualizaBase(avance);
+        if (!base.abre()) {
+            if (error)
+                *error = base.error();
+            return false;
+        }
+    } else if (debe) {
         base.cierra();
         ErrorBase fallo;
         qint64 necesario = 0;
@@ -526,11 +556,60 @@ qint64 numero(Base &base, const QString &sql, const QVariantList &valores = {})
     return q.siguiente() ? q.campo(0).toLongLong() : -1;
 }
 
-// The definition of a table of the earlier layout as it stands in the new
-// file: SQLite's NOCASE for the program's collation and, for a table of logs
-// without its key, the key in it. The key is stored there, computed once per
-// row as the rows are copied, so that the indexes and counts made next read
-// it instead of folding every name again.
+// The definitions of a CREATE TABLE's list (its text between the outer
+// parentheses), split at the commas that are not inside parentheses, quotes
+// or brackets.
+QStringList partesDeDefinicion(const QString &lista)
+{
+    QStringList r;
+    int nivel = 0, inicio = 0;
+    QChar cierre;  // inside a quoted name or text until this character
+    for (int i = 0; i < lista.size(); ++i) {
+        const QChar c = lista.at(i);
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();  // a doubled quote closes and opens again
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            cierre = c;
+        else if (c == QLatin1Char('['))
+            cierre = QLatin1Char(']');
+        else if (c == QLatin1Char('('))
+            ++nivel;
+        else if (c == QLatin1Char(')'))
+            --nivel;
+        else if (c == QLatin1Char(',') && nivel == 0) {
+            r << lista.mid(inicio, i - inicio);
+            inicio = i + 1;
+        }
+    }
+    r << lista.mid(inicio);
+    return r;
+}
+
+// The column a definition of that list names, without its quotes.
+QString nombreDeParte(const QString &parte)
+{
+    const QString t = parte.trimmed();
+    if (t.isEmpty())
+        return t;
+    const QChar abre = t.at(0);
+    const QChar cierra = abre == QLatin1Char('[') ? QLatin1Char(']') : abre;
+    if (abre == QLatin1Char('[') || abre == QLatin1Char('"') || abre == QLatin1Char('`') || abre == QLatin1Char('\'')) {
+        const int fin = t.indexOf(cierra, 1);
+        return fin < 0 ? t.mid(1) : t.mid(1, fin - 1);
+    }
+    const int fin = t.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    return fin < 0 ? t : t.left(fin);
+}
+
+// The definition of a table as it stands in the new file: SQLite's NOCASE for
+// the program's collation and, for a table of logs, the log key with it.
+// The key is stored, computed once per row as the rows are copied and once
+// per QSO stored later: as a computed column every index build, count and
+// query on it folded every name again. A key the old file held (computed or
+// stored, of whatever version) gives way to the current one, where it stood.
 QString definicionNueva(const QString &tabla, const QString &sql, bool conClave)
 {
     static const QRegularExpression propia(QStringLiteral("\\bQVNOCASE\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -538,21 +617,32 @@ QString definicionNueva(const QString &tabla, const QString &sql, bool conClave)
     const int fin = sql.lastIndexOf(QLatin1Char(')'));
     if (inicio < 0 || fin < inicio)
         return QString();
-    QString definicion = sql.mid(inicio, fin - inicio);
-    definicion.replace(propia, QStringLiteral("NOCASE"));
-    if (conClave) {
-        const QString agrega = QStringLiteral("ALTER TABLE [%1] ADD ").arg(tabla);
-        const QStringList columnas = SqlAgregaClaveLog(tabla);
-        for (int i = 0; i < columnas.size(); ++i) {
-            QString c = columnas.at(i).mid(agrega.size());
-            if (i == columnas.size() - 1 && c.endsWith(QLatin1String(" VIRTUAL")))
-                c = c.left(c.size() - 8) + QStringLiteral(" STORED");
-            definicion += QStringLiteral(", ") + c;
+    QString lista = sql.mid(inicio + 1, fin - inicio - 1);
+    lista.replace(propia, QStringLiteral("NOCASE"));
+    QStringList partes = partesDeDefinicion(lista);
+    if (!conClave)
+        return QLatin1Char('(') + partes.join(QLatin1Char(',')) + QLatin1Char(')');
+    int donde = -1;
+    for (int i = partes.size() - 1; i >= 0; --i) {
+        const QString nombre = nombreDeParte(partes.at(i));
+        if (nombre.compare(QLatin1String(kColumnaClaveLog), Qt::CaseInsensitive) == 0
+            || nombre.compare(QLatin1String("QVLog0"), Qt::CaseInsensitive) == 0) {
+            partes.removeAt(i);
+            donde = i;
         }
     }
-    return definicion + QLatin1Char(')');
+    if (donde < 0)
+        donde = int(partes.size());
+    const QString agrega = QStringLiteral("ALTER TABLE [%1] ADD ").arg(tabla);
+    const QStringList columnas = SqlAgregaClaveLog(tabla);
+    for (int i = 0; i < columnas.size(); ++i) {
+        QString c = QLatin1Char(' ') + columnas.at(i).mid(agrega.size());
+        if (i == columnas.size() - 1 && c.endsWith(QLatin1String(" VIRTUAL")))
+            c = c.left(c.size() - 8) + QStringLiteral(" STORED");
+        partes.insert(donde + i, c);
+    }
+    return QLatin1Char('(') + partes.join(QLatin1Char(',')) + QLatin1Char(')');
 }
-
 
 } // namespace
 
@@ -746,15 +836,15 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
                 while (q.siguiente())
                     columnas << q.campo(0);
             }
-            QStringList xinfo;
-            {
-                Consulta q(nueva, QStringLiteral("SELECT [name] FROM pragma_table_xinfo(?, 'viejo')"), {tabla});
-                while (q.siguiente())
-                    xinfo << q.campo(0);
-            }
-            const bool conClave = tiene(columnas, QStringLiteral("Nombre Log")) && !tiene(xinfo, QString::fromLatin1(kColumnaClaveLog))
+            const bool conClave = tiene(columnas, QStringLiteral("Nombre Log"))
                                   && (tabla == QLatin1String("Tabla1") || tabla == QLatin1String("Tabla2"));
             const QString definicion = definicionNueva(tabla, tablas.at(i).second, conClave);
+            // The key is the new table's own, computed from the copied name.
+            if (conClave)
+                columnas.removeIf([](const QString &c) {
+                    return c.compare(QLatin1String(kColumnaClaveLog), Qt::CaseInsensitive) == 0
+                           || c.compare(QLatin1String("QVLog0"), Qt::CaseInsensitive) == 0;
+                });
             QStringList lista;
             for (const QString &c : std::as_const(columnas))
                 lista << QLatin1Char('[') + c + QLatin1Char(']');
@@ -885,7 +975,7 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
             return falla(origen.error().numero, CausaSQLite(origen.error().numero, origen.error().descripcion),
                          origen.error().sistema);
         if (antes == abierta && abierta == identidadDe(ruta)) {
-            if (!necesitaActualizacion(origen)) {
+            if (!necesitaActualizacion(origen) && !claveSinGuardar(origen)) {
                 origen.deshaceTransaccion();
                 return true;
             }

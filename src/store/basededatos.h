@@ -14,7 +14,8 @@ using AvanceActualizacion = std::function<void(int porcentaje)>;
 // `sinActualizar` gets, when the upgrade could not be made (a folder or file
 // that cannot be written, a full disk), the one message that says why and how
 // much room it needs; the program then reads the file as it is and stores
-// nothing (FijaBaseSinActualizar).
+// nothing (FijaBaseSinActualizar). A file that lacks only the stored key is
+// used as it is when its upgrade cannot be made.
 bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr,
                             const AvanceActualizacion &avance = {});
 // Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
@@ -23,7 +24,7 @@ QString CausaSinEscrituraDeBase();
 // schema, which no other SQLite tool can read.
 bool TieneEsquemaAntiguo(Base &base);
 // The upgrade of a file that lacks the added columns, SQLite's own collation or
-// the log key: a new file beside base0.mdb (base0.mdb.XXXXXX) is made from it,
+// the log key stored (not computed on every read): a new file beside base0.mdb (base0.mdb.XXXXXX) is made from it,
 // every row with its id and the id counters where they stood, with its indexes
 // and counts, and then takes its place in one rename. base0.mdb is never
 // written, so a failure (read-only folder, full disk, a kill) leaves it byte

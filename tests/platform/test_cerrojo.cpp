@@ -3,6 +3,7 @@
 // program out.
 #include "support/traza_llamadas.h"
 
+#include "platform/carpeta.h"
 #include "platform/cerrojo.h"
 
 #include <QtTest>
@@ -14,6 +15,21 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+// The user the tests start a program as (nobody); why not, when they cannot.
+const char *otroUsuario(uid_t *usuario, gid_t *grupo)
+{
+    if (::geteuid() != 0)
+        return "only the administrator can start a program as another user";
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw)
+        return "this system has no user nobody";
+    *usuario = pw->pw_uid;
+    *grupo = pw->pw_gid;
+    return nullptr;
+}
+} // namespace
 
 class TestCerrojo : public QObject {
     Q_OBJECT
@@ -87,13 +103,10 @@ private slots:
     // Waiting for the lock, it gets it once the other one lets go.
     void cerrojoDeOtroUsuarioEnCarpetaDeTodos()
     {
-        if (::geteuid() != 0)
-            QSKIP("only the administrator can start a program as another user");
-        const passwd *pw = ::getpwnam("nobody");
-        if (!pw)
-            QSKIP("this system has no user nobody");
-        const uid_t usuario = pw->pw_uid;
-        const gid_t grupo = pw->pw_gid;
+        uid_t usuario = 0;
+        gid_t grupo = 0;
+        if (const char *sinUsuario = otroUsuario(&usuario, &grupo))
+            QSKIP(sinUsuario);
         QFile protegidos(QStringLiteral("/proc/sys/fs/protected_regular"));
         if (protegidos.open(QIODevice::ReadOnly))
             qInfo("fs.protected_regular = %s", protegidos.readAll().trimmed().constData());
@@ -152,6 +165,83 @@ private slots:
         int estado = 0;
         QCOMPARE(waitpid(otro, &estado, 0), otro);
         QVERIFY2(WIFEXITED(estado) && WEXITSTATUS(estado) == 0, qPrintable(QString::number(estado)));
+    }
+
+    // A program folder its user cannot write (installed by the administrator,
+    // say): the lock file cannot be made there, so the folder itself is
+    // locked. Of two programs that user starts on it, the second is kept out
+    // and says why; nothing is made in the folder; once the first ends, the
+    // next one starts.
+    void carpetaSoloLecturaUnProgramaALaVez()
+    {
+        uid_t usuario = 0;
+        gid_t grupo = 0;
+        if (const char *sinUsuario = otroUsuario(&usuario, &grupo))
+            QSKIP(sinUsuario);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString carpeta = dir.filePath(QStringLiteral("Programa ñandú 📻"));
+        QVERIFY(QDir().mkdir(carpeta));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(carpeta).constData(), 0555) == 0);
+        // A program as that user: tells through `dice` whether it got the
+        // folder (or why not), then holds it until `fin` closes.
+        auto programa = [&](int dice, int fin, int otroExtremo) {
+            if (otroExtremo >= 0)
+                ::close(otroExtremo);
+            if (::setgid(grupo) != 0 || ::setuid(usuario) != 0)
+                _exit(3);
+            FijaCarpetaPrograma(carpeta);
+            QString motivo;
+            const QByteArray r = TomaCarpetaPrograma(&motivo) ? QByteArray("tomada") : motivo.toUtf8();
+            if (::write(dice, r.constData(), size_t(r.size())) != r.size())
+                _exit(4);
+            ::close(dice);
+            char c;
+            while (fin >= 0 && ::read(fin, &c, 1) > 0) {
+            }
+            _exit(0);
+        };
+        // Starts one that holds the folder until `fin` closes (the child lets
+        // go of the pipe's other end); what it said, and its pid.
+        auto arranca = [&](int fin, int otroExtremo, pid_t *pid) {
+            int dice[2];
+            if (pipe2(dice, O_CLOEXEC) != 0)
+                return QString();
+            *pid = fork();
+            if (*pid == 0) {
+                ::close(dice[0]);
+                programa(dice[1], fin, otroExtremo);
+            }
+            ::close(dice[1]);
+            QByteArray r;
+            char b[512];
+            ssize_t n;
+            while ((n = ::read(dice[0], b, sizeof b)) > 0)
+                r.append(b, n);
+            ::close(dice[0]);
+            return QString::fromUtf8(r);
+        };
+        int fin[2];
+        QVERIFY(pipe2(fin, O_CLOEXEC) == 0);
+        pid_t primero = -1, segundo = -1, tercero = -1;
+        const QString dichoPrimero = arranca(fin[0], fin[1], &primero);
+        ::close(fin[0]);
+        const QString dichoSegundo = arranca(-1, -1, &segundo);
+        ::close(fin[1]);
+        int estado = 0;
+        QCOMPARE(waitpid(primero, &estado, 0), primero);
+        QCOMPARE(waitpid(segundo, &estado, 0), segundo);
+        const QString dichoTercero = arranca(-1, -1, &tercero);
+        QCOMPARE(waitpid(tercero, &estado, 0), tercero);
+        ::chmod(QFile::encodeName(carpeta).constData(), 0755);
+
+        QCOMPARE(dichoPrimero, QStringLiteral("tomada"));
+        QVERIFY2(dichoSegundo.startsWith(QStringLiteral("Quenarix Vantelo ya está abierto con la carpeta %1 ")
+                                             .arg(QDir::toNativeSeparators(carpeta))),
+                 qPrintable(dichoSegundo));
+        QCOMPARE(dichoTercero, QStringLiteral("tomada"));
+        QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

@@ -2,7 +2,11 @@
 // name holds QV_FALLA_NOMBRE fails with EIO, as a disk or network file system
 // that reports its failure only there. QV_FALLA says which call: "fsync" or
 // "close" (the descriptor is still closed, as the kernel does).
+// QV_REGISTRO names a file to which every fsync() (the path of what it syncs)
+// and rename() is appended as a line, in the order they were made:
+// "fsync <path>", "rename <from> <to>".
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +31,22 @@ int esElArchivo(int fd)
     return std::strstr(ruta, nombre) != nullptr;
 }
 
+void registra(const char *linea)
+{
+    const char *registro = std::getenv("QV_REGISTRO");
+    if (!registro || !*registro)
+        return;
+    const int fd = ::open(registro, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const ssize_t escrito = ::write(fd, linea, std::strlen(linea));
+    (void)escrito;  // a record that could not be written shows as a missing line
+    static int (*cierra)(int);
+    if (!cierra)
+        cierra = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    cierra(fd);
+}
+
 bool falla(const char *llamada)
 {
     const char *cual = std::getenv("QV_FALLA");
@@ -40,6 +60,14 @@ extern "C" int fsync(int fd)
     static int (*real)(int);
     if (!real)
         real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (std::getenv("QV_REGISTRO")) {
+        char enlace[64], ruta[4096], linea[4200];
+        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(enlace, ruta, sizeof ruta - 1);
+        ruta[n > 0 ? n : 0] = '\0';
+        std::snprintf(linea, sizeof linea, "fsync %s\n", ruta);
+        registra(linea);
+    }
     if (falla("fsync") && esElArchivo(fd)) {
         errno = EIO;
         return -1;
@@ -60,4 +88,18 @@ extern "C" int close(int fd)
         return -1;
     }
     return 0;
+}
+
+extern "C" int rename(const char *origen, const char *destino)
+{
+    static int (*real)(const char *, const char *);
+    if (!real)
+        real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
+    const int r = real(origen, destino);
+    if (r == 0 && std::getenv("QV_REGISTRO")) {
+        char linea[8300];
+        std::snprintf(linea, sizeof linea, "rename %s %s\n", origen, destino);
+        registra(linea);
+    }
+    return r;
 }

@@ -11,11 +11,7 @@ inline void PreparaBaseActualizada(EntornoPrueba &e)
     // The upgrade costs many disk syncs: done once per test program, then copied.
     static QByteArray plantilla;
     if (plantilla.isEmpty()) {
-        AgregaColumnasNuevas();
-        Base b;
-        b.abre();
-        AseguraIndices(b);
-        b.cierra();
+        VerificaColumnasNuevas();
         plantilla = e.lee(QStringLiteral("base0.mdb"));
     } else
         e.escribe(QStringLiteral("base0.mdb"), plantilla);

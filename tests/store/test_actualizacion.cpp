@@ -33,6 +33,7 @@ private slots:
     void archivoPuestoEnSuLugarNoSeCopia();
     void archivoNuevoSinSyncNoReemplaza_data();
     void archivoNuevoSinSyncNoReemplaza();
+    void carpetaSincronizadaTrasElCambio();
     void ordenaSinLugarEnLaCarpetaTemporal();
     void barraAvanzaDuranteLaCopia();
     void baseEntregadaEnCarpetaSoloLectura_data();
@@ -166,6 +167,45 @@ void PruebaActualizacion::archivoNuevoSinSyncNoReemplaza()
     }
     QCOMPARE(dicho, CausaEnCastellano(EIO));
     QVERIFY(e.lee(QStringLiteral("base0.mdb")) == antes);
+}
+
+// The rename that puts the new file in base0.mdb's place is an entry of the
+// folder: until the folder itself is synced, a power cut may leave the name
+// on the old file, and the QSOs stored in the new one since would be gone.
+// The new file is synced before the rename, the folder after it.
+void PruebaActualizacion::carpetaSincronizadaTrasElCambio()
+{
+    EntornoPrueba e;
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    creaBaseAntigua(ruta);
+    QTemporaryDir otra;
+    const QString registro = QDir(otra.path()).filePath(QStringLiteral("llamadas.txt"));
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QV_FALLA_ESCRITURA));
+    entorno.insert(QStringLiteral("QV_REGISTRO"), registro);
+    entorno.insert(QStringLiteral("QUENARIX_CARPETA"), e.carpeta());
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--actualiza")});
+    QVERIFY(hijo.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(hijo.readAllStandardOutput()), QStringLiteral("actualizada"));
+    QFile f(registro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList llamadas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString carpeta = QFileInfo(e.carpeta()).canonicalFilePath();
+    const QString destino = QStringLiteral(" ") + ruta;
+    const auto cambio = std::find_if(llamadas.cbegin(), llamadas.cend(), [&](const QString &l) {
+        return l.startsWith(QLatin1String("rename ")) && l.endsWith(destino);
+    });
+    QVERIFY2(cambio != llamadas.cend(), qPrintable(llamadas.join(QLatin1Char('\n'))));
+    const QString nuevo = cambio->mid(7, cambio->size() - 7 - destino.size());
+    const QString nuevoCanonico = QFileInfo(QFileInfo(nuevo).absolutePath()).canonicalFilePath() + QLatin1Char('/')
+                                  + QFileInfo(nuevo).fileName();
+    QVERIFY2(std::find(llamadas.cbegin(), cambio, QStringLiteral("fsync ") + nuevoCanonico) != cambio,
+             qPrintable(llamadas.join(QLatin1Char('\n'))));
+    QVERIFY2(std::find(cambio, llamadas.cend(), QStringLiteral("fsync ") + carpeta) != llamadas.cend(),
+             qPrintable(llamadas.join(QLatin1Char('\n'))));
+    QCOMPARE(estaciones(ruta, QStringLiteral("[Modo]='CW'")).size(), 3000);
 }
 
 // The indexes of a large log sort in files of SQLite's temporary folder only

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class PruebaEsquema : public QObject {
@@ -29,6 +30,7 @@ private slots:
     void pliegueIgualEnSqliteYEnElPrograma_data();
     void pliegueIgualEnSqliteYEnElPrograma();
     void baseEntregadaSinColacionPropia();
+    void migraBaseAntiguaSinPerderNada_data();
     void migraBaseAntiguaSinPerderNada();
     void shellDeSqliteUsaLaBaseMigrada();
     void shellReconstruyeLaBaseMigrada_data();
@@ -36,28 +38,66 @@ private slots:
     void actualizacionImposibleLeeLaBaseComoEsta_data();
     void actualizacionImposibleLeeLaBaseComoEsta();
     void arranqueBorraCopiasInterrumpidas();
+    void actualizacionMatadaSeRetomaAlIniciar_data();
     void actualizacionMatadaSeRetomaAlIniciar();
 };
 
 namespace {
 
-// The layout an earlier version wrote and left after its start-up: every text
-// column with the collation QVNOCASE, the five added columns, the indexes and
-// the kept counts with their triggers.
-void creaBaseAntigua(const QString &ruta)
-{
-    QFile::remove(ruta);
-    Base b;
-    QVERIFY(b.crea(ruta));
-    for (const QString &s : SentenciasEsquemaAntiguo())
-        QVERIFY2(b.ejecuta(s), qPrintable(s + QStringLiteral(": ") + b.error().descripcion));
+// The layouts a user's log may be in when the program starts.
+enum Disposicion {
+    // What an earlier version wrote and left after its start-up: every text
+    // column with the collation QVNOCASE, the five added columns, the indexes
+    // and the kept counts with their triggers, no log key.
+    Anterior,
+    // The delivered base0.mdb as another tool (the sqlite3 shell) fills it:
+    // the log key computed on every read, without the five added columns.
+    Entregada,
+    // The delivered file as an earlier version brought it up to date: the five
+    // added columns after the computed key, the indexes and the counts.
+    EntregadaActualizada,
+};
 
-    // Rows in every table: both spellings of one log, a log's header row,
-    // NULL next to empty text, apostrophes, accents, a staged record and a contest.
-    const QString i1 = QStringLiteral("INSERT INTO Tabla1 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
-                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[MiGrid],[SuGrid],[RnT],[Nombre_Sat],"
-                                      "[Argento],[Perfil],[SOTA],[IOTA],[POTA],[MYSOTA]) "
-                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+void agregaDisposiciones()
+{
+    QTest::addColumn<int>("disposicion");
+    QTest::newRow("anterior, con su colación") << int(Anterior);
+    QTest::newRow("entregada, con filas de otra herramienta") << int(Entregada);
+    QTest::newRow("entregada y actualizada antes, clave calculada") << int(EntregadaActualizada);
+}
+
+void creaBaseAntigua(const QString &ruta, int disposicion = Anterior)
+{
+    // The delivered file is what the test's folder starts with.
+    if (disposicion == Anterior)
+        QFile::remove(ruta);
+    if (disposicion == EntregadaActualizada) {
+        AgregaColumnasNuevas();
+        Base b;
+        QVERIFY(b.abre(ruta));
+        AseguraIndices(b);
+    }
+    Base b;
+    QVERIFY(disposicion == Anterior ? b.crea(ruta) : b.abre(ruta));
+    if (disposicion == Anterior)
+        for (const QString &s : SentenciasEsquemaAntiguo())
+            QVERIFY2(b.ejecuta(s), qPrintable(s + QStringLiteral(": ") + b.error().descripcion));
+    // The delivered tables lack the five added columns, the last of each insert.
+    const bool sinAgregadas = disposicion == Entregada;
+    auto inserta = [&](const QString &tabla, QStringList columnas, const QList<QVariantList> &filas) {
+        if (sinAgregadas)
+            columnas = columnas.mid(0, columnas.size() - 5);
+        QStringList marcas;
+        for (const QString &c : columnas)
+            marcas << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO %1 ([%2]) VALUES (%3)")
+                                .arg(tabla, columnas.join(QStringLiteral("],[")), marcas.join(QLatin1Char(',')));
+        for (const QVariantList &f : filas)
+            QVERIFY2(b.ejecuta(sql, f.mid(0, columnas.size())), qPrintable(b.error().descripcion));
+    };
+    const QStringList c1 = {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
+                            "Nombre Log", "Frecuencia", "MiGrid", "SuGrid", "RnT", "Nombre_Sat",
+                            "Argento", "Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"};
     const QVariant nulo;
     const QList<QVariantList> filas1 = {
         {nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, "Año", nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo,
@@ -73,14 +113,12 @@ void creaBaseAntigua(const QString &ruta)
         {"SSB", "80m", "LU1ABC", "LU9ZZ", "2024-05-01", "10:00:00", "59", "59", "se borra", "", "Principal", "3.700", "", "",
          "", "", "", nulo, nulo, nulo, nulo, nulo},
     };
-    for (const QVariantList &f : filas1)
-        QVERIFY2(b.ejecuta(i1, f), qPrintable(b.error().descripcion));
+    inserta(QStringLiteral("Tabla1"), c1, filas1);
     // The last id was given and its row deleted: it must never come back.
     QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Estacion]='LU9ZZ'")));
 
-    const QString i2 = QStringLiteral("INSERT INTO Tabla2 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
-                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[RnT],[Nombre_Sat],[Perfil],[SOTA],"
-                                      "[IOTA],[POTA],[MYSOTA]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QStringList c2 = {"Modo", "Banda", "MyCall", "Estacion", "Fecha", "Hora", "RSE", "RSR", "Obs", "Operador",
+                            "Nombre Log", "Frecuencia", "RnT", "Nombre_Sat", "Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"};
     const QList<QVariantList> filas2 = {
         {"", nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, "Día del Padre", nulo, "Día del Padre", "Incremental", nulo,
          nulo, nulo, nulo, nulo},
@@ -89,32 +127,41 @@ void creaBaseAntigua(const QString &ruta)
         {"SSB", "80m", "LU1ABC", "CX1AA", "20240616", "2359", "59 002", "59 100", "", "", "DÍA DEL PADRE", "3750",
          "DÍA DEL PADRE", "Incremental", nulo, nulo, nulo, nulo, nulo},
     };
-    for (const QVariantList &f : filas2)
-        QVERIFY2(b.ejecuta(i2, f), qPrintable(b.error().descripcion));
+    inserta(QStringLiteral("Tabla2"), c2, filas2);
 
-    const QString i3 = QStringLiteral("INSERT INTO Tabla3 ([Modo],[Banda],[MyCall],[Estacion],[Fecha],[Hora],[RSE],[RSR],"
-                                      "[Obs],[Operador],[Nombre Log],[Frecuencia],[MiGrid],[SuGrid],[RnT],[Nombre_Sat],"
-                                      "[Argento],[Dupe],[Perfil],[SOTA],[IOTA],[POTA],[MYSOTA]) "
-                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QStringList c3 = c1.mid(0, 17) + QStringList{"Dupe"} + c1.mid(17);
     const QList<QVariantList> filas3 = {
         {"CW", "40m", "LU1ABC", "W1AW", "2024-03-16", "01:30:00", "599", "599", "", "", "Año", "7.100", "", "FN42", "1", "",
          "", "VA", nulo, "", "", "", ""},
         {"SSB", "40m", "LU1ABC", "LU1AA", "2024-03-16", "14:05:00", "59", "57", "Señal", "", "Año", "7.100", "", "", "2", "",
          "Córdoba", "2", nulo, nulo, nulo, nulo, nulo},
     };
-    for (const QVariantList &f : filas3)
-        QVERIFY2(b.ejecuta(i3, f), qPrintable(b.error().descripcion));
+    inserta(QStringLiteral("Tabla3"), c3, filas3);
+}
+
+// The columns of the three tables, as the file has them now.
+QMap<QString, QStringList> columnasDeTablas()
+{
+    Base b;
+    b.abre();
+    QMap<QString, QStringList> r;
+    for (const char *t : {"Tabla1", "Tabla2", "Tabla3"})
+        r.insert(QString::fromLatin1(t), b.columnas(QString::fromLatin1(t)));
+    return r;
 }
 
 // Every row of a table as SQLite itself quotes its values (NULL apart from
-// ''), by id, in the columns the table had before: what must come through.
-QStringList filas(const QString &tabla)
+// ''), by id, in the columns the table had before (`columnas`; empty: all it
+// has now): what must come through.
+QStringList filas(const QString &tabla, QStringList columnas = {})
 {
     Base b;
     if (!b.abre())
         return {QStringLiteral("no abre")};
+    if (columnas.isEmpty())
+        columnas = b.columnas(tabla);
     QStringList cols;
-    for (const QString &c : b.columnas(tabla))
+    for (const QString &c : std::as_const(columnas))
         cols << QStringLiteral("quote([%1])").arg(c);
     Consulta q(b, QStringLiteral("SELECT %1 AS fila FROM [%2] ORDER BY [id]")
                       .arg(cols.join(QStringLiteral(" || '|' || ")), tabla));
@@ -137,12 +184,14 @@ QStringList secuencias()
     return r;
 }
 
-// Every row of the three tables and the id counters, in one list.
-QStringList contenido()
+// Every row of the three tables (in the columns `columnas` gives for each, or
+// all) and the id counters, in one list.
+QStringList contenido(const QMap<QString, QStringList> &columnas = {})
 {
     QStringList r;
     for (const char *t : {"Tabla1", "Tabla2", "Tabla3"})
-        r << QStringLiteral("== %1").arg(QLatin1String(t)) << filas(QString::fromLatin1(t));
+        r << QStringLiteral("== %1").arg(QLatin1String(t))
+          << filas(QString::fromLatin1(t), columnas.value(QString::fromLatin1(t)));
     return r << QStringLiteral("== sqlite_sequence") << secuencias();
 }
 
@@ -183,6 +232,37 @@ int paginasLibres(const QString &ruta)
 }
 
 QStringList archivosBase(const EntornoPrueba &e);
+
+// How each table of logs holds its key, read by SQLite alone: "Tabla1 3" is
+// stored, "Tabla1 2" computed on every read (pragma table_xinfo's hidden).
+QStringList formaDeLaClave(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    QStringList r;
+    if (sqlite3_prepare_v2(db, "SELECT [t], [hidden] FROM (SELECT 'Tabla1' AS t UNION ALL SELECT 'Tabla2'), "
+                               "pragma_table_xinfo(t) WHERE [name] IN ('QVLog0', 'QVLog') ORDER BY t, [cid]",
+                           -1, &st, nullptr)
+        != SQLITE_OK)
+        r << QString::fromUtf8(sqlite3_errmsg(db));
+    else
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QStringLiteral("%1 %2").arg(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))))
+                     .arg(sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// The file's identity: the upgrade puts a new file in place of the old one.
+QString identidad(const QString &ruta)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0
+               ? QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino)
+               : QString();
+}
 
 } // namespace
 
@@ -254,24 +334,48 @@ void PruebaEsquema::baseEntregadaSinColacionPropia()
     QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
 }
 
+void PruebaEsquema::migraBaseAntiguaSinPerderNada_data() { agregaDisposiciones(); }
+
+// Whatever layout the log is in, the start-up brings it to one: every row of
+// every table as it was, the five added columns, the log key stored.
 void PruebaEsquema::migraBaseAntiguaSinPerderNada()
 {
+    QFETCH(int, disposicion);
     EntornoPrueba e;
-    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    creaBaseAntigua(ruta, disposicion);
     QCOMPARE(filas(QStringLiteral("Tabla1")).size(), 5);
     QCOMPARE(filas(QStringLiteral("Tabla2")).size(), 3);
     QCOMPARE(filas(QStringLiteral("Tabla3")).size(), 2);
-    QVERIFY(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))) != QStringLiteral("ok"));
+    if (disposicion == Anterior)
+        QVERIFY(integridadSinElPrograma(ruta) != QStringLiteral("ok"));
 
-    const QStringList antes = contenido();
+    const QMap<QString, QStringList> columnasAntes = columnasDeTablas();
+    const QStringList antes = contenido(columnasAntes);
 
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
-    QCOMPARE(contenido(), antes);
+    QCOMPARE(contenido(columnasAntes), antes);
     QCOMPARE(archivosBase(e), QStringList{QStringLiteral("base0.mdb")});
-    QCOMPARE(integridadSinElPrograma(e.ruta(QStringLiteral("base0.mdb"))), QStringLiteral("ok"));
+    QCOMPARE(integridadSinElPrograma(ruta), QStringLiteral("ok"));
     // The old tables' pages are not kept as free space.
-    QCOMPARE(paginasLibres(e.ruta(QStringLiteral("base0.mdb"))), 0);
+    QCOMPARE(paginasLibres(ruta), 0);
+    // The columns the file lacked are there, and empty.
+    const QMap<QString, QStringList> columnasDespues = columnasDeTablas();
+    for (auto t = columnasAntes.cbegin(); t != columnasAntes.cend(); ++t) {
+        QStringList agregadas = columnasDespues.value(t.key());
+        for (const QString &c : t.value())
+            agregadas.removeAll(c);
+        const QStringList esperadas =
+            disposicion == Entregada ? QStringList{"Perfil", "SOTA", "IOTA", "POTA", "MYSOTA"} : QStringList();
+        QCOMPARE(agregadas, esperadas);
+        for (const QString &c : std::as_const(agregadas)) {
+            const QStringList valores = filas(t.key(), {c});
+            QCOMPARE(valores, QStringList(valores.size(), QStringLiteral("NULL")));
+        }
+    }
+    // The key is stored; the column it is folded through is computed.
+    QCOMPARE(formaDeLaClave(ruta), (QStringList{"Tabla1 2", "Tabla1 3", "Tabla2 2", "Tabla2 3"}));
 
     Base b;
     QVERIFY(b.abre());
@@ -291,9 +395,11 @@ void PruebaEsquema::migraBaseAntiguaSinPerderNada()
     QCOMPARE(CuentaQSOsDeLog(b, QStringLiteral("AÑO")), 4LL);
     b.cierra();
 
-    // A second start finds nothing to do.
+    // A second start finds nothing to do: the file stays the one it is.
+    const QString archivo = identidad(ruta);
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(identidad(ruta), archivo);
 }
 
 void PruebaEsquema::shellDeSqliteUsaLaBaseMigrada()
@@ -530,14 +636,18 @@ void PruebaEsquema::arranqueBorraCopiasInterrumpidas()
         QVERIFY2(e.existe(n), qPrintable(n));
 }
 
+void PruebaEsquema::actualizacionMatadaSeRetomaAlIniciar_data() { agregaDisposiciones(); }
+
 // A kill in the middle of the upgrade: base0.mdb is untouched, and the next
 // start removes what the killed one left and finishes the upgrade.
 void PruebaEsquema::actualizacionMatadaSeRetomaAlIniciar()
 {
+    QFETCH(int, disposicion);
     EntornoPrueba e;
-    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")));
+    creaBaseAntigua(e.ruta(QStringLiteral("base0.mdb")), disposicion);
     const QByteArray antes = e.lee(QStringLiteral("base0.mdb"));
-    const QStringList contenidoAntes = contenido();
+    const QMap<QString, QStringList> columnasAntes = columnasDeTablas();
+    const QStringList contenidoAntes = contenido(columnasAntes);
     const ResultadoHijo h = EnHijoConLimiteDeArchivo(1LL << 40, [] {
         ActualizaBase([](int porcentaje) {
             if (porcentaje >= 62)
@@ -551,7 +661,8 @@ void PruebaEsquema::actualizacionMatadaSeRetomaAlIniciar()
     QVERIFY(VerificaColumnasNuevas());
     QCOMPARE(e.guion.textos(), QStringList());
     QCOMPARE(archivosBase(e), QStringList{QStringLiteral("base0.mdb")});
-    QCOMPARE(contenido(), contenidoAntes);
+    QCOMPARE(contenido(columnasAntes), contenidoAntes);
+    QCOMPARE(formaDeLaClave(e.ruta(QStringLiteral("base0.mdb"))), (QStringList{"Tabla1 2", "Tabla1 3", "Tabla2 2", "Tabla2 3"}));
 }
 
 QTEST_MAIN(PruebaEsquema)
