@@ -42,13 +42,37 @@ QString Acota(const QString &texto, qsizetype maximo)
 
 namespace {
 // Characters that change how the text around them is shown without being
-// seen: the direction marks, embeddings, overrides and isolates, and the line
-// and paragraph separators, which break a line as a line feed does.
-bool Invisible(QChar c)
+// seen: the direction marks, embeddings, overrides and isolates, the line
+// and paragraph separators, which break a line as a line feed does, every
+// format character (zero-width space and joiners, word joiner, byte order
+// mark, soft hyphen, tags) and the Hangul fillers, which show as nothing.
+bool Invisible(char32_t u)
 {
-    const char16_t u = c.unicode();
-    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
-           || u == 0x200E || u == 0x200F || u == 0x061C || u == 0x2028 || u == 0x2029;
+    const auto categoria = QChar::category(u);
+    return categoria == QChar::Other_Control || categoria == QChar::Other_Format || u == 0x2028 || u == 0x2029
+           || u == 0x115F || u == 0x1160 || u == 0x3164 || u == 0xFFA0;
+}
+
+// The code point at `i` and how many UTF-16 units it takes (a lone
+// surrogate is taken as itself).
+char32_t CodigoEn(const QString &t, qsizetype i, qsizetype *unidades)
+{
+    const QChar c = t.at(i);
+    if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+        *unidades = 2;
+        return QChar::surrogateToUcs4(c, t.at(i + 1));
+    }
+    *unidades = 1;
+    return c.unicode();
+}
+
+// A zero-width joiner between two pictographs is what makes them one emoji
+// (a family, a profession): it stays there and nowhere else.
+bool UneEmoji(char32_t antes, char32_t despues)
+{
+    const bool pictografoAntes = QChar::category(antes) == QChar::Symbol_Other || antes == 0xFE0F
+                                 || (antes >= 0x1F3FB && antes <= 0x1F3FF);
+    return pictografoAntes && QChar::category(despues) == QChar::Symbol_Other;
 }
 }  // namespace
 
@@ -56,11 +80,17 @@ QString SinControles(const QString &valor, QChar enSuLugar)
 {
     QString r;
     r.reserve(valor.size());
-    for (QChar c : valor) {
-        if (!Invisible(c))
-            r += c;
+    char32_t anterior = 0;
+    for (qsizetype i = 0, n = 0; i < valor.size(); i += n) {
+        const char32_t u = CodigoEn(valor, i, &n);
+        qsizetype m = 0;
+        const bool queda = !Invisible(u)
+                           || (u == 0x200D && i + n < valor.size() && UneEmoji(anterior, CodigoEn(valor, i + n, &m)));
+        if (queda)
+            r += QStringView(valor).mid(i, n);
         else if (!enSuLugar.isNull())
             r += enSuLugar;
+        anterior = u;
     }
     return r;
 }

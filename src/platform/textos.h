@@ -15,11 +15,14 @@ qsizetype FinDeCaracterEntero(const QString &texto, qsizetype hasta);
 // in place of what was left out; whole when it already fits.
 QString Acota(const QString &texto, qsizetype maximo);
 
-// `valor` without control characters (NUL, escapes, line breaks), the
-// direction controls (U+200E/200F, U+061C, U+202A-202E, U+2066-2069) and the
-// line and paragraph separators (U+2028/2029), or with `enSuLugar` in place of
-// each: what comes from outside must not look like a message's own lines, show
-// reversed or reach a box or the log with characters nobody typed or sees.
+// `valor` without control characters (NUL, escapes, line breaks), format
+// characters (the direction controls U+200E/200F, U+061C, U+202A-202E,
+// U+2066-2069; zero-width spaces and joiners, U+2060, U+FEFF, the soft hyphen,
+// the tags U+E0000-E007F), the Hangul fillers and the line and paragraph
+// separators (U+2028/2029), or with `enSuLugar` in place of each: what comes
+// from outside must not look like a message's own lines, show reversed or
+// reach a box or the log with characters nobody typed or sees. A zero-width
+// joiner between two pictographs stays: it makes them one emoji.
 QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 
 // A message's text bounded to what a box can lay out at once within any

@@ -15,6 +15,12 @@
 #include <cctype>
 #include <cstring>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 const char *const kRespuestaExcedida = "La respuesta del servidor pasa de 4 MB: se dejó de leer.";
 const char *const kRespuestaCortada = "La respuesta del servidor llegó cortada: se perdió la conexión antes del final.";
 const char *const kSinRespuesta = "El servidor cerró la conexión sin responder.";
@@ -25,6 +31,11 @@ const char *const kCertificadoNoConfiable =
     "El certificado del servidor no es de confianza: no se le envió nada.";
 const char *const kCodificacionNoPedida =
     "La respuesta del servidor llegó comprimida sin pedirlo: no se puede saber si está completa.";
+const char *const kRedireccionCircular =
+    "El servidor mandó el pedido de vuelta a una dirección ya pedida: no se volvió a enviar.";
+const char *const kRespuestaMalFormada =
+    "La respuesta del servidor está mal formada (no es HTTP/1.1 válido): no se tomó.";
+const char *const kCabeceraExcedida = "La cabecera de la respuesta del servidor pasa de 64 KB: se dejó de leer.";
 
 namespace {
 std::function<void(const QString &)> &Observador()
@@ -219,14 +230,47 @@ QString Decodifica(const QByteArray &cuerpo, const QByteArray &tipo)
 
 }  // namespace
 
+int PuertoDe(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
 namespace {
-// No status line and headers of a service are this long; past it the
-// answer is no HTTP a service gives.
-constexpr qsizetype kTopeCabecera = 64 * 1024;
 // The socket holds no more than this unread: the body is taken as it comes.
 constexpr qint64 kBuferLectura = 256 * 1024;
 
-int PuertoDe(const QUrl &u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
+bool EsHttps(const QUrl &u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+// An address as the server receives it, so that two spellings of one
+// request compare equal.
+QByteArray ClaveDireccion(const QUrl &u)
+{
+    QUrl c = u.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::NormalizePathSegments);
+    c.setScheme(c.scheme().toLower());
+    c.setHost(c.host().toLower());
+    c.setPort(PuertoDe(u));
+    if (c.path().isEmpty())
+        c.setPath(QStringLiteral("/"));
+    return c.toEncoded();
+}
+
+// Whether `linea`, the first line of an answer (`entera` once its end has
+// come), is an HTTP/1.x status line ("HTTP/1.1 200 OK"), or could still
+// become one; `estado` gets its status.
+bool LineaDeEstado(QByteArray linea, bool entera, int *estado)
+{
+    static const QByteArray version("HTTP/1.");
+    if (!entera)
+        return version.startsWith(linea.left(version.size()));
+    if (linea.endsWith('\r'))
+        linea.chop(1);
+    auto cifra = [&](qsizetype i) { return std::isdigit(static_cast<unsigned char>(linea.at(i))) != 0; };
+    if (linea.size() < 12 || !linea.startsWith(version) || !cifra(7) || linea.at(8) != ' ' || !cifra(9) || !cifra(10)
+        || !cifra(11) || (linea.size() > 12 && linea.at(12) != ' '))
+        return false;
+    *estado = linea.mid(9, 3).toInt();
+    return *estado >= 100;
+}
 
 QByteArray Cabecera(const QList<QPair<QByteArray, QByteArray>> &cabeceras, const char *nombre)
 {
@@ -248,12 +292,20 @@ Web::Web(QObject *padre) : QObject(padre), tiempo_(new QTimer(this))
     });
 }
 
-Web::~Web()
+Web::~Web() { sueltaSocket(); }
+
+void Web::sueltaSocket()
 {
     if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
+        QSslSocket *s = socket_;
+        socket_ = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+    if (copia_ >= 0) {
+        ::close(copia_);
+        copia_ = -1;
     }
 }
 
@@ -268,6 +320,7 @@ void Web::navega(const QString &direccion, int msTiempo)
     direccion_ = direccion;
     redirecciones_ = 0;
     rechazo_.clear();
+    pedidas_.clear();
     if (Observador())
         Observador()(direccion);
     const QUrl url = QUrl::fromEncoded(direccion.toUtf8(), QUrl::TolerantMode);
@@ -289,18 +342,16 @@ void Web::navega(const QString &direccion, int msTiempo)
     }
     if (msTiempo > 0)
         tiempo_->start(msTiempo);
+    pedidas_.append(ClaveDireccion(url));
     conecta(url);
 }
 
 void Web::conecta(const QUrl &url)
 {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-    }
+    sueltaSocket();
     url_ = url;
     conectado_ = false;
+    cierreTls_ = false;
     algoLlego_ = false;
     entrada_.clear();
     etapa_ = Etapa::Cabecera;
@@ -333,9 +384,13 @@ void Web::conecta(const QUrl &url)
         if (s == socket_)
             rechazo_ = QString::fromUtf8(kCertificadoNoConfiable);
     });
+    connect(s, &QSslSocket::alertReceived, this, [this, s](QSsl::AlertLevel, QSsl::AlertType tipo, const QString &) {
+        if (s == socket_ && tipo == QSsl::AlertType::CloseNotify)
+            cierreTls_ = true;
+    });
     const QString host = url.host();
     const quint16 puerto = quint16(PuertoDe(url));
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+    if (EsHttps(url)) {
         connect(s, &QSslSocket::encrypted, this, [this, s] {
             if (s == socket_)
                 alConectar();
@@ -366,6 +421,8 @@ void Web::alConectar()
                               + "\r\nUser-Agent: Quenarix Vantelo\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
                                 "Connection: close\r\n\r\n";
     conectado_ = true;
+    if (copia_ < 0 && socket_->socketDescriptor() >= 0)
+        copia_ = ::fcntl(int(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     socket_->write(pedido);
 }
 
@@ -468,27 +525,30 @@ bool Web::procesa()
 // have not, or when they end the request.
 bool Web::leeCabecera()
 {
+    // The status line is judged as soon as it has come, or as soon as what
+    // has come cannot begin one, and the header's size by where it ends: the
+    // same answer gets the same judgement however the network cuts it up.
+    const qsizetype finLinea = entrada_.indexOf('\n');
+    if (!LineaDeEstado(finLinea < 0 ? entrada_ : entrada_.left(finLinea), finLinea >= 0, &estado_)) {
+        estado_ = 0;
+        malFormada();
+        return false;
+    }
     qsizetype fin = entrada_.indexOf("\r\n\r\n");
     qsizetype salto = 4;
     if (const qsizetype n = entrada_.indexOf("\n\n"); n >= 0 && (fin < 0 || n < fin)) {
         fin = n;
         salto = 2;
     }
-    if (fin < 0) {
-        if (entrada_.size() > kTopeCabecera)
-            acabaCortada();
+    // With no end among more bytes than this, the end is past the cap.
+    if ((fin < 0 && entrada_.size() > kTopeCabeceraWeb + 3) || fin > kTopeCabeceraWeb) {
+        rechaza(QString::fromUtf8(kCabeceraExcedida));
         return false;
     }
+    if (fin < 0)
+        return false;
     const QList<QByteArray> lineas = entrada_.left(fin).split('\n');
     entrada_.remove(0, fin + salto);
-    const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
-    bool ok = false;
-    estado_ = primera.value(1).toInt(&ok);
-    if (!primera.value(0).startsWith("HTTP/1.") || !ok || estado_ < 100 || estado_ > 999) {
-        estado_ = 0;
-        acabaCortada();
-        return false;
-    }
     cabeceras_.clear();
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QByteArray l = lineas[i].trimmed();
@@ -502,18 +562,22 @@ bool Web::leeCabecera()
     const QByteArray destino = Cabecera(cabeceras_, "Location");
     const bool redirige = estado_ == 301 || estado_ == 302 || estado_ == 303 || estado_ == 307 || estado_ == 308;
     if (redirige && !destino.isEmpty()) {
-        // One redirect is followed, and only on the same host, port and scheme:
-        // every request is one look-up or one QSO, never a chain of them.
+        // One redirect is followed, and only on the same host, port and scheme
+        // to an address not asked yet: every request is one look-up or one
+        // QSO, never a chain of them, and never sent twice.
         const QUrl a = url_.resolved(QUrl::fromEncoded(destino, QUrl::TolerantMode));
         const bool mismoSitio = a.host().compare(url_.host(), Qt::CaseInsensitive) == 0
                                 && a.scheme().compare(url_.scheme(), Qt::CaseInsensitive) == 0
                                 && PuertoDe(a) == PuertoDe(url_);
         if (!mismoSitio)
             rechaza(QString::fromUtf8(kRedireccionRechazada));
+        else if (pedidas_.contains(ClaveDireccion(a)))
+            rechaza(QString::fromUtf8(kRedireccionCircular));
         else if (redirecciones_ >= 1)
             rechaza(QString::fromUtf8(kDemasiadasRedirecciones));
         else {
             ++redirecciones_;
+            pedidas_.append(ClaveDireccion(a));
             conecta(a);
         }
         return false;
@@ -524,29 +588,46 @@ bool Web::leeCabecera()
         return false;
     }
     const QByteArray transferencia = Cabecera(cabeceras_, "Transfer-Encoding").trimmed().toLower();
-    if (!transferencia.isEmpty()) {
-        if (transferencia != "chunked") {
-            // Compressed on the way although plain was asked for.
-            rechaza(QString::fromUtf8(kCodificacionNoPedida));
+    if (!transferencia.isEmpty() && transferencia != "chunked") {
+        // Compressed on the way although plain was asked for.
+        rechaza(QString::fromUtf8(kCodificacionNoPedida));
+        return false;
+    }
+    troceada_ = !transferencia.isEmpty();
+    if (!troceada_) {
+        // One length, of digits only: two lengths, or one that is no number,
+        // leave the answer's end unknown.
+        QList<QByteArray> largos;
+        for (const auto &c : std::as_const(cabeceras_))
+            if (c.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                largos.append(c.second);
+        if (!largos.isEmpty()) {
+            const QByteArray &largo = largos.first();
+            bool esNumero = largos.size() == 1 && !largo.isEmpty() && largo.size() <= 15;
+            for (char c : largo)
+                esNumero = esNumero && c >= '0' && c <= '9';
+            if (!esNumero) {
+                malFormada();
+                return false;
+            }
+            largo_ = largo.toLongLong();
+        }
+    }
+    if (estado_ == 204) {
+        // By HTTP a 204 has no body and ends at its header, whatever the
+        // connection does next; one that declares a body contradicts itself.
+        if (troceada_ || largo_ > 0) {
+            malFormada();
             return false;
         }
-        troceada_ = true;
+        largo_ = 0;
+    }
+    if (troceada_) {
         etapa_ = Etapa::TamanoTrozo;
         return true;
     }
-    const QByteArray largo = Cabecera(cabeceras_, "Content-Length").trimmed();
-    if (!largo.isEmpty()) {
-        bool esNumero = !largo.isEmpty();
-        for (char c : largo)
-            esNumero = esNumero && c >= '0' && c <= '9';
-        largo_ = esNumero && largo.size() <= 15 ? largo.toLongLong() : -1;
-        if (largo_ < 0) {
-            acabaCortada();
-            return false;
-        }
-        if (excede(largo_))
-            return false;
-    }
+    if (largo_ >= 0 && excede(largo_))
+        return false;
     etapa_ = Etapa::Cuerpo;
     if (largo_ == 0) {
         terminaCuerpo();
@@ -584,12 +665,30 @@ void Web::alCerrar()
         acaba(r);
         return;
     }
-    // Only an answer with neither a length nor chunks ends with the connection.
-    if (etapa_ == Etapa::Cuerpo && largo_ < 0 && socket_->error() == QAbstractSocket::RemoteHostClosedError)
+    // Only an answer with neither a length nor chunks ends with the
+    // connection, and only with an orderly end: over TLS the server's own
+    // close_notify (a bare TCP end may be anyone's), in plain TCP a FIN and
+    // not a reset.
+    const bool enOrden = EsHttps(url_) ? cierreTls_ : !reiniciada();
+    if (etapa_ == Etapa::Cuerpo && largo_ < 0 && socket_->error() == QAbstractSocket::RemoteHostClosedError && enOrden)
         terminaCuerpo();
     else
         acabaCortada();
 }
+
+// Whether the connection ended by a reset. Qt reads a reset as the end of the
+// stream; the kernel still tells them apart on the second descriptor: a FIN
+// leaves the connection half open (CLOSE_WAIT), a reset closed.
+bool Web::reiniciada() const
+{
+    if (copia_ < 0)
+        return false;
+    tcp_info info{};
+    socklen_t largo = sizeof info;
+    return ::getsockopt(copia_, IPPROTO_TCP, TCP_INFO, &info, &largo) == 0 && info.tcpi_state == TCP_CLOSE;
+}
+
+void Web::malFormada() { rechaza(QString::fromUtf8(kRespuestaMalFormada)); }
 
 void Web::acabaCortada()
 {
@@ -651,13 +750,7 @@ void Web::acaba(RespuestaWeb r)
 {
     tiempo_->stop();
     pendiente_ = false;
-    if (socket_) {
-        QSslSocket *s = socket_;
-        socket_ = nullptr;
-        s->disconnect(this);
-        s->abort();
-        s->deleteLater();
-    }
+    sueltaSocket();
     cuerpo_.clear();
     entrada_.clear();
     etapa_ = Etapa::Hecha;

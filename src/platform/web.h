@@ -71,6 +71,17 @@ extern const char *const kRedireccionRechazada;     // to another host or scheme
 extern const char *const kDemasiadasRedirecciones;  // a second redirect
 extern const char *const kCertificadoNoConfiable;   // TLS refused before anything was sent
 extern const char *const kCodificacionNoPedida;     // compressed although plain was asked for
+extern const char *const kRedireccionCircular;      // back to an address already asked
+extern const char *const kRespuestaMalFormada;      // no HTTP/1.x status line, a bad or second length, ...
+extern const char *const kCabeceraExcedida;         // status line and headers past kTopeCabeceraWeb
+
+// No status line and headers of a service are this long; past it the answer
+// is refused, however it arrives.
+constexpr qsizetype kTopeCabeceraWeb = 64 * 1024;
+
+// The port a request to `url` goes to: its own, or the scheme's (443 for
+// https, 80 for http).
+int PuertoDe(const QUrl &url);
 
 struct RespuestaWeb {
     // Excedida: the page was longer than kTopeRespuestaWeb and was dropped.
@@ -111,6 +122,8 @@ void FijaObservadorWeb(std::function<void(const QString &direccion)> observador)
 // upload or a look-up that the server may already have acted on, so it is
 // written once and never sent again, whatever the server does, and the end of
 // every answer is checked by its own framing (its length, its last chunk).
+// An answer with neither is whole only when the server ended the connection
+// in order: a FIN, and over TLS its close_notify first; a reset cuts it.
 class Web : public QObject {
     Q_OBJECT
 public:
@@ -153,6 +166,9 @@ private:
     void acaba(RespuestaWeb r);
     bool excede(qint64 largo);
     void rechaza(const QString &causa);
+    void malFormada();
+    void sueltaSocket();
+    bool reiniciada() const;
 
     QSslSocket *socket_ = nullptr;
     QTimer *tiempo_;
@@ -173,4 +189,10 @@ private:
     QByteArray cuerpo_;        // the body read so far
     int redirecciones_ = 0;    // redirects followed for the request under way
     QString rechazo_;          // why the request under way was refused, once it was
+    QList<QByteArray> pedidas_;  // every address asked for the request under way
+    // A second descriptor of the connection: Qt closes its own at the end of
+    // the stream, and reads a reset as an orderly end; this one still tells
+    // them apart.
+    int copia_ = -1;
+    bool cierreTls_ = false;   // the server ended TLS itself (close_notify)
 };

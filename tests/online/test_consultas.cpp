@@ -676,6 +676,15 @@ void PruebaConsultas::controlesNoLleganAObs_data()
         << QStringLiteral("\u200EJuan\u200F \u061C\u202BשלוםPérez\u202C\u202A\u202D").toUtf8()
         << QStringLiteral("\u200Fj@x.ar\u200E").toUtf8() << QStringLiteral("\u202D\u061C").toUtf8()
         << QStringLiteral("Juan שלוםPérez") << "j@x.ar";
+    // Zero-width and format characters and the Hangul fillers, one at a
+    // time: in the grid one would show there and cut the stored locator.
+    for (const char32_t u : {0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF, 0x00AD, 0xE0001, 0xE0041, 0xE007F, 0x115F, 0x1160,
+                             0x3164, 0xFFA0}) {
+        const QString c = QString::fromUcs4(&u, 1);
+        QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper()))
+            << (QStringLiteral("Juan") + c + QStringLiteral(" Pérez 📻") + c).toUtf8() << (QStringLiteral("j") + c + QStringLiteral("@x.ar")).toUtf8()
+            << c.toUtf8() << QStringLiteral("Juan Pérez 📻") << "j@x.ar";
+    }
 }
 
 void PruebaConsultas::controlesNoLleganAObs()
@@ -698,19 +707,21 @@ void PruebaConsultas::controlesNoLleganAObs()
                                 trasNombre = x.f->Obs->text();
                                 w->Command2->click();
                                 trasEmail = x.f->Obs->text();
+                                w->Command4->click();
                             });
     QVERIFY(v.mostrada);
     QCOMPARE(trasNombre, obsNombre);
     QCOMPARE(trasEmail, obsEmail);
+    // The locator stored is the one shown.
+    QCOMPARE(x.f->Text2->text(), QStringLiteral("FF97PC"));
     for (const QString &linea : {QStringLiteral("Alias: LU9X"), QStringLiteral("Calle 1"), QStringLiteral("Rosario"),
                                  QStringLiteral("Grid Locator: FF97PC"), QStringLiteral("último QSO: 01/02/2024")})
         QVERIFY2(v.texto.contains(linea), qPrintable(v.texto));
-    for (QChar c : v.texto) {
-        const char16_t u = c.unicode();
-        const bool invisible = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F
-                               || u == 0x061C || u == 0x2028 || u == 0x2029;
-        QVERIFY2(c == QLatin1Char('\n') || (c.category() != QChar::Other_Control && !invisible),
-                 qPrintable(QString::number(c.unicode(), 16)));
+    for (const char32_t u : v.texto.toUcs4()) {
+        const auto categoria = QChar::category(u);
+        const bool invisible = categoria == QChar::Other_Format || u == 0x2028 || u == 0x2029 || u == 0x115F
+                               || u == 0x1160 || u == 0x3164 || u == 0xFFA0;
+        QVERIFY2(u == '\n' || (categoria != QChar::Other_Control && !invisible), qPrintable(QString::number(uint(u), 16)));
     }
 }
 

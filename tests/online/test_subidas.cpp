@@ -792,22 +792,43 @@ void PruebaSubidas::panelAcotadoConRespuestasEnormes()
 }
 
 // A service that closes without answering may have stored the QSO: it is
-// never sent again in the run, and each one is a failure with its cause.
+// never sent again in the run, and each one is a failure with its cause. So
+// with a redirect back to the request's own address, and with an answer
+// without length that a reset cut after its "OK!".
 void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez_data()
 {
     QTest::addColumn<bool>("rnt");
-    QTest::newRow("RnT") << true;
-    QTest::newRow("eQSL") << false;
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("causa");
+    for (const bool rnt : {true, false}) {
+        const QByteArray n = rnt ? "RnT, " : "eQSL, ";
+        QTest::newRow(n + "cierre sin respuesta") << rnt << "cierre" << QString::fromUtf8(kSinRespuesta);
+        QTest::newRow(n + "redirección a la misma dirección") << rnt << "redireccion"
+                                                              << QString::fromUtf8(kRedireccionCircular);
+        QTest::newRow(n + "sin largo, cortada por un RST") << rnt << "reinicio" << QString::fromUtf8(kRespuestaCortada);
+    }
 }
 
 void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
 {
     QFETCH(bool, rnt);
+    QFETCH(QString, caso);
+    QFETCH(QString, causa);
     Subidas t;
     t.lista(Seguidos(50, true));
-    RespuestaGuion corta;
-    corta.corta = true;
-    t.s.porDefecto = corta;
+    if (caso == QLatin1String("cierre")) {
+        RespuestaGuion corta;
+        corta.corta = true;
+        t.s.porDefecto = corta;
+    } else if (caso == QLatin1String("redireccion")) {
+        t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo); });
+    } else {
+        RespuestaGuion cortada;
+        cortada.crudo = rnt ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>Cargado OK! QSO gu")
+                            : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>Result: 1 out of 1 rec");
+        cortada.cierre = Cierre::Reinicio;
+        t.s.porDefecto = cortada;
+    }
     if (rnt)
         t.f->Command6_Click();
     else
@@ -818,7 +839,7 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     for (const PeticionHttp &p : t.s.peticiones)
         enviados.insert(p.consulta);
     QCOMPARE(enviados.size(), 50);
-    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kSinRespuesta);
+    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + causa;
     const QList<Linea> l = t.lineas();
     int fallas = 0;
     for (const Linea &x : l)

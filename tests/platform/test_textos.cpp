@@ -69,6 +69,21 @@ private slots:
                                                 << QStringLiteral("LU1ABC") << QStringLiteral("?LU1?ABC?");
         QTest::newRow("U+2028 y U+2029") << QStringLiteral("Juan\u2028Pérez\u2029📻") << QStringLiteral("JuanPérez📻")
                                          << QStringLiteral("Juan?Pérez?📻");
+        // Zero-width and format characters and the Hangul fillers show as nothing.
+        QTest::newRow("U+200B, U+2060, U+FEFF, guion blando") << QStringLiteral("GF05\u200BTJ\u2060 Jo\u00ADsé\uFEFF")
+                                                           << QStringLiteral("GF05TJ José") << QStringLiteral("GF05?TJ? Jo?sé?");
+        QTest::newRow("U+200C y U+200D entre letras") << QStringLiteral("LU\u200C1\u200DABC") << QStringLiteral("LU1ABC")
+                                                      << QStringLiteral("LU?1?ABC");
+        QTest::newRow("etiquetas U+E0001 a U+E007F") << QStringLiteral("Juan\U000E0001\U000E0041\U000E007F📻")
+                                                     << QStringLiteral("Juan📻") << QStringLiteral("Juan???📻");
+        QTest::newRow("rellenos hangul") << QStringLiteral("\u115FLU\u11601\u3164ABC\uFFA0") << QStringLiteral("LU1ABC")
+                                         << QStringLiteral("?LU?1?ABC?");
+        // A joiner between pictographs is what makes them one emoji.
+        QTest::newRow("emoji unidos quedan") << QStringLiteral("👨\u200D👩\u200D👧 ❤\uFE0F\u200D🔥 👩🏽\u200D💻")
+                                             << QStringLiteral("👨\u200D👩\u200D👧 ❤\uFE0F\u200D🔥 👩🏽\u200D💻")
+                                             << QStringLiteral("👨\u200D👩\u200D👧 ❤\uFE0F\u200D🔥 👩🏽\u200D💻");
+        QTest::newRow("unión colgando de un emoji") << QStringLiteral("📻\u200DLU1ABC\u200D📻")
+                                                    << QStringLiteral("📻LU1ABC📻") << QStringLiteral("📻?LU1ABC?📻");
         // Letters written right to left are text, not controls.
         QTest::newRow("hebreo y árabe quedan") << QStringLiteral("שלום سلام Ж") << QStringLiteral("שלום سلام Ж")
                                                << QStringLiteral("שלום سلام Ж");

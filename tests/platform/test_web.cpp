@@ -22,6 +22,8 @@ private slots:
     void etiquetaXML();
     void textoDeHtml();
     void baseServicio();
+    void puertoPorDefecto_data();
+    void puertoPorDefecto();
     void hostsDesdePlataforma();
 
     void peticionExactaYUnaSolaRespuesta();
@@ -39,6 +41,8 @@ private slots:
     void respuestaPasadaDelTope();
     void respuestaCortada_data();
     void respuestaCortada();
+    void respuestaMalFormada_data();
+    void respuestaMalFormada();
     void observadorVeCadaDireccion();
 
     void xmlTerminado_data();
@@ -131,6 +135,25 @@ void PruebaWeb::baseServicio()
 {
     QCOMPARE(BaseServicio(QStringLiteral("www.x.com"), QStringLiteral("https")), QStringLiteral("https://www.x.com"));
     QCOMPARE(BaseServicio(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("https")), QStringLiteral("http://127.0.0.1:9"));
+}
+
+void PruebaWeb::puertoPorDefecto_data()
+{
+    QTest::addColumn<QString>("direccion");
+    QTest::addColumn<int>("puerto");
+    QTest::newRow("http") << "http://www.tornavia.com.ar/php/x.php" << 80;
+    QTest::newRow("https") << "https://www.tornavia.com.ar/php/x.php" << 443;
+    QTest::newRow("HTTPS en mayúsculas") << "HTTPS://www.eqsl.cc/qslcard/x.cfm" << 443;
+    QTest::newRow("http con puerto") << "http://127.0.0.1:8080/x" << 8080;
+    QTest::newRow("https al puerto 80") << "https://127.0.0.1:80/x" << 80;
+}
+
+// Every service at its default address is reached on its scheme's port.
+void PruebaWeb::puertoPorDefecto()
+{
+    QFETCH(QString, direccion);
+    QFETCH(int, puerto);
+    QCOMPARE(PuertoDe(QUrl(direccion)), puerto);
 }
 
 void PruebaWeb::hostsDesdePlataforma()
@@ -325,20 +348,26 @@ void PruebaWeb::respuestaPasadaDelTope_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<bool>("conLargo");
+    QTest::addColumn<bool>("troceada");  // in chunks of 16 bytes, each far under the cap
     QTest::addColumn<bool>("completa");
-    QTest::newRow("100 MB con largo") << qint64(100) * 1024 * 1024 << true << false;
-    QTest::newRow("100 MB sin largo") << qint64(100) * 1024 * 1024 << false << false;
-    QTest::newRow("un byte de más") << kTopeRespuestaWeb + 1 << false << false;
-    QTest::newRow("justo el tope") << kTopeRespuestaWeb << true << true;
+    QTest::newRow("100 MB con largo") << qint64(100) * 1024 * 1024 << true << false << false;
+    QTest::newRow("100 MB sin largo") << qint64(100) * 1024 * 1024 << false << false << false;
+    QTest::newRow("un byte de más") << kTopeRespuestaWeb + 1 << false << false << false;
+    QTest::newRow("justo el tope") << kTopeRespuestaWeb << true << false << true;
+    // The cap is for the whole body, not for each chunk.
+    QTest::newRow("6 MB en trozos pequeños") << qint64(6) * 1024 * 1024 << false << true << false;
+    QTest::newRow("justo el tope en trozos pequeños") << kTopeRespuestaWeb << false << true << true;
 }
 
 void PruebaWeb::respuestaPasadaDelTope()
 {
     QFETCH(qint64, bytes);
     QFETCH(bool, conLargo);
+    QFETCH(bool, troceada);
     QFETCH(bool, completa);
     ServidorHttp s;
-    s.guion(QStringLiteral("/enorme"), Enorme(bytes, conLargo));
+    s.guion(QStringLiteral("/enorme"), troceada ? Troceada(QByteArray(bytes, 'x'), CorteTroceado::Ninguno, "text/plain")
+                                                : Enorme(bytes, conLargo));
     Web w;
     QSignalSpy fin(&w, &Web::termino);
     const qint64 antes = MemoriaResidenteKB();
@@ -370,44 +399,99 @@ void PruebaWeb::respuestaCortada_data()
     // What the server writes before it drops the connection; empty: half of a
     // page that declares its whole length.
     QTest::addColumn<QByteArray>("crudo");
-    QTest::newRow("más corta que su largo") << QByteArray();
+    QTest::addColumn<int>("cierre");
+    QTest::newRow("más corta que su largo") << QByteArray() << int(Cierre::Fin);
     QTest::newRow("conexión rota tras la primera línea")
-        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml");
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 500\r\n\r\n<?xml") << int(Cierre::Fin);
     // An error page is an answer only when it came whole.
     QTest::newRow("página de error cortada")
-        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 500\r\n\r\n<html><body>No");
+        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 500\r\n\r\n<html><body>No")
+        << int(Cierre::Fin);
+    // With neither length nor chunks the close ends the page, but a reset is
+    // no end: its "OK!" must not count.
+    QTest::newRow("sin largo, terminada por un RST")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>OK! QSO gu") << int(Cierre::Reinicio);
+    QTest::newRow("HTTP/1.0 sin largo, terminada por un RST")
+        << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK! QSO gu") << int(Cierre::Reinicio);
+    QTest::newRow("cabecera a medias, terminada por un RST")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty") << int(Cierre::Reinicio);
 }
 
 void PruebaWeb::respuestaCortada()
 {
     QFETCH(QByteArray, crudo);
+    QFETCH(int, cierre);
     ServidorHttp s;
     const QByteArray entera = "<?xml version=\"1.0\"?><rnt><call>lu1xyz</call><name>Juan</name></rnt>";
+    RespuestaGuion g = Cortada(entera);
     if (!crudo.isEmpty()) {
-        // The status line and headers, then the peer drops the connection.
-        s.responde([](const PeticionHttp &) { return SinRespuesta(); });
-        connect(&s, &ServidorHttp::llego, &s, [&s, crudo](const PeticionHttp &) {
-            QTimer::singleShot(0, &s, [&s, crudo] {
-                for (QTcpSocket *k : s.findChildren<QTcpSocket *>()) {
-                    k->write(crudo);
-                    k->flush();
-                    QPointer<QTcpSocket> p(k);
-                    QTimer::singleShot(200, &s, [p] {
-                        if (p)
-                            p->abort();
-                    });
-                }
-            });
-        });
-    } else {
-        s.guion(QStringLiteral("/x"), Cortada(entera));
+        g.crudo = crudo;
+        g.cierre = Cierre(cierre);
     }
+    s.guion(QStringLiteral("/x"), g);
+    Web w;
+    for (int vez = 0; vez < 10; ++vez) {
+        const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
+        QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+        QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+        QVERIFY(r.textoDocumento.isEmpty());
+        QVERIFY(!r.completa());
+    }
+    QCOMPARE(s.peticiones.size(), 10);
+}
+
+// An answer that is no HTTP/1.x, or whose framing cannot be told, is refused
+// with that cause (nothing was lost): the same whether it comes in one piece
+// or in many.
+void PruebaWeb::respuestaMalFormada_data()
+{
+    QTest::addColumn<QByteArray>("crudo");
+    QTest::addColumn<int>("pieza");     // 0: in one piece
+    QTest::addColumn<QString>("error");  // empty: a whole page
+    const QString mal = QString::fromUtf8(kRespuestaMalFormada), grande = QString::fromUtf8(kCabeceraExcedida);
+    const QByteArray pagina = "Content-Type: text/plain\r\nContent-Length: 3\r\n\r\nOK!";
+    QTest::newRow("línea de estado basura") << QByteArray("hola mundo\r\n\r\nOK!") << 0 << mal;
+    QTest::newRow("basura sin fin de línea") << QByteArray("<html><body>OK! QSO") << 0 << mal;
+    QTest::newRow("HTTP/2.0") << "HTTP/2.0 200 OK\r\n" + pagina << 0 << mal;
+    QTest::newRow("HTTP/2.0 de a un byte") << "HTTP/2.0 200 OK\r\n" + pagina << 1 << mal;
+    QTest::newRow("estado que no es número") << "HTTP/1.1 2OO OK\r\n" + pagina << 0 << mal;
+    QTest::newRow("dos Content-Length distintos")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nOK!xx") << 0 << mal;
+    QTest::newRow("Content-Length abc") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nOK!") << 0 << mal;
+    QTest::newRow("Content-Length 12, 12")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 12, 12\r\n\r\nOK! QSO bien") << 0 << mal;
+    QTest::newRow("Content-Length negativo") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\nOK!") << 0 << mal;
+    const QByteArray relleno70 = "X-Relleno: " + QByteArray(70 * 1024, 'r') + "\r\n";
+    const QByteArray relleno60 = "X-Relleno: " + QByteArray(60 * 1024, 'r') + "\r\n";
+    QTest::newRow("cabecera de 70 KB de una vez") << "HTTP/1.1 200 OK\r\n" + relleno70 + pagina << 0 << grande;
+    QTest::newRow("cabecera de 70 KB en trozos de 4 KB") << "HTTP/1.1 200 OK\r\n" + relleno70 + pagina << 4096 << grande;
+    QTest::newRow("cabecera de 60 KB de una vez") << "HTTP/1.1 200 OK\r\n" + relleno60 + pagina << 0 << QString();
+    QTest::newRow("cabecera de 60 KB en trozos de 4 KB") << "HTTP/1.1 200 OK\r\n" + relleno60 + pagina << 4096 << QString();
+    QTest::newRow("HTTP/1.0 de a un byte") << "HTTP/1.0 200 OK\r\n" + pagina << 1 << QString();
+}
+
+void PruebaWeb::respuestaMalFormada()
+{
+    QFETCH(QByteArray, crudo);
+    QFETCH(int, pieza);
+    QFETCH(QString, error);
+    ServidorHttp s;
+    RespuestaGuion g;
+    g.crudo = crudo;
+    g.pieza = pieza;
+    s.guion(QStringLiteral("/x"), g);
     Web w;
     const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
-    QCOMPARE(r.fin, RespuestaWeb::SinConexion);
-    QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+    QCOMPARE(s.peticiones.size(), 1);
+    if (error.isEmpty()) {
+        QVERIFY2(r.completa(), qPrintable(r.error));
+        QCOMPARE(r.cuerpo, QByteArray("OK!"));
+        return;
+    }
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.fin, RespuestaWeb::Rechazada);
+    QCOMPARE(CausaSinPagina(r), error);
     QVERIFY(r.textoDocumento.isEmpty());
-    QVERIFY(!r.completa());
 }
 
 void PruebaWeb::observadorVeCadaDireccion()
@@ -487,17 +571,24 @@ void PruebaWeb::soloRespuestasSinComprimir()
     QCOMPARE(CausaSinPagina(r), error);
 }
 
-// Qt ends an answer that has no body to read (204) without reading what its
-// length declares: the declared length itself tells that nothing came.
+// A 204 has no body by HTTP: it ends at its header, also when the server
+// keeps the connection; one that declares a body contradicts itself. Any
+// other answer ends at its declared length.
 void PruebaWeb::largoDeclaradoSeComprueba_data()
 {
     QTest::addColumn<int>("estado");
     QTest::addColumn<QByteArray>("cuerpo");
-    QTest::addColumn<qint64>("largo");
-    QTest::addColumn<bool>("completa");
-    QTest::newRow("204 que declara 100 bytes") << 204 << QByteArray() << qint64(100) << false;
-    QTest::newRow("204 sin nada") << 204 << QByteArray() << qint64(0) << true;
-    QTest::newRow("200 entera") << 200 << kRegistro << qint64(kRegistro.size()) << true;
+    QTest::addColumn<qint64>("largo");  // -1: no Content-Length
+    QTest::addColumn<bool>("abierta");  // the server keeps the connection after the answer
+    QTest::addColumn<QString>("error");  // empty: a whole answer
+    const QString mal = QString::fromUtf8(kRespuestaMalFormada);
+    QTest::newRow("204 que declara 100 bytes") << 204 << QByteArray() << qint64(100) << false << mal;
+    QTest::newRow("204 que declara 100 bytes, conexión abierta") << 204 << QByteArray() << qint64(100) << true << mal;
+    QTest::newRow("204 sin nada") << 204 << QByteArray() << qint64(0) << false << QString();
+    QTest::newRow("204 sin largo, conexión abierta") << 204 << QByteArray() << qint64(-1) << true << QString();
+    QTest::newRow("204 con largo 0, conexión abierta") << 204 << QByteArray() << qint64(0) << true << QString();
+    QTest::newRow("200 entera") << 200 << kRegistro << qint64(kRegistro.size()) << false << QString();
+    QTest::newRow("200 entera, conexión abierta") << 200 << kRegistro << qint64(kRegistro.size()) << true << QString();
 }
 
 void PruebaWeb::largoDeclaradoSeComprueba()
@@ -505,20 +596,28 @@ void PruebaWeb::largoDeclaradoSeComprueba()
     QFETCH(int, estado);
     QFETCH(QByteArray, cuerpo);
     QFETCH(qint64, largo);
-    QFETCH(bool, completa);
+    QFETCH(bool, abierta);
+    QFETCH(QString, error);
     ServidorHttp s;
     RespuestaGuion g = Xml(cuerpo);
     g.estado = estado;
     g.largoDeclarado = largo;
+    g.sinLargo = largo < 0;
+    g.cierre = abierta ? Cierre::Ninguno : Cierre::Fin;
     s.guion(QStringLiteral("/x"), g);
     Web w;
+    // Far past a healthy answer's few milliseconds: only a wait for the
+    // connection's end runs into it.
     const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/x"), 5000);
-    QCOMPARE(r.completa(), completa);
-    if (completa) {
+    QVERIFY2(r.fin != RespuestaWeb::TiempoAgotado, "the answer was waited on until the time-out");
+    QCOMPARE(r.completa(), error.isEmpty());
+    QCOMPARE(s.peticiones.size(), 1);
+    if (error.isEmpty()) {
         QCOMPARE(r.cuerpo, cuerpo);
+        QCOMPARE(r.estadoHttp, estado);
         QVERIFY(r.largoComprobado);
     } else {
-        QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+        QCOMPARE(r.error, error);
     }
 }
 
@@ -532,11 +631,13 @@ void PruebaWeb::troceadaCortada_data()
     QTest::newRow("RST tras trozos enteros") << int(CorteTroceado::Reinicio) << false;
     QTest::newRow("cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo) << false;
     QTest::newRow("tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo) << false;
+    QTest::newRow("trozo más largo que su tamaño") << int(CorteTroceado::TamanoCorto) << false;
     QTest::newRow("RST 0,2 s dentro de un trozo") << int(CorteTroceado::ReinicioEnTrozo) << false;
     QTest::newRow("entera") << int(CorteTroceado::Ninguno) << false;
     QTest::newRow("página, FIN tras trozos enteros") << int(CorteTroceado::Fin) << true;
     QTest::newRow("página, cortada dentro de un trozo") << int(CorteTroceado::MitadDeTrozo) << true;
     QTest::newRow("página, tamaño de trozo malformado") << int(CorteTroceado::TamanoMalo) << true;
+    QTest::newRow("página, trozo más largo que su tamaño") << int(CorteTroceado::TamanoCorto) << true;
     QTest::newRow("página, RST 0,2 s dentro de un trozo") << int(CorteTroceado::ReinicioEnTrozo) << true;
     QTest::newRow("página entera") << int(CorteTroceado::Ninguno) << true;
 }
@@ -583,6 +684,12 @@ void PruebaWeb::cadenaDeRedirecciones_data()
     QTest::newRow("dos") << 2 << QString() << demasiadas << 2;
     QTest::newRow("cincuenta") << 50 << QString() << demasiadas << 2;
     QTest::newRow("a otro host") << 1 << QStringLiteral("http://localhost:%1/pagina") << rechazada << 1;
+    // Back to the address asked: the request, with its password, leaves once.
+    const QString circular = QString::fromUtf8(kRedireccionCircular);
+    QTest::newRow("a la misma dirección") << 1 << QStringLiteral("/r0") << circular << 1;
+    QTest::newRow("a la misma dirección, entera") << 1 << QStringLiteral("http://127.0.0.1:%1/r0") << circular << 1;
+    QTest::newRow("a la misma dirección, escrita de otro modo")
+        << 1 << QStringLiteral("HTTP://127.0.0.1:%1/otra/../r0#arriba") << circular << 1;
     QTest::newRow("a https en el mismo host") << 1 << QStringLiteral("https://127.0.0.1:%1/pagina") << rechazada << 1;
     // %2: the port of a second server on the same host, which has the page too.
     QTest::newRow("a otro puerto en el mismo host") << 1 << QStringLiteral("http://127.0.0.1:%2/pagina") << rechazada << 1;
@@ -647,9 +754,16 @@ void PruebaWeb::httpsConfiable_data()
 {
     QTest::addColumn<bool>("troceada");
     QTest::addColumn<bool>("sinLargo");
-    QTest::newRow("con largo") << false << false;
-    QTest::newRow("troceada") << true << false;
-    QTest::newRow("hasta el cierre") << false << true;
+    QTest::addColumn<int>("cierre");
+    QTest::addColumn<bool>("completa");
+    QTest::newRow("con largo") << false << false << int(Cierre::Fin) << true;
+    QTest::newRow("troceada") << true << false << int(Cierre::Fin) << true;
+    QTest::newRow("hasta el cierre") << false << true << int(Cierre::Fin) << true;
+    // Only TLS's own end (close_notify) ends an answer that has no length:
+    // a bare TCP end or a reset may have cut it anywhere.
+    QTest::newRow("hasta un cierre sin close_notify") << false << true << int(Cierre::SinCierreTls) << false;
+    QTest::newRow("hasta un RST") << false << true << int(Cierre::Reinicio) << false;
+    QTest::newRow("con largo, cierre sin close_notify") << false << false << int(Cierre::SinCierreTls) << true;
 }
 
 // Every real service is HTTPS: a server whose certificate is trusted is
@@ -658,10 +772,13 @@ void PruebaWeb::httpsConfiable()
 {
     QFETCH(bool, troceada);
     QFETCH(bool, sinLargo);
+    QFETCH(int, cierre);
+    QFETCH(bool, completa);
     const QByteArray cuerpo = "<html><body>Confirmación de José Muñoz, año 2024 📻</body></html>";
     RespuestaGuion respuesta = troceada ? Troceada(cuerpo, CorteTroceado::Ninguno, "text/html; charset=utf-8")
                                         : Pagina(cuerpo);
     respuesta.sinLargo = sinLargo;
+    respuesta.cierre = Cierre(cierre);
     const QSslConfiguration antes = QSslConfiguration::defaultConfiguration();
     QSslConfiguration confiada = antes;
     confiada.addCaCertificate(QSslCertificate(CertificadoDelServidor()));
@@ -670,13 +787,21 @@ void PruebaWeb::httpsConfiable()
     ServidorHttp s(true);
     s.guion(QStringLiteral("/php/quenarix_c2.php"), respuesta);
     Web w;
-    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/php/quenarix_c2.php?user=Jos%C3%A9"), 5000);
-    QVERIFY2(r.completa(), qPrintable(r.error));
-    QCOMPARE(r.estadoHttp, 200);
-    QCOMPARE(r.textoDocumento, QString::fromUtf8(cuerpo));
-    QCOMPARE(r.textoPagina, QStringLiteral("Confirmación de José Muñoz, año 2024 📻"));
-    QCOMPARE(s.peticiones.size(), 1);
-    QCOMPARE(s.peticiones[0].valores().value(0).second, QStringLiteral("José"));
+    for (int vez = 0; vez < 5; ++vez) {
+        const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/php/quenarix_c2.php?user=Jos%C3%A9"), 5000);
+        QCOMPARE(s.peticiones.size(), vez + 1);
+        QCOMPARE(s.peticiones[vez].valores().value(0).second, QStringLiteral("José"));
+        if (!completa) {
+            QCOMPARE(r.fin, RespuestaWeb::SinConexion);
+            QCOMPARE(r.error, QString::fromUtf8(kRespuestaCortada));
+            QVERIFY(r.textoDocumento.isEmpty());
+            continue;
+        }
+        QVERIFY2(r.completa(), qPrintable(r.error));
+        QCOMPARE(r.estadoHttp, 200);
+        QCOMPARE(r.textoDocumento, QString::fromUtf8(cuerpo));
+        QCOMPARE(r.textoPagina, QStringLiteral("Confirmación de José Muñoz, año 2024 📻"));
+    }
 }
 
 void PruebaWeb::sinControles()

@@ -274,6 +274,9 @@ void ServidorHttp::enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &
     case CorteTroceado::TamanoMalo:
         t += "ZZ\r\n" + resto + "\r\n0\r\n\r\n";
         break;
+    case CorteTroceado::TamanoCorto:
+        t += QByteArray::number(qMax<qsizetype>(1, resto.size() - 4), 16) + "\r\n" + resto + "\r\n0\r\n\r\n";
+        break;
     case CorteTroceado::ReinicioEnTrozo: {
         t += QByteArray::number(qMin(kTrozo, resto.size()), 16) + "\r\n" + resto.left(qMax<qsizetype>(1, qMin(kTrozo, resto.size()) / 2));
         s->write(t);
@@ -305,6 +308,61 @@ void ServidorHttp::enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &
     s->disconnectFromHost();
 }
 
+void ServidorHttp::escribe(QTcpSocket *s, const QByteArray &t, int pieza, Cierre cierre)
+{
+    QPointer<QTcpSocket> socket(s);
+    auto cierra = [this, socket, cierre] {
+        if (!socket)
+            return;
+        socket->flush();
+        switch (cierre) {
+        case Cierre::Fin:
+            socket->disconnectFromHost();
+            return;
+        case Cierre::Ninguno:
+            return;
+        case Cierre::Reinicio:
+        case Cierre::SinCierreTls:
+            break;
+        }
+        QTimer::singleShot(20, this, [socket, cierre] {
+            if (!socket)
+                return;
+            const int fd = int(socket->socketDescriptor());
+            if (cierre == Cierre::SinCierreTls) {
+                // The TCP stream ends with nothing of TLS's own end before it;
+                // the socket stays until the client lets go.
+                ::shutdown(fd, SHUT_WR);
+                return;
+            }
+            // Linger zero: closing sends a reset, not an orderly end.
+            struct linger l = {1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            socket->abort();
+        });
+    };
+    if (pieza <= 0) {
+        s->write(t);
+        cierra();
+        return;
+    }
+    auto hecho = std::make_shared<qsizetype>(0);
+    auto reloj = new QTimer(this);
+    connect(reloj, &QTimer::timeout, this, [socket, t, pieza, hecho, reloj, cierra] {
+        if (!socket || *hecho >= t.size()) {
+            reloj->deleteLater();
+            reloj->stop();
+            if (socket)
+                cierra();
+            return;
+        }
+        socket->write(t.mid(*hecho, pieza));
+        socket->flush();
+        *hecho += pieza;
+    });
+    reloj->start(5);
+}
+
 void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
 {
     RespuestaGuion r = porDefecto;
@@ -325,6 +383,10 @@ void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
             socket->abort();
             return;
         }
+        if (!r.crudo.isEmpty()) {
+            escribe(socket, r.crudo, r.pieza, r.cierre);
+            return;
+        }
         QByteArray t = "HTTP/1.1 " + QByteArray::number(r.estado) + " Guion\r\n";
         t += "Content-Type: " + r.tipo + "\r\n";
         if (r.troceada)
@@ -334,17 +396,19 @@ void ServidorHttp::contesta(QTcpSocket *s, const PeticionHttp &p)
                  + QByteArray::number(r.largoDeclarado >= 0 ? r.largoDeclarado : r.cuerpo.size() + r.relleno) + "\r\n";
         for (const auto &c : r.cabeceras)
             t += c.first + ": " + c.second + "\r\n";
-        t += "Connection: close\r\n\r\n";
+        if (r.cierre != Cierre::Ninguno)
+            t += "Connection: close\r\n";
+        t += "\r\n";
         if (r.troceada) {
             enviaTroceada(socket, t, r.cuerpo, r.corte);
             return;
         }
         t += r.cuerpo;
-        socket->write(t);
         if (r.relleno <= 0) {
-            socket->disconnectFromHost();
+            escribe(socket, t, r.pieza, r.cierre);
             return;
         }
+        socket->write(t);
         // Written as the client takes it, never held whole on this side.
         auto quedan = std::make_shared<qint64>(r.relleno);
         auto sigue = [this, socket, quedan] {

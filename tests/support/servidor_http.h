@@ -33,6 +33,15 @@ enum class CorteTroceado {
     MitadDeTrozo,  // the connection closes in the middle of a chunk's data
     TamanoMalo,    // a chunk size that is no hexadecimal number ("ZZ"), then the rest
     ReinicioEnTrozo,  // part of a chunk's data, and 0.2 s later a reset
+    TamanoCorto,   // a chunk whose size is 4 bytes short of its data, then the rest
+};
+
+// How the server ends the connection once its answer is written.
+enum class Cierre {
+    Fin,           // in order: FIN (over TLS its close_notify first)
+    Reinicio,      // a reset (RST), 20 ms after the answer was handed to the kernel
+    SinCierreTls,  // TLS: a FIN with no close_notify before it, 20 ms after the answer
+    Ninguno,       // the connection stays open
 };
 
 struct RespuestaGuion {
@@ -48,6 +57,9 @@ struct RespuestaGuion {
     qint64 largoDeclarado = -1; // a Content-Length other than the real one (longer: the answer is cut short)
     bool troceada = false;      // Transfer-Encoding: chunked, in pieces of 16 bytes, no Content-Length
     CorteTroceado corte = CorteTroceado::Ninguno;
+    Cierre cierre = Cierre::Fin;  // for an answer with neither filler nor chunks
+    QByteArray crudo;           // when set, written as it stands in place of the composed answer
+    int pieza = 0;              // > 0: written in pieces of this many bytes, 5 ms apart
 };
 RespuestaGuion Pagina(const QByteArray &cuerpo, const QByteArray &tipo = "text/html; charset=utf-8");
 RespuestaGuion Xml(const QByteArray &cuerpo);
@@ -101,6 +113,7 @@ private:
     void lee(QTcpSocket *s);
     void contesta(QTcpSocket *s, const PeticionHttp &p);
     void enviaTroceada(QTcpSocket *s, QByteArray t, const QByteArray &cuerpo, CorteTroceado corte);
+    void escribe(QTcpSocket *s, const QByteArray &t, int pieza, Cierre cierre);
 
     QTcpServer *servidor_;
     bool tls_ = false;
