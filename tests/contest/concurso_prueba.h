@@ -85,6 +85,8 @@ inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
     return f;
 }
 
+inline QStringList Fila(const ListaConcurso *lista, int i) { return lista->Fila(i); }
+
 inline QStringList Fila(QTreeWidget *lista, int i)
 {
     QStringList r;

@@ -17,13 +17,20 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QThread>
 #include <QPointer>
 #include <QStringEncoder>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -111,6 +118,7 @@ private slots:
     void cabrilloSinQSOs();
     void cabrilloDiceLoQueNoCabe_data();
     void cabrilloDiceLoQueNoCabe();
+    void datosDelEncabezadoComoSeEscribieron();
     void cabrilloSobregrabarNoVuelveAPreguntar();
     void adifConcurso();
     void adifConcursoIntercambioEnUTF8();
@@ -139,6 +147,8 @@ private slots:
     void cerrarDuranteLaImportacion();
     void transferenciaLlevaBandaYFrecuencia();
     void transferenciaTrasUnaAnteriorSinBanda();
+    void transferenciaAnteriorSinBandaBordes_data();
+    void transferenciaAnteriorSinBandaBordes();
     void importaSinBanda_data();
     void importaSinBanda();
     void importaDosVecesElMismoLog();
@@ -150,6 +160,7 @@ private slots:
     void importaUTF16();
     void mensajesConUnMegabyte();
     void enterDuranteLaImportacion();
+    void importacionLargaMuestraAvanceYAtiende();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -199,6 +210,45 @@ void PruebaSalida::cabrilloFono40m()
     ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
     FijaAbridorEditor({});
     QCOMPARE(visto, e.ruta(QStringLiteral("otro.log")));
+}
+
+void PruebaSalida::datosDelEncabezadoComoSeEscribieron()
+{
+    // The Cabrillo file cannot hold a Cyrillic name or an emoji; datos.cbr,
+    // which only the dialog reads, keeps them as typed, and the next export's
+    // dialog opens with them. Values Windows-1252 holds keep that file as it
+    // always was.
+    Entorno e;
+    Concurso(QStringLiteral("Aniversario"), {{"SSB", "40m", "LU2BB", "20240315", "0942", "001", "015"}});
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    const QStringList escritos{QStringLiteral("ИванΩMEG"), QStringLiteral("Calle Ñandú 📻 12"), QString(),
+                               QStringLiteral("Ушуайя"), QStringLiteral("ivan@example.com")};
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("uno.log")) << e.ruta(QStringLiteral("dos.log"))
+                 << e.ruta(QStringLiteral("tres.log"));
+    AlAbrirseEncabezado([&](Form9 *f) {
+        QLineEdit *campos[] = {f->Text2, f->Text4, f->Text5, f->Text6, f->Text7};
+        for (int i = 0; i < 5; ++i)
+            campos[i]->setText(escritos.at(i));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QVERIFY(e.lee(QStringLiteral("uno.log")).contains("NAME: ?????MEG\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("datos.cbr")), QByteArray("\xEF\xBB\xBF") + escritos.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    QStringList vistos;
+    AlAbrirseEncabezado([&](Form9 *f) {
+        for (QLineEdit *c : {f->Text2, f->Text4, f->Text5, f->Text6, f->Text7})
+            vistos << c->text();
+        f->Text2->setText(QStringLiteral("Iván Pérez"));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QCOMPARE(vistos, escritos);
+    // Back to values the code page holds: the file is Windows-1252 again.
+    AlAbrirseEncabezado([](Form9 *f) {
+        f->Text4->setText(QStringLiteral("Ñorquincó"));
+        f->Text6->clear();
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QCOMPARE(e.lee(QStringLiteral("datos.cbr")), QByteArray("Iv\xe1n P\xe9rez\r\n\xd1orquinc\xf3\r\n\r\n\r\nivan@example.com\r\n"));
 }
 
 void PruebaSalida::cabrilloDiceLoQueNoCabe_data()
@@ -488,7 +538,7 @@ void PruebaSalida::menuDelConcurso()
     d.respuestas << e.ruta(QStringLiteral("ft.log"));
     f->IMP_C_FT8_Click();
     QCOMPARE(d.titulos, QStringList{QStringLiteral("Incluir Cabrillo ...")});
-    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(f->ListView2->Filas(), 2);
     QCOMPARE(int(Val(f->Label9->text())), 2);
 
     e.guion.respuestas = {RespSi, RespOk};
@@ -983,6 +1033,9 @@ void PruebaSalida::importaMuchasLineasRechazadas_data()
     // the next by number and count the rest, so the message keeps within the screen.
     QTest::newRow("20") << 20 << QStringLiteral("\r\nlínea 21: hora no válida (1261)");
     QTest::newRow("30") << 30 << QStringLiteral(", 30, 31");
+    // After the 20 spelled out, a list of exactly 20 numbers and one of 21.
+    QTest::newRow("40") << 40 << QStringLiteral(", 40, 41");
+    QTest::newRow("41") << 41 << QStringLiteral(", 40, 41 y 1 más");
     QTest::newRow("2000") << 2000 << QStringLiteral(", 40, 41 y 1960 más");
 }
 
@@ -1138,6 +1191,54 @@ void PruebaSalida::transferenciaTrasUnaAnteriorSinBanda()
     QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Obs] FROM Tabla1 WHERE [Modo]<>'' "
                                   "ORDER BY [id]")),
              (QStringList{"PY2BB|||Concurso Digi", "PY3CC|||Diplomas", "PY3CC|17m|18.100|Concurso Digi"}));
+}
+
+void PruebaSalida::transferenciaAnteriorSinBandaBordes_data()
+{
+    // A general-log row of this contest with neither band nor frequency (what
+    // an earlier transfer wrote) at 12:00, and a contest QSO without a band on
+    // 30 m: the row stands for the QSO only less than 10 minutes away, and
+    // only when it has no frequency either.
+    QTest::addColumn<QString>("frecuenciaGeneral");
+    QTest::addColumn<QString>("hora");
+    QTest::addColumn<int>("duplicados");
+    QTest::newRow("9 minutos después") << "" << "1209" << 1;
+    QTest::newRow("10 minutos después") << "" << "1210" << 0;
+    QTest::newRow("10 minutos antes") << "" << "1150" << 0;
+    QTest::newRow("con frecuencia de 20 m, 1 minuto") << "14.074" << "1201" << 0;
+}
+
+void PruebaSalida::transferenciaAnteriorSinBandaBordes()
+{
+    QFETCH(QString, frecuenciaGeneral);
+    QFETCH(QString, hora);
+    QFETCH(int, duplicados);
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("DG")},
+                                                         {2, QString()},
+                                                         {3, QStringLiteral("LU1AAA")},
+                                                         {4, QStringLiteral("PY2BB")},
+                                                         {5, QStringLiteral("01/06/2024")},
+                                                         {6, QStringLiteral("12:00:00")},
+                                                         {9, QStringLiteral("Concurso Digi")},
+                                                         {11, LogEnUso},
+                                                         {12, frecuenciaGeneral},
+                                                         {15, QStringLiteral("1")}}) > 0);
+    }
+    const QByteArray h = hora.toLatin1();
+    QSOC treinta{"DG", "", "PY2BB", "20240601", h.constData(), "1", "2"};
+    treinta.frecuencia = "10136";
+    Concurso(QStringLiteral("Digi"), {treinta});
+    e.guion.respuestas = {RespSi, RespOk};
+    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Digi"), QStringLiteral("1 QSOs "));
+    QCOMPARE(r.duplicados, duplicados);
+    QCOMPARE(r.copiados, 1 - duplicados);
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>'' AND [Banda]='30m'")).size(),
+             1 - duplicados);
 }
 
 void PruebaSalida::importaSinBanda_data()
@@ -1578,6 +1679,120 @@ void PruebaSalida::enterDuranteLaImportacion()
                    {QStringLiteral("CE3ÑAB")}),
              QStringList{QStringLiteral("CE3ÑAB|123456|0042|20240601|1830")});
     QCOMPARE(f->Corresponsal->text(), QString());
+}
+
+
+namespace {
+// The COMMIT of a connection that has stored at least this many rows waits
+// kEsperaCommitMs before it goes on, as a large write does on a slow disk.
+std::atomic<int> gFilasParaEsperar{0};
+constexpr int kEsperaCommitMs = 2000;
+
+int CommitLento(void *db)
+{
+    const int minimo = gFilasParaEsperar.load();
+    if (minimo > 0 && sqlite3_total_changes(static_cast<sqlite3 *>(db)) >= minimo) {
+        gFilasParaEsperar = 0;
+        QThread::msleep(kEsperaCommitMs);
+    }
+    return 0;
+}
+
+int InstalaCommitLento(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_commit_hook(db, CommitLento, db);
+    return SQLITE_OK;
+}
+} // namespace
+
+void PruebaSalida::importacionLargaMuestraAvanceYAtiende()
+{
+    // A long import shows how far it is (the share of the file read, the
+    // lines read and QSOs stored) with the pointer busy, and the window keeps
+    // answering to the end, through a COMMIT as slow as a large one on disk;
+    // then the list and the count show every QSO.
+    Entorno e;
+    Concurso(QStringLiteral("Digi"), {});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("0 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    f->show();
+    constexpr int n = 20000;
+    QByteArray t;
+    for (int i = 0; i < n; ++i) {
+        QString sufijo;
+        for (int k = i, c = 0; c < 4; ++c, k /= 26)
+            sufijo.prepend(QChar(u'A' + k % 26));
+        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU7%2 +03 GG66\r\n")
+                 .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                 .arg(sufijo)
+                 .toLatin1();
+    }
+    e.escribe(QStringLiteral("ft8.log"), t);
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+
+    QStringList textos;
+    QList<int> barra;
+    int ocupado = 0, vueltasGuardando = 0;
+    qint64 mayorPausa = 0;
+    QElapsedTimer reloj;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        mayorPausa = qMax(mayorPausa, reloj.restart());
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor)
+            ++ocupado;
+        auto *aviso = f->findChild<QWidget *>(QStringLiteral("AvisoImportacion"));
+        if (!aviso || !aviso->isVisible())
+            return;
+        const QString texto = aviso->findChild<QLabel *>(QStringLiteral("Texto"))->text();
+        if (texto.startsWith(QStringLiteral("Guardando ")))
+            ++vueltasGuardando;
+        if (textos.isEmpty() || textos.last() != texto)
+            textos << texto;
+        barra << aviso->findChild<QProgressBar *>(QStringLiteral("Barra"))->value();
+    });
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    gFilasParaEsperar = n;
+    reloj.start();
+    mira.start();
+    f->IMP_C_FT8_Click();
+    mira.stop();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    const QString vistos = textos.join(QStringLiteral(" | "));
+    // The slow COMMIT ran while the window went on answering.
+    QVERIFY2(vueltasGuardando >= kEsperaCommitMs / 20 / 4, qPrintable(vistos));
+    QVERIFY2(mayorPausa < kEsperaCommitMs / 2, qPrintable(QString::number(mayorPausa)));
+    QVERIFY(ocupado > 0);
+    // Reading, the share of the file grows and so do the lines and QSOs.
+    QVERIFY2(std::any_of(barra.cbegin(), barra.cend(), [](int v) { return v > 0 && v < 100; }), qPrintable(vistos));
+    QStringList leyendo;
+    for (const QString &x : textos)
+        if (x.startsWith(QStringLiteral("Leyendo ")))
+            leyendo << x;
+    QVERIFY2(leyendo.size() >= 2, qPrintable(vistos));
+    static const QRegularExpression cifras(QStringLiteral("(\\d+)% del archivo\r\n(\\d+) líneas leídas, (\\d+) QSOs agregados$"));
+    int antes = -1;
+    for (const QString &x : leyendo) {
+        const QRegularExpressionMatch m = cifras.match(x);
+        QVERIFY2(m.hasMatch(), qPrintable(x));
+        QVERIFY(m.captured(2).toInt() > antes);
+        QVERIFY(m.captured(3).toInt() <= m.captured(2).toInt());
+        antes = m.captured(2).toInt();
+    }
+    QVERIFY2(textos.last().startsWith(QStringLiteral("Guardando 20000 QSOs")), qPrintable(vistos));
+    // Done: no progress left, the pointer as it was, the list and count whole.
+    QVERIFY(!f->findChild<QWidget *>(QStringLiteral("AvisoImportacion")));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(e.guion.ultimo().left(24), QStringLiteral("Se agregaron 20000 QSOs "));
+    QCOMPARE(f->Label9->text(), QStringLiteral("20000 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n);
+    QCOMPARE(f->ListView2->Fila(n - 1).at(9), QStringLiteral("LU7AAAA"));
 }
 
 QTEST_MAIN(PruebaSalida)
