@@ -380,6 +380,7 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
         const QModelIndex ultimo = f->ListView2->Modelo()->index(filas - 1, 3);
         const QRect celda = f->ListView2->visualRect(ultimo);
         QVERIFY(f->ListView2->viewport()->rect().contains(celda));
+        QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
         QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
     };
     QStringList visto;
