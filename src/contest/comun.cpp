@@ -2,6 +2,13 @@
 
 #include "platform/mensajes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 namespace concurso {
 
 void Fuente(QWidget *w, double puntos, bool negrita)
@@ -44,3 +51,47 @@ bool PareceSenal(const QString &t)
 }
 
 } // namespace concurso
+
+namespace {
+class RetieneEntrada : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+} // namespace
+
+void SinDetenerVentanas(const std::function<void()> &trabajo, bool reteniendoEntrada)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread()) {
+        trabajo();
+        return;
+    }
+    RetieneEntrada filtro;
+    if (reteniendoEntrada)
+        qApp->installEventFilter(&filtro);
+    std::atomic<bool> listo{false};
+    std::thread hilo([&] {
+        trabajo();
+        listo = true;
+        // Wakes the wait below.
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+    });
+    while (!listo.load())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    hilo.join();
+}

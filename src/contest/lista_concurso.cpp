@@ -1,5 +1,6 @@
 #include "contest/lista_concurso.h"
 
+#include "contest/comun.h"
 #include "contest/concursos.h"
 #include "platform/basedatos.h"
 #include "platform/controles.h"
@@ -96,45 +97,60 @@ void ModeloConcurso::vacia()
     endResetModel();
 }
 
+namespace {
+// The contest's QSO ids, from its mode index (it holds them): no row of the
+// table is read for a QSO not in view.
+bool LeeIds(const QString &concurso, std::vector<qint64> *ids, QString *primeraSerie, ErrorBase *error)
+{
+    Base b;
+    if (!b.abre()) {
+        *error = b.error();
+        return false;
+    }
+    // Each index page is read once: a small cache, not the connection's
+    // 256 MiB, which would be allocated page by page (on a thread of its own,
+    // that alone took longer than the read).
+    sqlite3_exec(b.db(), "PRAGMA cache_size=-4096", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(b.db(), "SELECT [id] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''", -1, &st,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray nombre = concurso.toUtf8();
+        sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            ids->push_back(sqlite3_column_int64(st, 0));
+    }
+    if (rc != SQLITE_DONE)
+        *error = ErrorDe(b.db(), rc);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        ids->clear();
+        return false;
+    }
+    std::sort(ids->begin(), ids->end());
+    if (ids->empty())
+        return true;
+    Consulta q(b, QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [id]=?"), {ids->front()});
+    if (q.siguiente())
+        *primeraSerie = q.campo(0);
+    if (!q.ok())
+        *error = q.error();
+    return q.ok();
+}
+} // namespace
+
 bool ModeloConcurso::carga(const QString &concurso, QString *primeraSerie, ErrorBase *error)
 {
+    // Read apart: a contest of 750,000 QSOs takes most of a second, which
+    // the windows spend painting; their input waits until the list is there.
+    std::vector<qint64> ids;
+    QString serie;
+    bool ok = false;
+    SinDetenerVentanas([&] { ok = LeeIds(concurso, &ids, &serie, error); }, true);
     beginResetModel();
-    ids_.clear();
+    ids_.swap(ids);
     leidas_.clear();
-    primeraSerie->clear();
-    Base b;
-    bool ok = b.abre();
-    if (!ok)
-        *error = b.error();
-    if (ok) {
-        // The ids alone, from the contest's mode index (it holds them): no
-        // row of the table is read for a QSO not in view.
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(b.db(), "SELECT [id] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''", -1,
-                                    &st, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray nombre = concurso.toUtf8();
-            sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                ids_.push_back(sqlite3_column_int64(st, 0));
-        }
-        if (rc != SQLITE_DONE) {
-            *error = ErrorDe(b.db(), rc);
-            ids_.clear();
-            ok = false;
-        }
-        sqlite3_finalize(st);
-        std::sort(ids_.begin(), ids_.end());
-    }
-    if (ok && !ids_.empty()) {
-        Consulta q(b, QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [id]=?"), {ids_.front()});
-        if (q.siguiente())
-            *primeraSerie = q.campo(0);
-        if (!q.ok()) {
-            *error = q.error();
-            ok = false;
-        }
-    }
+    *primeraSerie = serie;
     endResetModel();
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "contest_output/salida_concurso.h"
 
+#include "contest/comun.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
 #include "contest_output/cabrillo.h"
@@ -32,10 +33,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 
 namespace {
 const QString kTituloInforma = QStringLiteral("Quenarix te informa");
@@ -687,24 +686,6 @@ private:
     QProgressBar *barra_ = nullptr;
 };
 
-// The COMMIT of a large import writes hundreds of megabytes: it runs on a
-// thread of its own, on the import's connection, while this thread keeps the
-// windows answering. Nothing else uses that connection meanwhile.
-bool ConfirmaSinDetenerVentanas(Base &base)
-{
-    std::atomic<bool> listo{false};
-    bool ok = false;
-    std::thread hilo([&] {
-        ok = base.confirmaTransaccion();
-        listo = true;
-        // Wakes the wait below.
-        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
-    });
-    while (!listo.load())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    hilo.join();
-    return ok;
-}
 } // namespace
 
 int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QString &tipoSerie,
@@ -884,7 +865,11 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
         return 0;
     }
     aviso->guardando(agregados);
-    if (!ConfirmaSinDetenerVentanas(base)) {
+    // The COMMIT of a large import writes hundreds of megabytes; nothing else
+    // uses the import's connection meanwhile.
+    bool confirmado = false;
+    SinDetenerVentanas([&] { confirmado = base.confirmaTransaccion(); }, false);
+    if (!confirmado) {
         const ErrorBase error = base.error();
         return fallaBase(error);
     }
