@@ -301,7 +301,11 @@ void ListaConcurso::SeleccionaFila(int fila)
 {
     if (fila < 0 || fila >= Filas())
         return;
-    const QModelIndex i = modelo_->index(fila, 0);
+    // The view scrolls only to a cell it shows: the first columns are hidden.
+    int columna = 0;
+    while (columna + 1 < modelo_->columnCount() && isColumnHidden(columna))
+        ++columna;
+    const QModelIndex i = modelo_->index(fila, columna);
     scrollTo(i);
     setCurrentIndex(i);
     selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
