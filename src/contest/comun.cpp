@@ -1,9 +1,9 @@
 #include "contest/comun.h"
 
 #include "platform/mensajes.h"
+#include "platform/retiene_entrada.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QThread>
 
 #include <atomic>
@@ -52,28 +52,6 @@ bool PareceSenal(const QString &t)
 
 } // namespace concurso
 
-namespace {
-class RetieneEntrada : public QObject {
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-} // namespace
 
 void SinDetenerVentanas(const std::function<void()> &trabajo, bool reteniendoEntrada)
 {

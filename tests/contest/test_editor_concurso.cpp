@@ -349,26 +349,10 @@ void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
 void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
 {
     EntornoPrueba e;
-    Cabecera(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
     constexpr int n = 6000;
-    QList<qint64> ids;
-    {
-        Base b;
-        QVERIFY(b.abre());
-        QVERIFY(b.empiezaTransaccion());
-        for (int i = 0; i < n; ++i) {
-            const QString senal = i == 0 ? QStringLiteral("CE3ÑAA") : QStringLiteral("LU%1AA").arg(i);
-            ids << b.agregaFila(QStringLiteral("Tabla2"),
-                                {{1, QStringLiteral("CW")}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
-                                 {4, senal}, {5, QStringLiteral("20241130")},
-                                 {6, QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))},
-                                 {7, QString::number(i + 1)}, {8, QStringLiteral("5")}, {11, QStringLiteral("Maratón")},
-                                 {12, QStringLiteral("7025")}, {13, QStringLiteral("Maratón")},
-                                 {14, QStringLiteral("Incremental")}});
-            QVERIFY(ids.last() > 0);
-        }
-        QVERIFY(b.confirmaTransaccion());
-    }
+    const QList<qint64> ids =
+        QSOsSeguidos(QStringLiteral("Maratón"), n, QStringLiteral("CW"), QStringLiteral("CE3ÑAA"), QStringLiteral("20241130"));
+    QCOMPARE(ids.size(), n);
     Form4 *f = AbreConcurso(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
@@ -396,7 +380,7 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
                                  "1", "6000"}));
     QCOMPARE(Columna(ids.first(), QStringLiteral("Estacion")), QStringLiteral("CE3ÑAB"));
     QCOMPARE(Columna(ids.first(), QStringLiteral("RSR")), QStringLiteral("599"));
-    QCOMPARE(Columna(ids.at(1), QStringLiteral("RSR")), QStringLiteral("5"));
+    QCOMPARE(Columna(ids.at(1), QStringLiteral("RSR")), QStringLiteral("1"));
     // The list shows the correction where the QSO was, selected and in view.
     QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
     QCOMPARE(f->ListView2->Filas(), n);

@@ -152,26 +152,11 @@ void PruebaVentanaConcurso::concursoLargoListaCadaQSO()
     // first, and grows by one as a QSO is stored; the count, the earliest
     // exchange and the duplicate panel see the whole contest.
     EntornoPrueba e;
-    Cabecera(QStringLiteral("Largo"), QStringLiteral("Incremental"));
     constexpr int n = 12000;
-    qint64 ultimo = 0;
-    {
-        Base b;
-        QVERIFY(b.abre());
-        QVERIFY(b.empiezaTransaccion());
-        for (int i = 0; i < n; ++i) {
-            const QString senal = i == 0 ? QStringLiteral("CE3ÑAA") : QStringLiteral("LU%1AA").arg(i);
-            ultimo = b.agregaFila(QStringLiteral("Tabla2"),
-                                  {{1, QStringLiteral("SSB")}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
-                                   {4, senal}, {5, QStringLiteral("20241230")},
-                                   {6, QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))},
-                                   {7, QString::number(i + 1)}, {8, QStringLiteral("1")}, {11, QStringLiteral("Largo")},
-                                   {12, QStringLiteral("3650")}, {13, QStringLiteral("Largo")},
-                                   {14, QStringLiteral("Incremental")}});
-            QVERIFY(ultimo > 0);
-        }
-        QVERIFY(b.confirmaTransaccion());
-    }
+    const QList<qint64> ids =
+        QSOsSeguidos(QStringLiteral("Largo"), n, QStringLiteral("SSB"), QStringLiteral("CE3ÑAA"), QStringLiteral("20241230"));
+    QCOMPARE(ids.size(), n);
+    const qint64 ultimo = ids.last();
     Form4 *f = AbreConcurso(QStringLiteral("Largo"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QCOMPARE(f->Label9->text(), QStringLiteral("12000 QSOs "));
@@ -179,7 +164,7 @@ void PruebaVentanaConcurso::concursoLargoListaCadaQSO()
     QCOMPARE(f->ListView2->Filas(), n);
     QCOMPARE(Fila(f->ListView2, 0).value(1), QString::number(ultimo));
     QCOMPARE(Fila(f->ListView2, n - 1).mid(1),
-             (QStringList{QString::number(ultimo - n + 1), "40m", "SSB", "20241230", "0000", "LU1AAA", "59", "1",
+             (QStringList{QString::number(ids.first()), "40m", "SSB", "20241230", "0000", "LU1AAA", "59", "1",
                           "CE3ÑAA", "59", "1"}));
     // The first QSO of the contest is at the list's end, and a duplicate.
     f->Corresponsal->setText(QStringLiteral("CE3ÑAA"));

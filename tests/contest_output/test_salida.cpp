@@ -104,6 +104,20 @@ void AlAbrirseEncabezado(std::function<void(Form9 *)> completa)
     });
 }
 
+// The contest window shown with the empty contest "Digi" of LU1AAA, as an
+// import into it starts.
+Form4 *VentanaDeConcursoVacio()
+{
+    Concurso(QStringLiteral("Digi"), {});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("0 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    f->show();
+    return f;
+}
+
 } // namespace
 
 class PruebaSalida : public QObject {
@@ -147,8 +161,6 @@ private slots:
     void cerrarDuranteLaImportacion();
     void transferenciaLlevaBandaYFrecuencia();
     void transferenciaTrasUnaAnteriorSinBanda();
-    void transferenciaAnteriorSinBandaBordes_data();
-    void transferenciaAnteriorSinBandaBordes();
     void importaSinBanda_data();
     void importaSinBanda();
     void importaDosVecesElMismoLog();
@@ -1068,13 +1080,7 @@ void PruebaSalida::cerrarDuranteLaImportacion()
     // the window's events, leave the window to the import: it is not deleted
     // under it, and its commands wait until the import ends.
     Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Digi"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label9->setText(QStringLiteral("0 QSOs "));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    f->show();
+    Form4 *f = VentanaDeConcursoVacio();
     QByteArray t;
     const int n = 450;  // enough lines for the import to pump events
     for (int i = 0; i < n; ++i)
@@ -1191,54 +1197,6 @@ void PruebaSalida::transferenciaTrasUnaAnteriorSinBanda()
     QCOMPARE(Filas(QStringLiteral("SELECT [Estacion],[Banda],[Frecuencia],[Obs] FROM Tabla1 WHERE [Modo]<>'' "
                                   "ORDER BY [id]")),
              (QStringList{"PY2BB|||Concurso Digi", "PY3CC|||Diplomas", "PY3CC|17m|18.100|Concurso Digi"}));
-}
-
-void PruebaSalida::transferenciaAnteriorSinBandaBordes_data()
-{
-    // A general-log row of this contest with neither band nor frequency (what
-    // an earlier transfer wrote) at 12:00, and a contest QSO without a band on
-    // 30 m: the row stands for the QSO only less than 10 minutes away, and
-    // only when it has no frequency either.
-    QTest::addColumn<QString>("frecuenciaGeneral");
-    QTest::addColumn<QString>("hora");
-    QTest::addColumn<int>("duplicados");
-    QTest::newRow("9 minutos después") << "" << "1209" << 1;
-    QTest::newRow("10 minutos después") << "" << "1210" << 0;
-    QTest::newRow("10 minutos antes") << "" << "1150" << 0;
-    QTest::newRow("con frecuencia de 20 m, 1 minuto") << "14.074" << "1201" << 0;
-}
-
-void PruebaSalida::transferenciaAnteriorSinBandaBordes()
-{
-    QFETCH(QString, frecuenciaGeneral);
-    QFETCH(QString, hora);
-    QFETCH(int, duplicados);
-    Entorno e;
-    LogEnUso = QStringLiteral("Base 1");
-    {
-        Base b;
-        QVERIFY(b.abre());
-        QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{1, QStringLiteral("DG")},
-                                                         {2, QString()},
-                                                         {3, QStringLiteral("LU1AAA")},
-                                                         {4, QStringLiteral("PY2BB")},
-                                                         {5, QStringLiteral("01/06/2024")},
-                                                         {6, QStringLiteral("12:00:00")},
-                                                         {9, QStringLiteral("Concurso Digi")},
-                                                         {11, LogEnUso},
-                                                         {12, frecuenciaGeneral},
-                                                         {15, QStringLiteral("1")}}) > 0);
-    }
-    const QByteArray h = hora.toLatin1();
-    QSOC treinta{"DG", "", "PY2BB", "20240601", h.constData(), "1", "2"};
-    treinta.frecuencia = "10136";
-    Concurso(QStringLiteral("Digi"), {treinta});
-    e.guion.respuestas = {RespSi, RespOk};
-    const ResultadoTransferencia r = TransfiereConcurso(QStringLiteral("Digi"), QStringLiteral("1 QSOs "));
-    QCOMPARE(r.duplicados, duplicados);
-    QCOMPARE(r.copiados, 1 - duplicados);
-    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion] FROM Tabla1 WHERE [Modo]<>'' AND [Banda]='30m'")).size(),
-             1 - duplicados);
 }
 
 void PruebaSalida::importaSinBanda_data()
@@ -1423,18 +1381,30 @@ void PruebaSalida::transferenciaConFilaAnteriorSinBanda_data()
     // contest QSO kept without a band, once; a QSO with a band is never it.
     QTest::addColumn<QStringList>("qsos");  // Banda|Frecuencia|Hora of the contest's QSOs with PY2BB
     QTest::addColumn<QStringList>("copiadas");  // Banda|Frecuencia|Hora of the rows the transfer adds
-    QTest::newRow("20 m 3 minutos después") << QStringList{"20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+    // The general-log row's frequency: a row that has one was never moved that way.
+    QTest::addColumn<QString>("frecuenciaGeneral");
+    QTest::newRow("20 m 3 minutos después") << QStringList{"20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"}
+                                            << "";
     QTest::newRow("30 m y 20 m 3 minutos después")
-        << QStringList{"|10136|1200", "20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+        << QStringList{"|10136|1200", "20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"} << "";
     QTest::newRow("30 m y 17 m sin banda") << QStringList{"|10136|1200", "|18100|1202"}
-                                           << QStringList{"17m|18.100|12:02:00"};
-    QTest::newRow("30 m 12 minutos después") << QStringList{"|10136|1212"} << QStringList{"30m|10.136|12:12:00"};
+                                           << QStringList{"17m|18.100|12:02:00"} << "";
+    QTest::newRow("30 m 12 minutos después") << QStringList{"|10136|1212"} << QStringList{"30m|10.136|12:12:00"}
+                                             << "";
+    QTest::newRow("30 m 9 minutos después") << QStringList{"|10136|1209"} << QStringList{} << "";
+    QTest::newRow("30 m 10 minutos después") << QStringList{"|10136|1210"} << QStringList{"30m|10.136|12:10:00"}
+                                             << "";
+    QTest::newRow("30 m 10 minutos antes") << QStringList{"|10136|1150"} << QStringList{"30m|10.136|11:50:00"}
+                                           << "";
+    QTest::newRow("fila general con frecuencia de 20 m") << QStringList{"|10136|1201"}
+                                                         << QStringList{"30m|10.136|12:01:00"} << "14.074";
 }
 
 void PruebaSalida::transferenciaConFilaAnteriorSinBanda()
 {
     QFETCH(QStringList, qsos);
     QFETCH(QStringList, copiadas);
+    QFETCH(QString, frecuenciaGeneral);
     Entorno e;
     LogEnUso = QStringLiteral("Base 1");
     {
@@ -1447,6 +1417,7 @@ void PruebaSalida::transferenciaConFilaAnteriorSinBanda()
                                                          {6, QStringLiteral("12:00:00")},
                                                          {9, QStringLiteral("Concurso Digi")},
                                                          {11, LogEnUso},
+                                                         {12, frecuenciaGeneral},
                                                          {15, QStringLiteral("1")}}) > 0);
     }
     QList<QByteArray> textos;
@@ -1627,13 +1598,7 @@ void PruebaSalida::enterDuranteLaImportacion()
     // Enter in the contest window while an import writes: the QSO is not
     // stored, the operator is told why in Spanish, and the boxes keep it.
     Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Digi"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label9->setText(QStringLiteral("0 QSOs "));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    f->show();
+    Form4 *f = VentanaDeConcursoVacio();
     QByteArray t;
     // The import pumps the events every 200 lines while it reads the file and
     // again while it stores the rows: the fourth pump falls in the writing.
@@ -1712,13 +1677,7 @@ void PruebaSalida::importacionLargaMuestraAvanceYAtiende()
     // answering to the end, through a COMMIT as slow as a large one on disk;
     // then the list and the count show every QSO.
     Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Digi"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label9->setText(QStringLiteral("0 QSOs "));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    f->show();
+    Form4 *f = VentanaDeConcursoVacio();
     constexpr int n = 20000;
     QByteArray t;
     for (int i = 0; i < n; ++i) {
