@@ -3,8 +3,11 @@
 // country label) and storing one QSO with Enter (list update included), for a
 // contest of 5,000 QSOs and one of 200,000 (a big FT8 log imported), with
 // their ratios. The first Enter after the list is loaded is shown apart: it
-// is the one an operator meets after an import.
+// is the one an operator meets after an import. Then opening a contest of
+// 750,000 QSOs from the chooser: how long until the window is shown with
+// every QSO listed, and the longest the window left its events waiting.
 #include "entregados.h"
+#include "pausas.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
 #include "contest/form8.h"
@@ -32,6 +35,7 @@ constexpr int kTeclas = 400;
 constexpr int kGuardados = 100;
 constexpr int kChico = 5000;
 constexpr int kGrande = 200000;
+constexpr int kEnorme = 750000;
 
 QString estacion(int n) { return QStringLiteral("LU%1%2").arg(n % 9 + 1).arg(n, 4, 36, QLatin1Char('A')).toUpper(); }
 
@@ -117,11 +121,42 @@ Cifras mide(const QString &nombre, int n)
     }
     c.guardado = double(t.nsecsElapsed()) / 1e6 / kGuardados;
     std::printf("  %5d QSOs: %d de %d teclas marcaron duplicado, lista con %d filas\n", n, c.duplicados, kTeclas,
-                f->ListView2->topLevelItemCount());
+                f->ListView2->Filas());
     f->Corresponsal->clear();
     f->close();
     QApplication::processEvents();
     return c;
+}
+
+// Opens the contest as a double click in the chooser does, without the modal
+// loop: the list loaded, the window shown and set up, its first paint done.
+struct Apertura {
+    double total = 0, pausa = 0;
+    int filas = 0;
+};
+Apertura abre(const QString &nombre)
+{
+    Apertura a;
+    AbreConcursos();
+    form8()->hide();
+    QApplication::processEvents();
+    VigiaPausas vigia;
+    QElapsedTimer t;
+    t.start();
+    Form4 *f = form4();
+    f->ListView2->clear();
+    f->Label2->setText(nombre);
+    CargaListaConcurso(nombre);
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->show();
+    f->repaint();
+    QApplication::processEvents();
+    a.total = double(t.nsecsElapsed()) / 1e6;
+    a.pausa = vigia.termina();
+    a.filas = f->ListView2->Filas();
+    f->close();
+    QApplication::processEvents();
+    return a;
 }
 
 } // namespace
@@ -137,6 +172,7 @@ int main(int argc, char **argv)
         return 1;
     llenaConcurso(QStringLiteral("CHICO"), kChico);
     llenaConcurso(QStringLiteral("GRANDE"), kGrande);
+    llenaConcurso(QStringLiteral("ENORME"), kEnorme);
     form1()->Label2->setText(QStringLiteral("LU1ABC"));
     form2()->Text3->setText(QStringLiteral("-3"));
     std::printf("Concurso en una base con %d QSOs generales (promedios de %d teclas y %d QSOs guardados):\n",
@@ -150,6 +186,10 @@ int main(int argc, char **argv)
     std::printf("%-16s %24.3f %24.3f %24.3f\n", "200.000 QSOs", grande.tecla, grande.primero, grande.guardado);
     std::printf("%-16s %24.2f %24.2f %24.2f  (meta: Enter dentro de 1,5)\n", "razón 200000/5000",
                 grande.tecla / chico.tecla, grande.primero / chico.primero, grande.guardado / chico.guardado);
+    const Apertura enorme = abre(QStringLiteral("ENORME"));
+    std::printf("abrir un concurso de 750.000 QSOs: %.1f ms, pausa más larga de la ventana %.1f ms, lista con %d "
+                "filas  (meta: ninguna pausa de más de 500 ms)\n",
+                enorme.total, enorme.pausa, enorme.filas);
     DestruyeFormularios();
     FijaCarpetaPrograma(QString());
     return 0;

@@ -3,6 +3,7 @@
 // a 5,000-line file and the analysis; beside them, one plain read of the same
 // contest rows, so the figures can be compared on a noisy machine.
 #include "entregados.h"
+#include "pausas.h"
 #include "support/memoria.h"
 #include "contest_output/analisis.h"
 #include "contest_output/cabrillo.h"
@@ -207,7 +208,8 @@ int main(int argc, char **argv)
         std::printf("  %-44s %9.1f ms  (caja de %dx%d, %lld caracteres)\n", caso.que, hasta, tam.width(),
                     tam.height(), qint64(texto.size()));
     }
-    // A 50 MB FT8 log: how long until the window answers its first event, and
+    // A 50 MB FT8 log: how long until the window answers its first event, the
+    // longest the window left its events waiting from start to summary, and
     // how much memory the import takes at its peak (the peak is reset first).
     {
         FijaContestador([](const PeticionMensaje &, QString *) { return int(RespOk); });
@@ -228,13 +230,16 @@ int main(int argc, char **argv)
         QElapsedTimer reloj;
         QTimer::singleShot(0, [&] { primerEvento = ms(reloj); });
         reloj.start();
+        VigiaPausas vigia;
         const int n = ImportaCabrilloFT(g.fileName(), kNombre, QStringLiteral("Incremental"), QStringLiteral("LU1ABC"));
         const double total = ms(reloj);
+        const double pausa = vigia.termina();
         const qint64 pico = PicoMemoriaKB();
         std::printf("Importación FT4/FT8 de %.0f MB (%d agregados), carga de la máquina %s:\n",
                     double(escritos) / 1048576.0, n, CargaDeLaMaquina().constData());
         std::printf("  %-44s %9.1f ms\n", "primer evento atendido", primerEvento);
         std::printf("  %-44s %9.1f ms\n", "importación entera", total);
+        std::printf("  %-44s %9.1f ms\n", "pausa más larga de la ventana", pausa);
         std::printf("  %-44s %9lld kB\n", "pico de memoria (VmHWM)", (long long)pico);
     }
     FijaContestador([](const PeticionMensaje &, QString *) { return int(RespNo); });

@@ -1,6 +1,13 @@
 #include "contest/comun.h"
 
 #include "platform/mensajes.h"
+#include "platform/retiene_entrada.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 namespace concurso {
 
@@ -44,3 +51,25 @@ bool PareceSenal(const QString &t)
 }
 
 } // namespace concurso
+
+
+void SinDetenerVentanas(const std::function<void()> &trabajo, bool reteniendoEntrada)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread()) {
+        trabajo();
+        return;
+    }
+    RetieneEntrada filtro;
+    if (reteniendoEntrada)
+        qApp->installEventFilter(&filtro);
+    std::atomic<bool> listo{false};
+    std::thread hilo([&] {
+        trabajo();
+        listo = true;
+        // Wakes the wait below.
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+    });
+    while (!listo.load())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    hilo.join();
+}

@@ -21,3 +21,11 @@ void Enfoca(QWidget *w);
 // At least one letter and one digit.
 bool PareceSenal(const QString &texto);
 } // namespace concurso
+
+// Runs `trabajo` on a thread of its own and returns when it is done; this
+// thread meanwhile keeps the windows painting and their timers running, for
+// a long database step (reading a contest of 750,000 QSOs, the COMMIT of a
+// large import). With `reteniendoEntrada` the keys, clicks and close boxes
+// that come meanwhile are dropped, so that nothing acts on what is still
+// being built. `trabajo` must not touch windows.
+void SinDetenerVentanas(const std::function<void()> &trabajo, bool reteniendoEntrada);

@@ -1,6 +1,7 @@
 #include "contest/concursos.h"
 
 #include "contest/form4.h"
+#include "contest/lista_concurso.h"
 #include "platform/basedatos.h"
 #include "store/bandas.h"
 #include "store/basededatos.h"
@@ -17,27 +18,7 @@ namespace {
 
 const QString kSinConcurso = QStringLiteral("Label2");
 
-// The contest list shows the newest QSOs up to this many. A view of the whole
-// table lays every row out again on each insertion, so storing a QSO in a
-// contest of 200,000 imported rows would cost as much as the rows; the
-// duplicate panel, the count and every output still see the whole contest.
-constexpr int kFilasEnLista = 5000;
-
 QString Normaliza(const QString &modo) { return modo == QLatin1String("PH") ? QStringLiteral("SSB") : modo; }
-
-// The contest window's list rows: "nombre1", the id, then what each column shows.
-QTreeWidgetItem *FilaLista(const QString &id, const QString &Modo, const QString &Banda, const QString &MyCall,
-                           const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
-                           const QString &RSR)
-{
-    const QString rep = ReporteConcursoPorModo(Modo);
-    auto *it = new QTreeWidgetItem(QStringList{QStringLiteral("nombre1"), id, Banda, Modo, Fecha, Hora, MyCall, rep,
-                                               RSE, Estacion, rep, RSR});
-    const QColor verde = ColorVB(0x4000);
-    for (int c = 1; c <= 11; ++c)
-        it->setForeground(c, verde);
-    return it;
-}
 
 bool Abre(Base &b)
 {
@@ -87,21 +68,19 @@ qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QS
     }
     b.cierra();
     const QString concurso = Form4Cargado() ? form4()->Label2->text() : kSinConcurso;
-    AgregaFilaConcurso(concurso, Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, id);
+    AgregaFilaConcurso(concurso, Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, id, Frecuencia);
     return id;
 }
 
 void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QString &Banda, const QString &MyCall,
                         const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
-                        const QString &RSR, qint64 id)
+                        const QString &RSR, qint64 id, const QString &Frecuencia)
 {
     // A header row is no QSO of the list.
     if (Concurso == kSinConcurso || Modo.isEmpty())
         return;
-    QTreeWidget *lista = form4()->ListView2;
-    lista->insertTopLevelItem(0, FilaLista(QString::number(id), Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR));
-    while (lista->topLevelItemCount() > kFilasEnLista)
-        delete lista->takeTopLevelItem(lista->topLevelItemCount() - 1);
+    form4()->ListView2->Modelo()->agregaArriba(
+        CeldasDeQSOConcurso(id, Modo, Banda, Frecuencia, MyCall, Estacion, Fecha, Hora, RSE, RSR));
 }
 
 namespace {
@@ -182,52 +161,11 @@ bool ExisteEnConcurso(const QString &MyCall, const QString &Estacion, const QStr
 void CargaListaConcurso(const QString &Concurso)
 {
     Form4 *f = form4();
-    QTreeWidget *lista = f->ListView2;
-    const bool visible = lista->isVisible();
-    lista->hide();
-    QList<QTreeWidgetItem *> filas;
     QString primeraSerie;
-    qint64 total = 0;
-    Base b;
-    if (Abre(b)) {
-        Consulta q(b,
-                   QStringLiteral("SELECT [id], [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR] "
-                                  "FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' ORDER BY [id] DESC LIMIT ?"),
-                   {Concurso, kFilasEnLista});
-        while (q.siguiente()) {
-            const QString rse = q.campo(7);
-            filas << FilaLista(q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4), q.campo(5), q.campo(6), rse,
-                               q.campo(8));
-            primeraSerie = rse;
-        }
-        bool ok = q.ok();
-        ErrorBase error = q.error();
-        total = filas.size();
-        if (ok && filas.size() == kFilasEnLista) {
-            // A longer contest: its count and its earliest QSO's exchange come from the table.
-            Consulta cuenta(b, QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
-                            {Concurso});
-            if (cuenta.siguiente())
-                total = cuenta.campo(0).toLongLong();
-            Consulta primera(b,
-                             QStringLiteral("SELECT [RSE] FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' "
-                                            "ORDER BY [id] ASC LIMIT 1"),
-                             {Concurso});
-            if (primera.siguiente())
-                primeraSerie = primera.campo(0);
-            ok = cuenta.ok() && primera.ok();
-            if (!ok)
-                error = !cuenta.ok() ? cuenta.error() : primera.error();
-        }
-        if (!ok)
-            MuestraErrorBase(QStringLiteral("No se pudo leer el concurso"), error);
-    } else {
-        MuestraErrorBase(QStringLiteral("No se pudo abrir la base de datos"), b.error());
-    }
-    lista->addTopLevelItems(filas);
-    if (visible)
-        lista->show();
-    f->Label9->setText(QString::number(total) + QStringLiteral(" QSOs "));
+    ErrorBase error;
+    if (!f->ListView2->Modelo()->carga(Concurso, &primeraSerie, &error))
+        MuestraErrorBase(QStringLiteral("No se pudo leer el concurso"), error);
+    f->Label9->setText(QString::number(f->ListView2->Filas()) + QStringLiteral(" QSOs "));
     f->Label4->setText(primeraSerie);
 }
 

@@ -25,7 +25,7 @@ qint64 AgregaQSOConcurso(const QString &Estacion, const QString &Banda, const QS
 // into the window ("Label2").
 void AgregaFilaConcurso(const QString &Concurso, const QString &Modo, const QString &Banda, const QString &MyCall,
                         const QString &Estacion, const QString &Fecha, const QString &Hora, const QString &RSE,
-                        const QString &RSR, qint64 id);
+                        const QString &RSR, qint64 id, const QString &Frecuencia = QString());
 // The band a contest row is compared by in the duplicate tests: its own band,
 // else the band of the general log's band plan that its frequency (kHz) lies
 // in ("10136" -> "30m"); empty when neither gives one. Rows whose bands are
@@ -46,7 +46,7 @@ bool ConcursoTieneQSOs(const QString &NombreLog);
 bool ExisteEnConcurso(const QString &MyCall, const QString &Estacion, const QString &Fecha, const QString &Hora,
                       const QString &NombreLog, const QString &Banda, const QString &Modo);
 
-// Appends the contest's QSOs to Form4.ListView2, newest stored first, and sets
+// Lists the contest's QSOs in Form4.ListView2, newest stored first, and sets
 // Form4.Label9 ("n QSOs ") and Form4.Label4 (the exchange sent in the earliest QSO).
 void CargaListaConcurso(const QString &Concurso);
 

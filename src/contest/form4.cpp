@@ -253,13 +253,9 @@ void Form4::CreaControles()
     Frame3 = Crea<QGroupBox>(c, "Frame3", QStringLiteral("Log ..."));
     Ubica(Frame3, 0, 2040, 11055, 3735);
     Fuente(Frame3, 9.75);
-    ListView2 = Crea<QTreeWidget>(Frame3, "ListView2");
+    ListView2 = Crea<ListaConcurso>(Frame3, "ListView2");
     Ubica(ListView2, 120, 360, 10815, 3255);
     Fuente(ListView2, 12);
-    ListView2->setRootIsDecorated(false);
-    ListView2->setUniformRowHeights(true);
-    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView2->header()->setSectionsClickable(false);
     // The duplicate panel spans the log list and shows a few rows: every
     // column fits, so no horizontal scroll bar hides the rows.
     Frame4 = Crea<QGroupBox>(Frame3, "Frame4");
@@ -460,7 +456,7 @@ namespace {
 const char *const kAnchosDiseno = "anchosDiseno";
 } // namespace
 
-void Form4::AnchoDeDiseno(QTreeWidget *lista, int columna, int twips)
+void Form4::AnchoDeDiseno(QAbstractItemView *lista, int columna, int twips)
 {
     QVariantList anchos = lista->property(kAnchosDiseno).toList();
     while (anchos.size() <= columna)
@@ -484,19 +480,21 @@ const QHash<QString, QStringList> &ValoresPropios()
 
 // Gives each column of `lista` with a design width its width at the ratio
 // `r`; returns their sum.
-int EscalaLista(QTreeWidget *lista, const QHash<QString, QStringList> &suyas, double r)
+int EscalaLista(QAbstractItemView *lista, const QHash<QString, QStringList> &suyas, double r)
 {
     int total = 0;
     const QVariantList anchos = lista->property(kAnchosDiseno).toList();
-    for (int c = 0; c < anchos.size() && c < lista->columnCount(); ++c) {
+    const QAbstractItemModel *m = lista->model();
+    QHeaderView *cabecera = CabeceraDeLista(lista);
+    for (int c = 0; c < anchos.size() && c < m->columnCount(); ++c) {
         if (!anchos.at(c).isValid())
             continue;
         const int twips = anchos.at(c).toInt();
-        lista->setColumnHidden(c, twips == 0);
+        cabecera->setSectionHidden(c, twips == 0);
         if (twips == 0)
             continue;
-        const int ancho = AnchoColumnaLista(lista, lista->headerItem()->text(c), twips, r, &suyas);
-        lista->setColumnWidth(c, ancho);
+        const int ancho = AnchoColumnaLista(lista, m->headerData(c, Qt::Horizontal).toString(), twips, r, &suyas);
+        cabecera->resizeSection(c, ancho);
         total += ancho;
     }
     return total;
@@ -505,8 +503,15 @@ int EscalaLista(QTreeWidget *lista, const QHash<QString, QStringList> &suyas, do
 
 void Form4::EscalaColumnas()
 {
+    // The log list's band column also shows the band of a QSO stored by its
+    // frequency alone ("1.25cm", or its kHz off every band).
+    static const QHash<QString, QStringList> delLog = [] {
+        QHash<QString, QStringList> v = ValoresPropios();
+        v[QStringLiteral("Frec")] << QStringLiteral("1.25cm") << QStringLiteral("47088000 kHz");
+        return v;
+    }();
     // The ratio RedimensionaControles gives the fonts.
-    EscalaLista(ListView2, ValoresPropios(), RazonDeEscala(this, Ubicacion));
+    EscalaLista(ListView2, delLog, RazonDeEscala(this, Ubicacion));
     EscalaPanelDuplicados();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/salidas.h"
 #include "platform/controles.h"
+#include "contest/lista_concurso.h"
 #include "contest/manipulador.h"
 #include "platform/puertoserie.h"
 #include "store/escalado.h"
@@ -65,7 +66,7 @@ public:
 
     // ---- contest log and duplicate panel -----------------------------------------
     QGroupBox *Frame3;          // "Log ..."
-    QTreeWidget *ListView2;     // the contest's QSOs, newest first
+    ListaConcurso *ListView2;   // every QSO of the contest, newest first
     QGroupBox *Frame4;          // duplicate panel
     QTreeWidget *ListView1;     // earlier QSOs with the typed station
 
@@ -113,7 +114,7 @@ public:
     // A column of ListView2 or ListView1 as designed, in twips at the design
     // size: its width follows the window's scale, as the fonts do, and never
     // cuts the column's heading or the widest value it shows (a six-digit serial).
-    void AnchoDeDiseno(QTreeWidget *lista, int columna, int twips);
+    void AnchoDeDiseno(QAbstractItemView *lista, int columna, int twips);
     // Applies the window's scale to every column given a design width.
     void EscalaColumnas();
     // The duplicate panel's part of that alone: its columns, and its type

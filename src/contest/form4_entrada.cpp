@@ -68,7 +68,7 @@ void Form4::ConectaEntrada()
     connect(Check7, &QCheckBox::toggled, this, &Form4::Check7_Click);
     connect(Check8, &QCheckBox::toggled, this, &Form4::Check8_Click);
     connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
-    connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { ListView2_DblClick(); });
+    connect(ListView2, &QAbstractItemView::doubleClicked, this, [this] { ListView2_DblClick(); });
 
     InstalaVistaPreviaTeclas(this, [this](QKeyEvent *k) {
         if (k->type() == QEvent::KeyRelease)

@@ -211,14 +211,14 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
 void Form4::ListView2_DblClick()
 {
     IgnorarCambioModo = true;
-    QTreeWidgetItem *it = ListView2->currentItem();
-    if (!it || !it->isSelected())
+    const int fila = ListView2->FilaSeleccionada();
+    if (fila < 0)
         return;
-    const int posicion = ListView2->indexOfTopLevelItem(it) + 1;
+    const QStringList t = ListView2->Fila(fila);
     Form7 *e = form7();
-    e->Label11->setText(QString::number(posicion));
-    e->Abre(QString::number(qint64(Val(it->text(1)))), it->text(2), it->text(3), it->text(4), it->text(5),
-            it->text(6), it->text(8), it->text(9), it->text(11));
+    e->Label11->setText(QString::number(fila + 1));
+    e->Abre(QString::number(qint64(Val(t.at(1)))), t.at(2), t.at(3), t.at(4), t.at(5), t.at(6), t.at(8), t.at(9),
+            t.at(11));
 }
 
 void EditaUltimoQSOConcurso()
@@ -352,12 +352,8 @@ void Form7::Command1_Click()
     CargaListaConcurso(f->Label2->text());
     bool esNumero = false;
     const int pos = Label11->text().toInt(&esNumero);
-    if (esNumero && pos >= 1 && pos <= f->ListView2->topLevelItemCount()) {
-        QTreeWidgetItem *it = f->ListView2->topLevelItem(pos - 1);
-        f->ListView2->scrollToItem(it);
-        f->ListView2->setCurrentItem(it);
-        it->setSelected(true);
-    }
+    if (esNumero && pos >= 1 && pos <= f->ListView2->Filas())
+        f->ListView2->SeleccionaFila(pos - 1);
     hide();
 }
 

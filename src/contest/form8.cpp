@@ -131,9 +131,9 @@ void AbreConcursos()
         f->mhz->agrega(QString::fromLatin1(m));
     f->mhz->selecciona(QStringLiteral("3"));
     f->Text1->setText(QStringLiteral("650"));
-    Columnas(f->ListView2, {{"Indice", 0}, {"ID", 0}, {"Frec", 750}, {"Modo", 750}, {"Fecha", 1500}, {"Hora", 750},
-                            {"Estación", 1000}, {"RSe", 750}, {"SerieE", 900}, {"Corresponsal", 2000},
-                            {"RSr", 750}, {"SerieR", 750}});
+    f->ListView2->PoneColumnas({{"Indice", 0}, {"ID", 0}, {"Frec", 750}, {"Modo", 750}, {"Fecha", 1500}, {"Hora", 750},
+                                {"Estación", 1000}, {"RSe", 750}, {"SerieE", 900}, {"Corresponsal", 2000},
+                                {"RSr", 750}, {"SerieR", 750}});
     // Given at the design size; the contest window scales them with its fonts.
     for (int i = 0; i < f->ListView2->columnCount(); ++i)
         f->AnchoDeDiseno(f->ListView2, i, f->ListView2->isColumnHidden(i) ? 0 : f->ListView2->columnWidth(i) * kTwipsPorPixel);

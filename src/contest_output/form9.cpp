@@ -11,7 +11,9 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -20,6 +22,42 @@ namespace {
 Form9 *instancia = nullptr;
 
 QString RutaDatosCbr() { return RutaPrograma(QStringLiteral("datos.cbr")); }
+
+// datos.cbr keeps the header's name, address and e-mail as typed. It is
+// Windows-1252 text as it always was; a value that text cannot hold (a
+// Cyrillic name) makes it UTF-8 with a byte-order mark, so that the next
+// export's dialog shows the value and not "?" in its place. Only the Cabrillo
+// file itself has to be Windows-1252.
+const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+
+bool GuardaDatosCbr(const QStringList &valores, QString *error)
+{
+    bool ansi = true;
+    for (const QString &v : valores)
+        ansi = ansi && CabeEnAnsi(v);
+    if (ansi)
+        return EscribeLineasAnsi(RutaDatosCbr(), valores, error);
+    QByteArray contenido = kMarcaUtf8;
+    for (const QString &v : valores)
+        contenido += v.toUtf8() + "\r\n";
+    return EscribeArchivoSeguro(RutaDatosCbr(), contenido, false, error);
+}
+
+bool LeeDatosCbr(QStringList *valores)
+{
+    QFile f(RutaDatosCbr());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = f.read(kMarcaUtf8.size());
+    if (inicio != kMarcaUtf8) {
+        f.close();
+        return LeeLineasAnsi(RutaDatosCbr(), valores);
+    }
+    *valores = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!valores->isEmpty() && valores->last().isEmpty())
+        valores->removeLast();
+    return f.error() == QFileDevice::NoError;
+}
 
 ListaDesplegable *Lista(QWidget *padre, const char *nombre, int izq, int arriba, int ancho)
 {
@@ -156,7 +194,7 @@ void Form9::Form_Activate()
           QStringLiteral("CLASSIC"));
     Combo1_Click();
     QStringList datos;
-    if (QFileInfo::exists(RutaDatosCbr()) && LeeLineasAnsi(RutaDatosCbr(), &datos)) {
+    if (QFileInfo::exists(RutaDatosCbr()) && LeeDatosCbr(&datos)) {
         QLineEdit *campos[] = {Text2, Text4, Text5, Text6, Text7};
         for (int i = 0; i < 5 && i < datos.size(); ++i)
             campos[i]->setText(datos.at(i));
@@ -173,8 +211,8 @@ void Form9::Combo1_Click()
 void Form9::Command1_Click()
 {
     QString errorDatos;
-    const bool datosGuardados = EscribeLineasAnsi(
-        RutaDatosCbr(), {Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()}, &errorDatos);
+    const bool datosGuardados =
+        GuardaDatosCbr({Text2->text(), Text4->text(), Text5->text(), Text6->text(), Text7->text()}, &errorDatos);
     // A failure of datos.cbr is told once: with the Cabrillo file's when that
     // fails for the same cause (the same folder on a full disk), else alone.
     bool datosPorDecir = !datosGuardados;

@@ -1,5 +1,6 @@
 #include "contest_output/salida_concurso.h"
 
+#include "contest/comun.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
 #include "contest_output/cabrillo.h"
@@ -19,13 +20,21 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
+
+#include <functional>
+#include <optional>
 
 namespace {
 const QString kTituloInforma = QStringLiteral("Quenarix te informa");
@@ -88,6 +97,10 @@ class LectorDeLineas {
 public:
     explicit LectorDeLineas(QFile &archivo) : f_(archivo) {}
 
+    // Told after each piece: whether the first pass is running, and the share
+    // of the file read (0 to 1).
+    std::function<void(bool primeraPasada, double leido)> avance;
+
     // Chooses the encoding; false when the file cannot be read.
     bool empieza()
     {
@@ -101,6 +114,7 @@ public:
             prueba.decode(pieza);
             if (prueba.hasError())
                 break;
+            cuenta(true);
             EventosPendientes();
         }
         ansi_ = prueba.hasError();
@@ -154,6 +168,7 @@ public:
                 if (texto_.startsWith(QChar(0xFEFF)))
                     pos_ = 1;
             }
+            cuenta(false);
             EventosPendientes();
         }
     }
@@ -164,6 +179,11 @@ public:
     static constexpr qsizetype kLineaMaxima = 4 * 1024 * 1024;
 
 private:
+    void cuenta(bool primeraPasada)
+    {
+        if (avance && f_.size() > 0)
+            avance(primeraPasada, double(f_.pos()) / double(f_.size()));
+    }
     QFile &f_;
     QStringDecoder decodificador_;
     bool ansi_ = false, primera_ = true, crPendiente_ = false;
@@ -595,6 +615,79 @@ private:
 };
 } // namespace
 
+namespace {
+// What an import shows while it runs, as a window over the contest window:
+// which pass over the file, the share of the file read, the lines read and
+// the QSOs stored so far; then that the QSOs are being written. The pointer
+// shows the program busy meanwhile.
+class AvisoImportacion {
+public:
+    explicit AvisoImportacion(const QString &archivo) : ruta_(RutaEnMensaje(archivo))
+    {
+        QWidget *padre = Form4Cargado() ? form4() : nullptr;
+        ventana_ = new QWidget(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        ventana_->setObjectName(QStringLiteral("AvisoImportacion"));
+        ventana_->setWindowTitle(QStringLiteral("Incluir Cabrillo ..."));
+        ventana_->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto *l = new QVBoxLayout(ventana_);
+        texto_ = new QLabel(ventana_);
+        texto_->setObjectName(QStringLiteral("Texto"));
+        barra_ = new QProgressBar(ventana_);
+        barra_->setObjectName(QStringLiteral("Barra"));
+        barra_->setRange(0, 100);
+        l->addWidget(texto_);
+        l->addWidget(barra_);
+        ventana_->setMinimumWidth(420);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral("..."), 0);
+    }
+    ~AvisoImportacion()
+    {
+        QApplication::restoreOverrideCursor();
+        delete ventana_;
+    }
+    AvisoImportacion(const AvisoImportacion &) = delete;
+    AvisoImportacion &operator=(const AvisoImportacion &) = delete;
+
+    void lectura(bool primeraPasada, double leido, int lineas, int agregados)
+    {
+        const int porcentaje = int(leido * 100);
+        if (primeraPasada)
+            muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral(": ") +
+                        QString::number(porcentaje) + QStringLiteral("%"),
+                    porcentaje);
+        else
+            muestra(QStringLiteral("Leyendo ") + ruta_ + QStringLiteral(": ") + QString::number(porcentaje) +
+                        QStringLiteral("% del archivo\r\n") + QString::number(lineas) +
+                        QStringLiteral(" líneas leídas, ") + QString::number(agregados) +
+                        QStringLiteral(" QSOs agregados"),
+                    porcentaje);
+    }
+    void guardando(int agregados)
+    {
+        muestra(QStringLiteral("Guardando ") + QString::number(agregados) +
+                    QStringLiteral(" QSOs en el concurso, espere, por favor..."),
+                100);
+    }
+
+private:
+    void muestra(const QString &texto, int porcentaje)
+    {
+        if (!ventana_)
+            return;
+        texto_->setText(texto);
+        barra_->setValue(qBound(0, porcentaje, 100));
+        if (!ventana_->isVisible())
+            ventana_->show();
+    }
+    QString ruta_;
+    QPointer<QWidget> ventana_;
+    QLabel *texto_ = nullptr;
+    QProgressBar *barra_ = nullptr;
+};
+
+} // namespace
+
 int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QString &tipoSerie,
                       const QString &propio)
 {
@@ -605,7 +698,17 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                    CausaEnCastellano(f.errorString()),
                Botones::Ok, Icono::Critico, kTituloInforma);
     };
-    if (!f.open(QIODevice::ReadOnly) || !lector.empieza()) {
+    if (!f.open(QIODevice::ReadOnly)) {
+        avisaLectura();
+        return 0;
+    }
+    std::optional<AvisoImportacion> aviso(std::in_place, archivo);
+    int numero = 0, agregados = 0;
+    lector.avance = [&](bool primeraPasada, double leido) {
+        aviso->lectura(primeraPasada, leido, numero, agregados);
+    };
+    if (!lector.empieza()) {
+        aviso.reset();
         avisaLectura();
         return 0;
     }
@@ -615,11 +718,13 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                         QStringLiteral(". El concurso quedó como estaba.");
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
+        aviso.reset();
         AvisaFalloBaseConcurso(que, base.error());
         return 0;
     }
     auto fallaBase = [&](const ErrorBase &error) {
         base.deshaceTransaccion();
+        aviso.reset();
         AvisaFalloBaseConcurso(que, error);
         return 0;
     };
@@ -668,7 +773,7 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     // QSO (another contest's log) stores nothing.
     Rechazos rechazos;
     ListaDeLineas lineasXQSO, sinBanda;
-    int lineasQSO = 0, agregados = 0, duplicados = 0, numero = 0;
+    int lineasQSO = 0, duplicados = 0;
     QString parada;  // the message of a line that stops the import
     Icono iconoParada = Icono::Critico;
     QString linea;
@@ -744,12 +849,14 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
     }
     if (lector.fallo()) {
         base.deshaceTransaccion();
+        aviso.reset();
         avisaLectura();
         return 0;
     }
     f.close();
     if (agregados == 0 && duplicados == 0 && !rechazos.vacio()) {
         base.deshaceTransaccion();
+        aviso.reset();
         MsgBox(QStringLiteral("El archivo ") + RutaEnMensaje(archivo) +
                    QStringLiteral("\r\nno es un log de FT4/FT8: la línea ") + QString::number(rechazos.primera()) +
                    QStringLiteral(" no es un QSO de FT4/FT8 (") + rechazos.primerMotivo() +
@@ -757,10 +864,16 @@ int ImportaCabrilloFT(const QString &archivo, const QString &concurso, const QSt
                Botones::Ok, Icono::Critico, kTituloInforma);
         return 0;
     }
-    if (!base.confirmaTransaccion()) {
+    aviso->guardando(agregados);
+    // The COMMIT of a large import writes hundreds of megabytes; nothing else
+    // uses the import's connection meanwhile.
+    bool confirmado = false;
+    SinDetenerVentanas([&] { confirmado = base.confirmaTransaccion(); }, false);
+    if (!confirmado) {
         const ErrorBase error = base.error();
         return fallaBase(error);
     }
+    aviso.reset();
     const QString textoXQSO =
         lineasXQSO.vacia() ? QString()
                              : QStringLiteral("\r\nNo se incluyeron las líneas X-QSO (el log pide no contarlas): ") +

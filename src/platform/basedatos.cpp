@@ -1,6 +1,7 @@
 #include "platform/basedatos.h"
 
 #include "platform/carpeta.h"
+#include "platform/retiene_entrada.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -325,36 +326,6 @@ SinActualizar &sinActualizar()
     return s;
 }
 
-// While a wait for another program's lock runs on the window thread: input
-// for the windows is held back (a click could start more database work inside
-// the wait), Esc ends the wait.
-class FiltroEspera : public QObject {
-public:
-    bool cancelada = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
-                cancelada = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 bool gEsperaCancelada = false;
 bool gCanceladaAhora = false;
 int gEsperando = 0;  // nesting of waits on the window thread
@@ -387,7 +358,9 @@ int esperaOcupada(void *, int veces)
     if (inicio.elapsed() >= kEsperaBaseOcupadaMs)
         return 0;
     ++gEsperando;
-    FiltroEspera filtro;
+    // Input for the windows is held back (a click could start more database
+    // work inside the wait); Esc ends the wait.
+    RetieneEntrada filtro;
     qApp->installEventFilter(&filtro);
     static QPointer<QWidget> aviso;
     if (!aviso && inicio.elapsed() >= 200) {
@@ -417,14 +390,14 @@ int esperaOcupada(void *, int veces)
     // About 50 ms of waiting with the events running, in short slices.
     QElapsedTimer tramo;
     tramo.start();
-    while (tramo.elapsed() < 50 && !filtro.cancelada) {
+    while (tramo.elapsed() < 50 && !filtro.escPulsada) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         sqlite3_sleep(5);
     }
     qApp->removeEventFilter(&filtro);
     --gEsperando;
-    const bool sigue = !filtro.cancelada && inicio.elapsed() < kEsperaBaseOcupadaMs;
-    if (filtro.cancelada) {
+    const bool sigue = !filtro.escPulsada && inicio.elapsed() < kEsperaBaseOcupadaMs;
+    if (filtro.escPulsada) {
         gEsperaCancelada = true;
         gCanceladaAhora = true;
         QTimer::singleShot(0, qApp, [] { gCanceladaAhora = false; });

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeView>
 #include <QHash>
 #include <QGuiApplication>
@@ -261,16 +262,23 @@ const QStringList &MuestrasDeColumna(const QString &titulo)
 }
 } // namespace
 
-int AnchoCeldaLista(const QTreeView *lista, const QString &texto)
+int AnchoCeldaLista(const QAbstractItemView *lista, const QString &texto)
 {
     // The item delegate leaves the focus frame's margin and a pixel on each side.
     const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1) + 4;
     return QFontMetrics(lista->font()).horizontalAdvance(texto) + margen;
 }
 
-int AnchoTituloLista(const QTreeView *lista, const QString &titulo)
+QHeaderView *CabeceraDeLista(const QAbstractItemView *lista)
 {
-    const QHeaderView *h = lista->header();
+    if (const auto *t = qobject_cast<const QTableView *>(lista))
+        return t->horizontalHeader();
+    return static_cast<const QTreeView *>(lista)->header();
+}
+
+int AnchoTituloLista(const QAbstractItemView *lista, const QString &titulo)
+{
+    const QHeaderView *h = CabeceraDeLista(lista);
     int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 6;
     // A sorted column draws its arrow beside the heading.
     if (h->isSortIndicatorShown())
@@ -278,7 +286,7 @@ int AnchoTituloLista(const QTreeView *lista, const QString &titulo)
     return QFontMetrics(h->font()).horizontalAdvance(titulo) + margen;
 }
 
-int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+int AnchoColumnaLista(const QAbstractItemView *lista, const QString &titulo, int twips, double razon,
                       const QHash<QString, QStringList> *propias)
 {
     int ancho = int(twips * razon / kTwipsPorPixel + 0.5);

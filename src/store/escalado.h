@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+class QAbstractItemView;
+class QHeaderView;
 class QTreeView;
 class QWidget;
 
@@ -44,14 +46,16 @@ double RazonDeEscala(const QWidget *ventana, const Ubicaciones &ubicaciones);
 // of that heading holds in the program's lists (a call, a province, a
 // frequency, a seven-digit serial), measured in the list's own font.
 // `propias` gives a list's own widest values for some headings, in place of the shared ones.
-int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, double razon,
+int AnchoColumnaLista(const QAbstractItemView *lista, const QString &titulo, int twips, double razon,
                       const QHash<QString, QStringList> *propias = nullptr);
 // The widest calls of at most `largoMax` characters (the call boxes take 15),
 // for sizing a column that shows calls.
 QStringList MuestrasDeIndicativo(int largoMax = 15);
 // What a cell or a heading needs to show a text whole, margins included.
-int AnchoCeldaLista(const QTreeView *lista, const QString &texto);
-int AnchoTituloLista(const QTreeView *lista, const QString &titulo);
+int AnchoCeldaLista(const QAbstractItemView *lista, const QString &texto);
+// The column headings of a tree or table view.
+QHeaderView *CabeceraDeLista(const QAbstractItemView *lista);
+int AnchoTituloLista(const QAbstractItemView *lista, const QString &titulo);
 // Every column of `lista` by its heading: the designed widths in twips (0
 // hides the column), scaled by `razon`.
 void EscalaColumnasLista(QTreeView *lista, const QList<int> &twips, double razon);

@@ -38,6 +38,32 @@ inline qint64 QSO(const QString &concurso, const QString &modo, const QString &b
                          {7, rse}, {8, rsr}, {11, concurso}, {12, QStringLiteral("3650")}, {13, concurso}, {14, tipo}});
 }
 
+// A long incremental contest stored in one transaction, its header first: `n`
+// QSOs on 40 m, the first with `primera` and the next ones with "LU1AA",
+// "LU2AA"..., one a minute from 00:00 on `fecha`, sent serials 1, 2, ...;
+// their ids, first stored first (none when any failed).
+inline QList<qint64> QSOsSeguidos(const QString &concurso, int n, const QString &modo, const QString &primera,
+                                  const QString &fecha)
+{
+    QList<qint64> ids;
+    Base b;
+    if (!b.abre() || !b.empiezaTransaccion()
+        || b.agregaFila(QStringLiteral("Tabla2"), {{11, concurso}, {13, concurso}, {14, QStringLiteral("Incremental")}}) < 0)
+        return ids;
+    for (int i = 0; i < n; ++i) {
+        const QString hora =
+            QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        ids << b.agregaFila(QStringLiteral("Tabla2"),
+                            {{1, modo}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
+                             {4, i == 0 ? primera : QStringLiteral("LU%1AA").arg(i)}, {5, fecha}, {6, hora},
+                             {7, QString::number(i + 1)}, {8, QStringLiteral("1")}, {11, concurso},
+                             {12, QStringLiteral("3650")}, {13, concurso}, {14, QStringLiteral("Incremental")}});
+    }
+    if (ids.contains(-1) || !b.confirmaTransaccion())
+        ids.clear();
+    return ids;
+}
+
 // One column of one row, "" for NULL; "<null>" tells NULL apart when asked.
 inline QString Columna(qint64 id, const QString &columna, bool distingueNulo = false)
 {
@@ -84,6 +110,8 @@ inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
     f->Timer2_Timer();
     return f;
 }
+
+inline QStringList Fila(const ListaConcurso *lista, int i) { return lista->Fila(i); }
 
 inline QStringList Fila(QTreeWidget *lista, int i)
 {

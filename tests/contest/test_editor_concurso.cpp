@@ -66,6 +66,7 @@ private slots:
     void eliminar();
     void dobleClicAbreYSeleccionaAlGuardar();
     void dobleClicSinSeleccionNoAbre();
+    void primerQSODeUnConcursoLargo();
     void escNoEscribe();
     void seriesFijasConLetras();
 };
@@ -186,10 +187,11 @@ void PruebaEditorConcurso::guardarEscribeYConservaFrecuencia()
     QCOMPARE(Columna(id, QStringLiteral("Frecuencia")), QStringLiteral("3650"));
     QCOMPARE(Columna(id, QStringLiteral("Nombre_Sat")), QStringLiteral("Incremental"));
     // The list reloaded once, newest stored first; a freshly loaded editor selects nothing.
-    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(f->ListView2->Filas(), 2);
     QCOMPARE(Fila(f->ListView2, 1).at(9), QStringLiteral("LU5A'B"));
     QCOMPARE(f->Label9->text(), QStringLiteral("2 QSOs "));
-    QVERIFY(f->ListView2->selectedItems().isEmpty());
+    QCOMPARE(f->ListView2->FilaSeleccionada(), -1);
+    QVERIFY(!f->ListView2->selectionModel()->hasSelection());
     QVERIFY(Form7Cargado() && !form7()->isVisible());
 }
 
@@ -282,7 +284,7 @@ void PruebaEditorConcurso::eliminar()
     e.guion.respuestas = {RespSi};
     EnEditor([] { EditaUltimoQSOConcurso(); }, [](Form7 *ed) { ed->Command2->click(); });
     QCOMPARE(Columna(id, QStringLiteral("Estacion")), QStringLiteral("<sin fila>"));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(f->ListView2->Filas(), 0);
     QCOMPARE(f->Label9->text(), QStringLiteral("0 QSOs "));
     QCOMPARE(Filas(), 1);  // the header stays
 }
@@ -296,7 +298,7 @@ void PruebaEditorConcurso::dobleClicAbreYSeleccionaAlGuardar()
     QSO("C1", "SSB", "40m", "LU5CCC", "20240102", "1400", "9", "5");
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
-    f->ListView2->setCurrentItem(f->ListView2->topLevelItem(1));
+    f->ListView2->SeleccionaFila(1);
     QStringList visto;
     EnEditor([f] { f->ListView2_DblClick(); },
              [&](Form7 *ed) {
@@ -308,11 +310,21 @@ void PruebaEditorConcurso::dobleClicAbreYSeleccionaAlGuardar()
     QCOMPARE(visto, (QStringList{QString::fromUtf8("Edición de Registro #") + QString::number(id), "2m", "FM", "LU5BBB",
                                  "2"}));
     QCOMPARE(Columna(id, QStringLiteral("RSE")), QStringLiteral("80"));
-    QCOMPARE(f->ListView2->selectedItems().size(), 1);
-    QCOMPARE(f->ListView2->selectedItems().first()->text(1), QString::number(id));
-    // A row whose band the editor does not list opens nothing.
-    f->ListView2->topLevelItem(0)->setText(2, QStringLiteral("30m"));
-    f->ListView2->setCurrentItem(f->ListView2->topLevelItem(0));
+    QCOMPARE(f->ListView2->FilaSeleccionada(), 1);
+    QCOMPARE(f->ListView2->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(Fila(f->ListView2, 1).at(1), QString::number(id));
+    // A row whose band the editor does not list (an FT8 QSO kept by its
+    // frequency, shown on 30 m) opens nothing.
+    const qint64 ft8 = QSO("C1", "DG", "", "PY2BB", "20240102", "1500", "1", "2");
+    {
+        Base b;
+        QVERIFY(b.abre());
+        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla2 SET [Frecuencia]='10136' WHERE [id]=?"), {ft8}));
+    }
+    f->ListView2->clear();
+    CargaListaConcurso(QStringLiteral("C1"));
+    QCOMPARE(Fila(f->ListView2, 0).mid(1, 2), (QStringList{QString::number(ft8), "30m"}));
+    f->ListView2->SeleccionaFila(0);
     f->ListView2_DblClick();
     QVERIFY(!form7()->isVisible());
 }
@@ -325,10 +337,73 @@ void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
     QVERIFY(f);
     f->ListView2->clearSelection();
-    f->ListView2->setCurrentItem(nullptr);
+    f->ListView2->setCurrentIndex(QModelIndex());
     f->ListView2_DblClick();
     QVERIFY(!Form7Cargado() || !form7()->isVisible());
     QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+// A contest of 6,000 QSOs (a long multi-operator weekend): its first QSO is
+// reached at the end of the window's list, opened from it with a double
+// click, corrected and then deleted; the list and the count follow each time.
+void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
+{
+    EntornoPrueba e;
+    constexpr int n = 6000;
+    const QList<qint64> ids =
+        QSOsSeguidos(QStringLiteral("Maratón"), n, QStringLiteral("CW"), QStringLiteral("CE3ÑAA"), QStringLiteral("20241130"));
+    QCOMPARE(ids.size(), n);
+    Form4 *f = AbreConcurso(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n);
+    // The operator scrolls to the end of the list and double-clicks its last row.
+    auto dobleClicEnElUltimo = [f](int filas) {
+        f->ListView2->scrollToBottom();
+        QApplication::processEvents();
+        const QModelIndex ultimo = f->ListView2->Modelo()->index(filas - 1, 3);
+        const QRect celda = f->ListView2->visualRect(ultimo);
+        QVERIFY(f->ListView2->viewport()->rect().contains(celda));
+        QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+    };
+    QStringList visto;
+    QCOMPARE(EnEditor([&] { dobleClicEnElUltimo(n); },
+                      [&](Form7 *ed) {
+                          visto << ed->windowTitle() << ed->Text2->text() << ed->Text6->text() << ed->Label11->text();
+                          ed->Text2->setText(QStringLiteral("CE3ÑAB"));
+                          ed->Text7->setText(QStringLiteral("599"));
+                          ed->Command1->click();
+                      }),
+             1);
+    QCOMPARE(visto, (QStringList{QString::fromUtf8("Edición de Registro #") + QString::number(ids.first()), "CE3ÑAA",
+                                 "1", "6000"}));
+    QCOMPARE(Columna(ids.first(), QStringLiteral("Estacion")), QStringLiteral("CE3ÑAB"));
+    QCOMPARE(Columna(ids.first(), QStringLiteral("RSR")), QStringLiteral("599"));
+    QCOMPARE(Columna(ids.at(1), QStringLiteral("RSR")), QStringLiteral("1"));
+    // The list shows the correction where the QSO was, selected and in view.
+    QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n);
+    QCOMPARE(Fila(f->ListView2, n - 1),
+             (QStringList{"nombre1", QString::number(ids.first()), "40m", "CW", "20241130", "0000", "LU1AAA", "599", "1",
+                          "CE3ÑAB", "599", "599"}));
+    QCOMPARE(f->ListView2->FilaSeleccionada(), n - 1);
+    QApplication::processEvents();
+    QVERIFY(f->ListView2->viewport()->rect().intersects(
+        f->ListView2->visualRect(f->ListView2->Modelo()->index(n - 1, 3))));
+    QCOMPARE(Fila(f->ListView2, 0).at(1), QString::number(ids.last()));
+
+    e.guion.respuestas = {RespSi};
+    QCOMPARE(EnEditor([&] { dobleClicEnElUltimo(n); }, [](Form7 *ed) { ed->Command2->click(); }), 1);
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Elimina el QSO con CE3ÑAB?"));
+    QCOMPARE(Columna(ids.first(), QStringLiteral("Estacion")), QStringLiteral("<sin fila>"));
+    QCOMPARE(f->Label9->text(), QStringLiteral("5999 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n - 1);
+    QCOMPARE(Fila(f->ListView2, n - 2).mid(1, 2), (QStringList{QString::number(ids.at(1)), "40m"}));
+    QCOMPARE(Fila(f->ListView2, n - 2).at(9), QStringLiteral("LU1AA"));
+    QCOMPARE(Fila(f->ListView2, 0).at(1), QString::number(ids.last()));
+    // The exchange the earliest QSO left is the one now first.
+    QCOMPARE(f->Label4->text(), QStringLiteral("2"));
 }
 
 void PruebaEditorConcurso::escNoEscribe()

@@ -17,6 +17,8 @@ private slots:
     void existeEnConcurso();
     void listaDelConcurso();
     void listaConNulos();
+    void bandaDeLaFilaEnLaLista_data();
+    void bandaDeLaFilaEnLaLista();
     void ultimaSerieYUltimoModo();
     void duplicados();
     void duplicadosSinBanda_data();
@@ -68,7 +70,7 @@ void PruebaTablaConcurso::cabeceraSoloConNombreYTipo()
     QVERIFY(!ConcursoTieneQSOs(QStringLiteral("CQ")));
     // The header is no QSO: the window's list stays empty, the count 0.
     CargaListaConcurso(QStringLiteral("CQ WW"));
-    QCOMPARE(form4()->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(form4()->ListView2->Filas(), 0);
     QCOMPARE(form4()->Label9->text(), QStringLiteral("0 QSOs "));
     QCOMPARE(form4()->Label4->text(), QString());
 }
@@ -106,7 +108,7 @@ void PruebaTablaConcurso::listaDelConcurso()
     const qint64 c = QSO("C1", "DG", "10m", "LU7CCC", "20230101", "0900", "SF", "TU", "Fija");
     CargaListaConcurso(QStringLiteral("C1"));
     Form4 *f = form4();
-    QCOMPARE(f->ListView2->topLevelItemCount(), 3);
+    QCOMPARE(f->ListView2->Filas(), 3);
     QCOMPARE(Fila(f->ListView2, 0).mid(0, 2), (QStringList{"nombre1", QString::number(c)}));
     QCOMPARE(Fila(f->ListView2, 1).at(1), QString::number(b));
     QCOMPARE(Fila(f->ListView2, 2),
@@ -114,10 +116,59 @@ void PruebaTablaConcurso::listaDelConcurso()
                           "LU5AAA", "59", "CF"}));
     QCOMPARE(Fila(f->ListView2, 1).at(7), QStringLiteral("599"));
     QCOMPARE(Fila(f->ListView2, 0).at(10), QStringLiteral("599"));
-    QCOMPARE(f->ListView2->topLevelItem(0)->foreground(2).color(), QColor(0, 64, 0));
+    QCOMPARE(f->ListView2->Modelo()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 64, 0));
     QCOMPARE(f->Label9->text(), QStringLiteral("3 QSOs "));
     // The exchange sent in the earliest stored QSO.
     QCOMPARE(f->Label4->text(), QStringLiteral("BA"));
+}
+
+void PruebaTablaConcurso::bandaDeLaFilaEnLaLista_data()
+{
+    // The band column shows the band the duplicate check compares the QSO by:
+    // its own, else the band its frequency lies in, else its kHz.
+    QTest::addColumn<QString>("banda");
+    QTest::addColumn<QString>("frecuencia");
+    QTest::addColumn<QString>("muestra");
+    QTest::newRow("40 m de la lista") << "40m" << "7074" << "40m";
+    QTest::newRow("30 m") << "" << "10136" << "30m";
+    QTest::newRow("60 m") << "" << "5357" << "60m";
+    QTest::newRow("17 m") << "" << "18100" << "17m";
+    QTest::newRow("12 m con fracción") << "" << "24915.5" << "12m";
+    QTest::newRow("4 m") << "" << "70154" << "4m";
+    QTest::newRow("13 cm") << "" << "2320000" << "13cm";
+    QTest::newRow("3 cm") << "" << "10368100" << "3cm";
+    QTest::newRow("fuera de toda banda") << "" << "2500" << "2500 kHz";
+    QTest::newRow("sin banda ni frecuencia") << "" << "" << "";
+}
+
+void PruebaTablaConcurso::bandaDeLaFilaEnLaLista()
+{
+    QFETCH(QString, banda);
+    QFETCH(QString, frecuencia);
+    QFETCH(QString, muestra);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("Digi"), QStringLiteral("Incremental"));
+    qint64 guardado = 0;
+    {
+        Base b;
+        QVERIFY(b.abre());
+        guardado = b.agregaFila(QStringLiteral("Tabla2"), {{1, QStringLiteral("DG")}, {2, banda}, {3, QStringLiteral("LU1AAA")},
+                                                           {4, QStringLiteral("PY2BB")}, {5, QStringLiteral("20240601")},
+                                                           {6, QStringLiteral("1200")}, {11, QStringLiteral("Digi")},
+                                                           {12, frecuencia}});
+        QVERIFY(guardado > 0);
+    }
+    Form4 *f = AbreConcurso(QStringLiteral("Digi"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    QCOMPARE(Fila(f->ListView2, 0).mid(1, 3), (QStringList{QString::number(guardado), muestra, "DG"}));
+    // A QSO stored while the window is open goes on top the same way.
+    const qint64 nuevo = AgregaQSOConcurso(QStringLiteral("PY3CC"), banda, QStringLiteral("DG"), QStringLiteral("1"),
+                                           QStringLiteral("2"), QStringLiteral("20240601"), QStringLiteral("1201"),
+                                           QStringLiteral("LU1AAA"), QStringLiteral("Digi"), QString(), frecuencia,
+                                           QStringLiteral("Digi"), QStringLiteral("Incremental"));
+    QVERIFY(nuevo > guardado);
+    QCOMPARE(f->ListView2->Filas(), 2);
+    QCOMPARE(Fila(f->ListView2, 0).mid(1, 3), (QStringList{QString::number(nuevo), muestra, "DG"}));
 }
 
 void PruebaTablaConcurso::listaConNulos()
@@ -128,7 +179,7 @@ void PruebaTablaConcurso::listaConNulos()
     b.agregaFila(QStringLiteral("Tabla2"), {{1, "CW"}, {2, "40m"}, {4, "LU5AAA"}, {11, "C1"}});
     b.cierra();
     CargaListaConcurso(QStringLiteral("C1"));
-    QCOMPARE(form4()->ListView2->topLevelItemCount(), 1);
+    QCOMPARE(form4()->ListView2->Filas(), 1);
     QCOMPARE(Fila(form4()->ListView2, 0).at(11), QString());
     QCOMPARE(form4()->Label9->text(), QStringLiteral("1 QSOs "));
 }
@@ -286,7 +337,7 @@ void PruebaTablaConcurso::nuevoConcursoDesdeElegidor()
     AlMostrarse(form4(), [&] {
         Form4 *f = form4();
         visto << f->Label2->text() << f->Label3->text() << f->RSE->text() << f->Label4->text()
-              << QString::number(f->ListView2->topLevelItemCount()) << f->Label9->text();
+              << QString::number(f->ListView2->Filas()) << f->Label9->text();
         f->close();
     });
     c->Command1_Click();
@@ -337,7 +388,7 @@ void PruebaTablaConcurso::dobleClicAbreElConcurso()
     AlMostrarse(form4(), [&] {
         Form4 *f = form4();
         visto << f->Label2->text() << f->Label3->text() << f->Label9->text() << f->RSE->text() << f->Combo1->texto()
-              << f->Combo2->texto() << QString::number(f->ListView2->topLevelItemCount())
+              << f->Combo2->texto() << QString::number(f->ListView2->Filas())
               << QString::number(f->isModal() || f->windowModality() == Qt::ApplicationModal)
               << f->Fecha->text() << f->Hora->text();
         f->close();

@@ -5,6 +5,7 @@
 #include "contest/form20.h"
 #include "contest/manipulador.h"
 #include "platform/controles.h"
+#include "store/escalado.h"
 #include "support/audio.h"
 #include "support/rotulos.h"
 #include "platform/reloj.h"
@@ -62,7 +63,7 @@ private slots:
         Serie().existentes = {kDispositivo};
     }
     void enterGuardaArribaCuentaYAvanza();
-    void concursoLargoListaLoMasReciente();
+    void concursoLargoListaCadaQSO();
     void enterConFaltantesNoGuarda_data();
     void enterConFaltantesNoGuarda();
     void enterConFallaDeEscrituraConservaCampos();
@@ -130,7 +131,7 @@ void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
     QCOMPARE(Fila(f->ListView2, 0),
              (QStringList{"nombre1", QString::number(id), "40m", "SSB", "20241231", "2359", "LU1AAA", "59", "15",
                           "LU7BBB", "59", "023"}));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(f->ListView2->Filas(), 2);
     QCOMPARE(f->Label9->text(), QStringLiteral("2 QSOs"));
     QCOMPARE(f->RSE->text(), QStringLiteral("16"));
     QCOMPARE(f->Corresponsal->text(), QString());
@@ -145,40 +146,27 @@ void PruebaVentanaConcurso::enterGuardaArribaCuentaYAvanza()
     QCOMPARE(f->RSE->text(), QStringLiteral("17"));
 }
 
-void PruebaVentanaConcurso::concursoLargoListaLoMasReciente()
+void PruebaVentanaConcurso::concursoLargoListaCadaQSO()
 {
-    // A contest far longer than the list shows (a big FT8 log imported): the
-    // list holds the newest QSOs and stays that long as QSOs are stored; the
-    // count, the earliest exchange and the duplicate panel see the whole contest.
+    // A big contest (an FT8 log imported): the list holds every QSO, newest
+    // first, and grows by one as a QSO is stored; the count, the earliest
+    // exchange and the duplicate panel see the whole contest.
     EntornoPrueba e;
-    Cabecera(QStringLiteral("Largo"), QStringLiteral("Incremental"));
     constexpr int n = 12000;
-    qint64 ultimo = 0;
-    {
-        Base b;
-        QVERIFY(b.abre());
-        QVERIFY(b.empiezaTransaccion());
-        for (int i = 0; i < n; ++i) {
-            const QString senal = i == 0 ? QStringLiteral("CE3ÑAA") : QStringLiteral("LU%1AA").arg(i);
-            ultimo = b.agregaFila(QStringLiteral("Tabla2"),
-                                  {{1, QStringLiteral("SSB")}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
-                                   {4, senal}, {5, QStringLiteral("20241230")},
-                                   {6, QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))},
-                                   {7, QString::number(i + 1)}, {8, QStringLiteral("1")}, {11, QStringLiteral("Largo")},
-                                   {12, QStringLiteral("3650")}, {13, QStringLiteral("Largo")},
-                                   {14, QStringLiteral("Incremental")}});
-            QVERIFY(ultimo > 0);
-        }
-        QVERIFY(b.confirmaTransaccion());
-    }
+    const QList<qint64> ids =
+        QSOsSeguidos(QStringLiteral("Largo"), n, QStringLiteral("SSB"), QStringLiteral("CE3ÑAA"), QStringLiteral("20241230"));
+    QCOMPARE(ids.size(), n);
+    const qint64 ultimo = ids.last();
     Form4 *f = AbreConcurso(QStringLiteral("Largo"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QCOMPARE(f->Label9->text(), QStringLiteral("12000 QSOs "));
     QCOMPARE(f->Label4->text(), QStringLiteral("1"));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 5000);
+    QCOMPARE(f->ListView2->Filas(), n);
     QCOMPARE(Fila(f->ListView2, 0).value(1), QString::number(ultimo));
-    QCOMPARE(Fila(f->ListView2, 4999).value(1), QString::number(ultimo - 4999));
-    // The first QSO of the contest is far below the list, and still a duplicate.
+    QCOMPARE(Fila(f->ListView2, n - 1).mid(1),
+             (QStringList{QString::number(ids.first()), "40m", "SSB", "20241230", "0000", "LU1AAA", "59", "1",
+                          "CE3ÑAA", "59", "1"}));
+    // The first QSO of the contest is at the list's end, and a duplicate.
     f->Corresponsal->setText(QStringLiteral("CE3ÑAA"));
     QVERIFY(f->Label7->isVisibleTo(f));
     QCOMPARE(f->ListView1->topLevelItemCount(), 1);
@@ -188,9 +176,10 @@ void PruebaVentanaConcurso::concursoLargoListaLoMasReciente()
     Tecla(Qt::Key_Return);
     QVERIFY(e.guion.mostrados.isEmpty());
     QCOMPARE(f->Label9->text(), QStringLiteral("12001 QSOs"));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 5000);
+    QCOMPARE(f->ListView2->Filas(), n + 1);
     QCOMPARE(Fila(f->ListView2, 0).value(9), QStringLiteral("LU7BBB"));
-    QCOMPARE(Fila(f->ListView2, 4999).value(1), QString::number(ultimo - 4998));
+    QCOMPARE(Fila(f->ListView2, 1).value(1), QString::number(ultimo));
+    QCOMPARE(Fila(f->ListView2, n).value(9), QStringLiteral("CE3ÑAA"));
     QCOMPARE(Filas(QStringLiteral("WHERE [Modo]<>''")), n + 1);
 }
 
@@ -245,7 +234,7 @@ void PruebaVentanaConcurso::enterConFallaDeEscrituraConservaCampos()
     QCOMPARE(f->RSR->text(), QStringLiteral("9"));
     QCOMPARE(f->RSE->text(), QStringLiteral("1"));
     QCOMPARE(f->Label9->text(), QStringLiteral("0 QSOs "));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 0);
+    QCOMPARE(f->ListView2->Filas(), 0);
 }
 
 void PruebaVentanaConcurso::concursoFijoConservaSuIntercambio()
@@ -751,21 +740,23 @@ void PruebaVentanaConcurso::serieSigueDespuesDe999999()
 
 namespace {
 // Every visible column of a list shows its heading and each of its cells whole.
-QStringList CeldasCortadas(QTreeWidget *lista)
+QStringList CeldasCortadas(QAbstractItemView *lista)
 {
     QStringList cortadas;
+    const QAbstractItemModel *m = lista->model();
+    const QHeaderView *cabecera = CabeceraDeLista(lista);
     const QFontMetrics fm(lista->font());
     const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
     const int margenTitulo = 2 * lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista);
-    for (int c = 0; c < lista->columnCount(); ++c) {
-        if (lista->isColumnHidden(c))
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (cabecera->isSectionHidden(c))
             continue;
-        const int ancho = lista->columnWidth(c);
-        const QString titulo = lista->headerItem()->text(c);
+        const int ancho = cabecera->sectionSize(c);
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
         if (fm.horizontalAdvance(titulo) + margenTitulo > ancho)
             cortadas << titulo;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            const QString t = lista->topLevelItem(i)->text(c);
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString t = m->index(i, c).data().toString();
             if (fm.horizontalAdvance(t) + margen > ancho)
                 cortadas << titulo + QLatin1Char('=') + t;
         }

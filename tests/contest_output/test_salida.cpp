@@ -17,13 +17,20 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QThread>
 #include <QPointer>
 #include <QStringEncoder>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -97,6 +104,20 @@ void AlAbrirseEncabezado(std::function<void(Form9 *)> completa)
     });
 }
 
+// The contest window shown with the empty contest "Digi" of LU1AAA, as an
+// import into it starts.
+Form4 *VentanaDeConcursoVacio()
+{
+    Concurso(QStringLiteral("Digi"), {});
+    Form4 *f = form4();
+    f->Label2->setText(QStringLiteral("Digi"));
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label9->setText(QStringLiteral("0 QSOs "));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    f->show();
+    return f;
+}
+
 } // namespace
 
 class PruebaSalida : public QObject {
@@ -111,6 +132,7 @@ private slots:
     void cabrilloSinQSOs();
     void cabrilloDiceLoQueNoCabe_data();
     void cabrilloDiceLoQueNoCabe();
+    void datosDelEncabezadoComoSeEscribieron();
     void cabrilloSobregrabarNoVuelveAPreguntar();
     void adifConcurso();
     void adifConcursoIntercambioEnUTF8();
@@ -150,6 +172,7 @@ private slots:
     void importaUTF16();
     void mensajesConUnMegabyte();
     void enterDuranteLaImportacion();
+    void importacionLargaMuestraAvanceYAtiende();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -199,6 +222,45 @@ void PruebaSalida::cabrilloFono40m()
     ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
     FijaAbridorEditor({});
     QCOMPARE(visto, e.ruta(QStringLiteral("otro.log")));
+}
+
+void PruebaSalida::datosDelEncabezadoComoSeEscribieron()
+{
+    // The Cabrillo file cannot hold a Cyrillic name or an emoji; datos.cbr,
+    // which only the dialog reads, keeps them as typed, and the next export's
+    // dialog opens with them. Values Windows-1252 holds keep that file as it
+    // always was.
+    Entorno e;
+    Concurso(QStringLiteral("Aniversario"), {{"SSB", "40m", "LU2BB", "20240315", "0942", "001", "015"}});
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    const QStringList escritos{QStringLiteral("ИванΩMEG"), QStringLiteral("Calle Ñandú 📻 12"), QString(),
+                               QStringLiteral("Ушуайя"), QStringLiteral("ivan@example.com")};
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("uno.log")) << e.ruta(QStringLiteral("dos.log"))
+                 << e.ruta(QStringLiteral("tres.log"));
+    AlAbrirseEncabezado([&](Form9 *f) {
+        QLineEdit *campos[] = {f->Text2, f->Text4, f->Text5, f->Text6, f->Text7};
+        for (int i = 0; i < 5; ++i)
+            campos[i]->setText(escritos.at(i));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QVERIFY(e.lee(QStringLiteral("uno.log")).contains("NAME: ?????MEG\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("datos.cbr")), QByteArray("\xEF\xBB\xBF") + escritos.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    QStringList vistos;
+    AlAbrirseEncabezado([&](Form9 *f) {
+        for (QLineEdit *c : {f->Text2, f->Text4, f->Text5, f->Text6, f->Text7})
+            vistos << c->text();
+        f->Text2->setText(QStringLiteral("Iván Pérez"));
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QCOMPARE(vistos, escritos);
+    // Back to values the code page holds: the file is Windows-1252 again.
+    AlAbrirseEncabezado([](Form9 *f) {
+        f->Text4->setText(QStringLiteral("Ñorquincó"));
+        f->Text6->clear();
+    });
+    ExportaCabrillo(QStringLiteral("Aniversario"), QStringLiteral("LU1AAA"));
+    QCOMPARE(e.lee(QStringLiteral("datos.cbr")), QByteArray("Iv\xe1n P\xe9rez\r\n\xd1orquinc\xf3\r\n\r\n\r\nivan@example.com\r\n"));
 }
 
 void PruebaSalida::cabrilloDiceLoQueNoCabe_data()
@@ -488,7 +550,7 @@ void PruebaSalida::menuDelConcurso()
     d.respuestas << e.ruta(QStringLiteral("ft.log"));
     f->IMP_C_FT8_Click();
     QCOMPARE(d.titulos, QStringList{QStringLiteral("Incluir Cabrillo ...")});
-    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(f->ListView2->Filas(), 2);
     QCOMPARE(int(Val(f->Label9->text())), 2);
 
     e.guion.respuestas = {RespSi, RespOk};
@@ -983,6 +1045,9 @@ void PruebaSalida::importaMuchasLineasRechazadas_data()
     // the next by number and count the rest, so the message keeps within the screen.
     QTest::newRow("20") << 20 << QStringLiteral("\r\nlínea 21: hora no válida (1261)");
     QTest::newRow("30") << 30 << QStringLiteral(", 30, 31");
+    // After the 20 spelled out, a list of exactly 20 numbers and one of 21.
+    QTest::newRow("40") << 40 << QStringLiteral(", 40, 41");
+    QTest::newRow("41") << 41 << QStringLiteral(", 40, 41 y 1 más");
     QTest::newRow("2000") << 2000 << QStringLiteral(", 40, 41 y 1960 más");
 }
 
@@ -1015,13 +1080,7 @@ void PruebaSalida::cerrarDuranteLaImportacion()
     // the window's events, leave the window to the import: it is not deleted
     // under it, and its commands wait until the import ends.
     Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Digi"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label9->setText(QStringLiteral("0 QSOs "));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    f->show();
+    Form4 *f = VentanaDeConcursoVacio();
     QByteArray t;
     const int n = 450;  // enough lines for the import to pump events
     for (int i = 0; i < n; ++i)
@@ -1322,18 +1381,30 @@ void PruebaSalida::transferenciaConFilaAnteriorSinBanda_data()
     // contest QSO kept without a band, once; a QSO with a band is never it.
     QTest::addColumn<QStringList>("qsos");  // Banda|Frecuencia|Hora of the contest's QSOs with PY2BB
     QTest::addColumn<QStringList>("copiadas");  // Banda|Frecuencia|Hora of the rows the transfer adds
-    QTest::newRow("20 m 3 minutos después") << QStringList{"20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+    // The general-log row's frequency: a row that has one was never moved that way.
+    QTest::addColumn<QString>("frecuenciaGeneral");
+    QTest::newRow("20 m 3 minutos después") << QStringList{"20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"}
+                                            << "";
     QTest::newRow("30 m y 20 m 3 minutos después")
-        << QStringList{"|10136|1200", "20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"};
+        << QStringList{"|10136|1200", "20m|14074|1203"} << QStringList{"20m|14.000|12:03:00"} << "";
     QTest::newRow("30 m y 17 m sin banda") << QStringList{"|10136|1200", "|18100|1202"}
-                                           << QStringList{"17m|18.100|12:02:00"};
-    QTest::newRow("30 m 12 minutos después") << QStringList{"|10136|1212"} << QStringList{"30m|10.136|12:12:00"};
+                                           << QStringList{"17m|18.100|12:02:00"} << "";
+    QTest::newRow("30 m 12 minutos después") << QStringList{"|10136|1212"} << QStringList{"30m|10.136|12:12:00"}
+                                             << "";
+    QTest::newRow("30 m 9 minutos después") << QStringList{"|10136|1209"} << QStringList{} << "";
+    QTest::newRow("30 m 10 minutos después") << QStringList{"|10136|1210"} << QStringList{"30m|10.136|12:10:00"}
+                                             << "";
+    QTest::newRow("30 m 10 minutos antes") << QStringList{"|10136|1150"} << QStringList{"30m|10.136|11:50:00"}
+                                           << "";
+    QTest::newRow("fila general con frecuencia de 20 m") << QStringList{"|10136|1201"}
+                                                         << QStringList{"30m|10.136|12:01:00"} << "14.074";
 }
 
 void PruebaSalida::transferenciaConFilaAnteriorSinBanda()
 {
     QFETCH(QStringList, qsos);
     QFETCH(QStringList, copiadas);
+    QFETCH(QString, frecuenciaGeneral);
     Entorno e;
     LogEnUso = QStringLiteral("Base 1");
     {
@@ -1346,6 +1417,7 @@ void PruebaSalida::transferenciaConFilaAnteriorSinBanda()
                                                          {6, QStringLiteral("12:00:00")},
                                                          {9, QStringLiteral("Concurso Digi")},
                                                          {11, LogEnUso},
+                                                         {12, frecuenciaGeneral},
                                                          {15, QStringLiteral("1")}}) > 0);
     }
     QList<QByteArray> textos;
@@ -1526,13 +1598,7 @@ void PruebaSalida::enterDuranteLaImportacion()
     // Enter in the contest window while an import writes: the QSO is not
     // stored, the operator is told why in Spanish, and the boxes keep it.
     Entorno e;
-    Concurso(QStringLiteral("Digi"), {});
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Digi"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label9->setText(QStringLiteral("0 QSOs "));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    f->show();
+    Form4 *f = VentanaDeConcursoVacio();
     QByteArray t;
     // The import pumps the events every 200 lines while it reads the file and
     // again while it stores the rows: the fourth pump falls in the writing.
@@ -1578,6 +1644,114 @@ void PruebaSalida::enterDuranteLaImportacion()
                    {QStringLiteral("CE3ÑAB")}),
              QStringList{QStringLiteral("CE3ÑAB|123456|0042|20240601|1830")});
     QCOMPARE(f->Corresponsal->text(), QString());
+}
+
+
+namespace {
+// The COMMIT of a connection that has stored at least this many rows waits
+// kEsperaCommitMs before it goes on, as a large write does on a slow disk.
+std::atomic<int> gFilasParaEsperar{0};
+constexpr int kEsperaCommitMs = 2000;
+
+int CommitLento(void *db)
+{
+    const int minimo = gFilasParaEsperar.load();
+    if (minimo > 0 && sqlite3_total_changes(static_cast<sqlite3 *>(db)) >= minimo) {
+        gFilasParaEsperar = 0;
+        QThread::msleep(kEsperaCommitMs);
+    }
+    return 0;
+}
+
+int InstalaCommitLento(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_commit_hook(db, CommitLento, db);
+    return SQLITE_OK;
+}
+} // namespace
+
+void PruebaSalida::importacionLargaMuestraAvanceYAtiende()
+{
+    // A long import shows how far it is (the share of the file read, the
+    // lines read and QSOs stored) with the pointer busy, and the window keeps
+    // answering to the end, through a COMMIT as slow as a large one on disk;
+    // then the list and the count show every QSO.
+    Entorno e;
+    Form4 *f = VentanaDeConcursoVacio();
+    constexpr int n = 20000;
+    QByteArray t;
+    for (int i = 0; i < n; ++i) {
+        QString sufijo;
+        for (int k = i, c = 0; c < 4; ++c, k /= 26)
+            sufijo.prepend(QChar(u'A' + k % 26));
+        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU7%2 +03 GG66\r\n")
+                 .arg(i % 1440 / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                 .arg(sufijo)
+                 .toLatin1();
+    }
+    e.escribe(QStringLiteral("ft8.log"), t);
+    GuionDialogos d;
+    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+
+    QStringList textos;
+    QList<int> barra;
+    int ocupado = 0, vueltasGuardando = 0;
+    qint64 mayorPausa = 0;
+    QElapsedTimer reloj;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        mayorPausa = qMax(mayorPausa, reloj.restart());
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor)
+            ++ocupado;
+        auto *aviso = f->findChild<QWidget *>(QStringLiteral("AvisoImportacion"));
+        if (!aviso || !aviso->isVisible())
+            return;
+        const QString texto = aviso->findChild<QLabel *>(QStringLiteral("Texto"))->text();
+        if (texto.startsWith(QStringLiteral("Guardando ")))
+            ++vueltasGuardando;
+        if (textos.isEmpty() || textos.last() != texto)
+            textos << texto;
+        barra << aviso->findChild<QProgressBar *>(QStringLiteral("Barra"))->value();
+    });
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    gFilasParaEsperar = n;
+    reloj.start();
+    mira.start();
+    f->IMP_C_FT8_Click();
+    mira.stop();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    const QString vistos = textos.join(QStringLiteral(" | "));
+    // The slow COMMIT ran while the window went on answering.
+    QVERIFY2(vueltasGuardando >= kEsperaCommitMs / 20 / 4, qPrintable(vistos));
+    QVERIFY2(mayorPausa < kEsperaCommitMs / 2, qPrintable(QString::number(mayorPausa)));
+    QVERIFY(ocupado > 0);
+    // Reading, the share of the file grows and so do the lines and QSOs.
+    QVERIFY2(std::any_of(barra.cbegin(), barra.cend(), [](int v) { return v > 0 && v < 100; }), qPrintable(vistos));
+    QStringList leyendo;
+    for (const QString &x : textos)
+        if (x.startsWith(QStringLiteral("Leyendo ")))
+            leyendo << x;
+    QVERIFY2(leyendo.size() >= 2, qPrintable(vistos));
+    static const QRegularExpression cifras(QStringLiteral("(\\d+)% del archivo\r\n(\\d+) líneas leídas, (\\d+) QSOs agregados$"));
+    int antes = -1;
+    for (const QString &x : leyendo) {
+        const QRegularExpressionMatch m = cifras.match(x);
+        QVERIFY2(m.hasMatch(), qPrintable(x));
+        QVERIFY(m.captured(2).toInt() > antes);
+        QVERIFY(m.captured(3).toInt() <= m.captured(2).toInt());
+        antes = m.captured(2).toInt();
+    }
+    QVERIFY2(textos.last().startsWith(QStringLiteral("Guardando 20000 QSOs")), qPrintable(vistos));
+    // Done: no progress left, the pointer as it was, the list and count whole.
+    QVERIFY(!f->findChild<QWidget *>(QStringLiteral("AvisoImportacion")));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(e.guion.ultimo().left(24), QStringLiteral("Se agregaron 20000 QSOs "));
+    QCOMPARE(f->Label9->text(), QStringLiteral("20000 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n);
+    QCOMPARE(f->ListView2->Fila(n - 1).at(9), QStringLiteral("LU7AAAA"));
 }
 
 QTEST_MAIN(PruebaSalida)

@@ -51,7 +51,8 @@ QStringList Provincias()
 
 // Every visible column shows its heading and each of its cells whole, in the
 // font the list draws with: the item delegate's margins, the header's own.
-QStringList CeldasCortadas(QTreeView *lista)
+template <class Vista>
+QStringList CeldasCortadas(Vista *lista)
 {
     QStringList cortadas;
     const QAbstractItemModel *m = lista->model();
@@ -214,7 +215,7 @@ void PruebaColumnasListas::listasDelConcurso()
     Form4 *f = AbreConcurso(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
     QVERIFY(f);
     QApplication::processEvents();
-    QCOMPARE(f->ListView2->topLevelItemCount(), senales.size());
+    QCOMPARE(f->ListView2->Filas(), senales.size());
     QCOMPARE(CeldasCortadas(f->ListView2).join(QStringLiteral(", ")), QString());
     // The duplicate panel of the longest call the contest's call box takes:
     // every column in view, none cut.
