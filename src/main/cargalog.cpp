@@ -201,9 +201,7 @@ void CargaLog(QString &NombreLog, long long Desde)
         f->QSOsMostrados = n;
         f->Label6->setText(TextoLabel6(LogEnUso, n));
     } else {
-        MsgBox(QStringLiteral("No se pudo cargar el log ") + LogEnUso + QStringLiteral(".\n\nError ")
-                   + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
-               Botones::Ok, Icono::Critico);
+        MuestraErrorBase(QStringLiteral("No se pudo cargar el log ") + LogEnUso + QLatin1Char('.'), error);
     }
     f->ListView2->show();
     NombreLog = LogEnUso;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+class QFont;
+
 class QTreeView;
 class QWidget;
 
@@ -49,6 +51,9 @@ int AnchoColumnaLista(const QTreeView *lista, const QString &titulo, int twips, 
 // The widest calls of at most `largoMax` characters (the call boxes take 15),
 // for sizing a column that shows calls.
 QStringList MuestrasDeIndicativo(int largoMax = 15);
+// `largo` times the character calls use (A-Z, 0-9, "/") that is widest in
+// `fuente`: room for any call of that length.
+QString IndicativoMasAncho(const QFont &fuente, int largo = 15);
 // What a cell or a heading needs to show a text whole, margins included.
 int AnchoCeldaLista(const QTreeView *lista, const QString &texto);
 int AnchoTituloLista(const QTreeView *lista, const QString &titulo);

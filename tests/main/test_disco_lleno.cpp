@@ -1,6 +1,7 @@
 // Every file the program keeps, written while the disk is full: the old
 // content stays byte for byte and the operator is told once, with the cause.
 #include "support/entorno.h"
+#include "support/ingles.h"
 #include "support/proceso_hijo.h"
 
 #include "contest/form4.h"
@@ -101,9 +102,9 @@ const QList<Caso> &Casos()
              }
          },
          // The store fails for the same cause: its own message is the one message,
-         // the cause in Spanish before SQLite's words.
+         // the cause in Spanish before SQLite's number.
          QStringLiteral("No se pudo guardar el QSO con LU5ABC"),
-         QStringLiteral("\n\n") + CausaDeErrno(EFBIG) + QStringLiteral(" (Error 10: disk I/O error)")},
+         QStringLiteral("\n\n") + CausaDeErrno(EFBIG) + QStringLiteral(" (Error 10)")},
         {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
          [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
         {"satelites.txt desde su editor",
@@ -221,6 +222,9 @@ void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez()
             QVERIFY2(t.contains(c.causa.isEmpty() ? Causa() : c.causa), qPrintable(t));
         }
     QVERIFY2(sobreEstos == 1, qPrintable(r.textos.join(QStringLiteral(" | "))));
+    // Every message is Spanish: none holds the system's English words.
+    for (const QString &t : r.textos)
+        QVERIFY2(InglesDelSistemaEn(t).isEmpty(), qPrintable(t));
     // A cause is told once: no message names a file of the case a second time.
     for (const auto &a : c.archivos) {
         int nombran = 0;
