@@ -127,6 +127,7 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <memory>
 
@@ -336,9 +337,12 @@ public:
     {
         if (caja_->isReadOnly())
             return;
-        // Filtered whole, then put in at once: a character of several code
-        // points (a flag, a family) is kept or refused whole.
-        inserta(filtraTexto(QGuiApplication::clipboard()->text(modo)));
+        // One whole character at a time, as if typed: a character of several
+        // code points (a flag, a family) is kept or refused whole.
+        const QString texto = QGuiApplication::clipboard()->text(modo);
+        QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, texto);
+        for (qsizetype desde = 0, hasta; (hasta = grafemas.toNextBoundary()) > 0; desde = hasta)
+            inserta(filtraTexto(texto.mid(desde, hasta - desde)));
     }
 
 private:
