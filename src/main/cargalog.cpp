@@ -201,7 +201,9 @@ void CargaLog(QString &NombreLog, long long Desde)
         f->QSOsMostrados = n;
         f->Label6->setText(TextoLabel6(LogEnUso, n));
     } else {
-        MuestraErrorBase(QStringLiteral("No se pudo cargar el log ") + LogEnUso + QLatin1Char('.'), error);
+        MsgBox(QStringLiteral("No se pudo cargar el log ") + LogEnUso + QStringLiteral(".\n\nError ")
+                   + QString::number(error.numero) + QStringLiteral(": ") + error.descripcion,
+               Botones::Ok, Icono::Critico);
     }
     f->ListView2->show();
     NombreLog = LogEnUso;

@@ -84,8 +84,6 @@ const Causa kCausas[] = {
     {ECOMM, "error en la comunicación con el otro equipo"},
 };
 
-const char kDesconocida[] = "el sistema informó un error sin causa conocida";
-
 // The errno whose system wording appears in `palabras`; 0 when none does.
 // The longest wording wins, so that one that holds another is not mistaken
 // for it.
@@ -128,8 +126,10 @@ QString CausaEnCastellano(int numero, const QString &palabrasDelSistema)
 
 QString CausaEnCastellano(const QString &palabrasDelSistema)
 {
+    // Text that names no system error is the program's own (a row it could not
+    // read, a cause already in Spanish): it stays as it is.
     const int numero = ErrnoDePalabras(palabrasDelSistema);
-    return numero != 0 ? CausaEnCastellano(numero) : QString::fromUtf8(kDesconocida);
+    return numero != 0 ? CausaEnCastellano(numero) : palabrasDelSistema;
 }
 
 QString CausaSQLiteConocida(int codigo)
@@ -164,9 +164,10 @@ QString CausaSQLiteConocida(int codigo)
     }
 }
 
-QString CausaSQLite(int codigo, const QString &)
+QString CausaSQLite(int codigo, const QString &mensajeSQLite)
 {
     const QString causa = CausaSQLiteConocida(codigo);
-    return causa.isEmpty() ? QStringLiteral("la base de datos rechazó la operación (código %1 de SQLite)").arg(codigo)
-                           : causa;
+    if (causa.isEmpty())
+        return mensajeSQLite;
+    return mensajeSQLite.isEmpty() ? causa : causa + QStringLiteral(" (") + mensajeSQLite + QLatin1Char(')');
 }

@@ -12,7 +12,7 @@ QString CausaDeErrno(int numero);
 
 // The Spanish cause of a failure that Qt or the C library reported as text:
 // the error is recognised from the system's wording of it. Text that names no
-// system error gives a Spanish phrase that says so.
+// system error (the program's own words) comes back as it is.
 QString CausaEnCastellano(const QString &palabrasDelSistema);
 
 // The same for an errno captured right after the failing call: its phrase, or
@@ -24,6 +24,7 @@ QString CausaEnCastellano(int numero, const QString &palabrasDelSistema = QStrin
 // empty text when it is not one the operator can act on by name.
 QString CausaSQLiteConocida(int codigo);
 
-// The Spanish cause of an SQLite result code; one without a phrase of its own
-// names the code's number. SQLite's message is not shown: it is English.
+// The Spanish cause of an SQLite result code with the database's own message
+// after it (what a helper needs to find the row or rule that failed); the
+// message alone for a code without a cause of its own.
 QString CausaSQLite(int codigo, const QString &mensajeSQLite = QString());

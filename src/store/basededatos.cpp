@@ -974,13 +974,12 @@ QString CausaDeErrorBase(const ErrorBase &e)
         return e.descripcion + QStringLiteral(" (") + numero + QLatin1Char(')');
     // A file that may not grow and a full disk are what an operator can act
     // on; SQLite calls the first one a plain input/output error.
-    // SQLite's own words are English: the number alone follows the cause.
     QString causa = CausaDeErrno(e.sistema);
     if (causa.isEmpty())
-        causa = CausaSQLiteConocida(e.numero);
+        causa = CausaSQLite(e.numero, QString());
     if (causa.isEmpty())
         causa = QStringLiteral("la base de datos rechazó la operación");
-    return causa + QStringLiteral(" (") + numero + QLatin1Char(')');
+    return causa + QStringLiteral(" (") + numero + QStringLiteral(": ") + e.descripcion + QLatin1Char(')');
 }
 
 void MuestraErrorBase(const QString &que, const ErrorBase &e)

@@ -65,37 +65,36 @@ private slots:
         QCOMPARE(CausaEnCastellano(QString::fromLocal8Bit(std::strerror(numero))), esperado);
     }
 
+    // The program's own words (already Spanish) pass as they are.
     void palabrasQueNoNombranUnError()
     {
-        const QString m = CausaEnCastellano(QStringLiteral("algo raro"));
-        QVERIFY(!m.contains(QStringLiteral("algo raro")));
-        QCOMPARE(m, QStringLiteral("el sistema informó un error sin causa conocida"));
+        QCOMPARE(CausaEnCastellano(QStringLiteral("fecha ilegible en el QSO con LU2AAA")),
+                 QStringLiteral("fecha ilegible en el QSO con LU2AAA"));
         QCOMPARE(CausaDeErrno(0), QString());
     }
 
     void sqlite_data()
     {
         QTest::addColumn<int>("codigo");
-        QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("causa");
-        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << "database is locked"
-                                   << QStringLiteral("otro programa está usando la base de datos base0.mdb y la tiene bloqueada");
-        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << "database is locked"
-                                   << QStringLiteral("otro programa está usando la base de datos base0.mdb y la tiene bloqueada");
-        QTest::newRow("sólo lectura") << int(SQLITE_READONLY_DIRECTORY) << "attempt to write a readonly database"
-                                      << QStringLiteral("la base de datos o su carpeta están protegidas contra escritura");
-        QTest::newRow("disco lleno") << int(SQLITE_FULL) << "database or disk is full" << QStringLiteral("el disco está lleno");
-        QTest::newRow("otro") << int(SQLITE_CONSTRAINT) << "constraint failed"
-                              << QStringLiteral("la base de datos rechazó la operación (código 19 de SQLite)");
+        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << QStringLiteral("otro programa está usando la base de datos base0.mdb");
+        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << QStringLiteral("otro programa está usando la base de datos base0.mdb");
+        QTest::newRow("sólo lectura") << int(SQLITE_READONLY_DIRECTORY) << QStringLiteral("protegidas contra escritura");
+        QTest::newRow("disco lleno") << int(SQLITE_FULL) << QStringLiteral("el disco está lleno");
+        QTest::newRow("otro") << int(SQLITE_CONSTRAINT) << QString();
     }
     void sqlite()
     {
         QFETCH(int, codigo);
-        QFETCH(QString, mensaje);
         QFETCH(QString, causa);
-        QCOMPARE(CausaSQLite(codigo, mensaje), causa);
-        QVERIFY(InglesDelSistemaEn(CausaSQLite(codigo, mensaje)).isEmpty());
-        QCOMPARE(CausaSQLiteConocida(codigo).isEmpty(), causa.contains(QStringLiteral("código")));
+        const QString msg = QStringLiteral("database is locked");
+        const QString m = CausaSQLite(codigo, msg);
+        QVERIFY(m.endsWith(msg) || m.endsWith(msg + QLatin1Char(')')));
+        QVERIFY(CausaSQLiteConocida(codigo).contains(causa));
+        if (causa.isEmpty())
+            QCOMPARE(m, msg);
+        else
+            QVERIFY2(m.contains(causa) && m.indexOf(causa) < m.indexOf(msg), qPrintable(m));
     }
 };
 

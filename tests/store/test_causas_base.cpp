@@ -29,21 +29,21 @@ void PruebaCausasBase::causaPrimero_data()
     QTest::addColumn<int>("sistema");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("disco lleno") << int(SQLITE_FULL) << "database or disk is full" << 0
-                                 << "el disco está lleno (Error 13)";
+                                 << "el disco está lleno (Error 13: database or disk is full)";
     QTest::newRow("límite de tamaño") << int(SQLITE_IOERR) << "disk I/O error" << EFBIG
-                                      << CausaDeErrno(EFBIG) + " (Error 10)";
+                                      << CausaDeErrno(EFBIG) + " (Error 10: disk I/O error)";
     QTest::newRow("disco lleno al escribir") << int(SQLITE_IOERR) << "disk I/O error" << ENOSPC
-                                             << "el disco está lleno (Error 10)";
+                                             << "el disco está lleno (Error 10: disk I/O error)";
     QTest::newRow("falla del disco") << int(SQLITE_IOERR) << "disk I/O error" << 0
-                                     << "error de lectura o escritura en el disco (Error 10)";
+                                     << "error de lectura o escritura en el disco (Error 10: disk I/O error)";
     QTest::newRow("dañada") << int(SQLITE_NOTADB) << "file is not a database" << 0
-                            << "la base de datos está dañada (Error 26)";
+                            << "la base de datos está dañada (Error 26: file is not a database)";
     QTest::newRow("en uso") << int(SQLITE_BUSY) << "database is locked" << 0
-                            << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5)";
+                            << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5: database is locked)";
     QTest::newRow("tabla bloqueada") << int(SQLITE_LOCKED) << "database table is locked" << 0
-                                     << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6)";
+                                     << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6: database table is locked)";
     QTest::newRow("sin nombre propio") << int(SQLITE_CONSTRAINT) << "constraint failed" << 0
-                                       << "la base de datos rechazó la operación (Error 19)";
+                                       << "la base de datos rechazó la operación (Error 19: constraint failed)";
     QTest::newRow("archivo que falta") << int(ErrArchivoNoEncontrado) << "No se pudo encontrar el archivo 'base0.mdb'." << 0
                                        << "No se pudo encontrar el archivo 'base0.mdb'. (Error 3024)";
 }
@@ -102,7 +102,7 @@ void PruebaCausasBase::guardarConBaseDanada()
     guarda();
     QCOMPARE(e.guion.textos().size(), 1);
     const QString m = e.guion.ultimo();
-    QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26)")),
+    QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26: ")),
              qPrintable(m));
     QCOMPARE(senal->text(), QStringLiteral("LU7BBB"));
 }

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <cstring>
 
 QString InglesDelSistemaEn(const QString &texto)
@@ -15,8 +13,6 @@ QString InglesDelSistemaEn(const QString &texto)
             if (!f.startsWith(QLatin1String("Unknown error")))
                 r << f;
         }
-        for (int c = 1; c <= SQLITE_WARNING; ++c)
-            r << QString::fromUtf8(sqlite3_errstr(c));
         return r;
     }();
     for (const QString &f : frases)

@@ -1,6 +1,6 @@
 #pragma once
-// Messages are in Spanish only: the system's own words for its errors (the C
-// library's and SQLite's, English on a computer kept in English) must not
+// Messages name their causes in Spanish: the system's own words for its
+// errors (the C library's, English on a computer kept in English) must not
 // show in them.
 #include <QString>
 
