@@ -220,7 +220,7 @@ void Form4::CreaControles()
     Label6->hide();
     Fecha = CreaCaja(c, "Fecha", 2640, 1320, 1575, 360, 10);
     Hora = CreaCaja(c, "Hora", 4320, 1320, 735, 360, 5);
-    Corresponsal = CreaCaja(c, "Corresponsal", 5160, 1320, 2655, 360, 12);
+    Corresponsal = CreaCaja(c, "Corresponsal", 5160, 1320, 2655, 360, 15);
     RSE = CreaCaja(c, "RSE", 7920, 1320, 1095, 360, 6);
     RSR = CreaCaja(c, "RSR", 9240, 1320, 1095, 360, 6);
     for (QLineEdit *t : {Fecha, Hora, Corresponsal, RSE, RSR}) {

@@ -520,8 +520,10 @@ void Form1::Timer2_Timer()
         // off with the design value: the first settings take the system's zone.
         f->Text3->setText(DiferenciaUtcInicial());
         f->exec();
-        if (!PrimeraVez)
+        if (!PrimeraVez) {
             HabilitaMenuArchivo(QStringLiteral("1"));
+            HoraManualConDiferenciaLeida();
+        }
         return;
     }
     LeeConfig();
@@ -537,10 +539,19 @@ void Form1::Timer2_Timer()
         if (PrimeraVez)
             return;
     }
+    HoraManualConDiferenciaLeida();
     HabilitaMenuArchivo(QStringLiteral("0"));
     ListView2->clear();
     CargaLog(LogEnUso, 1);
     HabilitaMenuArchivo(QStringLiteral("1"));
+}
+
+// Manual time left on at the last run was filled before config.ini was read,
+// with the design difference: the time shown as "LU" must be the operator's.
+void Form1::HoraManualConDiferenciaLeida()
+{
+    if (Check1->isChecked())
+        PonHoraManualAhora();
 }
 
 void Form1::Timer1_Timer()

@@ -110,6 +110,11 @@ public:
     void Check1_Click();
     void Check3_Click();
     void Label11_Click();
+    // Manual time: the date and time boxes get the present moment, in UTC or
+    // in the operator's local time (UTC plus the settings' difference) as the
+    // LU/UTC label reads.
+    void PonHoraManualAhora();
+    void HoraManualConDiferenciaLeida();
     // The checks Enter makes before it walks on; false after a message.
     bool EntradaAceptable();
     // Storing (form1_guarda.cpp): "Ingresar QSO" checks like Enter, then stores.

@@ -154,6 +154,27 @@ void soloSinSeparadores(QLineEdit *t)
             t->setText(limpio);
     });
 }
+QString problemaDeNombre(const QString &nombre)
+{
+    return ProblemaDeCaracterAnsi(QStringLiteral("El nombre del satélite"), nombre.toUpper(),
+                                  QStringLiteral("satelites.txt"));
+}
+QString problemaDeSubtono(const QString &subtono)
+{
+    return ProblemaDeCaracterAnsi(QStringLiteral("El subtono"), subtono, QStringLiteral("satelites.txt"));
+}
+// A value set by code, or the name once in capitals, is checked again before it is stored.
+bool guardable(QLineEdit *nombre, QLineEdit *subtono)
+{
+    for (const auto &[caja, problema] : {std::pair{nombre, problemaDeNombre(nombre->text())},
+                                         std::pair{subtono, problemaDeSubtono(subtono->text())}})
+        if (!problema.isEmpty()) {
+            MsgBox(problema, Botones::Ok, Icono::Exclamacion);
+            caja->setFocus();
+            return false;
+        }
+    return true;
+}
 QChar filtroFrecuencia(QChar c)
 {
     if ((c.unicode() >= '0' && c.unicode() <= '9') || c == QLatin1Char('.') || c.unicode() == 8 || c == QLatin1Char('?'))
@@ -214,6 +235,12 @@ Form11::Form11() : QDialog(nullptr)
     // A ";" or a line break would split the stored line differently when read back.
     for (QLineEdit *t : {Text1, Text4, Text2, Text3, Frec_new, Text5})
         soloSinSeparadores(t);
+    // satelites.txt holds what its code page has; anything else would come
+    // back as "?". The name is stored in capitals, so it is checked so.
+    for (QLineEdit *t : {Text1, Text2})
+        CuidaTexto(t, [](const QString &texto) { return problemaDeNombre(texto); });
+    for (QLineEdit *t : {Text4, Text3})
+        CuidaTexto(t, [](const QString &texto) { return problemaDeSubtono(texto); });
     InstalaFiltroTeclas(Frec_new, filtroFrecuencia);
     InstalaFiltroTeclas(Text5, filtroFrecuencia);
     AlCambiarFoco(Frec_new, [this](bool entra) {
@@ -371,6 +398,8 @@ void Form11::Command1_Click()
         if (!bien)
             return;
     }
+    if (!guardable(Text1, Text4))
+        return;
     if (NombreRepetido(nombre, -1)) {
         MsgBox(QStringLiteral("el satélite ") + nombre + QStringLiteral(" ya está en la lista!"), Botones::Ok,
                Icono::Exclamacion);
@@ -446,6 +475,8 @@ void Form11::Command2_Click()
         if (!bien)
             return;
     }
+    if (!guardable(Text2, Text3))
+        return;
     if (NombreRepetido(nombre, ItemEditado() ? List1->row(ItemEditado()) : fila)) {
         MsgBox(QStringLiteral("el satélite ") + nombre + QStringLiteral(" ya está en la lista!"), Botones::Ok,
                Icono::Exclamacion);

@@ -389,7 +389,7 @@ void Form1::Check1_Click()
     Fecha->setEnabled(manual);
     Hora->setEnabled(manual);
     if (manual) {
-        PonAhora(this, Label11->text() != QLatin1String("LU"));
+        PonHoraManualAhora();
         Timer3->start();
     } else {
         Timer3->stop();
@@ -405,5 +405,7 @@ void Form1::Check3_Click() { Enfoca(Corresponsal); }
 void Form1::Label11_Click()
 {
     Label11->setText(Label11->text() == QLatin1String("UTC") ? QStringLiteral("LU") : QStringLiteral("UTC"));
-    PonAhora(this, Label11->text() != QLatin1String("LU"));
+    PonHoraManualAhora();
 }
+
+void Form1::PonHoraManualAhora() { PonAhora(this, Label11->text() != QLatin1String("LU")); }

@@ -2,7 +2,6 @@
 
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
-#include "platform/reloj.h"
 #include "store/globales.h"
 
 #include <QFileInfo>
@@ -32,14 +31,9 @@ void Form1::RestauraMemIni()
     // Without a point the kHz are the line's first three characters.
     Text1->setText(frecuencia.mid(punto + 1, 3));
     Label7->setText(l.value(1));
-    if (Val(l.value(2)) == 0) {
-        Check1->setChecked(false);
-    } else {
-        Check1->setChecked(true);
-        const QDateTime ahora = AhoraLocal();
-        Fecha->setText(ahora.toString(QStringLiteral("dd/MM/yyyy")));
-        Hora->setText(ahora.toString(QStringLiteral("HH:mm")));
-    }
+    // Ticking the box puts in the present time; the start-up fills it again
+    // once config.ini has given the operator's UTC difference.
+    Check1->setChecked(Val(l.value(2)) != 0);
 }
 
 // Mode, MHz, kHz and satellite mode as the program was left; they win over mem.ini.

@@ -40,6 +40,19 @@ bool CabeEnAnsi(QStringView texto)
     return true;
 }
 
+QString ProblemaDeCaracterAnsi(const QString &que, const QString &valor, const QString &archivo)
+{
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        if (CodigoAnsi(valor.at(i)) >= 0)
+            continue;
+        const qsizetype n =
+            (valor.at(i).isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        return QStringLiteral("%1 no puede tener el carácter \"%2\": %3 no puede guardarlo.")
+            .arg(que, valor.mid(i, n), archivo);
+    }
+    return QString();
+}
+
 QChar CaracterAnsi(int codigo)
 {
     codigo &= 0xFF;

@@ -9,6 +9,11 @@ QString DesdeAnsi(const QByteArray &bytes);
 int CodigoAnsi(QChar c);                      // 0..255, or -1 when not representable
 bool CabeEnAnsi(QStringView texto);           // every character has a byte
 QChar CaracterAnsi(int codigo);
+// The operator's reason why `valor` cannot go into `archivo`, a text file of
+// the program, when it holds a character the code page lacks (an emoji, a
+// Cyrillic letter): "<que> no puede tener el carácter "x": <archivo> no puede
+// guardarlo."; empty when every character has a byte.
+QString ProblemaDeCaracterAnsi(const QString &que, const QString &valor, const QString &archivo);
 
 // Reads a text file line by line; accepts CR LF, LF or CR. False when it cannot be opened.
 bool LeeLineasAnsi(const QString &ruta, QStringList *lineas);

@@ -12,33 +12,98 @@ struct Causa {
     const char *texto;
 };
 
-// Only the causes an operator can do something about; anything else keeps
-// the system's words alone.
+// Every error a file, a folder, a serial port, the sound or the network can
+// give the program, in the operator's words.
 const Causa kCausas[] = {
+    // Room and size.
     {ENOSPC, "el disco está lleno"},
     {EDQUOT, "se agotó el espacio asignado en el disco"},
     {EFBIG, "el archivo supera el tamaño que permite el sistema"},
+    {EOVERFLOW, "el archivo es demasiado grande para leerlo"},
+    {ENOMEM, "no hay memoria suficiente"},
+    {ENOBUFS, "no hay memoria suficiente"},
+    // Permissions.
     {EROFS, "el disco está protegido contra escritura"},
     {EACCES, "el archivo o la carpeta están protegidos contra escritura o no hay permiso"},
     {EPERM, "el archivo o la carpeta están protegidos contra escritura o no hay permiso"},
+    // Names and paths.
     {ENOENT, "no existe el archivo o la carpeta"},
     {ENOTDIR, "una parte de la ruta no es una carpeta"},
     {EISDIR, "la ruta es una carpeta, no un archivo"},
-    {EBUSY, "el archivo está en uso"},
-    {ETXTBSY, "el archivo está en uso"},
-    {EIO, "error de lectura o escritura en el disco"},
+    {EEXIST, "ya existe un archivo con ese nombre"},
+    {ENOTEMPTY, "la carpeta no está vacía"},
     {ENAMETOOLONG, "el nombre del archivo es demasiado largo"},
+    {ELOOP, "la ruta tiene demasiados enlaces encadenados"},
+    {EXDEV, "no se puede mover el archivo a otro disco"},
+    {EMLINK, "el archivo tiene demasiados enlaces"},
+    {EILSEQ, "el nombre tiene caracteres que el sistema no acepta"},
+    // In use, locked or busy.
+    {EBUSY, "el archivo o el dispositivo está en uso"},
+    {ETXTBSY, "el archivo está en uso"},
+    {EAGAIN, "el recurso está ocupado por el momento; intente de nuevo"},
+    {ENOLCK, "no se pudo bloquear el archivo"},
+    {EDEADLK, "el archivo está bloqueado por otro programa"},
+    {EINTR, "la operación fue interrumpida"},
+    {ECANCELED, "la operación fue cancelada"},
+    // Disks, devices and ports.
+    {EIO, "error de lectura o escritura en el disco o el dispositivo"},
+    {ENXIO, "el dispositivo no existe o no está conectado"},
+    {ENODEV, "el dispositivo no existe o no está conectado"},
+    {ENOMEDIUM, "no hay un disco en la unidad"},
+    {EMEDIUMTYPE, "el disco de la unidad no es de un tipo que se pueda usar"},
+    {ENOTTY, "el dispositivo no es un puerto serie"},
+    {ESTALE, "el archivo de la red ya no está disponible"},
+    {EREMOTEIO, "error de lectura o escritura en el dispositivo remoto"},
     {EMFILE, "hay demasiados archivos abiertos"},
     {ENFILE, "hay demasiados archivos abiertos"},
+    {EBADF, "el archivo no está abierto para esta operación"},
+    {EPIPE, "se cortó la comunicación con el otro programa o dispositivo"},
+    {ESPIPE, "el archivo no permite esta operación"},
+    {EINVAL, "el sistema rechazó un valor de la operación"},
+    {ENOSYS, "el sistema no ofrece esta operación"},
+    {EOPNOTSUPP, "el sistema no ofrece esta operación"},
+    {ENOEXEC, "el archivo no es un programa que se pueda ejecutar"},
+    {E2BIG, "la orden es demasiado larga"},
+    {EFAULT, "el sistema rechazó la operación"},
+    {ENOTBLK, "el dispositivo no es un disco"},
+    // The network.
+    {ENETDOWN, "la red no está disponible"},
+    {ENETUNREACH, "no se puede llegar a la red"},
+    {ENETRESET, "la red cortó la conexión"},
+    {EHOSTDOWN, "el servidor no responde"},
+    {EHOSTUNREACH, "no se puede llegar al servidor"},
+    {ECONNREFUSED, "el servidor rechazó la conexión"},
+    {ECONNRESET, "el servidor cortó la conexión"},
+    {ECONNABORTED, "se cortó la conexión"},
+    {ENOTCONN, "no hay conexión"},
+    {ETIMEDOUT, "el servidor no respondió a tiempo"},
+    {EADDRINUSE, "la dirección de red está en uso"},
+    {EADDRNOTAVAIL, "la dirección de red no está disponible"},
+    {EPROTO, "error en la comunicación con el servidor"},
+    {ENOLINK, "se cortó el enlace con el otro equipo"},
+    {ECOMM, "error en la comunicación con el otro equipo"},
 };
 
-QString Junta(const QString &causa, const QString &sistema)
+// The errno whose system wording appears in `palabras`; 0 when none does.
+// The longest wording wins, so that one that holds another is not mistaken
+// for it.
+int ErrnoDePalabras(const QString &palabras)
 {
-    if (causa.isEmpty())
-        return sistema;
-    if (sistema.isEmpty())
-        return causa;
-    return causa + QStringLiteral(" (") + sistema + QLatin1Char(')');
+    if (palabras.isEmpty())
+        return 0;
+    int mejor = 0;
+    qsizetype largo = 0;
+    for (int n = 1; n < 200; ++n) {
+        const QString texto = QString::fromLocal8Bit(std::strerror(n));
+        // Numbers the C library has no words for all read "Unknown error N".
+        if (texto.size() <= largo || texto.endsWith(QString::number(n)))
+            continue;
+        if (palabras.contains(texto, Qt::CaseInsensitive)) {
+            mejor = n;
+            largo = texto.size();
+        }
+    }
+    return mejor;
 }
 
 }  // namespace
@@ -53,52 +118,56 @@ QString CausaDeErrno(int numero)
 
 QString CausaEnCastellano(int numero, const QString &palabrasDelSistema)
 {
-    QString sistema = palabrasDelSistema;
-    if (sistema.isEmpty() && numero != 0)
-        sistema = QString::fromLocal8Bit(std::strerror(numero));
-    return Junta(CausaDeErrno(numero), sistema);
+    if (numero == 0)
+        return CausaEnCastellano(palabrasDelSistema);
+    const QString causa = CausaDeErrno(numero);
+    return causa.isEmpty() ? QStringLiteral("error del sistema número %1").arg(numero) : causa;
 }
 
 QString CausaEnCastellano(const QString &palabrasDelSistema)
 {
-    for (const Causa &c : kCausas) {
-        const QString texto = QString::fromLocal8Bit(std::strerror(c.numero));
-        if (palabrasDelSistema.contains(texto, Qt::CaseInsensitive))
-            return Junta(QString::fromUtf8(c.texto), palabrasDelSistema);
+    // Text that names no system error is the program's own (a row it could not
+    // read, a cause already in Spanish): it stays as it is.
+    const int numero = ErrnoDePalabras(palabrasDelSistema);
+    return numero != 0 ? CausaEnCastellano(numero) : palabrasDelSistema;
+}
+
+QString CausaSQLiteConocida(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("otro programa está usando la base de datos base0.mdb y la tiene bloqueada");
+    case SQLITE_READONLY:
+        return QStringLiteral("la base de datos o su carpeta están protegidas contra escritura");
+    case SQLITE_FULL:
+        return QStringLiteral("el disco está lleno");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("no se puede abrir la base de datos (no existe o no hay permiso)");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("la base de datos está dañada");
+    case SQLITE_IOERR:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("no hay permiso para escribir en la base de datos");
+    case SQLITE_NOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("el dato es demasiado grande para la base de datos");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT:
+        return QStringLiteral("la operación fue interrumpida");
+    default:
+        return QString();
     }
-    return palabrasDelSistema;
 }
 
 QString CausaSQLite(int codigo, const QString &mensajeSQLite)
 {
-    QString causa;
-    switch (codigo & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        causa = QStringLiteral("otro programa está usando la base de datos base0.mdb y la tiene bloqueada");
-        break;
-    case SQLITE_READONLY:
-        causa = QStringLiteral("la base de datos o su carpeta están protegidas contra escritura");
-        break;
-    case SQLITE_FULL:
-        causa = QStringLiteral("el disco está lleno");
-        break;
-    case SQLITE_CANTOPEN:
-        causa = QStringLiteral("no se puede abrir la base de datos (no existe o no hay permiso)");
-        break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        causa = QStringLiteral("la base de datos está dañada");
-        break;
-    case SQLITE_IOERR:
-        causa = QStringLiteral("error de lectura o escritura en el disco");
-        break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        causa = QStringLiteral("no hay permiso para escribir en la base de datos");
-        break;
-    default:
-        break;
-    }
-    return Junta(causa, mensajeSQLite);
+    const QString causa = CausaSQLiteConocida(codigo);
+    if (causa.isEmpty())
+        return mensajeSQLite;
+    return mensajeSQLite.isEmpty() ? causa : causa + QStringLiteral(" (") + mensajeSQLite + QLatin1Char(')');
 }

@@ -1,22 +1,30 @@
 #pragma once
 #include <QString>
 
-// Failure messages name the cause in Spanish first and keep the system's own
-// words after it, so the operator knows what to do and a helper still sees
-// the exact error.
+// Failure messages name their cause in Spanish only: the operator reads
+// Spanish, and the system's own words (English on most computers) would sit
+// in the middle of a Spanish sentence. A cause without a phrase of its own
+// still carries the error's number, which is what a helper asks for.
 
 // The Spanish cause of a system error number (errno), or an empty text when
-// it is not one the operator can act on by name.
+// the table has no phrase for it.
 QString CausaDeErrno(int numero);
 
-// "<Spanish cause> (<system words>)" for a failure that Qt or the C library
-// reported as text; the cause is recognised from the system's wording of the
-// common errno values. When none is recognised, the system's words alone.
+// The Spanish cause of a failure that Qt or the C library reported as text:
+// the error is recognised from the system's wording of it. Text that names no
+// system error (the program's own words) comes back as it is.
 QString CausaEnCastellano(const QString &palabrasDelSistema);
 
-// The same for an errno captured right after the failing call.
+// The same for an errno captured right after the failing call: its phrase, or
+// the error's number in Spanish words when the table has none. With no number
+// (0) the cause comes from `palabrasDelSistema`, as above.
 QString CausaEnCastellano(int numero, const QString &palabrasDelSistema = QString());
 
-// The Spanish cause of an SQLite result code (primary or extended), with
-// SQLite's own message after it.
-QString CausaSQLite(int codigo, const QString &mensajeSQLite);
+// The Spanish cause of an SQLite result code (primary or extended), or an
+// empty text when it is not one the operator can act on by name.
+QString CausaSQLiteConocida(int codigo);
+
+// The Spanish cause of an SQLite result code with the database's own message
+// after it (what a helper needs to find the row or rule that failed); the
+// message alone for a code without a cause of its own.
+QString CausaSQLite(int codigo, const QString &mensajeSQLite = QString());

@@ -127,8 +127,11 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QValidator>
+#include <memory>
 
+#include "platform/mensajes.h"
 #include "platform/textos.h"
 
 namespace {
@@ -148,6 +151,36 @@ QList<QStringView> Caracteres(const QString &texto)
         i += n;
     }
     return r;
+}
+
+// Whether text put in at the caret (over the selection) fits the box whole.
+bool CabeEnCaja(const QLineEdit *caja, const QString &texto)
+{
+    return caja->text().size() - caja->selectedText().size() + texto.size() <= caja->maxLength();
+}
+
+// Puts `texto` in at the caret, over the selection, as the box would, but cut
+// at a whole character of what the box then holds, not at the unit its length
+// limit falls on: a flag, a family, a letter with its accent that does not fit
+// whole is refused whole, together with its part already before the caret (a
+// flag's first half typed as a key of its own, a letter whose accent comes next).
+void InsertaEnteros(QLineEdit *caja, const QString &texto)
+{
+    if (CabeEnCaja(caja, texto)) {
+        caja->insert(texto);
+        return;
+    }
+    const QString actual = caja->text();
+    const qsizetype desde = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
+    const qsizetype hasta = desde + caja->selectedText().size();
+    const qsizetype lugar = std::max<qsizetype>(0, caja->maxLength() - (actual.size() - (hasta - desde)));
+    const qsizetype corte = FinDeCaracterEntero(actual.left(desde) + texto, desde + lugar);
+    if (corte >= desde) {
+        caja->insert(texto.left(corte - desde));
+        return;
+    }
+    caja->setSelection(int(corte), int(hasta - corte));
+    caja->insert(QString());
 }
 
 class FiltroTeclasCaja : public QObject {
@@ -259,18 +292,13 @@ public:
 
     // Whether text fits the box whole: the box would cut it at a unit, which
     // can split a character in two.
-    bool cabe(const QString &texto) const
-    {
-        return caja_->text().size() - caja_->selectedText().size() + texto.size() <= caja_->maxLength();
-    }
+    bool cabe(const QString &texto) const { return CabeEnCaja(caja_, texto); }
 
     // Types text into the box, cut at a whole character to the room left.
     void inserta(const QString &texto)
     {
-        const qsizetype lugar = caja_->maxLength() - (caja_->text().size() - caja_->selectedText().size());
-        const QString cabe = texto.left(FinDeCaracterEntero(texto, std::max<qsizetype>(0, lugar)));
-        if (!cabe.isEmpty())
-            caja_->insert(cabe);
+        if (!texto.isEmpty())
+            InsertaEnteros(caja_, texto);
     }
 
     // Text composed by the input method (dead keys, compose, an on-screen
@@ -285,6 +313,11 @@ public:
         QString filtrado = filtraTexto(ev->commitString());
         if (filtrado == ev->commitString() && cabe(filtrado))
             return false;
+        if (!cabe(filtrado) && ev->preeditString().isEmpty() && ev->replacementLength() == 0) {
+            inserta(filtrado);
+            ev->accept();
+            return true;
+        }
         if (!cabe(filtrado)) {
             const qsizetype lugar = caja_->maxLength() - (caja_->text().size() - caja_->selectedText().size());
             filtrado.truncate(FinDeCaracterEntero(filtrado, std::max<qsizetype>(0, lugar)));
@@ -304,12 +337,12 @@ public:
     {
         if (caja_->isReadOnly())
             return;
+        // One whole character at a time, as if typed: a character of several
+        // code points (a flag, a family) is kept or refused whole.
         const QString texto = QGuiApplication::clipboard()->text(modo);
-        for (QStringView car : Caracteres(texto)) {
-            const QString r = filtra(car);
-            if (!r.isEmpty())
-                inserta(r);
-        }
+        QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, texto);
+        for (qsizetype desde = 0, hasta; (hasta = grafemas.toNextBoundary()) > 0; desde = hasta)
+            inserta(filtraTexto(texto.mid(desde, hasta - desde)));
     }
 
 private:
@@ -495,11 +528,55 @@ private:
     QPointer<QValidator> propio_;
 };
 
+// A box with a key filter of its own puts text in through it.
+bool TieneFiltroDeTeclas(const QLineEdit *caja)
+{
+    for (const QObject *h : caja->children())
+        if (dynamic_cast<const FiltroTeclasCaja *>(h))
+            return true;
+    return false;
+}
+
+// The text a key press or an input method's commit would put into a box
+// with a length limit; empty when it puts in none (or the box cuts nothing).
+QString TextoQueEntra(QLineEdit *caja, QEvent *e)
+{
+    if (caja->isReadOnly() || !caja->inputMask().isEmpty() || caja->maxLength() >= 32767
+        || TieneFiltroDeTeclas(caja))
+        return QString();
+    if (e->type() == QEvent::InputMethod) {
+        const auto *ev = static_cast<QInputMethodEvent *>(e);
+        // A commit that also replaces text or goes on composing is left to the box.
+        return ev->preeditString().isEmpty() && ev->replacementLength() == 0 ? ev->commitString() : QString();
+    }
+    const auto *k = static_cast<QKeyEvent *>(e);
+    if (k->matches(QKeySequence::Paste))
+        return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier || mods == Qt::AltModifier)
+        return QString();
+    const QString texto = k->text();
+    if (texto.isEmpty() || texto.at(0).unicode() < 32 || texto.at(0).unicode() == 127)
+        return QString();
+    return texto;
+}
+
 class VigiaCajas : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // Text typed, pasted or composed that the box would cut is put in cut
+        // at a whole character instead.
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod) {
+            auto *caja = qobject_cast<QLineEdit *>(o);
+            const QString texto = caja ? TextoQueEntra(caja, e) : QString();
+            if (texto.isEmpty() || CabeEnCaja(caja, texto))
+                return false;
+            InsertaEnteros(caja, texto);
+            e->accept();
+            return true;
+        }
         // Every box is polished before it is first shown, whatever made it.
         if (e->type() != QEvent::Polish)
             return false;
@@ -543,6 +620,26 @@ void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)>
 }
 
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f) { new VigiaFoco(w, std::move(f)); }
+
+void CuidaTexto(QLineEdit *caja, std::function<QString(const QString &)> problema)
+{
+    auto aceptado = std::make_shared<QString>(caja->text());
+    QObject::connect(caja, &QLineEdit::textChanged, caja, [aceptado, problema](const QString &t) {
+        if (problema(t).isEmpty())
+            *aceptado = t;
+    });
+    QObject::connect(caja, &QLineEdit::textEdited, caja, [caja, aceptado, problema](const QString &t) {
+        const QString p = problema(t);
+        if (p.isEmpty())
+            return;
+        qsizetype comun = 0;
+        while (comun < aceptado->size() && comun < t.size() && aceptado->at(comun) == t.at(comun))
+            ++comun;
+        caja->setText(*aceptado);
+        caja->setCursorPosition(int(comun));
+        MsgBox(p, Botones::Ok, Icono::Exclamacion);
+    });
+}
 
 void ListaDesplegable::tecleoHacia(QWidget *caja) { tecleo_ = caja; }
 

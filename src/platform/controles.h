@@ -114,3 +114,7 @@ void SinBotonesPorDefecto();
 void CaracteresEnteros();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);
+// A box that keeps only what `problema` finds nothing wrong with: a change it
+// names (typed, pasted or composed) is undone, the caret goes back to where
+// the refused text began, and the operator is told why in its words.
+void CuidaTexto(QLineEdit *caja, std::function<QString(const QString &)> problema);

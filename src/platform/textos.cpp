@@ -95,6 +95,27 @@ QString SinControles(const QString &valor, QChar enSuLugar)
     return r;
 }
 
+namespace {
+// The line texto[inicio, fin) in at most `maximo` units: its beginning and its
+// end, with "…" for the middle. A message's line names what failed first and
+// the cause last; what grows is the path or the value quoted between them.
+QString AcotaLinea(const QString &texto, qsizetype inicio, qsizetype fin, qsizetype maximo)
+{
+    const qsizetype cola = maximo / 3;
+    const QString cabeza = Acota(texto.mid(inicio, maximo - cola + 1), maximo - cola);
+    // The end begins at a whole character: the first boundary at or after
+    // where `cola` units from the end would begin.
+    const qsizetype desde = fin - cola;
+    const qsizetype antes = qMin<qsizetype>(32, desde - inicio);
+    QTextBoundaryFinder buscador(QTextBoundaryFinder::Grapheme, texto.mid(desde - antes, cola + antes));
+    buscador.setPosition(antes);
+    qsizetype comienzo = buscador.isAtBoundary() ? antes : buscador.toNextBoundary();
+    if (comienzo < 0)
+        comienzo = antes + cola;
+    return cabeza + texto.mid(desde - antes + comienzo, fin - (desde - antes + comienzo));
+}
+} // namespace
+
 QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
 {
     // Fast path: short texts are the rule and come back untouched.
@@ -112,7 +133,7 @@ QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
             // Read no more of a long line than is shown.
             const qsizetype largo = fin - inicio;
             if (largo > maxPorLinea)
-                salida << Acota(texto.mid(inicio, maxPorLinea + 1), maxPorLinea);
+                salida << AcotaLinea(texto, inicio, fin, maxPorLinea);
             else
                 salida << texto.mid(inicio, largo);
         } else {

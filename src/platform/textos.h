@@ -27,5 +27,6 @@ QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 
 // A message's text bounded to what a box can lay out at once within any
 // screen: at most `maxLineas` lines, each of at most `maxPorLinea` units;
-// the lines left out are counted in a last line.
+// the lines left out are counted in a last line. A long line keeps its
+// beginning and its end (where a message puts the cause) and loses its middle.
 QString AcotaMensaje(const QString &texto, int maxLineas = 30, qsizetype maxPorLinea = 300);

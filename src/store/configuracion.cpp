@@ -54,14 +54,7 @@ QString ProblemaDeValorConfig(const QString &que, const QString &valor)
     for (QChar c : valor)
         if (c.unicode() < 32 || c.unicode() == 127)
             return que + QStringLiteral(" no puede tener saltos de línea ni tabulaciones!");
-    for (qsizetype i = 0; i < valor.size(); ++i) {
-        if (CodigoAnsi(valor.at(i)) >= 0)
-            continue;
-        const qsizetype n =
-            (valor.at(i).isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        return que + QStringLiteral(" no puede tener el carácter \"%1\": config.ini no puede guardarlo.").arg(valor.mid(i, n));
-    }
-    return QString();
+    return ProblemaDeCaracterAnsi(que, valor, QStringLiteral("config.ini"));
 }
 
 QString ProblemaDeClaveCifrada(const QString &servicio, const QString &clave)

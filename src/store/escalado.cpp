@@ -3,6 +3,7 @@
 #include "platform/controles.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -223,6 +224,10 @@ QStringList MuestrasDeIndicativo(int largoMax)
 }
 
 namespace {
+// The headings of the columns that show calls.
+const QString kColumnasDeIndicativo[] = {QStringLiteral("Estación"), QStringLiteral("Corresponsal"),
+                                         QStringLiteral("MiCall"), QStringLiteral("Operador")};
+
 // The widest values a column of each heading shows, in any of the lists.
 // Free text (remarks, log names) keeps its designed room.
 const QStringList &MuestrasDeColumna(const QString &titulo)
@@ -230,10 +235,10 @@ const QStringList &MuestrasDeColumna(const QString &titulo)
     static const QStringList indicativo = MuestrasDeIndicativo();
     static const QStringList serie = {QStringLiteral("9999999")};
     static const QHash<QString, QStringList> muestras = {
-        {QStringLiteral("Estación"), indicativo},
-        {QStringLiteral("Corresponsal"), indicativo},
-        {QStringLiteral("MiCall"), indicativo},
-        {QStringLiteral("Operador"), indicativo},
+        {kColumnasDeIndicativo[0], indicativo},
+        {kColumnasDeIndicativo[1], indicativo},
+        {kColumnasDeIndicativo[2], indicativo},
+        {kColumnasDeIndicativo[3], indicativo},
         {QStringLiteral("Banda"), {QStringLiteral("1.25m"), QStringLiteral("160m"), QStringLiteral("70cm")}},
         {QStringLiteral("Frec"), {QStringLiteral("1296.000"), QStringLiteral("1.25m"), QStringLiteral("160m")}},
         {QStringLiteral("Modo"), {QStringLiteral("DVoice"), QStringLiteral("Echo IP"), QStringLiteral("DV IP")}},
@@ -286,13 +291,30 @@ int AnchoTituloLista(const QAbstractItemView *lista, const QString &titulo)
     return QFontMetrics(h->font()).horizontalAdvance(titulo) + margen;
 }
 
+QString IndicativoMasAncho(const QFont &fuente, int largo)
+{
+    const QFontMetrics fm(fuente);
+    QChar ancha = QLatin1Char('W');
+    for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/"))
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(ancha))
+            ancha = c;
+    return QString(largo, ancha);
+}
+
 int AnchoColumnaLista(const QAbstractItemView *lista, const QString &titulo, int twips, double razon,
                       const QHash<QString, QStringList> *propias)
 {
     int ancho = int(twips * razon / kTwipsPorPixel + 0.5);
     ancho = std::max(ancho, AnchoTituloLista(lista, titulo));
     const bool suyas = propias && propias->contains(titulo);
-    for (const QString &m : suyas ? propias->value(titulo) : MuestrasDeColumna(titulo))
+    QStringList muestras = suyas ? propias->value(titulo) : MuestrasDeColumna(titulo);
+    // Real calls hold several wide letters in a row (MW0WWW/WW1WWW/M), and
+    // which letter is widest depends on the type: a call column takes as many
+    // of the widest as a call box does.
+    if (!suyas && std::find(std::begin(kColumnasDeIndicativo), std::end(kColumnasDeIndicativo), titulo)
+                      != std::end(kColumnasDeIndicativo))
+        muestras << IndicativoMasAncho(lista->font());
+    for (const QString &m : std::as_const(muestras))
         ancho = std::max(ancho, AnchoCeldaLista(lista, m));
     return ancho;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QFont;
 class QHeaderView;
 class QTreeView;
 class QWidget;
@@ -51,6 +52,9 @@ int AnchoColumnaLista(const QAbstractItemView *lista, const QString &titulo, int
 // The widest calls of at most `largoMax` characters (the call boxes take 15),
 // for sizing a column that shows calls.
 QStringList MuestrasDeIndicativo(int largoMax = 15);
+// `largo` times the character calls use (A-Z, 0-9, "/") that is widest in
+// `fuente`: room for any call of that length.
+QString IndicativoMasAncho(const QFont &fuente, int largo = 15);
 // What a cell or a heading needs to show a text whole, margins included.
 int AnchoCeldaLista(const QAbstractItemView *lista, const QString &texto);
 // The column headings of a tree or table view.

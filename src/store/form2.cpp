@@ -282,9 +282,24 @@ bool Form2::ValidaEstacion()
     return true;
 }
 
+// The own locator goes into every QSO and every export: however the window
+// is left with a save (Enter, "Guardar", "Cancelar"), one of 1 to 5
+// characters is not saved, as leaving the box refuses it.
+bool Form2::GrillaCompleta()
+{
+    const qsizetype n = Text4->text().size();
+    if (n == 0 || n == 6)
+        return true;
+    enText4LostFocus_ = true;
+    MsgBox(QStringLiteral("Grilla incorrecta!"), Botones::Ok, Icono::Exclamacion);
+    Text4->setFocus();
+    enText4LostFocus_ = false;
+    return false;
+}
+
 void Form2::Command1_Click()
 {
-    if (!ValidaEstacion())
+    if (!ValidaEstacion() || !GrillaCompleta())
         return;
     if (!GuardaConfig())
         return;
@@ -299,7 +314,7 @@ void Form2::Command2_Click()
         TerminaPrograma();
         return;
     }
-    if (!ValidaEstacion())
+    if (!ValidaEstacion() || !GrillaCompleta())
         return;
     if (!Cargando)
         form1()->Timer7->stop();
@@ -332,36 +347,14 @@ void Form2::CuidaValorConfig(QLineEdit *caja, const QString &que, const QString 
             p = ProblemaDeClaveCifrada(servicioCifrado, t);
         return p;
     };
-    auto aceptado = std::make_shared<QString>(caja->text());
-    connect(caja, &QLineEdit::textChanged, caja, [aceptado, problema](const QString &t) {
-        if (problema(t).isEmpty())
-            *aceptado = t;
-    });
-    connect(caja, &QLineEdit::textEdited, caja, [caja, aceptado, problema](const QString &t) {
-        const QString p = problema(t);
-        if (p.isEmpty())
-            return;
-        // The caret goes back to where the refused text began.
-        qsizetype comun = 0;
-        while (comun < aceptado->size() && comun < t.size() && aceptado->at(comun) == t.at(comun))
-            ++comun;
-        caja->setText(*aceptado);
-        caja->setCursorPosition(int(comun));
-        MsgBox(p, Botones::Ok, Icono::Exclamacion);
-    });
+    CuidaTexto(caja, problema);
 }
 
 void Form2::Text4_LostFocus()
 {
     if (enText4LostFocus_ || !isVisible())
         return;
-    const int n = int(Text4->text().size());
-    if (n != 0 && n != 6) {
-        enText4LostFocus_ = true;
-        MsgBox(QStringLiteral("Grilla incorrecta!"), Botones::Ok, Icono::Exclamacion);
-        Text4->setFocus();
-        enText4LostFocus_ = false;
-    }
+    GrillaCompleta();
 }
 
 void Form2::Command5_Click()

@@ -71,6 +71,7 @@ protected:
 
 private:
     bool ValidaEstacion();
+    bool GrillaCompleta();
     void CuidaValorConfig(QLineEdit *caja, const QString &que, const QString &servicioCifrado = QString());
     bool enText4LostFocus_ = false;
 };

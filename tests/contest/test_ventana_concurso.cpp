@@ -70,6 +70,8 @@ private slots:
     void concursoFijoConservaSuIntercambio();
     void seriePorModo();
     void campoIndicativo();
+    void indicativoLargoSeGuardaEntero_data();
+    void indicativoLargoSeGuardaEntero();
     void filtrosDeTeclas_data();
     void filtrosDeTeclas();
     void relojYHoraManual();
@@ -313,6 +315,35 @@ void PruebaVentanaConcurso::campoIndicativo()
     f->Combo2->selecciona(QStringLiteral("20m"));
     f->Corresponsal->setText(QStringLiteral("LU5AAA"));
     QVERIFY(f->Label7->isHidden());
+}
+
+void PruebaVentanaConcurso::indicativoLargoSeGuardaEntero_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    QTest::newRow("marítima móvil, 13") << "vp8/lu1zzz/mm";
+    QTest::newRow("DXpedición, 15") << "vp2m/ww1www/qrp";
+    QTest::newRow("letras anchas, 15") << "mw0www/ww1www/m";
+}
+
+// The call box takes 15 characters, as the main window's: a long call is
+// never cut to a shorter one that looks valid.
+void PruebaVentanaConcurso::indicativoLargoSeGuardaEntero()
+{
+    QFETCH(QString, tecleado);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    Escribe(f->Corresponsal, tecleado);
+    QCOMPARE(f->Corresponsal->text(), tecleado.toUpper());
+    Escribe(f->RSR, QStringLiteral("023"));
+    Tecla(Qt::Key_Return);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    Base b;
+    QVERIFY(b.abre());
+    Consulta q(b, QStringLiteral("SELECT [Estacion] FROM Tabla2 WHERE [Modo]<>'' ORDER BY [id] DESC LIMIT 1"));
+    QVERIFY(q.siguiente());
+    QCOMPARE(q.campo(QStringLiteral("Estacion")), tecleado.toUpper());
 }
 
 void PruebaVentanaConcurso::filtrosDeTeclas_data()
@@ -776,8 +807,8 @@ void PruebaVentanaConcurso::columnasMuestranTodo_data()
                               << "LU1AAA";
     QTest::newRow("prefijo y W") << "XE1/WW1WWW"
                                  << "LU1AAA";
-    // As long as each box takes: 12 characters for the call worked, 15 for the own.
-    QTest::newRow("los más largos") << "XE1/WW1WWW/M"
+    // As long as each box takes: 15 characters for the call worked and for the own.
+    QTest::newRow("los más largos") << "MW0WWW/WW1WWW/M"
                                     << "VP2M/WW1WWW/QRP";
 }
 

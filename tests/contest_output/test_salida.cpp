@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -789,7 +790,7 @@ void PruebaSalida::adifYCabrilloFrecuenciaDeLaFila()
 void PruebaSalida::fallosConCausaEnCastellano()
 {
     Entorno e;
-    // A file that cannot be written: the cause in Spanish, then the system's words.
+    // A file that cannot be written: the cause in Spanish, without the system's words.
     Concurso(QStringLiteral("C"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
     form4()->Text2->setText(QStringLiteral("LU1AAA"));
     QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("datos.cbr")));  // the header's own file cannot be replaced
@@ -798,8 +799,9 @@ void PruebaSalida::fallosConCausaEnCastellano()
     AlAbrirseEncabezado([](Form9 *f) { f->Text2->setText(QStringLiteral("N")); });
     ExportaCabrillo(QStringLiteral("C"), QStringLiteral("LU1AAA"));
     const QString archivo = e.guion.textos().join(QLatin1Char('|'));
-    QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta (")), qPrintable(archivo));
-    // Each cause is said once, before the system's words.
+    QVERIFY2(archivo.contains(QStringLiteral("no existe el archivo o la carpeta")), qPrintable(archivo));
+    QVERIFY2(!archivo.contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(archivo));
+    // Each cause is said once.
     QCOMPARE(archivo.count(QStringLiteral("no existe el archivo o la carpeta")), 1);
     const QString esCarpeta = CausaEnCastellano(EISDIR);
     QVERIFY2(archivo.contains(QStringLiteral("datos.cbr:\r\n") + esCarpeta), qPrintable(archivo));
@@ -808,13 +810,13 @@ void PruebaSalida::fallosConCausaEnCastellano()
     e.guion.limpia();
     d.respuestas << e.ruta(QStringLiteral("no/existe/c.adi"));
     ExportaADIFConcurso(QStringLiteral("C"), QStringLiteral("LU1AAA"));
-    QVERIFY2(e.guion.ultimo().contains(QStringLiteral("no existe el archivo o la carpeta (")),
+    QVERIFY2(e.guion.ultimo().endsWith(QStringLiteral("no existe el archivo o la carpeta")),
              qPrintable(e.guion.ultimo()));
     QVERIFY(!e.existe(QStringLiteral("no/existe/c.adi")));
     e.guion.limpia();
     ImportaCabrilloFT(e.ruta(QStringLiteral("falta.log")), QStringLiteral("C"), QStringLiteral("Fija"),
                       QStringLiteral("LU1AAA"));
-    QVERIFY2(e.guion.ultimo().contains(QStringLiteral(":\r\nno existe el archivo o la carpeta (")),
+    QVERIFY2(e.guion.ultimo().endsWith(QStringLiteral(":\r\nno existe el archivo o la carpeta")),
              qPrintable(e.guion.ultimo()));
 
     // A database that is not one: its cause in Spanish before SQLite's words.

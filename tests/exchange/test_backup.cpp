@@ -405,8 +405,8 @@ void PruebaBackup::falloNoDiceGuardado()
     QCOMPARE(e->guion.mostrados.size(), 1);
     QVERIFY(e->guion.ultimo().startsWith(QStringLiteral("No se pudo guardar el archivo\n") + ruta));
     QVERIFY(!e->guion.ultimo().contains(QStringLiteral("Guardado!")));
-    // The cause in Spanish first, the system's own words after it.
-    QVERIFY2(e->guion.ultimo().endsWith(QStringLiteral("\n\nno existe el archivo o la carpeta (No such file or directory)")),
+    // The cause in Spanish, without the system's own (English) words.
+    QVERIFY2(e->guion.ultimo().endsWith(QStringLiteral("\n\nno existe el archivo o la carpeta")),
              qPrintable(e->guion.ultimo()));
     QCOMPARE(e->guion.mostrados.first().icono, Icono::Critico);
     QVERIFY(f->isVisible());

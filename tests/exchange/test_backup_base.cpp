@@ -180,7 +180,7 @@ void PruebaCopiaBase::sinBaseMuestraElNumero()
     e.guion.limpia();
     m->badeda->trigger();
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo crear ") + e.ruta("base0_24_07_24.mdb")
-                                           + QStringLiteral(":\nla ruta es una carpeta, no un archivo (Is a directory)")});
+                                           + QStringLiteral(":\nla ruta es una carpeta, no un archivo")});
 }
 
 // A copy that meets a full disk fails and leaves nothing of itself beside the

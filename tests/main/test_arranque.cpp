@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/ingles.h"
 #include "support/proceso_hijo.h"
 
 #include "contest/form4.h"
@@ -800,6 +801,7 @@ void PruebaArranque::carpetaSinEscrituraConBaseSinActualizar()
     QVERIFY2(r.textos.first().contains(QStringLiteral("No se puede escribir en la carpeta del programa")),
              qPrintable(r.textos.first()));
     QVERIFY2(r.textos.first().contains(CausaEnCastellano(EACCES)), qPrintable(r.textos.first()));
+    QVERIFY2(InglesDelSistemaEn(r.textos.first()).isEmpty(), qPrintable(r.textos.first()));
 }
 
 // Closing in a folder that cannot be written: the question about config.ini
@@ -822,6 +824,7 @@ void PruebaArranque::cerrarEnCarpetaSinEscrituraUnMensajePorCausa()
              (QStringList{QStringLiteral("Sale de Quen Arix Vantelo?"),
                           QStringLiteral("La configuración no se pudo guardar en config.ini.\n") + CausaEnCastellano(EACCES)
                               + QStringLiteral("\n\n¿Sale igual de Quen Arix Vantelo?")}));
+    QVERIFY2(InglesDelSistemaEn(r.textos.last()).isEmpty(), qPrintable(r.textos.last()));
     QCOMPARE(e.lee(QStringLiteral("config.ini")), kConfig);
 }
 

@@ -1,6 +1,7 @@
 // Every file the program keeps, written while the disk is full: the old
 // content stays byte for byte and the operator is told once, with the cause.
 #include "support/entorno.h"
+#include "support/ingles.h"
 #include "support/proceso_hijo.h"
 
 #include "contest/form4.h"
@@ -221,6 +222,9 @@ void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez()
             QVERIFY2(t.contains(c.causa.isEmpty() ? Causa() : c.causa), qPrintable(t));
         }
     QVERIFY2(sobreEstos == 1, qPrintable(r.textos.join(QStringLiteral(" | "))));
+    // Every message is Spanish: none holds the system's English words.
+    for (const QString &t : r.textos)
+        QVERIFY2(InglesDelSistemaEn(t).isEmpty(), qPrintable(t));
     // A cause is told once: no message names a file of the case a second time.
     for (const auto &a : c.archivos) {
         int nombran = 0;

@@ -880,12 +880,33 @@ void PruebaEditor::reportesNoGuardanMedioCaracter_data()
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("columna");
     QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("como");  // "tecla" one key, "teclas" a key per code point, "pega"
+    QTest::addColumn<QString>("puesto");
     QTest::addColumn<QString>("guardado");
     const QString emoji = QString::fromUtf8("\U0001F600");
-    QTest::newRow("RS(e) 59") << "Text6" << "RSE" << "59" << "59";
-    QTest::newRow("RS(r) 5") << "Text7" << "RSR" << "5" << QString(QStringLiteral("5") + emoji);
-    QTest::newRow("Observaciones 49") << "Text8" << "Obs" << QString(49, QLatin1Char('x')) << QString(49, QLatin1Char('x'));
-    QTest::newRow("Observaciones con tildes") << "Text8" << "Obs" << QStringLiteral("Año nuevo ") << QString(QStringLiteral("Año nuevo ") + emoji);
+    QTest::newRow("RS(e) 59") << "Text6" << "RSE" << "59" << "tecla" << emoji << "59";
+    QTest::newRow("RS(r) 5") << "Text7" << "RSR" << "5" << "tecla" << emoji << QString(QStringLiteral("5") + emoji);
+    QTest::newRow("Observaciones 49") << "Text8" << "Obs" << QString(49, QLatin1Char('x')) << "tecla" << emoji
+                                      << QString(49, QLatin1Char('x'));
+    QTest::newRow("Observaciones con tildes") << "Text8" << "Obs" << QStringLiteral("Año nuevo ") << "tecla" << emoji
+                                              << QString(QStringLiteral("Año nuevo ") + emoji);
+    // Characters of several code points at the remarks' limit: whole or not at all.
+    const QString x = QStringLiteral("x");
+    const struct {
+        const char *nombre;
+        QString puesto;
+    } compuestos[] = {{"bandera", QString::fromUtf8("\U0001F1E6\U0001F1F7")},
+                      {"familia", QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+                      {"e y su acento", QStringLiteral("e\u0301")}};
+    for (const auto &c : compuestos)
+        for (const char *como : {"teclas", "pega"}) {
+            const QString sinLugar = x.repeated(50 - c.puesto.size() + 1);
+            QTest::addRow("Observaciones, %s, %s, sin lugar", c.nombre, como)
+                << "Text8" << "Obs" << sinLugar << como << c.puesto << sinLugar;
+            const QString conLugar = x.repeated(50 - c.puesto.size());
+            QTest::addRow("Observaciones, %s, %s, justo", c.nombre, como)
+                << "Text8" << "Obs" << conLugar << como << c.puesto << conLugar + c.puesto;
+        }
 }
 
 // The editor's reports and remarks keep whole characters up to their limit:
@@ -895,8 +916,9 @@ void PruebaEditor::reportesNoGuardanMedioCaracter()
     QFETCH(QString, caja);
     QFETCH(QString, columna);
     QFETCH(QString, antes);
+    QFETCH(QString, como);
+    QFETCH(QString, puesto);
     QFETCH(QString, guardado);
-    const QString emoji = QString::fromUtf8("\U0001F600");
     Ventana v;
     const qint64 id = agrega();
     v.carga();
@@ -907,8 +929,14 @@ void PruebaEditor::reportesNoGuardanMedioCaracter()
         c->setFocus();
         c->setText(antes);
         c->end(false);
-        QTest::sendKeyEvent(QTest::Press, c, Qt::Key_unknown, emoji, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, c, Qt::Key_unknown, emoji, Qt::NoModifier);
+        if (como == QLatin1String("pega")) {
+            PegaConCtrlV(c, puesto);
+        } else if (como == QLatin1String("teclas")) {
+            Teclea(c, puesto);
+        } else {
+            QTest::sendKeyEvent(QTest::Press, c, Qt::Key_unknown, puesto, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, c, Qt::Key_unknown, puesto, Qt::NoModifier);
+        }
         QCOMPARE(c->text(), guardado);
         ed->Command1->click();
         QVERIFY(!ed->isVisible());

@@ -67,6 +67,8 @@ private slots:
     void agregarConEdicionAbiertaNoTocaOtro_data();
     void agregarConEdicionAbiertaNoTocaOtro();
     void escTerminaLaEdicion();
+    void loQueElArchivoNoGuardaSeRechaza_data();
+    void loQueElArchivoNoGuardaSeRechaza();
     void archivoIlegibleNoSeReemplaza();
 };
 
@@ -151,6 +153,16 @@ void PruebaEditorSatelites::rechazosDeAgregar_data()
     QTest::newRow("23cm corta") << "X-1" << "23cm" << "70cm" << "1267.5"
                                 << "En 23 cm, el formato de la frecuencia es:\n\nMMMM.KKK" << "Frec_new";
     QTest::newRow("repetido") << "so-50" << "2m" << "70cm" << "" << "el satélite SO-50 ya está en la lista!" << "Text1";
+    // Put in by code, past the box's own refusal.
+    QTest::newRow("emoji en el nombre") << "rs-44é😀" << "2m" << "70cm" << ""
+                                        << "El nombre del satélite no puede tener el carácter \"😀\": satelites.txt no "
+                                           "puede guardarlo."
+                                        << "Text1";
+    // Only the capital form lacks a byte: the micro sign becomes a Greek Mu.
+    QTest::newRow("letra cuya mayúscula no cabe") << "µsat" << "2m" << "70cm" << ""
+                                                  << "El nombre del satélite no puede tener el carácter \"Μ\": "
+                                                     "satelites.txt no puede guardarlo."
+                                                  << "Text1";
 }
 
 void PruebaEditorSatelites::rechazosDeAgregar()
@@ -273,6 +285,9 @@ void PruebaEditorSatelites::aceptarVerificaComoAgregar_data()
     QTest::newRow("bandas iguales") << "AO-7" << "70cm" << "" << "Banda de Subida igual a la de Bajada ?";
     QTest::newRow("formato") << "AO-7" << "2m" << "435100" << "El formato de la frecuencia es:\n\nMMM.KKK";
     QTest::newRow("nombre de otro") << "so-50" << "2m" << "" << "el satélite SO-50 ya está en la lista!";
+    QTest::newRow("emoji en el nombre") << "rs-44é😀" << "2m" << ""
+                                        << "El nombre del satélite no puede tener el carácter \"😀\": satelites.txt no "
+                                           "puede guardarlo.";
 }
 
 void PruebaEditorSatelites::aceptarVerificaComoAgregar()
@@ -386,6 +401,59 @@ void PruebaEditorSatelites::archivoIlegibleNoSeReemplaza()
     ed->Command1_Click();
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo leer satelites.txt; el satélite no se agregó.")});
     QVERIFY(QFileInfo(e.ruta(QStringLiteral("satelites.txt"))).isDir());
+}
+
+void PruebaEditorSatelites::loQueElArchivoNoGuardaSeRechaza_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("como");  // "teclas" one key per character, "pega" Ctrl+V, "metodo" an input method's commit
+    QTest::addColumn<QString>("queda");  // in the box
+    QTest::addColumn<QByteArray>("guardada");  // the satellite's line in satelites.txt
+    const QByteArray nueva = "RS-44\xc9;2m;70cm;FM; ; \r\n";
+    const QByteArray editada = "RS-44\xc9;70cm;2m;SSB;100.4; \r\n";
+    // Typed, the characters before the emoji go in; pasted or composed, the text goes whole or not at all.
+    QTest::newRow("agregar, tecleado") << "Text1" << "teclas" << "rs-44é" << nueva;
+    QTest::newRow("agregar, pegado") << "Text1" << "pega" << "" << QByteArray();
+    QTest::newRow("agregar, compuesto") << "Text1" << "metodo" << "" << QByteArray();
+    QTest::newRow("editar, tecleado") << "Text2" << "teclas" << "rs-44é" << editada;
+    QTest::newRow("editar, pegado") << "Text2" << "pega" << "" << QByteArray();
+}
+
+// A name satelites.txt cannot hold ("😀" would come back as "??") is refused
+// where it is typed, with the reason the account boxes give.
+void PruebaEditorSatelites::loQueElArchivoNoGuardaSeRechaza()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, como);
+    QFETCH(QString, queda);
+    QFETCH(QByteArray, guardada);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    if (caja == QLatin1String("Text2"))
+        editaFila(ed, QStringLiteral("AO-7"));
+    auto *c = ed->findChild<QLineEdit *>(caja);
+    QVERIFY(c);
+    c->clear();
+    c->setFocus();
+    const QString nombre = QStringLiteral("rs-44é😀");
+    if (como == QLatin1String("pega"))
+        PegaConCtrlV(c, nombre);
+    else if (como == QLatin1String("metodo"))
+        ConfirmaMetodoDeEntrada(c, nombre);
+    else
+        Teclea(c, nombre);
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("El nombre del satélite no puede tener el carácter \"😀\": "
+                                                          "satelites.txt no puede guardarlo.")});
+    QCOMPARE(c->text(), queda);
+    if (guardada.isEmpty())
+        return;
+    e.guion.limpia();
+    (caja == QLatin1String("Text2") ? ed->Command2 : ed->Command1)->click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QVERIFY2(e.lee("satelites.txt").contains(guardada), e.lee("satelites.txt").constData());
+    QVERIFY(!e.lee("satelites.txt").contains('?'));
+    // Read back as it was typed, in capitals.
+    QVERIFY(nombresPrincipal().contains(QStringLiteral("RS-44É")));
 }
 
 QTEST_MAIN(PruebaEditorSatelites)

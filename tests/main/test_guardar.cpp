@@ -330,17 +330,33 @@ void PruebaGuardar::listaCerradaDevuelveElTecleo()
 void PruebaGuardar::observacionesNoGuardanMedioCaracter_data()
 {
     QTest::addColumn<QString>("antes");
-    QTest::addColumn<QString>("como");  // "tecla", "pega", "metodo" (an input method's commit)
+    QTest::addColumn<QString>("como");  // "tecla" one key, "teclas" a key per code point, "pega", "metodo" (an input method's commit)
+    QTest::addColumn<QString>("puesto");
     QTest::addColumn<QString>("guardado");
     const QString emoji = QString::fromUtf8("\U0001F600");
-    const QString a49 = QString(49, QLatin1Char('a'));
-    const QString a48 = QString(48, QLatin1Char('a'));
-    QTest::newRow("tecla en el lugar 50") << a49 << "tecla" << a49;
-    QTest::newRow("pegado en el lugar 50") << a49 << "pega" << a49;
-    QTest::newRow("metodo en el lugar 50") << a49 << "metodo" << a49;
-    QTest::newRow("tecla en los lugares 49 y 50") << a48 << "tecla" << a48 + emoji;
-    QTest::newRow("tildes y emoji") << QStringLiteral("Señal débil, buen QSO ") << "pega"
+    const QString a = QStringLiteral("a");
+    QTest::newRow("tecla en el lugar 50") << a.repeated(49) << "tecla" << emoji << a.repeated(49);
+    QTest::newRow("pegado en el lugar 50") << a.repeated(49) << "pega" << emoji << a.repeated(49);
+    QTest::newRow("metodo en el lugar 50") << a.repeated(49) << "metodo" << emoji << a.repeated(49);
+    QTest::newRow("tecla en los lugares 49 y 50") << a.repeated(48) << "tecla" << emoji << a.repeated(48) + emoji;
+    QTest::newRow("tildes y emoji") << QStringLiteral("Señal débil, buen QSO ") << "pega" << emoji
                                     << QStringLiteral("Señal débil, buen QSO ") + emoji;
+    // Characters of several code points: kept whole where they fit, refused
+    // whole (what of them was already typed too) where they do not.
+    const QString bandera = QString::fromUtf8("\U0001F1E6\U0001F1F7");  // 4 units
+    const QString familia = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 8 units
+    const QString acento = QStringLiteral("e\u0301");  // 2 units
+    const struct {
+        const char *nombre;
+        QString puesto;
+    } compuestos[] = {{"bandera", bandera}, {"familia", familia}, {"e y su acento", acento}};
+    for (const auto &c : compuestos)
+        for (const char *como : {"teclas", "pega", "metodo"}) {
+            const QString sinLugar = a.repeated(50 - c.puesto.size() + 1);
+            QTest::addRow("%s, %s, sin lugar", c.nombre, como) << sinLugar << como << c.puesto << sinLugar;
+            const QString conLugar = a.repeated(50 - c.puesto.size());
+            QTest::addRow("%s, %s, justo", c.nombre, como) << conLugar << como << c.puesto << conLugar + c.puesto;
+        }
 }
 
 // The remarks hold 50 units: an emoji that does not fit whole is refused, never
@@ -349,8 +365,8 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
 {
     QFETCH(QString, antes);
     QFETCH(QString, como);
+    QFETCH(QString, puesto);
     QFETCH(QString, guardado);
-    const QString emoji = QString::fromUtf8("\U0001F600");
     EntornoPrueba e;
     Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
     QVERIFY(f);
@@ -360,12 +376,14 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
     f->Obs->setText(antes);
     f->Obs->end(false);
     if (como == QLatin1String("pega")) {
-        PegaConCtrlV(f->Obs, emoji);
+        PegaConCtrlV(f->Obs, puesto);
     } else if (como == QLatin1String("metodo")) {
-        ConfirmaMetodoDeEntrada(f->Obs, emoji);
+        ConfirmaMetodoDeEntrada(f->Obs, puesto);
+    } else if (como == QLatin1String("teclas")) {
+        Teclea(f->Obs, puesto);
     } else {
-        QTest::sendKeyEvent(QTest::Press, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, f->Obs, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Press, f->Obs, Qt::Key_unknown, puesto, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, f->Obs, Qt::Key_unknown, puesto, Qt::NoModifier);
     }
     QCOMPARE(f->Obs->text(), guardado);
     f->Command2->click();

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <tuple>
 #include <ctime>
 
 namespace {
@@ -116,6 +117,23 @@ int EnLaZona(int argc, char **argv)
         GuardaManual(f, QStringLiteral("LU3ABC"), QString(), QString());
         dice("despuesManual", UtcDelSistema());
         dice("ahora", UltimaFila());
+
+        // A start with manual time left on at the last run: the time it shows
+        // at once is the operator's local time, and stored untouched it comes
+        // back to the present UTC.
+        e.escribe(QStringLiteral("mem.ini"), "7.100\r\n40m\r\n 1 \r\n\r\n");
+        DestruyeFormularios();
+        ReiniciaGlobales();
+        ReiniciaConfiguracion();
+        dice("antesArranque", UtcDelSistema());
+        f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        f->Timer2_Timer();
+        dice("arranque", f->Fecha->text() + QLatin1Char(' ') + f->Hora->text());
+        GuardaManual(f, QStringLiteral("LU4ABC"), QString(), QString());
+        dice("despuesArranque", UtcDelSistema());
+        dice("guardadaAlArrancar", UltimaFila());
         dice("mensajes", e.guion.textos().join(QStringLiteral(" | ")));
     }
     std::fputs(salida.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -185,20 +203,28 @@ void PruebaZonasHorarias::relojYHoraLocalEnCadaZona()
     const QDateTime papel = QDateTime(QDate(2024, 12, 31), QTime(22, 30), Qt::UTC).addSecs(-diferencia.toInt() * 3600);
     QCOMPARE(v.value(QStringLiteral("papel")), papel.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 
-    // Manual local time as put in: the operator's local time, which stored comes back to the present UTC.
-    QStringList locales;
-    for (const char *momento : {"antesManual", "despuesManual"}) {
-        const QStringList t = v.value(QString::fromLatin1(momento)).split(QLatin1Char(' '));
-        const QDateTime u(QDate::fromString(t.value(0), QStringLiteral("dd/MM/yyyy")),
-                          QTime::fromString(t.value(1), QStringLiteral("hh:mm")), Qt::UTC);
-        locales << u.addSecs(diferencia.toInt() * 3600).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    // Manual local time as put in, by the tick and by a start with it left on:
+    // the operator's local time, which stored comes back to the present UTC.
+    const std::tuple<const char *, const char *, const char *, const char *> manuales[] = {
+        {"antesManual", "despuesManual", "mostrada", "ahora"},
+        {"antesArranque", "despuesArranque", "arranque", "guardadaAlArrancar"}};
+    for (const auto &[antes, despues, mostrada, guardada] : manuales) {
+        QStringList locales, utcGuardada;
+        for (const char *momento : {antes, despues}) {
+            const QString utcVista = v.value(QString::fromLatin1(momento));
+            const QStringList t = utcVista.split(QLatin1Char(' '));
+            const QDateTime u(QDate::fromString(t.value(0), QStringLiteral("dd/MM/yyyy")),
+                              QTime::fromString(t.value(1), QStringLiteral("hh:mm")), Qt::UTC);
+            locales << u.addSecs(diferencia.toInt() * 3600).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+            utcGuardada << utcVista + QStringLiteral(":00");
+        }
+        const QString vista = v.value(QString::fromLatin1(mostrada));
+        QVERIFY2(locales.contains(vista), qPrintable(QString::fromLatin1(mostrada) + QStringLiteral(": ") + vista
+                                                     + QStringLiteral(" / ") + locales.join(QLatin1Char(','))));
+        const QString fila = v.value(QString::fromLatin1(guardada));
+        QVERIFY2(utcGuardada.contains(fila), qPrintable(QString::fromLatin1(guardada) + QStringLiteral(": ") + fila
+                                                        + QStringLiteral(" / ") + utcGuardada.join(QLatin1Char(','))));
     }
-    QVERIFY2(locales.contains(v.value(QStringLiteral("mostrada"))),
-             qPrintable(v.value(QStringLiteral("mostrada")) + QStringLiteral(" / ") + locales.join(QLatin1Char(','))));
-    const QString ahora = v.value(QStringLiteral("ahora"));
-    const QStringList utcManual = {v.value(QStringLiteral("antesManual")) + QStringLiteral(":00"),
-                                   v.value(QStringLiteral("despuesManual")) + QStringLiteral(":00")};
-    QVERIFY2(utcManual.contains(ahora), qPrintable(ahora + QStringLiteral(" / ") + utcManual.join(QLatin1Char(','))));
     QCOMPARE(v.value(QStringLiteral("mensajes")), QString());
 }
 

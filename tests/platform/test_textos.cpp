@@ -113,6 +113,33 @@ private slots:
         QCOMPARE(AcotaMensaje(QStringLiteral("corto\ny claro")), QStringLiteral("corto\ny claro"));
     }
 
+    // A long line of a message keeps its beginning (what failed) and its end
+    // (the cause) whole; the path or value between them gives way.
+    void lineaLargaConservaLaCausa_data()
+    {
+        QTest::addColumn<QString>("medio");
+        QTest::newRow("carpeta de 280") << QStringLiteral("/home/operador/") + QString(265, QLatin1Char('c'));
+        QTest::newRow("carpeta con tildes y emoji") << QStringLiteral("/home/operadora/Señales 📻/").repeated(12);
+        QTest::newRow("un megabyte") << QString(1 << 20, QLatin1Char('x'));
+    }
+    void lineaLargaConservaLaCausa()
+    {
+        QFETCH(QString, medio);
+        const QString inicio = QStringLiteral("No se puede escribir en la carpeta del programa (");
+        const QString causa =
+            QStringLiteral("): el archivo o la carpeta están protegidos contra escritura o no hay permiso.");
+        const QString r = AcotaMensaje(QStringLiteral("No se pudo guardar el QSO.\n\n") + inicio + medio + causa);
+        QVERIFY2(r.startsWith(QStringLiteral("No se pudo guardar el QSO.\n\n") + inicio), qPrintable(r));
+        QVERIFY2(r.endsWith(causa), qPrintable(r));
+        const QString linea = r.section(QLatin1Char('\n'), 2);
+        QVERIFY2(linea.size() <= 300, qPrintable(QString::number(linea.size())));
+        QVERIFY(linea.contains(QChar(0x2026)));
+        // No character is cut in two at either side of the gap.
+        for (qsizetype i = 0; i < linea.size(); ++i)
+            QVERIFY(!linea.at(i).isSurrogate()
+                    || (linea.at(i).isHighSurrogate() && i + 1 < linea.size() && linea.at(++i).isLowSurrogate()));
+    }
+
     // The real box, not the test answerer: shown with a megabyte in it, it
     // must come up at once and fit the smallest screen the program is made for
     // (the offscreen screen itself is smaller).

@@ -22,17 +22,16 @@ using namespace prueba;
 
 namespace {
 
-// Real calls (portable, maritime mobile, DXpeditions', one as long as the call
-// box takes: 15 characters), every province the suffixes give, frequencies up
-// to 23 cm, seven-digit serials.
+// Real calls (portable, maritime mobile, DXpeditions', two as long as the call
+// boxes take: 15 characters, one of them of the widest letters), every
+// province the suffixes give, frequencies up to 23 cm, seven-digit serials.
 const QString kMasLargo = QStringLiteral("VP2M/WW1WWW/QRP");
-// The contest's call box takes 12.
-const QString kMasLargoConcurso = QStringLiteral("XE1/WW1WWW/M");
+const QString kMasLargoConcurso = QStringLiteral("MW0WWW/WW1WWW/M");
 const QStringList kIndicativos = {QStringLiteral("LU1ABC"),      QStringLiteral("LU8DXW/P"),
                                   QStringLiteral("AY0ZZZ"),      QStringLiteral("LW9WWW/MM"),
                                   QStringLiteral("L21WMW"),      QStringLiteral("CE0Y/LU1ZZZ"),
                                   QStringLiteral("XE1/WW1WWW"),  QStringLiteral("VP8/LU1ZZZ/MM"),
-                                  kMasLargo};
+                                  kMasLargo,                     kMasLargoConcurso};
 const QStringList kFrecuencias = {QStringLiteral("1.840"), QStringLiteral("7.100"), QStringLiteral("144.390"),
                                   QStringLiteral("1296.000"), QStringLiteral("28.495")};
 const QStringList kSeries = {QStringLiteral("1000000"), QStringLiteral("9999999"), QStringLiteral("8888888")};

@@ -81,6 +81,8 @@ private slots:
     void cuentasSoloLoQueConfigGuarda_data();
     void cuentasSoloLoQueConfigGuarda();
     void archivoDeAudioQueConfigNoGuarda();
+    void grillaIncompletaNoSeGuarda_data();
+    void grillaIncompletaNoSeGuarda();
 };
 
 void PruebaForm2Cajas::grillaSeRevisaEntera_data()
@@ -213,6 +215,48 @@ void PruebaForm2Cajas::archivoDeAudioQueConfigNoGuarda()
     f->Text1->setText(QStringLiteral("LU1ABC"));
     GuardaYArranca();
     QCOMPARE(form2()->Label6->text(), elegido);
+}
+
+void PruebaForm2Cajas::grillaIncompletaNoSeGuarda_data()
+{
+    QTest::addColumn<QString>("tecleada");
+    QTest::addColumn<QString>("como");  // "enter" in the locator box, or a click on "guardar" or "cancelar"
+    for (const char *grilla : {"gf0", "gf05r", "g"})
+        for (const char *como : {"enter", "guardar", "cancelar"})
+            QTest::addRow("%s, %s", grilla, como) << QString::fromLatin1(grilla) << QString::fromLatin1(como);
+}
+
+// A locator of 1 to 5 characters is refused by every way out that saves:
+// config.ini keeps the whole one it had, and the window stays open on the box.
+void PruebaForm2Cajas::grillaIncompletaNoSeGuarda()
+{
+    QFETCH(QString, tecleada);
+    QFETCH(QString, como);
+    EntornoPrueba e;
+    Form2 *f = Configuracion();
+    QVERIFY(f);
+    f->Text4->setText(QStringLiteral("GF05TJ"));
+    QVERIFY(GuardaConfig());
+    const QByteArray antes = e.lee(QStringLiteral("config.ini"));
+    QVERIFY(antes.contains("GridLoca=GF05TJ\r\n"));
+    f->Text4->setFocus();
+    QTRY_VERIFY(f->Text4->hasFocus());
+    f->Text4->selectAll();
+    Escribe(f->Text4, QStringLiteral("teclas"), tecleada);
+    QCOMPARE(f->Text4->text(), tecleada.toUpper());
+    // The buttons are clicked as code clicks them: the focus stays in the box.
+    if (como == QLatin1String("enter"))
+        QTest::keyClick(f->Text4, Qt::Key_Return);
+    else if (como == QLatin1String("guardar"))
+        f->Command1->click();
+    else
+        f->Command2->click();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("Grilla incorrecta!")});
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), antes);
+    QVERIFY(f->isVisible());
+    QTRY_VERIFY(f->Text4->hasFocus());
+    QCOMPARE(form1()->Label8->text(), QStringLiteral("GF05TJ"));
+    f->hide();
 }
 
 QTEST_MAIN(PruebaForm2Cajas)

@@ -149,10 +149,10 @@ void PruebaForm2Ptt::enterGuardaYCierreSeRechaza()
     QVERIFY(f->isVisible());
     f->Text1->setText(QStringLiteral("LU1ABC"));
     f->Text4->setFocus();
-    f->Text4->setText(QStringLiteral("GF05"));  // only its length on leaving is checked
+    f->Text4->setText(QStringLiteral("GF05TJ"));  // a locator of 1 to 5 is refused (test_form2_cajas)
     QTest::keyClick(f->Text4, Qt::Key_Return);
     QVERIFY(!f->isVisible());
-    QVERIFY(e.lee(QStringLiteral("config.ini")).contains("GridLoca=GF05\r\n"));
+    QVERIFY(e.lee(QStringLiteral("config.ini")).contains("GridLoca=GF05TJ\r\n"));
 }
 
 void PruebaForm2Ptt::filtrosDeTeclas_data()

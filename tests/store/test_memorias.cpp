@@ -19,7 +19,8 @@ private slots:
     void leeSateliteSinArchivoOVacio();
     void arranqueRestauraLaEntrada_data();
     void arranqueRestauraLaEntrada();
-    void arranqueConHoraManualTomaElRelojLocal();
+    void arranqueConHoraManualTomaUtcMasLaDiferencia_data();
+    void arranqueConHoraManualTomaUtcMasLaDiferencia();
     void arranqueConModoSateliteLoEnciende();
 };
 
@@ -150,15 +151,43 @@ void PruebaMemorias::arranqueRestauraLaEntrada()
     QVERIFY(!f->Check1->isChecked());
 }
 
-void PruebaMemorias::arranqueConHoraManualTomaElRelojLocal()
+void PruebaMemorias::arranqueConHoraManualTomaUtcMasLaDiferencia_data()
 {
+    QTest::addColumn<QByteArray>("diferencia");  // as config.ini holds it
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("hora");
+    // The computer's own zone plays no part: the clock is fixed in UTC.
+    QTest::newRow("Argentina") << QByteArray("-3") << "01/01/2025" << "01:30";
+    QTest::newRow("UTC") << QByteArray("0") << "01/01/2025" << "04:30";
+    QTest::newRow("Japón") << QByteArray("9") << "01/01/2025" << "13:30";
+    QTest::newRow("Hawái, el día anterior") << QByteArray("-10") << "31/12/2024" << "18:30";
+}
+
+// Manual time left on at the last run shows, once config.ini is read, what
+// ticking the box shows: UTC plus the operator's difference, as "LU".
+void PruebaMemorias::arranqueConHoraManualTomaUtcMasLaDiferencia()
+{
+    QFETCH(QByteArray, diferencia);
+    QFETCH(QString, fecha);
+    QFETCH(QString, hora);
     EntornoPrueba e;
-    FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(22, 30, 15)));
+    FijaRelojPrueba(QDateTime(QDate(2025, 1, 1), QTime(4, 30, 15), Qt::UTC));
     e.escribe(QStringLiteral("mem.ini"), "7.100\r\n40m\r\n 1 \r\n\r\n");
+    e.escribe(QStringLiteral("config.ini"), "Estacion=LU1ABC\r\nOperador=\r\nDiferUTC=" + diferencia
+                                                + "\r\nLogenUso=Prueba\r\nGridLoca=\r\nUserRnT_=\r\nPassRnT_=\r\n"
+                                                  "NoBorrar=0\r\nPantalla=0\r\nHAMQuser=\r\nHAMQpass=\r\nRNTQ_web=\r\n"
+                                                  "RNTQuser=\r\nRNTQpass=\r\neQSLuser=\r\neQSLpass=\r\nArcAudio=\r\n"
+                                                  "Puerto  =NINGUNO\r\nPinPTT  =0\r\nTAntes  =0\r\nTDespues=0\r\n");
     Form1 *f = form1();
+    f->Timer1->stop();
+    f->Timer2->stop();
     QVERIFY(f->Check1->isChecked());
-    QCOMPARE(f->Fecha->text(), QStringLiteral("31/12/2024"));
-    QCOMPARE(f->Hora->text(), QStringLiteral("22:30"));
+    f->Timer2_Timer();
+    QCOMPARE(f->Label11->text(), QStringLiteral("LU"));
+    QCOMPARE(f->Fecha->text(), fecha);
+    QCOMPARE(f->Hora->text(), hora);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    FijaRelojPrueba(QDateTime());
 }
 
 void PruebaMemorias::arranqueConModoSateliteLoEnciende()
