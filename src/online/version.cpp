@@ -3,6 +3,7 @@
 #include "online/consultas.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
+#include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/textos.h"
 #include "platform/web.h"
@@ -54,7 +55,7 @@ bool DescargaVersion(QString *lineaWeb, QString *error)
     }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se pudo leer ") + ruta + QStringLiteral("\r\n") + f.errorString();
+        *error = QStringLiteral("No se pudo leer ") + ruta + QStringLiteral("\r\n") + CausaEnCastellano(f.errorString());
         return false;
     }
     const QString texto = DesdeAnsi(f.readAll());

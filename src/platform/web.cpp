@@ -1,6 +1,7 @@
 #include "platform/web.h"
 
 #include "platform/ajustes.h"
+#include "platform/causas.h"
 #include "platform/textos.h"
 
 #include <QEventLoop>
@@ -521,6 +522,36 @@ bool Web::procesa()
     }
 }
 
+namespace {
+// Qt words a failed connection in English; the operator reads why in Spanish.
+QString CausaDeConexion(QAbstractSocket::SocketError e, const QString &palabras)
+{
+    switch (e) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("el servidor rechazó la conexión");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("no se encontró el servidor (revise la dirección o la conexión a internet)");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("el servidor cerró la conexión");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("el servidor no contestó a tiempo");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("no hay conexión con la red");
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QStringLiteral("no se pudo establecer la conexión segura con el servidor");
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return QStringLiteral("falló la conexión a través del proxy");
+    default:
+        return CausaEnCastellano(palabras);
+    }
+}
+} // namespace
+
 // The status line and headers, once they have all come; false while they
 // have not, or when they end the request.
 bool Web::leeCabecera()
@@ -654,7 +685,7 @@ void Web::alCerrar()
     if (!conectado_) {
         RespuestaWeb r;
         r.fin = RespuestaWeb::SinConexion;
-        r.error = socket_->errorString();
+        r.error = CausaDeConexion(socket_->error(), socket_->errorString());
         acaba(r);
         return;
     }

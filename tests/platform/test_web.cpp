@@ -305,7 +305,7 @@ void PruebaWeb::sinServidor()
     Web w;
     const RespuestaWeb r = w.obtiene(QStringLiteral("http://127.0.0.1:%1/x").arg(libre), 5000);
     QCOMPARE(r.fin, RespuestaWeb::SinConexion);
-    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(r.error, QStringLiteral("el servidor rechazó la conexión"));
 }
 
 void PruebaWeb::juegoDeCaracteres()
