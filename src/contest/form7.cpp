@@ -30,6 +30,18 @@ void Llena(ListaDesplegable *l, const char *const *items, int n)
         l->agrega(QString::fromLatin1(items[i]));
 }
 
+// A QSO the contest took in on a band or in a mode the lists lack (an FT8 QSO
+// kept by its frequency alone, a band an import wrote) must still be
+// correctable: its own value is offered after the list, so a save that leaves
+// it alone writes it back unchanged.
+void SeleccionaOAgrega(ListaDesplegable *l, const QString &valor)
+{
+    if (l->selecciona(valor))
+        return;
+    l->agrega(valor);
+    l->setCurrentIndex(l->count() - 1);
+}
+
 QLabel *Rotulo(QWidget *padre, const QString &texto, int izq, int arriba, int ancho, Qt::Alignment a = Qt::AlignCenter)
 {
     auto *l = new QLabel(texto, padre);
@@ -173,9 +185,26 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
                  const QString &hora, const QString &miSenal, const QString &rse, const QString &senal,
                  const QString &rsr)
 {
+    // The band and mode as stored: the list shows a band-less QSO under the
+    // band of its frequency, which is not what the row holds.
+    QString bandaGuardada = banda;
+    QString modoGuardado = modo;
+    Text3->clear();
+    {
+        Base b;
+        if (b.abre()) {
+            Consulta q(b, QStringLiteral("SELECT [Frecuencia], [Banda], [Modo] FROM Tabla2 WHERE [id]=?"),
+                       {qint64(Val(id))});
+            if (q.siguiente()) {
+                // Fresh from the stored row: a save never writes a frequency nobody filled.
+                Text3->setText(q.campo(0));
+                bandaGuardada = q.campo(1);
+                modoGuardado = q.campo(2);
+            }
+        }
+    }
     Llena(Combo1, kBandas, 8);
-    if (!Combo1->selecciona(banda))
-        return false;
+    SeleccionaOAgrega(Combo1, bandaGuardada);
     Text5->setText(hora);
     Text4->setText(fecha);
     Text1->setText(miSenal);
@@ -184,21 +213,10 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
     Text7->setText(rsr);
     setWindowTitle(kTitulo + id);
     Llena(Combo2, kModos, 4);
-    if (!Combo2->selecciona(modo))
-        return false;
+    SeleccionaOAgrega(Combo2, modoGuardado);
     Form4 *f = form4();
     Label3->setText(f->Label2->text());
     Label10->setText(f->Label3->text());
-    // Fresh from the stored row: a save never writes a frequency nobody filled.
-    Text3->clear();
-    {
-        Base b;
-        if (b.abre()) {
-            Consulta q(b, QStringLiteral("SELECT [Frecuencia] FROM Tabla2 WHERE [id]=?"), {qint64(Val(id))});
-            if (q.siguiente())
-                Text3->setText(q.campo(0));
-        }
-    }
     Enfoca(Text1);
     exec();
     // Back to the contest window, whose activation runs its set-up again.

@@ -313,20 +313,42 @@ void PruebaEditorConcurso::dobleClicAbreYSeleccionaAlGuardar()
     QCOMPARE(f->ListView2->FilaSeleccionada(), 1);
     QCOMPARE(f->ListView2->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(Fila(f->ListView2, 1).at(1), QString::number(id));
-    // A row whose band the editor does not list (an FT8 QSO kept by its
-    // frequency, shown on 30 m) opens nothing.
+    // Rows whose band or mode the editor does not list (an FT8 QSO kept by its
+    // frequency alone, shown on 30 m; one an import stored as 30m and FT8)
+    // open too, showing what the row holds, and a save keeps it.
     const qint64 ft8 = QSO("C1", "DG", "", "PY2BB", "20240102", "1500", "1", "2");
+    const qint64 importado = QSO("C1", "FT8", "30m", "PY2CC", "20240102", "1600", "2", "3");
     {
         Base b;
         QVERIFY(b.abre());
-        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla2 SET [Frecuencia]='10136' WHERE [id]=?"), {ft8}));
+        QVERIFY(b.ejecuta(QStringLiteral("UPDATE Tabla2 SET [Frecuencia]='10136' WHERE [id] IN (?, ?)"),
+                          {ft8, importado}));
     }
     f->ListView2->clear();
     CargaListaConcurso(QStringLiteral("C1"));
-    QCOMPARE(Fila(f->ListView2, 0).mid(1, 2), (QStringList{QString::number(ft8), "30m"}));
-    f->ListView2->SeleccionaFila(0);
-    f->ListView2_DblClick();
-    QVERIFY(!form7()->isVisible());
+    QCOMPARE(Fila(f->ListView2, 1).mid(1, 2), (QStringList{QString::number(ft8), "30m"}));
+    struct Caso {
+        qint64 id;
+        int fila;
+        QString banda, modo, nuevo;
+    };
+    for (const Caso &c : {Caso{importado, 0, "30m", "FT8", "PY2CCC"}, Caso{ft8, 1, "", "DG", "PY2BBB"}}) {
+        f->ListView2->SeleccionaFila(c.fila);
+        QStringList abierto;
+        const int veces = EnEditor([f] { f->ListView2_DblClick(); },
+                                   [&](Form7 *ed) {
+                                       abierto << ed->Combo1->texto() << ed->Combo2->texto() << ed->Text2->text();
+                                       ed->Text2->setText(c.nuevo);
+                                       ed->Command1->click();
+                                   });
+        QCOMPARE(veces, 1);
+        QCOMPARE(abierto.mid(0, 2), (QStringList{c.banda, c.modo}));
+        QCOMPARE(Columna(c.id, QStringLiteral("Estacion")), c.nuevo);
+        QCOMPARE(Columna(c.id, QStringLiteral("Banda")), c.banda);
+        QCOMPARE(Columna(c.id, QStringLiteral("Modo")), c.modo);
+        QCOMPARE(Columna(c.id, QStringLiteral("Frecuencia")), QStringLiteral("10136"));
+    }
+    QCOMPARE(Fila(f->ListView2, 1).at(2), QStringLiteral("30m"));
 }
 
 void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
