@@ -1653,7 +1653,7 @@ namespace {
 // The COMMIT of a connection that has stored at least this many rows waits
 // kEsperaCommitMs before it goes on, as a large write does on a slow disk.
 std::atomic<int> gFilasParaEsperar{0};
-constexpr int kEsperaCommitMs = 2000;
+constexpr int kEsperaCommitMs = 3000;
 
 int CommitLento(void *db)
 {
