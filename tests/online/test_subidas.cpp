@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -897,6 +898,9 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo_data()
     QTest::newRow("redirección a otro servidor") << "otro servidor"
                                                  << "El servidor mandó el pedido a otra dirección (otro servidor";
     QTest::newRow("redirección sin destino") << "sin destino" << "El servidor no dio ninguna página (estado HTTP 302)";
+    // The service had the request, then the address it sent it on to refused it.
+    QTest::newRow("redirigida a un puerto que ya no escucha")
+        << "ya no escucha" << "El servicio no dio ninguna página: el servidor rechazó la conexión.";
 }
 
 void PruebaSubidas::lineaDeFallaDiceQueFallo()
@@ -911,7 +915,23 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo()
         QVERIFY(s.listen(QHostAddress::LocalHost, 0));
         cerrado = s.serverPort();
     }
-    if (caso == QLatin1String("sin servidor") || caso == QLatin1String("certificado"))
+    // A server that answers its one connection with a redirect to itself,
+    // then stops listening.
+    QTcpServer unaVez;
+    QVERIFY(unaVez.listen(QHostAddress::LocalHost, 0));
+    connect(&unaVez, &QTcpServer::newConnection, &unaVez, [&unaVez] {
+        QTcpSocket *c = unaVez.nextPendingConnection();
+        unaVez.close();
+        connect(c, &QTcpSocket::readyRead, c, [c] {
+            if (!c->readAll().contains("\r\n\r\n"))
+                return;
+            c->write("HTTP/1.1 302 Found\r\nLocation: /otra.php\r\nContent-Length: 0\r\n\r\n");
+            c->disconnectFromHost();
+        });
+    });
+    if (caso == QLatin1String("ya no escucha"))
+        cerrado = unaVez.serverPort();
+    if (caso == QLatin1String("sin servidor") || caso == QLatin1String("certificado") || caso == QLatin1String("ya no escucha"))
         t.e.escribe(QStringLiteral("plataforma.ini"),
                     ("[Servicios]\nHostRnT="
                      + (caso == QLatin1String("certificado") ? tls.base() : QStringLiteral("http://127.0.0.1:%1").arg(cerrado))
@@ -941,15 +961,16 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo()
         g.estado = 302;
     }
     t.s.porDefecto = g;
-    t.lista(Seguidos(2));
+    const int n = caso == QLatin1String("ya no escucha") ? 1 : 2;
+    t.lista(Seguidos(n));
     t.f->Command6_Click();
     const QList<Linea> l = t.lineas();
-    QCOMPARE(l.size(), 1 + 2 + 5);
-    for (int i = 1; i <= 2; ++i) {
+    QCOMPARE(l.size(), 1 + n + 5);
+    for (int i = 1; i <= n; ++i) {
         QVERIFY2(l[i].texto.startsWith(inicio), qPrintable(l[i].texto));
         QCOMPARE(l[i].color, kRojo);
     }
-    QCOMPARE(t.textos().mid(3), Totales("0", "0", "RnT"));
+    QCOMPARE(t.textos().mid(1 + n), Totales("0", "0", "RnT"));
 }
 
 // An answer whose chunks are broken or stop short is never counted, however
