@@ -84,6 +84,24 @@ void AvanzaBarra(Form6 *f)
 
 QString Numero(const QString &texto, int suma) { return QString::number(static_cast<long long>(Val(texto)) + suma); }
 
+// The pane's line for a QSO that got no page. "No connection" only when
+// nothing reached the service: once a request went out, the operator reads
+// what the service did instead (its answer was cut, malformed, sent back),
+// since the QSO may be stored there.
+QString LineaSinPagina(const RespuestaWeb &r)
+{
+    const QString causa = CausaSinPagina(r);
+    if (!r.enviado)
+        return causa.isEmpty() ? QStringLiteral("Sin conexión con el servicio.")
+                               : QStringLiteral("Sin conexión con el servicio. ") + causa;
+    if (!causa.isEmpty())
+        return causa;
+    // The service sent the request on, and that connection failed.
+    if (r.error.isEmpty())
+        return QStringLiteral("El servicio no dio ninguna página.");
+    return QStringLiteral("El servicio no dio ninguna página: ") + r.error + QLatin1Char('.');
+}
+
 // One request and its wait; `que` names the QSO in a time-out line.
 void EsperaRespuesta(Form6 *f, const QString &direccion, const QString &que)
 {
@@ -237,10 +255,7 @@ void Form6::WebBrowser1_NavigateComplete2(const RespuestaWeb &r)
     if (r.fin != RespuestaWeb::Completa) {
         // No answer page at all. The reason may quote the address, which
         // carries the password: it is not shown.
-        QString linea = QStringLiteral("Sin conexión con el servicio.");
-        if (const QString causa = CausaSinPagina(r); !causa.isEmpty())
-            linea += QLatin1Char(' ') + causa;
-        AgregaLineaRespuesta(kColorError, linea);
+        AgregaLineaRespuesta(kColorError, LineaSinPagina(r));
         AvanzaBarra(this);
         RespuestaRecibida = true;
         TerminaEspera();

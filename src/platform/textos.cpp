@@ -1,5 +1,6 @@
 #include "platform/textos.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -66,13 +67,70 @@ char32_t CodigoEn(const QString &t, qsizetype i, qsizetype *unidades)
     return c.unicode();
 }
 
-// A zero-width joiner between two pictographs is what makes them one emoji
-// (a family, a profession): it stays there and nowhere else.
-bool UneEmoji(char32_t antes, char32_t despues)
+// Whether `u`, followed by a zero-width joiner and a known pictograph
+// (after `antes`), makes one character on screen with them.
+bool UnidoAUnPictografo(const QString &antes, char32_t u)
 {
-    const bool pictografoAntes = QChar::category(antes) == QChar::Symbol_Other || antes == 0xFE0F
-                                 || (antes >= 0x1F3FB && antes <= 0x1F3FF);
-    return pictografoAntes && QChar::category(despues) == QChar::Symbol_Other;
+    QString t = antes + QString::fromUcs4(&u, 1);
+    t += QChar(0x200D);
+    t += QStringLiteral("\U0001F642");
+    QTextBoundaryFinder buscador(QTextBoundaryFinder::Grapheme, t);
+    buscador.setPosition(t.size() - 2);
+    return !buscador.isAtBoundary();
+}
+
+// Whether `u` is a pictograph as the emoji rules mean it
+// (Extended_Pictographic), whatever its category: an arrow (U+2194), a
+// letter (U+2139) or a dash (U+3030) is one, the degree sign is not. Qt
+// keeps that property only within its rule for what one character on
+// screen is (Unicode's GB11: a pictograph, marks, a joiner, a pictograph), so
+// the rule answers: a joiner between `u` and a known pictograph makes one of
+// them only when `u` is one.
+bool Pictografo(char32_t u)
+{
+    return u >= 0xA9 && UnidoAUnPictografo(QString(), u);  // the first pictograph is the copyright sign
+}
+
+// Whether `u` extends the character before it within that rule (a variation
+// selector, a skin tone, a combining mark), so that a pictograph before it
+// still joins.
+bool Extiende(char32_t u)
+{
+    // The first such mark is U+0300; a joiner is no mark.
+    return u >= 0x300 && u != 0x200D && UnidoAUnPictografo(QStringLiteral("\U0001F642"), u);
+}
+
+// The answers of Pictografo and Extiende for the code points one text
+// holds: a text of megabytes of emoji sequences asks about a few of them
+// over and over.
+class Pictografos {
+public:
+    bool pictografo(char32_t u) { return pregunta(u, pictografos_, Pictografo); }
+    bool extiende(char32_t u) { return pregunta(u, extensiones_, Extiende); }
+
+private:
+    static bool pregunta(char32_t u, QHash<char32_t, bool> &sabidos, bool (*regla)(char32_t))
+    {
+        if (u < 0xA9)  // neither, and most of any text
+            return false;
+        auto it = sabidos.constFind(u);
+        if (it == sabidos.constEnd())
+            it = sabidos.insert(u, regla(u));
+        return it.value();
+    }
+    QHash<char32_t, bool> pictografos_, extensiones_;
+};
+
+// The code point that ends at `fin` in `t` and where it begins.
+char32_t CodigoAntes(const QString &t, qsizetype fin, qsizetype *inicio)
+{
+    const QChar c = t.at(fin - 1);
+    if (c.isLowSurrogate() && fin >= 2 && t.at(fin - 2).isHighSurrogate()) {
+        *inicio = fin - 2;
+        return QChar::surrogateToUcs4(t.at(fin - 2), c);
+    }
+    *inicio = fin - 1;
+    return c.unicode();
 }
 }  // namespace
 
@@ -80,17 +138,55 @@ QString SinControles(const QString &valor, QChar enSuLugar)
 {
     QString r;
     r.reserve(valor.size());
-    char32_t anterior = 0;
+    // A joiner is judged on what is kept: it stays when the kept text ends
+    // in a pictograph (and its marks) and the next character kept is one.
+    // Whether the kept text ends so is known up to `juzgado` units of it,
+    // so that a run of joiners or marks is never walked twice.
+    qsizetype juzgado = 0;
+    bool terminaEnPictografo = false;
+    qsizetype proximo = -1;  // the next character kept after a dropped one, once looked for
+    Pictografos reglas;
     for (qsizetype i = 0, n = 0; i < valor.size(); i += n) {
         const char32_t u = CodigoEn(valor, i, &n);
-        qsizetype m = 0;
-        const bool queda = !Invisible(u)
-                           || (u == 0x200D && i + n < valor.size() && UneEmoji(anterior, CodigoEn(valor, i + n, &m)));
+        bool queda = !Invisible(u);
+        if (u == 0x200D && i + n < valor.size()) {
+            // With a mark in place of each dropped character, the next one
+            // kept is the one that follows.
+            if (!enSuLugar.isNull()) {
+                proximo = i + n;
+            } else if (proximo <= i) {
+                proximo = i + n;
+                qsizetype m = 0;
+                while (proximo < valor.size() && Invisible(CodigoEn(valor, proximo, &m)))
+                    proximo += m;
+            }
+            qsizetype m = 0;
+            const char32_t despues = proximo < valor.size() ? CodigoEn(valor, proximo, &m) : 0;
+            if (proximo < valor.size() && !Invisible(despues) && reglas.pictografo(despues)) {
+                qsizetype fin = r.size();
+                bool juicio = terminaEnPictografo;
+                while (fin > juzgado) {
+                    qsizetype inicio = 0;
+                    const char32_t c = CodigoAntes(r, fin, &inicio);
+                    if (reglas.pictografo(c)) {
+                        juicio = true;
+                        break;
+                    }
+                    if (!reglas.extiende(c)) {
+                        juicio = false;
+                        break;
+                    }
+                    fin = inicio;
+                }
+                juzgado = r.size();
+                terminaEnPictografo = juicio;
+                queda = juicio;
+            }
+        }
         if (queda)
             r += QStringView(valor).mid(i, n);
         else if (!enSuLugar.isNull())
             r += enSuLugar;
-        anterior = u;
     }
     return r;
 }

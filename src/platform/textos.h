@@ -22,7 +22,9 @@ QString Acota(const QString &texto, qsizetype maximo);
 // separators (U+2028/2029), or with `enSuLugar` in place of each: what comes
 // from outside must not look like a message's own lines, show reversed or
 // reach a box or the log with characters nobody typed or sees. A zero-width
-// joiner between two pictographs stays: it makes them one emoji.
+// joiner between two pictographs (Extended_Pictographic, whatever their
+// category; marks such as U+FE0F may follow the first) stays: it makes them
+// one emoji. It is judged on the characters kept.
 QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 
 // A message's text bounded to what a box can lay out at once within any

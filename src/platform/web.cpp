@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSslError>
 #include <QSslSocket>
 #include <QStringDecoder>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -37,6 +39,8 @@ const char *const kRedireccionCircular =
 const char *const kRespuestaMalFormada =
     "La respuesta del servidor está mal formada (no es HTTP/1.1 válido): no se tomó.";
 const char *const kCabeceraExcedida = "La cabecera de la respuesta del servidor pasa de 64 KB: se dejó de leer.";
+const char *const kRedireccionRepiteValores =
+    "El servidor mandó el pedido a otra dirección con los mismos datos: no se volvió a enviar.";
 
 namespace {
 std::function<void(const QString &)> &Observador()
@@ -242,17 +246,94 @@ constexpr qint64 kBuferLectura = 256 * 1024;
 
 bool EsHttps(const QUrl &u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
-// An address as the server receives it, so that two spellings of one
-// request compare equal.
+// The script an address reaches (scheme, host, port and path), so that two
+// spellings of one compare equal.
 QByteArray ClaveDireccion(const QUrl &u)
 {
-    QUrl c = u.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::NormalizePathSegments);
+    QUrl c = u.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::NormalizePathSegments);
     c.setScheme(c.scheme().toLower());
     c.setHost(c.host().toLower());
     c.setPort(PuertoDe(u));
     if (c.path().isEmpty())
         c.setPath(QStringLiteral("/"));
     return c.toEncoded();
+}
+
+// A query's values as a script reads them: names and values decoded ("+" is
+// a blank there), in no order, each pair once. A server that writes an
+// upload's address another way (its values reordered, encoded otherwise, one
+// added) still hands the script the same values.
+QSet<QPair<QByteArray, QByteArray>> ValoresDe(const QUrl &u)
+{
+    QSet<QPair<QByteArray, QByteArray>> r;
+    auto decodifica = [](QByteArray t) {
+        t.replace('+', ' ');
+        return QByteArray::fromPercentEncoding(t);
+    };
+    const QList<QByteArray> pares = u.query(QUrl::FullyEncoded).toLatin1().split('&');
+    for (const QByteArray &par : pares) {
+        if (par.isEmpty())
+            continue;
+        const qsizetype igual = par.indexOf('=');
+        r.insert({decodifica(igual < 0 ? par : par.left(igual)), decodifica(igual < 0 ? QByteArray() : par.mid(igual + 1))});
+    }
+    return r;
+}
+
+// Whether an address with the values `destino` carries every value of
+// `pedida` (an empty one is no value), so that its script would get again
+// what that request brought.
+bool LlevaLosValores(const QSet<QPair<QByteArray, QByteArray>> &destino, const QSet<QPair<QByteArray, QByteArray>> &pedida)
+{
+    bool alguno = false;
+    for (const auto &v : pedida) {
+        if (v.second.isEmpty())
+            continue;
+        if (!destino.contains(v))
+            return false;
+        alguno = true;
+    }
+    return alguno;
+}
+
+// Where the status line and headers at the start of `b` end: the first
+// blank line (CR LF CR LF, or LF LF), searched from `*desde` up to `hasta`.
+// `*desde` is left where the next search, with more bytes, goes on, so that
+// no byte is looked at twice; `*primerSalto` gets the first line end met.
+// -1 while no end has come.
+qsizetype FinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, qsizetype *primerSalto, qsizetype *salto)
+{
+    const char *d = b.constData();
+    const qsizetype n = b.size();
+    qsizetype k = *desde;
+    while (k < hasta) {
+        const void *p = std::memchr(d + k, '\n', size_t(hasta - k));
+        if (!p) {
+            k = hasta;
+            break;
+        }
+        k = static_cast<const char *>(p) - d;
+        if (*primerSalto < 0)
+            *primerSalto = k;
+        // A line end decides only with the bytes after it.
+        if (k + 1 >= n)
+            break;
+        if (d[k + 1] == '\n') {
+            *salto = 2;
+            return k;
+        }
+        if (k > 0 && d[k - 1] == '\r' && d[k + 1] == '\r') {
+            if (k + 2 >= n)
+                break;
+            if (d[k + 2] == '\n') {
+                *salto = 4;
+                return k - 1;
+            }
+        }
+        ++k;
+    }
+    *desde = k;
+    return -1;
 }
 
 // Whether `linea`, the first line of an answer (`entera` once its end has
@@ -320,6 +401,7 @@ void Web::navega(const QString &direccion, int msTiempo)
     const quint64 este = ++numero_;
     direccion_ = direccion;
     redirecciones_ = 0;
+    enviado_ = false;
     rechazo_.clear();
     pedidas_.clear();
     if (Observador())
@@ -343,7 +425,7 @@ void Web::navega(const QString &direccion, int msTiempo)
     }
     if (msTiempo > 0)
         tiempo_->start(msTiempo);
-    pedidas_.append(ClaveDireccion(url));
+    pedidas_.append({ClaveDireccion(url), ValoresDe(url)});
     conecta(url);
 }
 
@@ -356,6 +438,8 @@ void Web::conecta(const QUrl &url)
     algoLlego_ = false;
     entrada_.clear();
     etapa_ = Etapa::Cabecera;
+    revisado_ = 0;
+    finLinea_ = -1;
     estado_ = 0;
     cabeceras_.clear();
     largo_ = -1;
@@ -422,6 +506,7 @@ void Web::alConectar()
                               + "\r\nUser-Agent: Quenarix Vantelo\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
                                 "Connection: close\r\n\r\n";
     conectado_ = true;
+    enviado_ = true;
     if (copia_ < 0 && socket_->socketDescriptor() >= 0)
         copia_ = ::fcntl(int(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     socket_->write(pedido);
@@ -559,17 +644,15 @@ bool Web::leeCabecera()
     // The status line is judged as soon as it has come, or as soon as what
     // has come cannot begin one, and the header's size by where it ends: the
     // same answer gets the same judgement however the network cuts it up.
-    const qsizetype finLinea = entrada_.indexOf('\n');
-    if (!LineaDeEstado(finLinea < 0 ? entrada_ : entrada_.left(finLinea), finLinea >= 0, &estado_)) {
+    // Only bytes not searched yet are searched, and none past the cap: any
+    // number of interim answers costs what they weigh.
+    qsizetype salto = 0;
+    const qsizetype fin = FinDeCabecera(entrada_, qMin<qsizetype>(entrada_.size(), kTopeCabeceraWeb + 4), &revisado_,
+                                        &finLinea_, &salto);
+    if (!LineaDeEstado(finLinea_ < 0 ? entrada_ : entrada_.left(finLinea_), finLinea_ >= 0, &estado_)) {
         estado_ = 0;
         malFormada();
         return false;
-    }
-    qsizetype fin = entrada_.indexOf("\r\n\r\n");
-    qsizetype salto = 4;
-    if (const qsizetype n = entrada_.indexOf("\n\n"); n >= 0 && (fin < 0 || n < fin)) {
-        fin = n;
-        salto = 2;
     }
     // With no end among more bytes than this, the end is past the cap.
     if ((fin < 0 && entrada_.size() > kTopeCabeceraWeb + 3) || fin > kTopeCabeceraWeb) {
@@ -580,6 +663,8 @@ bool Web::leeCabecera()
         return false;
     const QList<QByteArray> lineas = entrada_.left(fin).split('\n');
     entrada_.remove(0, fin + salto);
+    revisado_ = 0;
+    finLinea_ = -1;
     cabeceras_.clear();
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QByteArray l = lineas[i].trimmed();
@@ -600,15 +685,26 @@ bool Web::leeCabecera()
         const bool mismoSitio = a.host().compare(url_.host(), Qt::CaseInsensitive) == 0
                                 && a.scheme().compare(url_.scheme(), Qt::CaseInsensitive) == 0
                                 && PuertoDe(a) == PuertoDe(url_);
+        // An address is judged by what its script would read, not by how it
+        // is written: the same script with the same values is the address
+        // already asked; any address that carries every value of one asked
+        // (another order, one more, another script) would hand it the same
+        // QSO again.
+        const Pedida destino{ClaveDireccion(a), ValoresDe(a)};
         if (!mismoSitio)
             rechaza(QString::fromUtf8(kRedireccionRechazada));
-        else if (pedidas_.contains(ClaveDireccion(a)))
+        else if (std::any_of(pedidas_.begin(), pedidas_.end(), [&destino](const Pedida &p) {
+                     return p.script == destino.script && p.valores == destino.valores;
+                 }))
             rechaza(QString::fromUtf8(kRedireccionCircular));
+        else if (std::any_of(pedidas_.begin(), pedidas_.end(),
+                             [&destino](const Pedida &p) { return LlevaLosValores(destino.valores, p.valores); }))
+            rechaza(QString::fromUtf8(kRedireccionRepiteValores));
         else if (redirecciones_ >= 1)
             rechaza(QString::fromUtf8(kDemasiadasRedirecciones));
         else {
             ++redirecciones_;
-            pedidas_.append(ClaveDireccion(a));
+            pedidas_.append(destino);
             conecta(a);
         }
         return false;
@@ -779,6 +875,7 @@ void Web::terminaCuerpo()
 
 void Web::acaba(RespuestaWeb r)
 {
+    r.enviado = enviado_;
     tiempo_->stop();
     pendiente_ = false;
     sueltaSocket();

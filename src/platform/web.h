@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QUrl>
 class QSslSocket;
 class QTimer;
@@ -74,6 +75,7 @@ extern const char *const kCodificacionNoPedida;     // compressed although plain
 extern const char *const kRedireccionCircular;      // back to an address already asked
 extern const char *const kRespuestaMalFormada;      // no HTTP/1.x status line, a bad or second length, ...
 extern const char *const kCabeceraExcedida;         // status line and headers past kTopeCabeceraWeb
+extern const char *const kRedireccionRepiteValores; // to an address carrying every value of one already asked
 
 // No status line and headers of a service are this long; past it the answer
 // is refused, however it arrives.
@@ -99,6 +101,9 @@ struct RespuestaWeb {
     // connection ends cannot tell a cut from its end, except by the answer's
     // own known end: what a caller then checks itself.
     bool largoComprobado = false;
+    // A connection was made and a request written (the first one, or the
+    // one a redirect asked for): without it the server got nothing.
+    bool enviado = false;
     bool completa() const { return fin == Completa; }
 };
 
@@ -189,7 +194,16 @@ private:
     QByteArray cuerpo_;        // the body read so far
     int redirecciones_ = 0;    // redirects followed for the request under way
     QString rechazo_;          // why the request under way was refused, once it was
-    QList<QByteArray> pedidas_;  // every address asked for the request under way
+    // Every address asked for the request under way, as its script sees it:
+    // which script, and the values it reads.
+    struct Pedida {
+        QByteArray script;
+        QSet<QPair<QByteArray, QByteArray>> valores;
+    };
+    QList<Pedida> pedidas_;
+    qsizetype revisado_ = 0;    // bytes of the header under way searched for its end
+    qsizetype finLinea_ = -1;   // where its first line ends, once seen
+    bool enviado_ = false;      // a request of this navigation was written to a server
     // A second descriptor of the connection: Qt closes its own at the end of
     // the stream, and reads a reset as an orderly end; this one still tells
     // them apart.

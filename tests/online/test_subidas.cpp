@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -186,6 +187,8 @@ private slots:
     void panelAcotadoConRespuestasEnormes();
     void cierreSinRespuestaSeEnviaUnaVez_data();
     void cierreSinRespuestaSeEnviaUnaVez();
+    void lineaDeFallaDiceQueFallo_data();
+    void lineaDeFallaDiceQueFallo();
     void troceadaMalaNoCuenta_data();
     void troceadaMalaNoCuenta();
     void panelGuardaSusUltimasLineas();
@@ -712,8 +715,7 @@ void PruebaSubidas::respuestaCortadaNoCuenta()
     t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>Cargado OK!</body>"));
     t.f->Command6_Click();
     QCOMPARE(t.textos(), QStringList({QStringLiteral("Conectando con RnT ..."),
-                                      QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada),
-                                      QStringLiteral("Cargado OK!")})
+                                      QString::fromUtf8(kRespuestaCortada), QStringLiteral("Cargado OK!")})
                              + Totales("1", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QCOMPARE(CargadosRnT, QStringLiteral("1"));
@@ -745,7 +747,7 @@ void PruebaSubidas::respuestaComprimidaCortadaNoCuenta()
     else
         t.f->Command8_Click();
     const QStringList textos = t.textos();
-    QVERIFY2(textos.contains(QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada)),
+    QVERIFY2(textos.contains(QString::fromUtf8(kRespuestaCortada)),
              qPrintable(textos.join(QLatin1Char('|')).left(2000)));
     QCOMPARE(t.s.peticiones.size(), 2);
     QCOMPARE(t.s.peticiones[0].cabecera("Accept-Encoding"), QByteArray("identity"));
@@ -805,6 +807,13 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez_data()
         QTest::newRow(n + "cierre sin respuesta") << rnt << "cierre" << QString::fromUtf8(kSinRespuesta);
         QTest::newRow(n + "redirección a la misma dirección") << rnt << "redireccion"
                                                               << QString::fromUtf8(kRedireccionCircular);
+        // The same values written another way reach the same script.
+        QTest::newRow(n + "redirección con los valores en otro orden") << rnt << "otro orden"
+                                                                       << QString::fromUtf8(kRedireccionCircular);
+        QTest::newRow(n + "redirección con un valor más") << rnt << "uno de mas"
+                                                          << QString::fromUtf8(kRedireccionRepiteValores);
+        QTest::newRow(n + "redirección a otro script con los mismos valores (A → B → A)")
+            << rnt << "otro script" << QString::fromUtf8(kRedireccionRepiteValores);
         QTest::newRow(n + "sin largo, cortada por un RST") << rnt << "reinicio" << QString::fromUtf8(kRespuestaCortada);
     }
 }
@@ -822,6 +831,21 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
         t.s.porDefecto = corta;
     } else if (caso == QLatin1String("redireccion")) {
         t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo); });
+    } else if (caso == QLatin1String("otro orden")) {
+        t.s.responde([](const PeticionHttp &p) {
+            QStringList pares = p.consulta.split(QLatin1Char('&'));
+            std::reverse(pares.begin(), pares.end());
+            return Redirige((p.ruta + QLatin1Char('?') + pares.join(QLatin1Char('&'))).toLatin1());
+        });
+    } else if (caso == QLatin1String("uno de mas")) {
+        t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo + "&lb=1"); });
+    } else if (caso == QLatin1String("otro script")) {
+        // The script sends it to a second one with the same query, which sends it back.
+        t.s.responde([](const PeticionHttp &p) {
+            const QString otro = p.ruta == QLatin1String("/otro.php") ? QStringLiteral("/php/quenarix2Vantelo.php")
+                                                                       : QStringLiteral("/otro.php");
+            return Redirige((otro + QLatin1Char('?') + p.consulta).toLatin1());
+        });
     } else {
         RespuestaGuion cortada;
         cortada.crudo = rnt ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>Cargado OK! QSO gu")
@@ -839,7 +863,7 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     for (const PeticionHttp &p : t.s.peticiones)
         enviados.insert(p.consulta);
     QCOMPARE(enviados.size(), 50);
-    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + causa;
+    const QString falla = causa;
     const QList<Linea> l = t.lineas();
     int fallas = 0;
     for (const Linea &x : l)
@@ -850,6 +874,103 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     QCOMPARE(fallas, 50);
     QCOMPARE(t.textos().mid(l.size() - 5), Totales("0", "0", rnt ? "RnT" : "eQSL"));
     QCOMPARE(t.f->ProgressBar1->value(), 50);
+}
+
+// A failed QSO's line says "no connection" only when nothing reached the
+// service; when something did, the line starts with what went wrong, since
+// the service may have stored the QSO.
+void PruebaSubidas::lineaDeFallaDiceQueFallo_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("inicio");  // the line's first words
+    const QString sinConexion = QStringLiteral("Sin conexión con el servicio.");
+    QTest::newRow("sin servidor") << "sin servidor" << sinConexion;
+    QTest::newRow("certificado no confiable") << "certificado" << sinConexion + " El certificado del servidor no es de confianza";
+    QTest::newRow("cierre sin respuesta") << "cierre" << "El servidor cerró la conexión sin responder.";
+    QTest::newRow("respuesta cortada") << "cortada" << "La respuesta del servidor llegó cortada";
+    QTest::newRow("respuesta mal formada") << "mal formada" << "La respuesta del servidor está mal formada";
+    QTest::newRow("cabecera de 70 KB") << "cabecera" << "La cabecera de la respuesta del servidor pasa de 64 KB";
+    QTest::newRow("respuesta de 5 MB") << "enorme" << "La respuesta del servidor pasa de 4 MB";
+    QTest::newRow("respuesta comprimida") << "comprimida" << "La respuesta del servidor llegó comprimida";
+    QTest::newRow("redirección circular") << "circular" << "El servidor mandó el pedido de vuelta";
+    QTest::newRow("redirección con los mismos valores") << "mismos valores"
+                                                         << "El servidor mandó el pedido a otra dirección con los mismos datos";
+    QTest::newRow("redirección a otro servidor") << "otro servidor"
+                                                 << "El servidor mandó el pedido a otra dirección (otro servidor";
+    QTest::newRow("redirección sin destino") << "sin destino" << "El servidor no dio ninguna página (estado HTTP 302)";
+    // The service had the request, then the address it sent it on to refused it.
+    QTest::newRow("redirigida a un puerto que ya no escucha")
+        << "ya no escucha" << "El servicio no dio ninguna página: el servidor rechazó la conexión.";
+}
+
+void PruebaSubidas::lineaDeFallaDiceQueFallo()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, inicio);
+    Subidas t;
+    ServidorHttp tls(true);
+    quint16 cerrado;
+    {
+        QTcpServer s;
+        QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+        cerrado = s.serverPort();
+    }
+    // A server that answers its one connection with a redirect to itself,
+    // then stops listening.
+    QTcpServer unaVez;
+    QVERIFY(unaVez.listen(QHostAddress::LocalHost, 0));
+    connect(&unaVez, &QTcpServer::newConnection, &unaVez, [&unaVez] {
+        QTcpSocket *c = unaVez.nextPendingConnection();
+        unaVez.close();
+        connect(c, &QTcpSocket::readyRead, c, [c] {
+            if (!c->readAll().contains("\r\n\r\n"))
+                return;
+            c->write("HTTP/1.1 302 Found\r\nLocation: /otra.php\r\nContent-Length: 0\r\n\r\n");
+            c->disconnectFromHost();
+        });
+    });
+    if (caso == QLatin1String("ya no escucha"))
+        cerrado = unaVez.serverPort();
+    if (caso == QLatin1String("sin servidor") || caso == QLatin1String("certificado") || caso == QLatin1String("ya no escucha"))
+        t.e.escribe(QStringLiteral("plataforma.ini"),
+                    ("[Servicios]\nHostRnT="
+                     + (caso == QLatin1String("certificado") ? tls.base() : QStringLiteral("http://127.0.0.1:%1").arg(cerrado))
+                     + "\n")
+                        .toUtf8());
+    RespuestaGuion g;
+    if (caso == QLatin1String("cierre")) {
+        g.corta = true;
+    } else if (caso == QLatin1String("cortada")) {
+        g = Cortada("<html><body>Cargado OK! " + QByteArray(200, 'x') + "</body></html>");
+    } else if (caso == QLatin1String("mal formada")) {
+        g.crudo = "HTTP/1.1 2OO OK\r\nContent-Length: 3\r\n\r\nOK!";
+    } else if (caso == QLatin1String("cabecera")) {
+        g.crudo = "HTTP/1.1 200 OK\r\nX-Relleno: " + QByteArray(70 * 1024, 'r') + "\r\nContent-Length: 3\r\n\r\nOK!";
+    } else if (caso == QLatin1String("enorme")) {
+        g = Pagina("<html><body>Cargado OK! " + QByteArray(5 * 1024 * 1024, 'x') + "</body></html>");
+    } else if (caso == QLatin1String("comprimida")) {
+        g = Gzip("<html><body>Cargado OK!</body></html>", false);
+    } else if (caso == QLatin1String("circular")) {
+        t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo); });
+    } else if (caso == QLatin1String("mismos valores")) {
+        t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo + "&lb=1"); });
+    } else if (caso == QLatin1String("otro servidor")) {
+        g = Redirige(QStringLiteral("http://localhost:%1/php/quenarix2Vantelo.php").arg(t.s.puerto()).toUtf8());
+    } else if (caso == QLatin1String("sin destino")) {
+        g = Pagina("<html><body>Movido</body></html>");
+        g.estado = 302;
+    }
+    t.s.porDefecto = g;
+    const int n = caso == QLatin1String("ya no escucha") ? 1 : 2;
+    t.lista(Seguidos(n));
+    t.f->Command6_Click();
+    const QList<Linea> l = t.lineas();
+    QCOMPARE(l.size(), 1 + n + 5);
+    for (int i = 1; i <= n; ++i) {
+        QVERIFY2(l[i].texto.startsWith(inicio), qPrintable(l[i].texto));
+        QCOMPARE(l[i].color, kRojo);
+    }
+    QCOMPARE(t.textos().mid(1 + n), Totales("0", "0", "RnT"));
 }
 
 // An answer whose chunks are broken or stop short is never counted, however
@@ -884,7 +1005,7 @@ void PruebaSubidas::troceadaMalaNoCuenta()
         t.f->Command8_Click();
     QCOMPARE(t.s.peticiones.size(), 50);
     const int cargados = rnt ? int(Val(CargadosRnT)) : CargadoseQSL;
-    const QString falla = QStringLiteral("Sin conexión con el servicio. ") + QString::fromUtf8(kRespuestaCortada);
+    const QString falla = QString::fromUtf8(kRespuestaCortada);
     const QString entera = QString::fromUtf8(marca + "LU1XYZ 40m SSB José Pérez");
     int fallas = 0, enteras = 0;
     for (const Linea &x : t.lineas()) {

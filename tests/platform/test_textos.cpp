@@ -84,6 +84,28 @@ private slots:
                                              << QStringLiteral("👨\u200D👩\u200D👧 ❤\uFE0F\u200D🔥 👩🏽\u200D💻");
         QTest::newRow("unión colgando de un emoji") << QStringLiteral("📻\u200DLU1ABC\u200D📻")
                                                     << QStringLiteral("📻LU1ABC📻") << QStringLiteral("📻?LU1ABC?📻");
+        // A pictograph is one by the emoji rules, whatever its category: an
+        // arrow (U+2194, a math symbol) ends a sequence as well as a bird does.
+        QTest::newRow("emoji que termina en una flecha") << QStringLiteral("🙂\u200D↔\uFE0F 🙂\u200D↕\uFE0F")
+                                                         << QStringLiteral("🙂\u200D↔\uFE0F 🙂\u200D↕\uFE0F")
+                                                         << QStringLiteral("🙂\u200D↔\uFE0F 🙂\u200D↕\uFE0F");
+        QTest::newRow("emoji de 15.1") << QStringLiteral("⛓\uFE0F\u200D💥 🐦\u200D⬛ 🏃\u200D➡\uFE0F")
+                                       << QStringLiteral("⛓\uFE0F\u200D💥 🐦\u200D⬛ 🏃\u200D➡\uFE0F")
+                                       << QStringLiteral("⛓\uFE0F\u200D💥 🐦\u200D⬛ 🏃\u200D➡\uFE0F");
+        // The degree sign is a symbol too, but no pictograph.
+        QTest::newRow("unión tras un signo que no es pictografo") << QStringLiteral("40°\u200D📻")
+                                                                  << QStringLiteral("40°📻") << QStringLiteral("40°?📻");
+        // Judged on the characters kept: a dropped character between a
+        // pictograph and the joiner leaves them side by side, a mark in its
+        // place does not.
+        QTest::newRow("unión tras un espacio de ancho cero") << QStringLiteral("👨\u200B\u200D👩")
+                                                             << QStringLiteral("👨\u200D👩") << QStringLiteral("👨??👩");
+        QTest::newRow("unión antes de una marca de dirección") << QStringLiteral("👨\u200D\u202E👩")
+                                                               << QStringLiteral("👨\u200D👩") << QStringLiteral("👨??👩");
+        QTest::newRow("dos uniones seguidas") << QStringLiteral("👨\u200D\u200D👩") << QStringLiteral("👨\u200D👩")
+                                              << QStringLiteral("👨??👩");
+        QTest::newRow("uniones en los extremos") << QStringLiteral("\u200D🙂\u200D") << QStringLiteral("🙂")
+                                                 << QStringLiteral("?🙂?");
         // Letters written right to left are text, not controls.
         QTest::newRow("hebreo y árabe quedan") << QStringLiteral("שלום سلام Ж") << QStringLiteral("שלום سلام Ж")
                                                << QStringLiteral("שלום سلام Ж");

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <filesystem>
+
 class PruebaWeb : public QObject {
     Q_OBJECT
 private slots:
@@ -55,6 +57,11 @@ private slots:
     void troceadaCortada();
     void cadenaDeRedirecciones_data();
     void cadenaDeRedirecciones();
+    void redireccionConLosMismosValores_data();
+    void redireccionConLosMismosValores();
+    void respuestasProvisionalesCuestanLoQuePesan_data();
+    void respuestasProvisionalesCuestanLoQuePesan();
+    void cadaPedidoCierraSusDescriptores();
     void certificadoAutofirmado();
     void httpsConfiable_data();
     void httpsConfiable();
@@ -736,6 +743,183 @@ void PruebaWeb::cadenaDeRedirecciones()
         QCOMPARE(CausaSinPagina(r), error);
         QVERIFY(r.textoDocumento.isEmpty());
     }
+}
+
+namespace {
+// An upload's query as the service's script gets it.
+const QString kConsultaSubida = QStringLiteral("user=lu1abc&pass=p%26%25%C3%B1&sucall=LU2HAA&banda=40m&modo=SSB"
+                                               "&fecha=03%2F02%2F2024&nombre=Jos%C3%A9%20P%C3%A9rez&x_qslMSG=");
+
+// A query's values as a script reads them ("+" a blank), each once, those
+// with no value left out.
+QSet<QPair<QString, QString>> ValoresDelScript(const QString &consulta)
+{
+    QSet<QPair<QString, QString>> r;
+    for (QString par : consulta.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        par.replace(QLatin1Char('+'), QLatin1Char(' '));
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        const QString valor = igual < 0 ? QString() : QUrl::fromPercentEncoding(par.mid(igual + 1).toUtf8());
+        if (!valor.isEmpty())
+            r.insert({QUrl::fromPercentEncoding(par.left(igual).toUtf8()), valor});
+    }
+    return r;
+}
+}  // namespace
+
+// A request reaches the service at most once with its values, however a
+// redirect writes them: in another order, encoded otherwise, with one more,
+// or by way of another script. The address is judged by what its script
+// reads, not by its spelling.
+void PruebaWeb::redireccionConLosMismosValores_data()
+{
+    QTest::addColumn<QStringList>("destinos");  // where /r0 and /r1 send the request
+    QTest::addColumn<QString>("error");          // empty: the page comes
+    QTest::addColumn<int>("pedidos");            // requests the server gets
+    const QString circular = QString::fromUtf8(kRedireccionCircular);
+    const QString repite = QString::fromUtf8(kRedireccionRepiteValores);
+    const QString mismos = QStringLiteral("?modo=SSB&banda=40m&sucall=LU2HAA&pass=p%26%25%C3%B1&user=lu1abc"
+                                         "&nombre=Jos%C3%A9%20P%C3%A9rez&fecha=03%2F02%2F2024&x_qslMSG=");
+    QTest::newRow("mismos valores en otro orden") << QStringList{"/r0" + mismos} << circular << 1;
+    QTest::newRow("mismos valores codificados de otro modo")
+        << QStringList{QStringLiteral("/r0?user=lu1%61bc&pass=p%26%25%c3%b1&sucall=LU2HAA&banda=%340m&modo=SSB"
+                                      "&fecha=03/02/2024&nombre=Jos%C3%A9+P%C3%A9rez&x_qslMSG=")}
+        << circular << 1;
+    QTest::newRow("mismos valores sin el vacío") << QStringList{"/r0" + mismos.chopped(10)} << repite << 1;
+    QTest::newRow("un valor más") << QStringList{"/r0?" + kConsultaSubida + "&lb=1"} << repite << 1;
+    QTest::newRow("a otro script con los mismos valores (A → B → A)")
+        << QStringList{"/r1?" + kConsultaSubida, "/r0?" + kConsultaSubida} << repite << 1;
+    QTest::newRow("a otro script con los mismos valores y uno más")
+        << QStringList{"/r1" + mismos + "&lb=1"} << repite << 1;
+    // What holds already: back to the address asked, or by a second redirect.
+    QTest::newRow("a la misma dirección") << QStringList{"/r0?" + kConsultaSubida} << circular << 1;
+    QTest::newRow("A → B sin valores → A")
+        << QStringList{QStringLiteral("/r1"), "/r0?" + kConsultaSubida} << circular << 2;
+    // A redirect that does not carry the values again is followed.
+    QTest::newRow("a otra dirección con parte de los valores")
+        << QStringList{QStringLiteral("/pagina?user=lu1abc&sucall=LU2HAA")} << QString() << 2;
+}
+
+void PruebaWeb::redireccionConLosMismosValores()
+{
+    QFETCH(QStringList, destinos);
+    QFETCH(QString, error);
+    QFETCH(int, pedidos);
+    ServidorHttp s;
+    for (qsizetype i = 0; i < destinos.size(); ++i)
+        s.guion(QStringLiteral("/r%1").arg(i), Redirige(destinos[i].toUtf8()));
+    s.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
+    Web w;
+    const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/r0?") + kConsultaSubida, 5000);
+    QTest::qWait(100);  // a request that was still to come would have come
+    const auto valores = ValoresDelScript(kConsultaSubida);
+    int conValores = 0;
+    for (const PeticionHttp &p : s.peticiones)
+        conValores += ValoresDelScript(p.consulta).contains(valores);
+    QCOMPARE(conValores, 1);
+    QCOMPARE(s.peticiones.size(), pedidos);
+    if (error.isEmpty()) {
+        QVERIFY2(r.completa(), qPrintable(r.error));
+        QCOMPARE(r.textoPagina, QStringLiteral("Guardado"));
+        return;
+    }
+    QCOMPARE(r.fin, RespuestaWeb::Rechazada);
+    QCOMPARE(r.error, error);
+    QCOMPARE(CausaSinPagina(r), error);
+    QVERIFY(r.enviado);
+}
+
+// Interim answers (1xx) before the real one: each costs what it weighs, so
+// 20,000 of them take about what a plain answer of their size takes. Each
+// one searched the whole unread rest for the end of its header: seconds.
+void PruebaWeb::respuestasProvisionalesCuestanLoQuePesan_data()
+{
+    QTest::addColumn<QByteArray>("provisional");
+    QTest::newRow("100 Continue") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n");
+    QTest::newRow("100 Continue con LF solo") << QByteArray("HTTP/1.1 100 Continue\n\n");
+    QTest::newRow("103 Early Hints") << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </estilo.css>; rel=preload\r\n\r\n");
+}
+
+void PruebaWeb::respuestasProvisionalesCuestanLoQuePesan()
+{
+    QFETCH(QByteArray, provisional);
+    const QByteArray final = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n\r\nOK! Jos\xc3\xa9";
+    RespuestaGuion inundacion;
+    inundacion.crudo = provisional.repeated(20000) + final;
+    // A plain answer of the same size, its body lines of text.
+    const QByteArray cabecera = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    const qsizetype largo = inundacion.crudo.size() - cabecera.size() - 4 - 7;
+    QByteArray cuerpo = QByteArray("una linea de la respuesta\r\n").repeated(largo / 27 + 1).left(largo);
+    RespuestaGuion llana;
+    llana.crudo = cabecera + QByteArray::number(largo).rightJustified(7, '0') + "\r\n\r\n" + cuerpo;
+    QCOMPARE(llana.crudo.size(), inundacion.crudo.size());
+    ServidorHttp s;
+    s.guion(QStringLiteral("/llana"), llana);
+    s.guion(QStringLiteral("/provisionales"), inundacion);
+    Web w;
+    QVERIFY(w.obtiene(s.base() + QStringLiteral("/llana"), 30000).completa());  // warms the connection's setup
+    QElapsedTimer reloj;
+    reloj.start();
+    const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/llana"), 30000);
+    const qint64 msLlana = qMax<qint64>(reloj.restart(), 1);
+    const RespuestaWeb b = w.obtiene(s.base() + QStringLiteral("/provisionales"), 30000);
+    const qint64 msInundacion = reloj.elapsed();
+    qInfo("%lld bytes: plain answer %lld ms, 20,000 interim answers %lld ms", qint64(llana.crudo.size()), msLlana,
+          msInundacion);
+    QVERIFY2(a.completa(), qPrintable(a.error));
+    QCOMPARE(a.cuerpo, cuerpo);
+    QVERIFY2(b.completa(), qPrintable(b.error));
+    QCOMPARE(b.estadoHttp, 200);
+    QCOMPARE(b.textoDocumento, QStringLiteral("OK! José"));
+    QCOMPARE(s.peticiones.size(), 3);
+    // Linear, it stays within a few plain answers' time; the search over the
+    // whole rest took over a second.
+    QVERIFY2(msInundacion < 10 * msLlana + 200, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(msInundacion).arg(msLlana)));
+}
+
+// Every request lets go of every descriptor it opened (its socket and the
+// copy kept to tell a reset from an orderly end): a long upload run must not
+// end in "too many open files".
+void PruebaWeb::cadaPedidoCierraSusDescriptores()
+{
+    const auto abiertos = [] {
+        qsizetype n = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    };
+    const auto sueltaLosBorrados = [] {
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        // Whatever the first request sets up for good is open before counting.
+        ServidorHttp s;
+        Web w;
+        QVERIFY(w.obtiene(s.base() + QStringLiteral("/x"), 5000).completa());
+    }
+    sueltaLosBorrados();
+    const qsizetype antes = abiertos();
+    {
+        ServidorHttp s;
+        s.guion(QStringLiteral("/pagina"), Pagina("<html><body>OK!</body></html>"));
+        s.guion(QStringLiteral("/movida"), Redirige("/pagina"));
+        RespuestaGuion corta;
+        corta.corta = true;
+        s.guion(QStringLiteral("/corta"), corta);
+        Web w;
+        for (int vez = 0; vez < 1000; ++vez) {
+            QVERIFY(w.obtiene(s.base() + QStringLiteral("/pagina?sucall=LU%1AB").arg(vez), 5000).completa());
+            QVERIFY(w.obtiene(s.base() + QStringLiteral("/movida?sucall=LU%1AB").arg(vez), 5000).completa());
+            QCOMPARE(w.obtiene(s.base() + QStringLiteral("/corta?sucall=LU%1AB").arg(vez), 5000).error,
+                     QString::fromUtf8(kSinRespuesta));
+        }
+        QCOMPARE(s.peticiones.size(), 4000);
+    }
+    sueltaLosBorrados();
+    const qsizetype despues = abiertos();
+    qInfo("open descriptors: %lld before 3,000 requests, %lld after", qint64(antes), qint64(despues));
+    // One left open per request would be thousands.
+    QVERIFY2(despues <= antes + 10, qPrintable(QStringLiteral("%1 before, %2 after").arg(antes).arg(despues)));
 }
 
 // A certificate nobody vouches for: nothing is sent, and the cause is named.
