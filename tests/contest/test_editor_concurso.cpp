@@ -77,6 +77,7 @@ private slots:
     void eliminar();
     void dobleClicAbreYSeleccionaAlGuardar();
     void dobleClicSinSeleccionNoAbre();
+    void dobleClicTrasQuitarLaSeleccionNoAbre();
     void primerQSODeUnConcursoLargo();
     void inicioYFinLlevanALosExtremos_data();
     void inicioYFinLlevanALosExtremos();
@@ -375,6 +376,34 @@ void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
     f->ListView2->setCurrentIndex(QModelIndex());
     f->ListView2_DblClick();
     QVERIFY(!Form7Cargado() || !form7()->isVisible());
+    QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+// A double click with Ctrl on the selected row: its first press takes the
+// selection off (the list still stands on the row), so nothing is selected
+// when the double click comes and no editor opens, not even on that row.
+void PruebaEditorConcurso::dobleClicTrasQuitarLaSeleccionNoAbre()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    QSO("C1", "SSB", "40m", "LU5BBB", "20240102", "1300", "8", "4");
+    QSO("C1", "SSB", "40m", "LU5CCC", "20240102", "1400", "9", "5");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    ListaConcurso *l = f->ListView2;
+    const QPoint centro = l->visualRect(l->Modelo()->index(1, 9)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centro);
+    QCOMPARE(l->FilaSeleccionada(), 1);
+    const int veces = EnEditor(
+        [&] {
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro);
+        },
+        [](Form7 *ed) { ed->close(); });
+    QVERIFY(!l->selectionModel()->hasSelection());
+    QCOMPARE(l->currentIndex().row(), 1);
+    QCOMPARE(veces, 0);
     QVERIFY(e.guion.mostrados.isEmpty());
 }
 
