@@ -42,6 +42,21 @@ void SeleccionaOAgrega(ListaDesplegable *l, const QString &valor)
     l->setCurrentIndex(l->count() - 1);
 }
 
+// While a command of the contest window runs (an import or a transfer writes
+// the contest, pumping the window's events) no QSO is opened for correction:
+// the editor's own wait would stop the command under it, and its Guardar
+// would wait for that command's write and then fail. The operator is told why.
+bool EdicionRehusadaPorTrabajo()
+{
+    if (!Form4Cargado() || !form4()->Ocupada())
+        return false;
+    MsgBox(QString::fromUtf8("El concurso está ocupado guardando QSOs de un archivo, pasándolos al log o "
+                             "exportándolos: no se puede corregir un QSO mientras tanto.\r\nAbra el QSO otra vez "
+                             "cuando termine."),
+           Botones::Ok, Icono::Informacion);
+    return true;
+}
+
 QLabel *Rotulo(QWidget *padre, const QString &texto, int izq, int arriba, int ancho, Qt::Alignment a = Qt::AlignCenter)
 {
     auto *l = new QLabel(texto, padre);
@@ -185,6 +200,8 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
                  const QString &hora, const QString &miSenal, const QString &rse, const QString &senal,
                  const QString &rsr)
 {
+    if (EdicionRehusadaPorTrabajo())
+        return false;
     // The band and mode as stored: the list shows a band-less QSO under the
     // band of its frequency, which is not what the row holds.
     QString bandaGuardada = banda;
@@ -228,6 +245,8 @@ bool Form7::Abre(const QString &id, const QString &banda, const QString &modo, c
 
 void Form4::ListView2_DblClick()
 {
+    if (EdicionRehusadaPorTrabajo())
+        return;
     IgnorarCambioModo = true;
     const int fila = ListView2->FilaSeleccionada();
     if (fila < 0)
@@ -241,6 +260,9 @@ void Form4::ListView2_DblClick()
 
 void EditaUltimoQSOConcurso()
 {
+    // Refused before the read: a read during the command's COMMIT would wait for it.
+    if (EdicionRehusadaPorTrabajo())
+        return;
     QString id, banda, modo, fecha, hora, miSenal, rse, senal, rsr;
     {
         Base b;

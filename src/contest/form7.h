@@ -25,7 +25,7 @@ public:
     QLabel *Label11;           // hidden: list position of the row being edited
 
     // Fills the fields from a row and shows the editor modal; false (nothing
-    // shown) when the band or mode is not one of the lists' items.
+    // shown, the operator told why) while a command of the contest window runs.
     bool Abre(const QString &id, const QString &banda, const QString &modo, const QString &fecha,
               const QString &hora, const QString &miSenal, const QString &rse, const QString &senal,
               const QString &rsr);

@@ -297,15 +297,35 @@ int ListaConcurso::FilaSeleccionada() const
     return i.row();
 }
 
+// The view scrolls only to a cell it shows: the first columns are hidden.
+int ListaConcurso::PrimeraColumnaVisible() const
+{
+    int columna = 0;
+    while (columna + 1 < modelo_->columnCount() && isColumnHidden(columna))
+        ++columna;
+    return columna;
+}
+
+// A list of QSOs, not a sheet: Home and End (with Ctrl or not) go to the
+// newest and the oldest QSO. The cursor lands on the worked call, so the view
+// scrolls only as far as it takes to show the call, never out to the last
+// column where the row shows just the exchange.
+QModelIndex ListaConcurso::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
+{
+    if ((accion != MoveHome && accion != MoveEnd) || Filas() == 0)
+        return QTableView::moveCursor(accion, modificadores);
+    constexpr int kColumnaCorresponsal = 9;
+    const bool conCorresponsal =
+        kColumnaCorresponsal < modelo_->columnCount() && !isColumnHidden(kColumnaCorresponsal);
+    const int columna = conCorresponsal ? kColumnaCorresponsal : PrimeraColumnaVisible();
+    return modelo_->index(accion == MoveHome ? 0 : Filas() - 1, columna);
+}
+
 void ListaConcurso::SeleccionaFila(int fila)
 {
     if (fila < 0 || fila >= Filas())
         return;
-    // The view scrolls only to a cell it shows: the first columns are hidden.
-    int columna = 0;
-    while (columna + 1 < modelo_->columnCount() && isColumnHidden(columna))
-        ++columna;
-    const QModelIndex i = modelo_->index(fila, columna);
+    const QModelIndex i = modelo_->index(fila, PrimeraColumnaVisible());
     scrollTo(i);
     setCurrentIndex(i);
     selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

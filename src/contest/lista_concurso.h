@@ -74,8 +74,10 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
 
 private:
     void AltoDeFilas();
+    int PrimeraColumnaVisible() const;
     ModeloConcurso *modelo_;
 };

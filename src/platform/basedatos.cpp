@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -329,9 +330,12 @@ SinActualizar &sinActualizar()
 bool gEsperaCancelada = false;
 bool gCanceladaAhora = false;
 int gEsperando = 0;  // nesting of waits on the window thread
+// Connections of this program holding a write transaction they began.
+std::atomic<int> gTransaccionesPropias{0};
 
 // SQLite asks again after each refusal; the first ask of a wait has veces == 0.
-int esperaOcupada(void *, int veces)
+// `propia`: the lock is held by a write transaction of this program's own.
+int esperaOcupada(bool propia, int veces)
 {
     static QElapsedTimer inicio;
     const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
@@ -369,7 +373,7 @@ int esperaOcupada(void *, int veces)
         w->setWindowTitle(QStringLiteral("Quenarix Vantelo"));
         w->setAttribute(Qt::WA_DeleteOnClose);
         auto *l = new QVBoxLayout(w);
-        auto *t = new QLabel(TextoBaseOcupada(), w);
+        auto *t = new QLabel(propia ? TextoBaseOcupadaPorElPrograma() : TextoBaseOcupada(), w);
         t->setObjectName(QStringLiteral("TextoBaseOcupada"));
         t->setWordWrap(true);
         l->addWidget(t);
@@ -610,12 +614,14 @@ void Base::fijaError(int numero, const QString &texto)
         error_.sistema = sqlite3_system_errno(db_);
 }
 
+int EsperaDeConexion(void *base, int veces);
+
 bool Base::preparaConexion()
 {
     sentencias_ = std::make_shared<Sentencias>(db_);
     columnas_.clear();
     olvidaInserciones();
-    sqlite3_busy_handler(db_, esperaOcupada, nullptr);
+    sqlite3_busy_handler(db_, EsperaDeConexion, this);
     // A statement that may fire the count triggers keeps a statement journal;
     // in memory it costs nothing, on disk it made every insert several times
     // slower. The cache holds the indexes a bulk write of a large log touches
@@ -708,6 +714,21 @@ void FijaBaseSinActualizar(const QString &motivo, const QStringList &vistas, int
 
 QString MotivoBaseSinActualizar() { return sinActualizar().motivo; }
 
+// A write transaction holds at least the RESERVED lock, which no other
+// program can then hold: while one of ours is open (other than the waiting
+// connection's own), whatever refuses the waiting connection is ours.
+int EsperaDeConexion(void *base, int veces)
+{
+    const int propias = gTransaccionesPropias.load() - (static_cast<Base *>(base)->transaccion_ ? 1 : 0);
+    return esperaOcupada(propias > 0, veces);
+}
+
+QString TextoBaseOcupadaPorElPrograma()
+{
+    return QString::fromUtf8("Quenarix Vantelo está guardando QSOs en la base de datos base0.mdb (una importación o "
+                             "una transferencia). Esperando a que termine...\n\nEsc deja de esperar.");
+}
+
 QString TextoBaseOcupada()
 {
     return QStringLiteral("Otro programa está usando la base de datos base0.mdb (el log) y la tiene bloqueada. "
@@ -741,6 +762,7 @@ void Base::cierra()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    terminaTransaccion();
 }
 
 sqlite3_stmt *Base::tomaSentencia(const QString &sql, int *rc) { return sentencias_->toma(sql, rc); }
@@ -965,12 +987,38 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
     return bien ? sqlite3_last_insert_rowid(db_) : -1;
 }
 
-bool Base::empiezaTransaccion() { return ejecuta(QStringLiteral("BEGIN IMMEDIATE")); }
-bool Base::confirmaTransaccion() { return ejecuta(QStringLiteral("COMMIT")); }
+bool Base::empiezaTransaccion()
+{
+    const bool ok = ejecuta(QStringLiteral("BEGIN IMMEDIATE"));
+    if (ok && !transaccion_) {
+        transaccion_ = true;
+        ++gTransaccionesPropias;
+    }
+    return ok;
+}
+
+bool Base::confirmaTransaccion()
+{
+    // A COMMIT refused (readers still in) leaves the transaction open.
+    const bool ok = ejecuta(QStringLiteral("COMMIT"));
+    if (ok)
+        terminaTransaccion();
+    return ok;
+}
+
 void Base::deshaceTransaccion()
 {
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    terminaTransaccion();
+}
+
+void Base::terminaTransaccion()
+{
+    if (transaccion_) {
+        transaccion_ = false;
+        --gTransaccionesPropias;
+    }
 }
 
 Consulta::Consulta(Base &base, const QString &sql, const QVariantList &valores)

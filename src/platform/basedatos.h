@@ -76,6 +76,12 @@ private:
     bool preparaLecturaSinActualizar();
     bool rechazaEscritura(sqlite3_stmt *st);
     bool soloLectura_ = false;  // base0.mdb read in its earlier layout: every write refused
+    // This connection holds a write transaction it began (an import, a
+    // transfer): while any does, a wait of another connection is for the
+    // program's own work, not for another program.
+    bool transaccion_ = false;
+    void terminaTransaccion();
+    friend int EsperaDeConexion(void *base, int veces);
     void fijaError(int numero, const QString &texto);
     bool preparaConexion();
     sqlite3_stmt *tomaSentencia(const QString &sql, int *rc);
@@ -169,6 +175,10 @@ QString MotivoBaseSinActualizar();
 inline constexpr int kEsperaBaseOcupadaMs = 30000;
 // The text of that window.
 QString TextoBaseOcupada();
+// Its text while the lock is the program's own: one of its connections holds
+// a write transaction (an import or a transfer saving its QSOs), so every
+// other connection's wait is for that work.
+QString TextoBaseOcupadaPorElPrograma();
 // Whether the last wait ended because the operator pressed Esc.
 bool EsperaBaseCancelada();
 

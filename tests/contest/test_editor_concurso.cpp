@@ -5,6 +5,7 @@
 #include "contest/form7.h"
 
 #include <QPointer>
+#include <QScrollBar>
 
 using namespace prueba;
 
@@ -48,6 +49,16 @@ bool PuertoTocado()
     return false;
 }
 
+// A contest of `n` QSOs in CW (see QSOsSeguidos) open in the window; null
+// when it could not be stored or opened.
+Form4 *AbreConcursoSeguido(const QString &nombre, int n, const QString &primera, QList<qint64> *ids)
+{
+    *ids = QSOsSeguidos(nombre, n, QStringLiteral("CW"), primera, QStringLiteral("20241130"));
+    if (ids->size() != n)
+        return nullptr;
+    return AbreConcurso(nombre, QStringLiteral("Incremental"));
+}
+
 } // namespace
 
 class PruebaEditorConcurso : public QObject {
@@ -66,7 +77,10 @@ private slots:
     void eliminar();
     void dobleClicAbreYSeleccionaAlGuardar();
     void dobleClicSinSeleccionNoAbre();
+    void dobleClicTrasQuitarLaSeleccionNoAbre();
     void primerQSODeUnConcursoLargo();
+    void inicioYFinLlevanALosExtremos_data();
+    void inicioYFinLlevanALosExtremos();
     void escNoEscribe();
     void seriesFijasConLetras();
 };
@@ -365,6 +379,34 @@ void PruebaEditorConcurso::dobleClicSinSeleccionNoAbre()
     QVERIFY(e.guion.mostrados.isEmpty());
 }
 
+// A double click with Ctrl on the selected row: its first press takes the
+// selection off (the list still stands on the row), so nothing is selected
+// when the double click comes and no editor opens, not even on that row.
+void PruebaEditorConcurso::dobleClicTrasQuitarLaSeleccionNoAbre()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QSO("C1", "SSB", "40m", "LU5AAA", "20240102", "1205", "7", "3");
+    QSO("C1", "SSB", "40m", "LU5BBB", "20240102", "1300", "8", "4");
+    QSO("C1", "SSB", "40m", "LU5CCC", "20240102", "1400", "9", "5");
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    ListaConcurso *l = f->ListView2;
+    const QPoint centro = l->visualRect(l->Modelo()->index(1, 9)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centro);
+    QCOMPARE(l->FilaSeleccionada(), 1);
+    const int veces = EnEditor(
+        [&] {
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, centro);
+        },
+        [](Form7 *ed) { ed->close(); });
+    QVERIFY(!l->selectionModel()->hasSelection());
+    QCOMPARE(l->currentIndex().row(), 1);
+    QCOMPARE(veces, 0);
+    QVERIFY(e.guion.mostrados.isEmpty());
+}
+
 // A contest of 6,000 QSOs (a long multi-operator weekend): its first QSO is
 // reached at the end of the window's list, opened from it with a double
 // click, corrected and then deleted; the list and the count follow each time.
@@ -372,10 +414,8 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
 {
     EntornoPrueba e;
     constexpr int n = 6000;
-    const QList<qint64> ids =
-        QSOsSeguidos(QStringLiteral("Maratón"), n, QStringLiteral("CW"), QStringLiteral("CE3ÑAA"), QStringLiteral("20241130"));
-    QCOMPARE(ids.size(), n);
-    Form4 *f = AbreConcurso(QStringLiteral("Maratón"), QStringLiteral("Incremental"));
+    QList<qint64> ids;
+    Form4 *f = AbreConcursoSeguido(QStringLiteral("Maratón"), n, QStringLiteral("CE3ÑAA"), &ids);
     QVERIFY(f);
     QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
     QCOMPARE(f->ListView2->Filas(), n);
@@ -426,6 +466,73 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
     QCOMPARE(Fila(f->ListView2, 0).at(1), QString::number(ids.last()));
     // The exchange the earliest QSO left is the one now first.
     QCOMPARE(f->Label4->text(), QStringLiteral("2"));
+}
+
+void PruebaEditorConcurso::inicioYFinLlevanALosExtremos_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<Qt::KeyboardModifiers>("modificadores");
+    QTest::addColumn<bool>("alMasNuevo");
+    QTest::newRow("Inicio") << int(Qt::Key_Home) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Fin") << int(Qt::Key_End) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Ctrl+Inicio") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Fin") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+}
+
+// In a contest longer than a page, Home and End (with Ctrl or not) on the
+// list reach its newest and its oldest QSO, the worked call still in view;
+// a double click there edits that QSO.
+void PruebaEditorConcurso::inicioYFinLlevanALosExtremos()
+{
+    QFETCH(int, tecla);
+    QFETCH(Qt::KeyboardModifiers, modificadores);
+    QFETCH(bool, alMasNuevo);
+    EntornoPrueba e;
+    constexpr int n = 300;
+    QList<qint64> ids;
+    Form4 *f = AbreConcursoSeguido(QStringLiteral("Noche"), n, QStringLiteral("LU9AA"), &ids);
+    QVERIFY(f);
+    ListaConcurso *l = f->ListView2;
+    constexpr int kCorresponsal = 9;
+    // A list far narrower than its columns (a small screen): it shows the
+    // call with the report after it, but not with the columns before it nor
+    // with the whole exchange received.
+    QApplication::processEvents();
+    const int bordes = l->width() - l->viewport()->width();
+    l->resize(l->columnWidth(kCorresponsal) + l->columnWidth(10) + l->columnWidth(11) / 2 + bordes, l->height());
+    QApplication::processEvents();
+    QVERIFY(l->rowAt(l->viewport()->height() - 1) < n - 1);
+    // The operator scrolls to a row's call and clicks it, then presses the key.
+    l->scrollTo(l->Modelo()->index(5, kCorresponsal));
+    QApplication::processEvents();
+    QVERIFY(l->horizontalScrollBar()->value() > 0);
+    const QRect celda = l->visualRect(l->Modelo()->index(5, kCorresponsal));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+    QCOMPARE(l->FilaSeleccionada(), 5);
+    QTest::keyClick(l, Qt::Key(tecla), modificadores);
+    QApplication::processEvents();
+    const int fila = alMasNuevo ? 0 : n - 1;
+    QCOMPARE(l->FilaSeleccionada(), fila);
+    const int x = l->columnViewportPosition(kCorresponsal);
+    QVERIFY2(x >= 0 && x + l->columnWidth(kCorresponsal) <= l->viewport()->width(),
+             qPrintable(QStringLiteral("Corresponsal en %1..%2 de %3")
+                            .arg(x)
+                            .arg(x + l->columnWidth(kCorresponsal))
+                            .arg(l->viewport()->width())));
+    const QRect alcanzada = l->visualRect(l->Modelo()->index(fila, kCorresponsal));
+    QVERIFY(l->viewport()->rect().contains(alcanzada));
+    QString titulo;
+    QCOMPARE(EnEditor(
+                 [&] {
+                     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, alcanzada.center());
+                     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, alcanzada.center());
+                 },
+                      [&](Form7 *ed) {
+                          titulo = ed->windowTitle();
+                          ed->close();
+                      }),
+             1);
+    QCOMPARE(titulo, QString::fromUtf8("Edición de Registro #") + QString::number(alMasNuevo ? ids.last() : ids.first()));
 }
 
 void PruebaEditorConcurso::escNoEscribe()

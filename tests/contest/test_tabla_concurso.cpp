@@ -3,7 +3,13 @@
 
 #include "platform/reloj.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimeZone>
+
+#include <atomic>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace prueba;
 
@@ -30,6 +36,7 @@ private slots:
     void nombreRepetidoOVacioSeRechaza();
     void dobleClicAbreElConcurso();
     void dobleClicSinSeleccionNoHaceNada();
+    void nadaTecleadoLlegaMientrasSeLeeUnConcursoLargo();
 };
 
 void PruebaTablaConcurso::reportePorModo_data()
@@ -412,6 +419,95 @@ void PruebaTablaConcurso::dobleClicSinSeleccionNoHaceNada()
     QVERIFY(form8()->isVisible());
     QVERIFY(!form4()->isVisible());
     QVERIFY(e.guion.mostrados.isEmpty());
+}
+
+namespace {
+// While one lives, a connection opened off the window thread (the contest's
+// ids are read on a thread of their own) waits until `suelta()`, at most a
+// few seconds: the read of a long contest lasts until the test lets it go on.
+std::atomic<bool> gLecturaRetenida{false};
+std::atomic<bool> gLecturaEmpezada{false};
+Qt::HANDLE gHiloVentanas = nullptr;
+
+int RetieneLecturaAparte(sqlite3 *, char **, const sqlite3_api_routines *)
+{
+    if (QThread::currentThreadId() == gHiloVentanas)
+        return SQLITE_OK;
+    gLecturaEmpezada = true;
+    QElapsedTimer espera;
+    espera.start();
+    while (gLecturaRetenida && espera.elapsed() < 5000)
+        QThread::msleep(1);
+    return SQLITE_OK;
+}
+
+struct LecturaRetenida {
+    LecturaRetenida()
+    {
+        gHiloVentanas = QThread::currentThreadId();
+        gLecturaEmpezada = false;
+        gLecturaRetenida = true;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(RetieneLecturaAparte));
+    }
+    ~LecturaRetenida()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(RetieneLecturaAparte));
+        suelta();
+    }
+    bool empezada() const { return gLecturaEmpezada; }
+    void suelta() { gLecturaRetenida = false; }
+};
+} // namespace
+
+// The operator double-clicks a long contest in the chooser and at once types
+// its first call, Enter, and clicks, while the contest's ids are still being
+// read. The window system gives the keys to the main window under the
+// chooser: none of it may reach it (the call would be typed into the general
+// log's entry), and the contest opens whole.
+void PruebaTablaConcurso::nadaTecleadoLlegaMientrasSeLeeUnConcursoLargo()
+{
+    EntornoPrueba e;
+    constexpr int n = 3000;
+    QCOMPARE(QSOsSeguidos(QStringLiteral("Largo"), n, QStringLiteral("SSB"), QStringLiteral("CE3ÑAA"),
+                          QStringLiteral("20241130")).size(), n);
+    Form1 *p = form1();
+    p->show();
+    QApplication::setActiveWindow(p);
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    AbreConcursos();
+    Form8 *c = form8();
+    QApplication::setActiveWindow(c);
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    c->ListView1->setCurrentItem(c->ListView1->topLevelItem(0));
+    LecturaRetenida lectura;
+    QObject vida;
+    bool tecleado = false;
+    std::function<void()> teclea = [&] {
+        // The ids' read has not opened its connection yet: look again shortly.
+        if (!lectura.empezada()) {
+            QTimer::singleShot(1, &vida, teclea);
+            return;
+        }
+        tecleado = form4()->ListView2->Filas() == 0;
+        QApplication::setActiveWindow(p);
+        p->Corresponsal->setFocus();
+        QTest::mouseClick(p->Corresponsal, Qt::LeftButton);
+        QTest::keyClicks(p->Corresponsal, QStringLiteral("lu5abc"));
+        QTest::keyClick(p->Corresponsal, Qt::Key_Return);
+        lectura.suelta();
+    };
+    QTimer::singleShot(0, &vida, teclea);
+    QStringList visto;
+    AlMostrarse(form4(), [&] {
+        Form4 *f = form4();
+        visto << f->Label9->text() << QString::number(f->ListView2->Filas()) << f->Corresponsal->text();
+        f->close();
+    });
+    c->ListView1_DblClick();
+    QVERIFY(tecleado);
+    QCOMPARE(p->Corresponsal->text(), QString());
+    QVERIFY(e.guion.mostrados.isEmpty());
+    QCOMPARE(visto, (QStringList{"3000 QSOs ", "3000", ""}));
 }
 
 QTEST_MAIN(PruebaTablaConcurso)

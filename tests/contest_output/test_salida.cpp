@@ -2,7 +2,9 @@
 
 #include "ida_y_vuelta.h"
 
+#include "contest/concursos.h"
 #include "contest/form4.h"
+#include "contest/form7.h"
 #include "contest_output/form13.h"
 #include "contest_output/form9.h"
 #include "contest_output/salida_concurso.h"
@@ -105,16 +107,34 @@ void AlAbrirseEncabezado(std::function<void(Form9 *)> completa)
     });
 }
 
-// The contest window shown with the empty contest "Digi" of LU1AAA, as an
-// import into it starts.
-Form4 *VentanaDeConcursoVacio()
+// An FT8 log of `n` QSOs of LU1AAA with LU000ZZ, LU001ZZ..., one a minute,
+// written as ft8.log in the program folder; its path.
+QString LogFT8(EntornoPrueba &e, int n)
 {
-    Concurso(QStringLiteral("Digi"), {});
+    QByteArray t;
+    for (int i = 0; i < n; ++i)
+        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU%2ZZ +03 GG66\r\n")
+                 .arg(i / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                 .arg(i, 3, 10, QLatin1Char('0'))
+                 .toLatin1();
+    e.escribe(QStringLiteral("ft8.log"), t);
+    return e.ruta(QStringLiteral("ft8.log"));
+}
+
+// The contest window shown with the contest "Digi" of LU1AAA, empty unless
+// given its QSOs, as an import into it starts.
+Form4 *VentanaDeConcursoVacio(const QList<QSOC> &qsos = {})
+{
+    Concurso(QStringLiteral("Digi"), qsos);
     Form4 *f = form4();
     f->Label2->setText(QStringLiteral("Digi"));
     f->Label3->setText(QStringLiteral("Incremental"));
     f->Label9->setText(QStringLiteral("0 QSOs "));
     f->Text2->setText(QStringLiteral("LU1AAA"));
+    if (!qsos.isEmpty()) {
+        f->ListView2->clear();
+        CargaListaConcurso(QStringLiteral("Digi"));
+    }
     f->show();
     return f;
 }
@@ -174,6 +194,7 @@ private slots:
     void mensajesConUnMegabyte();
     void enterDuranteLaImportacion();
     void importacionLargaMuestraAvanceYAtiende();
+    void editorRehusadoDuranteLaImportacion();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -1083,16 +1104,9 @@ void PruebaSalida::cerrarDuranteLaImportacion()
     // under it, and its commands wait until the import ends.
     Entorno e;
     Form4 *f = VentanaDeConcursoVacio();
-    QByteArray t;
     const int n = 450;  // enough lines for the import to pump events
-    for (int i = 0; i < n; ++i)
-        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU%2ZZ +03 GG66\r\n")
-                 .arg(i / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
-                 .arg(i, 3, 10, QLatin1Char('0'))
-                 .toLatin1();
-    e.escribe(QStringLiteral("ft8.log"), t);
     GuionDialogos d;
-    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+    d.respuestas << LogFT8(e, n);
     bool pedido = false;
     QStringList habilitados;
     QTimer::singleShot(0, f, [&] {
@@ -1601,18 +1615,11 @@ void PruebaSalida::enterDuranteLaImportacion()
     // stored, the operator is told why in Spanish, and the boxes keep it.
     Entorno e;
     Form4 *f = VentanaDeConcursoVacio();
-    QByteArray t;
     // The import pumps the events every 200 lines while it reads the file and
     // again while it stores the rows: the fourth pump falls in the writing.
     const int n = 650;
-    for (int i = 0; i < n; ++i)
-        t += QStringLiteral("QSO: 14074 DG 2024-06-01 %1 LU1AAA -10 GF05 LU%2ZZ +03 GG66\r\n")
-                 .arg(i / 60 * 100 + i % 60, 4, 10, QLatin1Char('0'))
-                 .arg(i, 3, 10, QLatin1Char('0'))
-                 .toLatin1();
-    e.escribe(QStringLiteral("ft8.log"), t);
     GuionDialogos d;
-    d.respuestas << e.ruta(QStringLiteral("ft8.log"));
+    d.respuestas << LogFT8(e, n);
     bool pulsado = false;
     int bombeos = 0;
     std::function<void()> cuenta = [&] {
@@ -1754,6 +1761,85 @@ void PruebaSalida::importacionLargaMuestraAvanceYAtiende()
     QCOMPARE(f->Label9->text(), QStringLiteral("20000 QSOs "));
     QCOMPARE(f->ListView2->Filas(), n);
     QCOMPARE(f->ListView2->Fila(n - 1).at(9), QStringLiteral("LU7AAAA"));
+}
+
+void PruebaSalida::editorRehusadoDuranteLaImportacion()
+{
+    // A double click on the contest list or F12 while an import reads its
+    // file and while its slow COMMIT runs: no editor opens (it would stop the
+    // import under it, and its Guardar would wait for the import and fail),
+    // the operator is told why in Spanish each time, no notice blames another
+    // program, and the import ends whole.
+    Entorno e;
+    Form4 *f = VentanaDeConcursoVacio({{"DG", "20m", "PY2AA", "20240601", "1200", "-05", "+01"}});
+    QCOMPARE(f->ListView2->Filas(), 1);
+    const qint64 id = f->ListView2->Modelo()->idDeFila(0);
+    const int n = 650;
+    GuionDialogos d;
+    d.respuestas << LogFT8(e, n);
+
+    int editores = 0;
+    VigiaAperturas vigia(QStringLiteral("Form7"), [&](QWidget *w) {
+        ++editores;
+        w->close();
+    });
+    QStringList intentos;
+    bool avisoAjeno = false;
+    auto intenta = [&](const QString &cuando) {
+        intentos << cuando;
+        e.guion.limpia();
+        const QRect celda = f->ListView2->visualRect(f->ListView2->Modelo()->index(0, 9));
+        QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::keyClick(f->Corresponsal, Qt::Key_F12);
+        const QStringList textos = e.guion.textos();
+        QCOMPARE(textos.size(), 2);
+        for (const QString &x : textos)
+            QVERIFY2(x.startsWith(QString::fromUtf8("El concurso está ocupado guardando QSOs de un archivo, pasándolos "
+                                                    "al log o exportándolos: no se puede corregir un QSO")),
+                     qPrintable(x));
+    };
+    // Each pump of the import runs the watch once; the fourth falls in the
+    // writing of the rows, and the watch then looks for the COMMIT.
+    int bombeos = 0;
+    QTimer mira;
+    mira.setInterval(0);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            avisoAjeno |= w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible();
+        if (++bombeos == 4) {
+            intenta(QStringLiteral("leyendo"));
+            mira.setInterval(20);
+        }
+        auto *aviso = f->findChild<QWidget *>(QStringLiteral("AvisoImportacion"));
+        if (aviso && !intentos.contains(QStringLiteral("guardando"))
+            && aviso->findChild<QLabel *>(QStringLiteral("Texto"))->text().startsWith(QStringLiteral("Guardando ")))
+            intenta(QStringLiteral("guardando"));
+    });
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    gFilasParaEsperar = n;
+    mira.start();
+    f->IMP_C_FT8_Click();
+    mira.stop();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    QCOMPARE(intentos, (QStringList{QStringLiteral("leyendo"), QStringLiteral("guardando")}));
+    QCOMPARE(editores, 0);
+    QVERIFY(!Form7Cargado() || !form7()->isVisible());
+    QVERIFY(!avisoAjeno);
+    QCOMPARE(e.guion.ultimo().left(22), QStringLiteral("Se agregaron 650 QSOs "));
+    QCOMPARE(f->ListView2->Filas(), n + 1);
+    QCOMPARE(f->Label9->text(), QStringLiteral("651 QSOs "));
+    // Once the import is over, the same double click opens the editor.
+    const int fila = f->ListView2->Filas() - 1;
+    QCOMPARE(f->ListView2->Modelo()->idDeFila(fila), id);
+    f->ListView2->scrollToBottom();
+    QApplication::processEvents();
+    const QRect celda = f->ListView2->visualRect(f->ListView2->Modelo()->index(fila, 9));
+    QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+    QCOMPARE(editores, 1);
 }
 
 QTEST_MAIN(PruebaSalida)

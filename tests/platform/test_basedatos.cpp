@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 #include <sqlite3.h>
 
 class PruebaBaseDatos : public QObject {
@@ -40,6 +42,7 @@ private slots:
     void ordenUnicodeIgualAlPliegueDeQt();
     void ordenUnicodeIgualAlPliegueDeQtAlAzar();
     void bloqueoDeOtroProgramaNoCongelaLaVentana();
+    void bloqueoPropioNoCulpaAOtroPrograma();
     void escDejaDeEsperarYDiceQuienBloquea();
 };
 
@@ -112,6 +115,20 @@ QWidget *avisoBaseOcupada()
         if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible())
             return w;
     return nullptr;
+}
+// Reads the wait's notice into `visto` as soon as it shows, however late a
+// busy machine gets there, and then lets the lock go with `suelta`, once.
+void LeeAvisoYSuelta(QTimer *vigia, QStringList *visto, std::function<void()> suelta)
+{
+    vigia->setInterval(10);
+    QObject::connect(vigia, &QTimer::timeout, [visto, suelta] {
+        QWidget *w = avisoBaseOcupada();
+        if (w && visto->isEmpty()) {
+            *visto << w->findChild<QLabel *>()->text();
+            suelta();
+        }
+    });
+    vigia->start();
 }
 } // namespace
 
@@ -461,17 +478,8 @@ void PruebaBaseDatos::bloqueoDeOtroProgramaNoCongelaLaVentana()
     ShellConBloqueo otro;
     QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb"))), "the sqlite3 shell could not take the lock");
     QStringList visto;
-    // Read as soon as the wait shows it, however late a busy machine gets there.
     QTimer vigia;
-    vigia.setInterval(10);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QWidget *w = avisoBaseOcupada();
-        if (w && visto.isEmpty()) {
-            visto << w->findChild<QLabel *>()->text();
-            otro.suelta();
-        }
-    });
-    vigia.start();
+    LeeAvisoYSuelta(&vigia, &visto, [&] { otro.suelta(); });
     QElapsedTimer reloj;
     reloj.start();
     Base b;
@@ -483,6 +491,37 @@ void PruebaBaseDatos::bloqueoDeOtroProgramaNoCongelaLaVentana()
     QVERIFY(reloj.elapsed() < kEsperaBaseOcupadaMs);
     // The window goes once the lock is free.
     QTRY_VERIFY_WITH_TIMEOUT(!avisoBaseOcupada(), 5000);
+}
+
+// A long write of the program's own (an import's transaction that no longer
+// fits the cache holds the file exclusively, as its COMMIT does) refuses the
+// other connections of the program: the notice of the wait names that work
+// and never another program; once it is saved the read goes through.
+void PruebaBaseDatos::bloqueoPropioNoCulpaAOtroPrograma()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    Base propia;
+    QVERIFY(propia.abre());
+    QVERIFY(propia.ejecuta(QStringLiteral("PRAGMA cache_size=1")));
+    QVERIFY(propia.empiezaTransaccion());
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(agrega(propia, QStringLiteral("Importado"), QStringLiteral("LU%1ZZ").arg(i)) > 0);
+    QStringList visto;
+    QTimer vigia;
+    LeeAvisoYSuelta(&vigia, &visto, [&] { QVERIFY(propia.confirmaTransaccion()); });
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"),
+                    {QStringLiteral("Importado")}),
+             2000);
+    QCOMPARE(visto.size(), 1);
+    QVERIFY2(!visto.first().contains(QStringLiteral("Otro programa")), qPrintable(visto.first()));
+    QVERIFY2(visto.first().startsWith(QString::fromUtf8("Quenarix Vantelo está guardando QSOs en la base de datos")),
+             qPrintable(visto.first()));
+    QTRY_VERIFY_WITH_TIMEOUT(!avisoBaseOcupada(), 5000);
+    // With no write of its own open, a wait is for another program again.
+    QCOMPARE(TextoBaseOcupada().left(13), QStringLiteral("Otro programa"));
 }
 
 // Esc during the wait gives it up at once; storing then names the cause in Spanish.
