@@ -14,10 +14,14 @@ using AvanceActualizacion = std::function<void(int porcentaje)>;
 // `sinActualizar` gets, when the upgrade could not be made (a folder or file
 // that cannot be written, a full disk), the one message that says why and how
 // much room it needs; the program then reads the file as it is and stores
-// nothing (FijaBaseSinActualizar). A file that lacks only the stored key is
+// nothing (FijaBaseSinActualizar). When the file needs nothing but cannot be
+// written by this user, `sinActualizar` gets AvisoBaseSinEscritura. A file that lacks only the stored key is
 // used as it is when its upgrade cannot be made.
 bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr,
                             const AvanceActualizacion &avance = {});
+// The start's warning when this user cannot write the log (base0.mdb or its
+// folder): why, whose they are, and what to do. Empty when it can be written.
+QString AvisoBaseSinEscritura();
 // Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
 QString CausaSinEscrituraDeBase();
 // A file of the earlier layout names the program's own collation in its
