@@ -1188,6 +1188,17 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     return true;
 }
 
+qint64 LugarParaActualizarBase()
+{
+    const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
+    Base base;
+    if (!base.abre(ruta))
+        return -1;
+    const qint64 pagina = numero(base, QStringLiteral("PRAGMA page_size"));
+    base.cierra();
+    return lugarParaActualizar(ruta, pagina);
+}
+
 QString CausaDeErrorBase(const ErrorBase &e)
 {
     const QString numero = QStringLiteral("Error ") + QString::number(e.numero);

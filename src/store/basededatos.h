@@ -35,6 +35,10 @@ bool TieneEsquemaAntiguo(Base &base);
 // for byte as it was; the new file is removed. The new file has no free pages.
 // `necesario` gets the room in bytes the upgrade needs in the folder.
 bool ActualizaBase(const AvanceActualizacion &avance = {}, ErrorBase *error = nullptr, qint64 *necesario = nullptr);
+// The room in bytes that the upgrade of base0.mdb asks of the log's folder:
+// the new file at its largest, measured on a sample of the log made into the
+// current layout, with a margin. -1 when it cannot be measured.
+qint64 LugarParaActualizarBase();
 // The generated log key (kColumnaClaveLog) of Tabla1 and Tabla2, added where missing.
 void AseguraClaveLog(Base &base);
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.
