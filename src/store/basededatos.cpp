@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <cerrno>
@@ -1117,7 +1118,25 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     // folder must hold the new file beside it. Nothing is written before the
     // room is known to be there.
     const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
-    const qint64 estimado = lugarParaActualizar(ruta, pagina);
+    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
+    // The measure reads a few hundred milliseconds of a large log: on a
+    // thread of its own, the window painting meanwhile.
+    qint64 estimado = -1;
+    {
+        std::atomic<bool> medido{false};
+        std::thread medida([&] {
+            estimado = lugarParaActualizar(ruta, pagina);
+            medido = true;
+        });
+        while (!medido) {
+            if (avance)
+                avance(0);
+            else if (hiloVentanas)
+                QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        medida.join();
+    }
     if (estimado < 0) {
         origen.deshaceTransaccion();
         return falla(SQLITE_ERROR, CausaSQLite(SQLITE_ERROR, QStringLiteral("no se pudo medir el lugar que necesita la actualización")));
@@ -1151,7 +1170,6 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         hecha = copiaActualizada(ruta, temporal, pagina, ordenEnArchivos, pasos, &fallo);
         pasos.termina();
     });
-    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
     int p = 0, n = 0;
     while (pasos.espera(15, &p, &n)) {
         if (avance)
