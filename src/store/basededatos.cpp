@@ -528,8 +528,12 @@ QString causaSinEscritura(int *sistema = nullptr)
         *sistema = 0;
     if (fd < 0 && fallo != EEXIST && sistema)
         *sistema = fallo;
+    // A base0.mdb that links to the log elsewhere is written in the log's folder.
+    const bool enlazada = QFileInfo(ruta).absoluteFilePath()
+                          != QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absoluteFilePath();
     if (fd < 0 && fallo != EEXIST)
-        return QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2.")
+        return (enlazada ? QStringLiteral("No se puede escribir en la carpeta del log (%1): %2.")
+                         : QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2."))
             .arg(AcotaRuta(QDir::toNativeSeparators(carpeta)), CausaEnCastellano(fallo));
     if (fd >= 0) {
         ::close(fd);
