@@ -31,7 +31,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -117,8 +121,31 @@ bool creaBase(const QString &carpeta, int qsos, int disposicion)
 struct Cifras {
     double primeraPagina = 0, segundoArranque = 0;
     qint64 antes = 0, despues = 0;
+    qint64 pedido = 0, usado = 0;  // room the upgrade asks of the folder, and the new file's largest size
+    double msMedida = 0;            // what measuring the room took
     int filas = 0;
 };
+
+// The largest size the upgrade's new file (base0.mdb.XXXXXX beside the log)
+// reaches while `trabajo` runs, looked at every few milliseconds.
+qint64 mayorArchivoNuevo(const QString &carpeta, const std::function<void()> &trabajo)
+{
+    std::atomic<bool> fin{false};
+    std::atomic<qint64> mayor{0};
+    std::thread vigia([&] {
+        const QDir d(carpeta);
+        while (!fin) {
+            for (const QFileInfo &f : d.entryInfoList({QStringLiteral("base0.mdb.*")}, QDir::Files | QDir::Hidden))
+                if (!f.fileName().endsWith(QLatin1String("-journal")))
+                    mayor = qMax<qint64>(mayor, f.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    trabajo();
+    fin = true;
+    vigia.join();
+    return mayor;
+}
 
 // From the main window's making (its start-up runs the probe) to the first
 // page of the log in use in its list.
@@ -173,10 +200,14 @@ Cifras mide(int qsos, int disposicion)
     Cifras c;
     if (!creaBase(dir.path(), qsos, disposicion))
         return c;
+    QElapsedTimer medida;
+    medida.start();
+    c.pedido = LugarParaActualizarBase();
+    c.msMedida = double(medida.nsecsElapsed()) / 1e6;
     comoEnElDisco(ruta);
     c.antes = QFileInfo(ruta).size();
     const QByteArray carga = CargaDeLaMaquina();
-    c.primeraPagina = arranca(&c.filas);
+    c.usado = mayorArchivoNuevo(dir.path(), [&] { c.primeraPagina = arranca(&c.filas); });
     c.despues = QFileInfo(ruta).size();
     int filas = 0;
     c.segundoArranque = arranca(&filas);
@@ -186,6 +217,12 @@ Cifras mide(int qsos, int disposicion)
     std::printf("    segundo arranque hasta la primera página:          %9.0f ms\n", c.segundoArranque);
     std::printf("    base0.mdb antes: %.1f MB, después: %.1f MB (%.2f)\n", c.antes / 1e6, c.despues / 1e6,
                 double(c.despues) / double(qMax<qint64>(c.antes, 1)));
+    // The new file is the room the upgrade takes beside the log; its largest
+    // size seen, and the file it became.
+    std::printf("    lugar pedido a la carpeta: %.1f MB; usado: %.1f MB (archivo nuevo, el mayor visto; final %.1f MB); "
+                "pedido/usado %.2f (medido en %.0f ms)\n",
+                c.pedido / 1e6, c.usado / 1e6, c.despues / 1e6, double(c.pedido) / double(qMax(qMax(c.usado, c.despues), qint64(1))),
+                c.msMedida);
     const QStringList sobrantes = QDir(dir.path()).entryList({QStringLiteral("base0*")}, QDir::Files);
     std::printf("    archivos base0* en la carpeta: %s\n", qPrintable(sobrantes.join(QStringLiteral(", "))));
     DestruyeFormularios();

@@ -255,7 +255,7 @@ ListaConcurso::ListaConcurso(QWidget *padre) : QTableView(padre), modelo_(new Mo
 
 void ListaConcurso::AltoDeFilas()
 {
-    const int alto = fontMetrics().height() + 4;
+    const int alto = qMax(fontMetrics().height() + 4, AltoFilaLista(font()));
     verticalHeader()->setMinimumSectionSize(alto);
     verticalHeader()->setDefaultSectionSize(alto);
 }

@@ -220,13 +220,7 @@ private:
 
 QString CitaEnMensaje(const QString &valor) { return SinControles(Acota(valor, 40), QLatin1Char('?')); }
 
-QString RutaEnMensaje(const QString &ruta)
-{
-    constexpr qsizetype kRuta = 64;
-    if (ruta.size() <= kRuta)
-        return SinControles(ruta, QLatin1Char('?'));
-    return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (kRuta - 1))), QLatin1Char('?'));
-}
+QString RutaEnMensaje(const QString &ruta) { return AcotaRuta(ruta); }
 
 void AvisaFalloBaseConcurso(const QString &que, const ErrorBase &e) { MuestraErrorBase(que, e); }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/adif_lectura.h"
 #include "platform/ansi.h"
+#include "platform/carpeta.h"
 #include "platform/reloj.h"
 #include "store/globales.h"
 
@@ -423,6 +424,12 @@ bool ArchivoADIF::confirma()
     if (!vacia() || !f_.flush()) {
         if (!fallo_)
             anotaFallo();
+        f_.cancelWriting();
+        return false;
+    }
+    // A file replaced (a backup made again) keeps its owner, as its mode.
+    if (!TomaDuenoYModo(f_.handle(), RutaReal(f_.fileName()))) {
+        anotaFallo();
         f_.cancelWriting();
         return false;
     }

@@ -116,23 +116,31 @@ bool EnUsoPorOtro(const QString &ruta)
 
 int LimpiaCopiasInterrumpidas()
 {
-    const QDir carpeta(QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absolutePath());
     // QTemporaryFile's six characters after the target's name, and the journal
     // of such a file; base0.mdb's own journal never matches.
-    static const QRegularExpression nuevo(QStringLiteral("^base0.*\\.mdb\\.[A-Za-z0-9]{6}(-journal)?$"));
+    const QString base = RutaPrograma(QStringLiteral("base0.mdb"));
+    QList<QPair<QDir, QRegularExpression>> dondes = {
+        {QDir(QFileInfo(base).absolutePath()), QRegularExpression(QStringLiteral("^base0.*\\.mdb\\.[A-Za-z0-9]{6}(-journal)?$"))}};
+    // A base0.mdb that links to the log elsewhere is upgraded beside the log.
+    const QFileInfo real(RutaRealPrograma(QStringLiteral("base0.mdb")));
+    if (real.absoluteFilePath() != QFileInfo(base).absoluteFilePath())
+        dondes.append({real.absoluteDir(), QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(real.fileName())
+                                                              + QStringLiteral("\\.[A-Za-z0-9]{6}(-journal)?$"))});
     int borrados = 0;
-    const QStringList nombres = carpeta.entryList({QStringLiteral("base0*.mdb.*")}, QDir::Files | QDir::Hidden);
-    for (const QString &n : nombres) {
-        if (!nuevo.match(n).hasMatch())
-            continue;
-        const QString ruta = carpeta.filePath(n);
-        QString principal = ruta;
-        if (principal.endsWith(QLatin1String("-journal")))
-            principal.chop(8);
-        if (EnUsoPorOtro(principal) || EnUsoPorOtro(ruta))
-            continue;
-        if (QFile::remove(ruta))
-            ++borrados;
+    for (const auto &[carpeta, nuevo] : std::as_const(dondes)) {
+        const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden);
+        for (const QString &n : nombres) {
+            if (!nuevo.match(n).hasMatch())
+                continue;
+            const QString ruta = carpeta.filePath(n);
+            QString principal = ruta;
+            if (principal.endsWith(QLatin1String("-journal")))
+                principal.chop(8);
+            if (EnUsoPorOtro(principal) || EnUsoPorOtro(ruta))
+                continue;
+            if (QFile::remove(ruta))
+                ++borrados;
+        }
     }
     return borrados;
 }
@@ -162,7 +170,21 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
         BorraArchivoNuevo(temporal);
         return r;
     }
-    QFile::setPermissions(temporal, QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).permissions());
+    // A copy replaced keeps its owner and mode; a new one takes the log's, so
+    // that a copy made by root belongs to whom the log belongs.
+    {
+        const int fd = ::open(QFile::encodeName(temporal).constData(), O_RDWR | O_CLOEXEC);
+        const bool tomado =
+            fd >= 0
+            && TomaDuenoYModo(fd, QFileInfo::exists(destino) ? destino : RutaRealPrograma(QStringLiteral("base0.mdb")));
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!tomado) {
+            BorraArchivoNuevo(temporal);
+            return Falla(e, CausaEnCastellano(e), numeroError, error);
+        }
+    }
     // rename() puts the new file in place of the old one in one step.
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
         const int e = errno;

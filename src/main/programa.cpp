@@ -8,6 +8,8 @@
 
 bool ArrancaPrograma()
 {
+    // Qt's own words in Spanish from the first box on.
+    CargaTraduccionesQt();
     // Before the database, the settings or any port is touched.
     QString motivo;
     if (!TomaCarpetaPrograma(&motivo)) {
@@ -15,7 +17,6 @@ bool ArrancaPrograma()
         return false;
     }
     PreparaAspecto();
-    CargaTraduccionesQt();
     form1()->show();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/ansi.h"
 
+#include "platform/carpeta.h"
 #include "platform/causas.h"
 
 #include <QFile>
@@ -112,9 +113,7 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool
     // only inside commit(), which then still renames the short temporary file
     // over the old one. Here every write, the sync and the close are checked
     // before the rename, and the old file stays whole on any failure.
-    QFileInfo info(ruta);
-    if (info.isSymLink())
-        info = QFileInfo(info.symLinkTarget());
+    const QFileInfo info(RutaReal(ruta));
     const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
     // Ports write their file from the keyer's thread too.
     static std::atomic<unsigned> serie{0};
@@ -139,14 +138,9 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool
     };
     if (fd < 0)
         return falla(false);
-    // The replacement keeps the old file's permissions, as an edit in place would.
-    struct stat viejo;
-    mode_t modo = 0;
-    if (permisosPropietario)
-        modo = S_IRUSR | S_IWUSR;
-    else if (::stat(destino.constData(), &viejo) == 0)
-        modo = viejo.st_mode & 07777;
-    if (modo != 0 && ::fchmod(fd, modo) != 0)
+    // The replacement keeps the old file's owner and permissions, as an edit
+    // in place would.
+    if (!TomaDuenoYModo(fd, info.absoluteFilePath(), permisosPropietario ? S_IRUSR | S_IWUSR : 0))
         return falla(true);
     const char *p = contenido.constData();
     qint64 falta = contenido.size();

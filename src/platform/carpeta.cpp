@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString &carpetaFijada()
@@ -28,6 +33,33 @@ QString CarpetaPrograma()
 }
 
 QString RutaPrograma(const QString &nombre) { return QDir(CarpetaPrograma()).filePath(nombre); }
+
+QString RutaReal(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.isSymLink())
+        return ruta;
+    const QString destino = info.canonicalFilePath();
+    // A link to nothing yet: its target's name, where a new file would go.
+    return destino.isEmpty() ? info.symLinkTarget() : destino;
+}
+
+QString RutaRealPrograma(const QString &nombre) { return RutaReal(RutaPrograma(nombre)); }
+
+bool TomaDuenoYModo(int fd, const QString &reemplazada, unsigned modo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(reemplazada).constData(), &st) != 0)
+        return modo == 0 || ::fchmod(fd, mode_t(modo)) == 0;
+    struct stat nuevo {};
+    if (::fstat(fd, &nuevo) == 0 && (nuevo.st_uid != st.st_uid || nuevo.st_gid != st.st_gid)) {
+        // The group alone where the owner is not ours to give.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    return ::fchmod(fd, modo != 0 ? mode_t(modo) : st.st_mode & 07777) == 0;
+}
 
 bool TomaCarpetaPrograma(QString *motivo)
 {

@@ -6,6 +6,20 @@
 QString CarpetaPrograma();
 // A file of the program's folder.
 QString RutaPrograma(const QString &nombre);
+// The file a name of the program's folder stands for: a link followed to the
+// file it names (the operator may keep the log elsewhere and link it here),
+// so that a file replaced by a new one and a rename is replaced where it is
+// and the link stays. The name itself when nothing is there.
+QString RutaRealPrograma(const QString &nombre);
+// Resolves the links of `ruta` the same way.
+QString RutaReal(const QString &ruta);
+// A new file (open on `fd`) about to replace `reemplazada` by a rename takes
+// its owner, group and mode, so that a start as another user (root) never
+// takes a file away from its owner; `modo`, when given, in place of its
+// mode. Nothing to take when `reemplazada` is not there. False, with errno,
+// when the mode cannot be set; an owner that only root may give is given
+// only by root.
+bool TomaDuenoYModo(int fd, const QString &reemplazada, unsigned modo = 0);
 // Lets tests point the program at a fresh folder without touching the environment.
 void FijaCarpetaPrograma(const QString &carpeta);
 

@@ -119,6 +119,8 @@ Forma::Forma(QWidget *padre) : QFrame(padre)
 }
 
 #include <QAbstractItemView>
+#include <QHash>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -685,4 +687,56 @@ void ListaDesplegable::keyPressEvent(QKeyEvent *e)
     QCoreApplication::sendEvent(caja, &copia);
     teclaReenviada = nullptr;
     e->accept();
+}
+
+namespace {
+// Text with the accents that rise highest over capitals, and the letters
+// that reach lowest.
+const QString kMuestraAlto = QStringLiteral("ÁÉÍÓÚÑÂÊÔÅÄÖÜÇgjpqy");
+
+class DelegadoConAcentos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(opcion, indice);
+        QFont fuente = opcion.font;
+        const QVariant propia = indice.data(Qt::FontRole);
+        if (propia.isValid())
+            fuente = qvariant_cast<QFont>(propia);
+        s.setHeight(qMax(s.height(), AltoFilaLista(fuente)));
+        return s;
+    }
+};
+} // namespace
+
+int AltoFilaLista(const QFont &fuente)
+{
+    static QHash<QString, int> medidos;
+    const QString clave = fuente.key();
+    const auto hallado = medidos.constFind(clave);
+    if (hallado != medidos.cend())
+        return *hallado;
+    const QFontMetrics fm(fuente);
+    // The ink relative to the baseline (its top negative), against the line
+    // the text is centred by (ascent over, descent under the baseline).
+    const QRect tinta = fm.boundingRect(kMuestraAlto);
+    const int exceso = qMax(0, qMax(-tinta.top() - fm.ascent(), tinta.bottom() + 1 - fm.descent()));
+    // A pixel of air at each edge, as the style's own rows have.
+    const int alto = fm.height() + 2 * exceso + 2 + (fm.height() % 2);
+    medidos.insert(clave, alto);
+    return alto;
+}
+
+void FilasParaAcentos(QAbstractItemView *lista)
+{
+    // Only the plain delegate: a list with one of its own sizes its rows itself.
+    if (lista->itemDelegate() && lista->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        lista->setItemDelegate(new DelegadoConAcentos(lista));
+}
+
+void PreparaControl(QWidget *w)
+{
+    if (auto *lista = qobject_cast<QAbstractItemView *>(w))
+        FilasParaAcentos(lista);
 }

@@ -19,12 +19,25 @@ inline QColor ColorVB(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0
 // Places a control in twips within its parent.
 void Ubica(QWidget *w, int izq, int arriba, int ancho, int alto);
 // Creates a child control with its objectName set to the given name.
+// What every control gets at its creation: a list's rows sized for accents
+// on capitals (FilasParaAcentos).
+void PreparaControl(QWidget *w);
 template <class T, class... A> T *Crea(QWidget *padre, const char *nombre, A &&...args)
 {
     T *w = new T(std::forward<A>(args)..., padre);
     w->setObjectName(QString::fromLatin1(nombre));
+    PreparaControl(w);
     return w;
 }
+// The height a list's row needs to show `fuente` whole: the text is drawn
+// centred in its row and cut at its edges, and some fonts (Tahoma among
+// them) put the accent of a capital ("ÁÉÍÓÚÑ") above their ascent, so a row
+// of the font's height shows "AÑO" as "ANO". Measured on the glyphs themselves.
+int AltoFilaLista(const QFont &fuente);
+class QAbstractItemView;
+// The rows of a list (a tree, a list box) never lower than AltoFilaLista of
+// the font they are drawn with, whatever font the list takes later.
+void FilasParaAcentos(QAbstractItemView *lista);
 class Etiqueta;
 // A text box placed in twips; `largoMax` above 0 limits what it holds.
 QLineEdit *CreaCaja(QWidget *padre, const char *nombre, int izq, int arriba, int ancho, int alto, int largoMax = 0);

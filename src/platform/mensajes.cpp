@@ -50,6 +50,10 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     else if (botones == Botones::SiNoCancelar)
         b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     box.setStandardButtons(b);
+    // The buttons' words are the program's own, not Qt's: a box shown before
+    // Qt's translations are loaded (a second start) says them too.
+    if (box.button(QMessageBox::Ok))
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     if (box.button(QMessageBox::Yes))
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
     if (box.button(QMessageBox::No))
@@ -91,6 +95,8 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
     dialogo.setWindowTitle(p.titulo);
     dialogo.setLabelText(p.texto);
     dialogo.setTextValue(valorInicial);
+    dialogo.setOkButtonText(QStringLiteral("Aceptar"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
     if (largoMax > 0)
         if (auto *caja = dialogo.findChild<QLineEdit *>())
             caja->setMaxLength(largoMax);

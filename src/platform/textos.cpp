@@ -244,3 +244,10 @@ QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
         salida << QStringLiteral("%1 (%2 líneas más)").arg(kPuntos).arg(restantes);
     return salida.join(QLatin1Char('\n'));
 }
+
+QString AcotaRuta(const QString &ruta, qsizetype maximo)
+{
+    if (ruta.size() <= maximo)
+        return SinControles(ruta, QLatin1Char('?'));
+    return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (maximo - 1))), QLatin1Char('?'));
+}

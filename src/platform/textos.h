@@ -32,3 +32,8 @@ QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 // the lines left out are counted in a last line. A long line keeps its
 // beginning and its end (where a message puts the cause) and loses its middle.
 QString AcotaMensaje(const QString &texto, int maxLineas = 30, qsizetype maxPorLinea = 300);
+
+// A path as a message quotes it: its end (the file and the folders nearest
+// it) at most `maximo` units long, with "…" in place of its beginning, and
+// without control characters ("?" in their place).
+QString AcotaRuta(const QString &ruta, qsizetype maximo = 64);

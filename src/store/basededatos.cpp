@@ -4,10 +4,12 @@
 #include "platform/carpeta.h"
 #include "platform/causas.h"
 #include "platform/mensajes.h"
+#include "platform/textos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -15,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <cerrno>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <thread>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -481,9 +485,10 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
         if (!hecha) {
             // The file stays exactly as it was, and the program reads it so:
             // the log is listed, searched and exported; nothing is stored.
-            const QString carpeta = QDir::toNativeSeparators(QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absolutePath());
+            const QString carpeta =
+                AcotaRuta(QDir::toNativeSeparators(QFileInfo(RutaRealPrograma(QStringLiteral("base0.mdb"))).absolutePath()));
             FijaBaseSinActualizar(QStringLiteral("La base de datos base0.mdb no se pudo actualizar al formato nuevo, y no se "
-                                                 "pueden guardar cambios en ella hasta que se actualice: %1")
+                                                 "pueden guardar cambios en ella hasta que se actualice:\n%1")
                                       .arg(fallo.descripcion),
                                   vistasSinActualizar(base), fallo.sistema);
             base.abre();
@@ -498,8 +503,13 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
         }
     }
     AseguraIndices(base);
+    // A log this user cannot write (left to root by a start with sudo, or
+    // in a protected folder) is said now, not at the first QSO refused.
+    if (sinActualizar && sinActualizar->isEmpty())
+        *sinActualizar = AvisoBaseSinEscritura();
     return true;
 }
+
 
 
 namespace {
@@ -509,17 +519,22 @@ QString causaSinEscritura(int *sistema = nullptr)
 {
     // The upgrade writes a new file beside base0.mdb and puts it in its place,
     // and SQLite writes its journal there: both must be writable.
-    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
     const QString carpeta = QFileInfo(ruta).absolutePath();
     const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
     const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fallo = fd < 0 ? errno : 0;
     if (sistema)
         *sistema = 0;
-    if (fd < 0 && errno != EEXIST && sistema)
-        *sistema = errno;
-    if (fd < 0 && errno != EEXIST)
-        return QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2.")
-            .arg(QDir::toNativeSeparators(carpeta), CausaEnCastellano(errno));
+    if (fd < 0 && fallo != EEXIST && sistema)
+        *sistema = fallo;
+    // A base0.mdb that links to the log elsewhere is written in the log's folder.
+    const bool enlazada = QFileInfo(ruta).absoluteFilePath()
+                          != QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absoluteFilePath();
+    if (fd < 0 && fallo != EEXIST)
+        return (enlazada ? QStringLiteral("No se puede escribir en la carpeta del log (%1): %2.")
+                         : QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2."))
+            .arg(AcotaRuta(QDir::toNativeSeparators(carpeta)), CausaEnCastellano(fallo));
     if (fd >= 0) {
         ::close(fd);
         ::unlink(prueba.constData());
@@ -540,6 +555,35 @@ QString CausaSinEscrituraDeBase()
 {
     const QString causa = causaSinEscritura();
     return causa.isEmpty() ? QStringLiteral("No se pudo escribir en base0.mdb.") : causa;
+}
+
+namespace {
+QString nombreDeUsuario(uid_t uid)
+{
+    const passwd *p = ::getpwuid(uid);
+    return p && p->pw_name ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
+}
+} // namespace
+
+QString AvisoBaseSinEscritura()
+{
+    const QString causa = causaSinEscritura();
+    if (causa.isEmpty())
+        return QString();
+    const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
+    QString duenos;
+    struct stat archivo {}, carpeta {};
+    const uid_t yo = ::geteuid();
+    if (::stat(QFile::encodeName(ruta).constData(), &archivo) == 0 && archivo.st_uid != yo)
+        duenos += QStringLiteral(" base0.mdb pertenece al usuario %1, no a %2.")
+                      .arg(nombreDeUsuario(archivo.st_uid), nombreDeUsuario(yo));
+    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0 && carpeta.st_uid != yo)
+        duenos += QStringLiteral(" Su carpeta pertenece al usuario %1.").arg(nombreDeUsuario(carpeta.st_uid));
+    return QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).\n\n%1%2\n\n"
+                          "Para guardarlos, devuelva base0.mdb y su carpeta a este usuario o dele permiso de escritura "
+                          "(por ejemplo: sudo chown %3: %4 y su carpeta), y vuelva a iniciar el programa. "
+                          "Mientras tanto el log se puede ver, buscar y exportar.")
+        .arg(causa, duenos, nombreDeUsuario(yo), AcotaRuta(QDir::toNativeSeparators(ruta)));
 }
 
 bool TieneEsquemaAntiguo(Base &base)
@@ -767,6 +811,126 @@ bool hayLugarParaOrdenar(const QString &carpeta, qint64 estimado)
     return qint64(disco.f_bavail) * qint64(disco.f_frsize) >= (mismoDisco ? 2 : 1) * estimado;
 }
 
+// The tables of the old file (attached as "viejo") that the new file takes;
+// the counts are made anew from the rows.
+QList<QPair<QString, QString>> tablasDeViejo(Base &nueva, bool *ok)
+{
+    QList<QPair<QString, QString>> tablas;
+    Consulta q(nueva, QStringLiteral("SELECT [name], [sql] FROM viejo.sqlite_master WHERE [type]='table' "
+                                     "AND [name] NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                                     "AND [name] NOT IN ('QVCuentaLog', 'QVCuentaFecha') ORDER BY [name]"));
+    while (q.siguiente())
+        tablas.append({q.campo(0), q.campo(1)});
+    *ok = *ok && q.ok();
+    return tablas;
+}
+
+// The table `tabla` of the old file made in the new one, in the current
+// layout; `lista` gets the old columns a copy takes over, `conId` whether
+// they hold the id.
+bool creaTablaNueva(Base &nueva, const QString &tabla, const QString &sql, QStringList *lista, bool *conId)
+{
+    QStringList columnas;
+    {
+        Consulta q(nueva, QStringLiteral("SELECT [name] FROM pragma_table_info(?, 'viejo')"), {tabla});
+        while (q.siguiente())
+            columnas << q.campo(0);
+    }
+    const bool conClave = tiene(columnas, QStringLiteral("Nombre Log"))
+                          && (tabla == QLatin1String("Tabla1") || tabla == QLatin1String("Tabla2"));
+    const QString definicion = definicionNueva(tabla, sql, conClave);
+    // The key is the new table's own, computed from the copied name.
+    if (conClave)
+        columnas.removeIf([](const QString &c) {
+            return c.compare(QLatin1String(kColumnaClaveLog), Qt::CaseInsensitive) == 0
+                   || c.compare(QLatin1String("QVLog0"), Qt::CaseInsensitive) == 0;
+        });
+    lista->clear();
+    for (const QString &c : std::as_const(columnas))
+        *lista << QLatin1Char('[') + c + QLatin1Char(']');
+    *conId = tiene(columnas, QStringLiteral("id"));
+    bool ok = !definicion.isEmpty() && nueva.ejecuta(QStringLiteral("CREATE TABLE main.[%1] %2").arg(tabla, definicion));
+    for (const auto &par : kAgregadas)
+        if (ok && QLatin1String(par[0]) == tabla && !tiene(columnas, QString::fromLatin1(par[1])))
+            ok = nueva.ejecuta(QStringLiteral("ALTER TABLE main.[%1] ADD [%2] char(25) COLLATE NOCASE")
+                                   .arg(tabla, QLatin1String(par[1])));
+    return ok;
+}
+
+// Rows of each table the room's measure copies, in slices spread over the ids.
+constexpr qint64 kFilasDeMuestra = 16384;
+constexpr qint64 kTajadasDeMuestra = 64;
+
+// The room the new file takes in its folder at its largest (it only grows
+// until its rename), measured by doing the work on part of the log: a sample
+// of each table's rows, slices spread evenly over its ids, made into the
+// current layout in memory with the indexes and counts. Each table's pages
+// and those of its indexes are scaled by the share of the ids the sample
+// covers; a log up to the sample's size is measured whole. The margin covers
+// rows that differ from one part of the log to another. -1 when the sample
+// could not be made.
+qint64 lugarParaActualizar(const QString &ruta, qint64 pagina)
+{
+    Base muestra;
+    if (!muestra.crea(QStringLiteral(":memory:")))
+        return -1;
+    muestra.ejecuta(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
+    bool ok = muestra.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
+    const QList<QPair<QString, QString>> tablas = tablasDeViejo(muestra, &ok);
+    QHash<QString, double> escala;
+    for (const auto &[tabla, sql] : tablas) {
+        QStringList lista;
+        bool conId = false;
+        ok = ok && creaTablaNueva(muestra, tabla, sql, &lista, &conId);
+        if (!ok)
+            break;
+        const QString copia = QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM viejo.[%1]")
+                                  .arg(tabla, lista.join(QStringLiteral(", ")));
+        Consulta q(muestra, QStringLiteral("SELECT min(rowid), max(rowid) FROM viejo.[%1]").arg(tabla));
+        // A table without rowid is taken whole, as is a small one.
+        const bool conFilas = q.siguiente() && q.ok();
+        const qint64 primera = conFilas ? q.campo(0).toLongLong() : 0;
+        const qint64 ids = conFilas ? q.campo(1).toLongLong() - primera + 1 : 0;
+        if (!conFilas || ids <= kFilasDeMuestra) {
+            ok = muestra.ejecuta(copia);
+            escala.insert(tabla, 1.0);
+            continue;
+        }
+        const qint64 ancho = kFilasDeMuestra / kTajadasDeMuestra;
+        for (qint64 j = 0; ok && j < kTajadasDeMuestra; ++j) {
+            const qint64 desde = primera + ids * j / kTajadasDeMuestra;
+            ok = muestra.ejecuta(copia + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2"), {desde, desde + ancho - 1});
+        }
+        escala.insert(tabla, double(ids) / double(kFilasDeMuestra));
+    }
+    ok = ok && muestra.ejecuta(QStringLiteral("DETACH DATABASE viejo"));
+    if (!ok)
+        return -1;
+    AseguraIndices(muestra);
+    // The counts per date grow with the log's dates, at most as its rows.
+    escala.insert(QStringLiteral("QVCuentaFecha"), escala.value(QStringLiteral("Tabla1"), 1.0));
+    QHash<QString, QString> tablaDe;
+    {
+        Consulta q(muestra, QStringLiteral("SELECT [name], [tbl_name] FROM sqlite_master"));
+        while (q.siguiente())
+            tablaDe.insert(q.campo(0), q.campo(1));
+    }
+    double paginas = 0;
+    {
+        Consulta q(muestra, QStringLiteral("SELECT [name], count(*) FROM dbstat GROUP BY [name]"));
+        while (q.siguiente())
+            paginas += double(q.campo(1).toLongLong()) * escala.value(tablaDe.value(q.campo(0), q.campo(0)), 1.0);
+        if (!q.ok()) {
+            // Without the page statistics every page is scaled as the largest table is.
+            double mayor = 1.0;
+            for (double e : std::as_const(escala))
+                mayor = qMax(mayor, e);
+            paginas = double(numero(muestra, QStringLiteral("PRAGMA page_count"))) * mayor;
+        }
+    }
+    return (qint64(paginas * 1.1) + 64) * pagina;
+}
+
 // The new file made from the old one, from its first row to its rename over
 // base0.mdb. Runs on its own thread with its own connections; the caller holds
 // the old file's lock meanwhile. `porcentaje` follows the work.
@@ -803,15 +967,7 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
         nueva.ejecuta(ordenEnArchivos ? QStringLiteral("PRAGMA temp_store=FILE")
                                       : QStringLiteral("PRAGMA temp_store=MEMORY"));
         bool ok = nueva.ejecuta(QStringLiteral("ATTACH DATABASE ? AS viejo"), {ruta});
-        QList<QPair<QString, QString>> tablas;
-        {
-            Consulta q(nueva, QStringLiteral("SELECT [name], [sql] FROM viejo.sqlite_master WHERE [type]='table' "
-                                             "AND [name] NOT LIKE 'sqlite!_%' ESCAPE '!' "
-                                             "AND [name] NOT IN ('QVCuentaLog', 'QVCuentaFecha') ORDER BY [name]"));
-            while (q.siguiente())
-                tablas.append({q.campo(0), q.campo(1)});
-            ok = ok && q.ok();
-        }
+        const QList<QPair<QString, QString>> tablas = tablasDeViejo(nueva, &ok);
         // Rows are most of the work: 60 % of the bar, by table size. The
         // highest id weighs a table without reading it.
         qint64 totalFilas = 0;
@@ -830,31 +986,9 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
         qint64 copiadas = 0;
         for (int i = 0; ok && i < tablas.size(); ++i) {
             const QString &tabla = tablas.at(i).first;
-            QStringList columnas;
-            {
-                Consulta q(nueva, QStringLiteral("SELECT [name] FROM pragma_table_info(?, 'viejo')"), {tabla});
-                while (q.siguiente())
-                    columnas << q.campo(0);
-            }
-            const bool conClave = tiene(columnas, QStringLiteral("Nombre Log"))
-                                  && (tabla == QLatin1String("Tabla1") || tabla == QLatin1String("Tabla2"));
-            const QString definicion = definicionNueva(tabla, tablas.at(i).second, conClave);
-            // The key is the new table's own, computed from the copied name.
-            if (conClave)
-                columnas.removeIf([](const QString &c) {
-                    return c.compare(QLatin1String(kColumnaClaveLog), Qt::CaseInsensitive) == 0
-                           || c.compare(QLatin1String("QVLog0"), Qt::CaseInsensitive) == 0;
-                });
             QStringList lista;
-            for (const QString &c : std::as_const(columnas))
-                lista << QLatin1Char('[') + c + QLatin1Char(']');
-            const bool conId = tiene(columnas, QStringLiteral("id"));
-            ok = !definicion.isEmpty()
-                 && nueva.ejecuta(QStringLiteral("CREATE TABLE main.[%1] %2").arg(tabla, definicion));
-            for (const auto &par : kAgregadas)
-                if (ok && QLatin1String(par[0]) == tabla && !tiene(columnas, QString::fromLatin1(par[1])))
-                    ok = nueva.ejecuta(QStringLiteral("ALTER TABLE main.[%1] ADD [%2] char(25) COLLATE NOCASE")
-                                           .arg(tabla, QLatin1String(par[1])));
+            bool conId = false;
+            ok = creaTablaNueva(nueva, tabla, tablas.at(i).second, &lista, &conId);
             // The copy must hold every row the old table holds; nothing else
             // writes it while the old file's lock is held.
             const qint64 enOrigen = ok ? numero(nueva, QStringLiteral("SELECT count(*) FROM viejo.[%1]").arg(tabla)) : -1;
@@ -918,14 +1052,13 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
     // On disk before it takes the old file's place, in one step.
     const QByteArray nombreNuevo = QFile::encodeName(temporal);
     const int fd = ::open(nombreNuevo.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || !TomaDuenoYModo(fd, ruta) || ::fsync(fd) != 0) {
         const int e = errno;
         if (fd >= 0)
             ::close(fd);
         return descarta(SQLITE_IOERR, CausaEnCastellano(e), e);
     }
     ::close(fd);
-    QFile::setPermissions(temporal, QFileInfo(ruta).permissions());
     if (std::rename(nombreNuevo.constData(), QFile::encodeName(ruta).constData()) != 0) {
         const int e = errno;
         return descarta(SQLITE_IOERR, CausaEnCastellano(e), e);
@@ -942,7 +1075,9 @@ bool copiaActualizada(const QString &ruta, const QString &temporal, qint64 pagin
 
 bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *necesario)
 {
-    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    // A base0.mdb that links to the log kept elsewhere: the new file is made
+    // beside the log and takes its place there; the link stays.
+    const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
     auto falla = [&](int numero, const QString &texto, int sistema = 0) {
         if (error)
             *error = {numero ? numero : SQLITE_ERROR, texto, sistema};
@@ -963,11 +1098,8 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         int errnoSinEscritura = 0;
         const QString sinEscritura = causaSinEscritura(&errnoSinEscritura);
         if (!sinEscritura.isEmpty()) {
-            if (necesario) {
-                const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
-                *necesario = pagina * (numero(origen, QStringLiteral("PRAGMA page_count"))
-                                       - numero(origen, QStringLiteral("PRAGMA freelist_count"))) * 5 / 4 + (1 << 20);
-            }
+            if (necesario)
+                *necesario = lugarParaActualizar(ruta, numero(origen, QStringLiteral("PRAGMA page_size")));
             return falla(SQLITE_READONLY, sinEscritura, errnoSinEscritura);
         }
         // No other program writes while the new file is made from this one.
@@ -986,18 +1118,42 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         if (intento >= 20)
             return falla(SQLITE_BUSY, CausaSQLite(SQLITE_BUSY, QStringLiteral("base0.mdb cambia de archivo sin parar")));
     }
-    // The new file holds every page in use and the stored log keys; the old
-    // file's free pages stay behind.
+    // The old file stays until the new one, complete, takes its place: the
+    // folder must hold the new file beside it. Nothing is written before the
+    // room is known to be there.
     const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
-    const qint64 enUso = numero(origen, QStringLiteral("PRAGMA page_count")) - numero(origen, QStringLiteral("PRAGMA freelist_count"));
-    const qint64 estimado = pagina * enUso * 5 / 4 + (1 << 20);
+    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
+    // The measure reads a few hundred milliseconds of a large log: on a
+    // thread of its own, the window painting meanwhile.
+    qint64 estimado = -1;
+    {
+        std::atomic<bool> medido{false};
+        std::thread medida([&] {
+            estimado = lugarParaActualizar(ruta, pagina);
+            medido = true;
+        });
+        while (!medido) {
+            if (avance)
+                avance(0);
+            else if (hiloVentanas)
+                QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        medida.join();
+    }
+    if (estimado < 0) {
+        origen.deshaceTransaccion();
+        return falla(SQLITE_ERROR, CausaSQLite(SQLITE_ERROR, QStringLiteral("no se pudo medir el lugar que necesita la actualización")));
+    }
     if (necesario)
         *necesario = estimado;
     struct statvfs disco {};
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
-        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado) {
+        origen.deshaceTransaccion();
         return falla(SQLITE_FULL, CausaEnCastellano(ENOSPC), ENOSPC);
+    }
 
     QString temporal;
     {
@@ -1018,7 +1174,6 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
         hecha = copiaActualizada(ruta, temporal, pagina, ordenEnArchivos, pasos, &fallo);
         pasos.termina();
     });
-    const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
     int p = 0, n = 0;
     while (pasos.espera(15, &p, &n)) {
         if (avance)
@@ -1055,6 +1210,17 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     return true;
 }
 
+qint64 LugarParaActualizarBase()
+{
+    const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
+    Base base;
+    if (!base.abre(ruta))
+        return -1;
+    const qint64 pagina = numero(base, QStringLiteral("PRAGMA page_size"));
+    base.cierra();
+    return lugarParaActualizar(ruta, pagina);
+}
+
 QString CausaDeErrorBase(const ErrorBase &e)
 {
     const QString numero = QStringLiteral("Error ") + QString::number(e.numero);
@@ -1062,6 +1228,10 @@ QString CausaDeErrorBase(const ErrorBase &e)
     // Spanish words already.
     if (e.numero == ErrArchivoNoEncontrado || e.numero == ErrColumnaNoEncontrada || e.numero == ErrTablaNoEncontrada)
         return e.descripcion + QStringLiteral(" (") + numero + QLatin1Char(')');
+    // A write refused while the file waits for its upgrade: the reason names
+    // its cause itself, and is said once.
+    if (e.numero == SQLITE_READONLY && !e.descripcion.isEmpty() && e.descripcion == MotivoBaseSinActualizar())
+        return e.descripcion;
     // A file that may not grow and a full disk are what an operator can act
     // on; SQLite calls the first one a plain input/output error.
     QString causa = CausaDeErrno(e.sistema);

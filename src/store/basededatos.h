@@ -14,10 +14,14 @@ using AvanceActualizacion = std::function<void(int porcentaje)>;
 // `sinActualizar` gets, when the upgrade could not be made (a folder or file
 // that cannot be written, a full disk), the one message that says why and how
 // much room it needs; the program then reads the file as it is and stores
-// nothing (FijaBaseSinActualizar). A file that lacks only the stored key is
+// nothing (FijaBaseSinActualizar). When the file needs nothing but cannot be
+// written by this user, `sinActualizar` gets AvisoBaseSinEscritura. A file that lacks only the stored key is
 // used as it is when its upgrade cannot be made.
 bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar = nullptr,
                             const AvanceActualizacion &avance = {});
+// The start's warning when this user cannot write the log (base0.mdb or its
+// folder): why, whose they are, and what to do. Empty when it can be written.
+QString AvisoBaseSinEscritura();
 // Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
 QString CausaSinEscrituraDeBase();
 // A file of the earlier layout names the program's own collation in its
@@ -31,6 +35,10 @@ bool TieneEsquemaAntiguo(Base &base);
 // for byte as it was; the new file is removed. The new file has no free pages.
 // `necesario` gets the room in bytes the upgrade needs in the folder.
 bool ActualizaBase(const AvanceActualizacion &avance = {}, ErrorBase *error = nullptr, qint64 *necesario = nullptr);
+// The room in bytes that the upgrade of base0.mdb asks of the log's folder:
+// the new file at its largest, measured on a sample of the log made into the
+// current layout, with a margin. -1 when it cannot be measured.
+qint64 LugarParaActualizarBase();
 // The generated log key (kColumnaClaveLog) of Tabla1 and Tabla2, added where missing.
 void AseguraClaveLog(Base &base);
 // Adds Perfil, SOTA, IOTA, POTA and MYSOTA to the three tables where missing.

@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -33,6 +35,7 @@ private slots:
     void segundoProgramaTerminaYNoSePierdeNingunQSO();
     void segundoProgramaNoTocaLaCarpeta();
     void programaMatadoNoImpideElSiguiente();
+    void avisoDelSegundoDiceAceptar();
 };
 
 namespace {
@@ -271,7 +274,55 @@ void PruebaUnaPorCarpeta::programaMatadoNoImpideElSiguiente()
     QCOMPARE(estacionesEnArchivo(QDir(carpeta).filePath(QStringLiteral("base0.mdb"))), QStringList{QStringLiteral("LU6DOS")});
 }
 
+// The second start's box is shown before anything else of the program, Qt's
+// translations too: its button says "Aceptar" all the same.
+void PruebaUnaPorCarpeta::avisoDelSegundoDiceAceptar()
+{
+    QTemporaryDir dir;
+    const QByteArray archivo = QFile::encodeName(QDir(dir.path()).filePath(QString::fromLatin1(kArchivoCarpetaEnUso)));
+    const int fd = ::open(archivo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    QProcess segundo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUENARIX_CARPETA"), dir.path());
+    segundo.setProcessEnvironment(entorno);
+    segundo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--caja")});
+    const bool termino = segundo.waitForFinished(30000);
+    ::close(fd);
+    const QString dicho = QString::fromUtf8(segundo.readAllStandardOutput());
+    QVERIFY2(termino, qPrintable(dicho));
+    QCOMPARE(segundo.exitCode(), 1);
+    QVERIFY2(dicho.startsWith(QStringLiteral("Quenarix Vantelo ya está abierto con la carpeta ")), qPrintable(dicho));
+    QVERIFY2(dicho.endsWith(QStringLiteral("\nbotones: Aceptar\n")), qPrintable(dicho));
+}
+
 namespace {
+
+// The child of avisoDelSegundoDiceAceptar: the program's own start with the
+// real message boxes; each box's text and buttons go to the standard output
+// before it is accepted.
+int ProgramaConCajas(int argc, char **argv)
+{
+    Aplicacion app(argc, argv);
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [] {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        QStringList botones;
+        for (QAbstractButton *b : caja->buttons())
+            botones << b->text();
+        std::fputs((caja->text() + QStringLiteral("\nbotones: ") + botones.join(QLatin1Char(',')) + QLatin1Char('\n'))
+                       .toUtf8()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+        caja->accept();
+    });
+    vigia.start(20);
+    return ArrancaPrograma() ? 0 : 1;
+}
 
 // The child: the program's own start on the folder QUENARIX_CARPETA names.
 // Every message box goes to the standard output, answered by its default;
@@ -326,6 +377,8 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && qstrcmp(argv[1], "--programa") == 0)
         return Programa(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--caja") == 0)
+        return ProgramaConCajas(argc, argv);
     QApplication app(argc, argv);
     PruebaUnaPorCarpeta prueba;
     return QTest::qExec(&prueba, argc, argv);

@@ -526,7 +526,7 @@ void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta_data()
 {
     QTest::addColumn<bool>("discoLleno");
     QTest::addColumn<QString>("causa");
-    // What a refused store names first: the cause that holds.
+    // The cause a refused store names, once.
     QTest::addColumn<QString>("causaAlGuardar");
     QTest::newRow("carpeta de solo lectura") << false << QStringLiteral("No se puede escribir en la carpeta del programa")
                                              << CausaDeErrno(EACCES);
@@ -596,8 +596,8 @@ void PruebaEsquema::actualizacionImposibleLeeLaBaseComoEsta()
     QVERIFY2(h.textos.at(7).contains(QStringLiteral("no se pudo actualizar al formato nuevo, y no se pueden guardar cambios")),
              qPrintable(h.textos.at(7)));
     QVERIFY2(!h.textos.at(7).contains(QStringLiteral("|")), qPrintable(h.textos.at(7)));
-    QVERIFY2(h.textos.at(7).section(QStringLiteral("\n\n"), 1).startsWith(causaAlGuardar + QStringLiteral(" (")),
-             qPrintable(h.textos.at(7)));
+    // The refusal gives its cause once.
+    QVERIFY2(h.textos.at(7).section(QStringLiteral("\n\n"), 1).count(causaAlGuardar) == 1, qPrintable(h.textos.at(7)));
     if (discoLleno)
         QVERIFY2(!h.textos.at(7).contains(QStringLiteral("protegid")), qPrintable(h.textos.at(7)));
 
