@@ -907,6 +907,12 @@ void PruebaEditor::reportesNoGuardanMedioCaracter_data()
             QTest::addRow("Observaciones, %s, %s, justo", c.nombre, como)
                 << "Text8" << "Obs" << conLugar << como << c.puesto << conLugar + c.puesto;
         }
+    // Typed one code point per key, wherever the limit falls within it: no
+    // member, joiner or half of one stays behind.
+    const QString familia = compuestos[1].puesto;
+    for (int lugar = 1; lugar < familia.size() - 1; ++lugar)
+        QTest::addRow("Observaciones, familia, teclas, lugar para %d", lugar)
+            << "Text8" << "Obs" << x.repeated(50 - lugar) << "teclas" << familia << x.repeated(50 - lugar);
 }
 
 // The editor's reports and remarks keep whole characters up to their limit:

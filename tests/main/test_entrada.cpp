@@ -75,6 +75,8 @@ private slots:
     void fueraDeBandaDevuelveElFocoAlKhz();
     void grillaEnteraEnCadaCambio_data();
     void grillaEnteraEnCadaCambio();
+    void mhzTecleadoEligeElValorIgual_data();
+    void mhzTecleadoEligeElValorIgual();
     void pegarEnLaSenalTomaLaPrimeraPalabra_data();
     void pegarEnLaSenalTomaLaPrimeraPalabra();
 };
@@ -520,6 +522,42 @@ void PruebaEntrada::grillaEnteraEnCadaCambio()
         Teclea(f->Text2, texto);
     }
     QCOMPARE(f->Text2->text(), queda);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+}
+
+void PruebaEntrada::mhzTecleadoEligeElValorIgual_data()
+{
+    QTest::addColumn<QString>("mhz");
+    for (const char *v : {"1",   "3",   "5",   "7",   "10",  "14",  "18",  "21",  "24",  "28",  "29",  "50",
+                          "51",  "52",  "53",  "54",  "144", "145", "146", "147", "430", "431", "432", "433",
+                          "434", "435", "436", "437", "438", "439", "220", "221", "222", "223", "224"})
+        QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+// The operator opens the MHz list and types the figure without looking: the
+// entry equal to it is picked, whichever was shown ("14" over 146 is 14 MHz,
+// never 147).
+void PruebaEntrada::mhzTecleadoEligeElValorIgual()
+{
+    QFETCH(QString, mhz);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text1->clear();  // no band check: only the pick is looked at
+    const int n = f->mhz->count();
+    const int indice = f->mhz->findText(mhz);
+    QVERIFY(indice >= 0);
+    for (const QString &desde : {QStringLiteral("146"), mhz, f->mhz->itemText((indice + 1) % n)}) {
+        QVERIFY(f->mhz->selecciona(desde));
+        f->Obs->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f->mhz, Qt::LeftButton);
+        QTRY_VERIFY(f->mhz->view()->isVisible());
+        QTest::keyClicks(f->mhz->view(), mhz);
+        QTest::keyClick(f->mhz->view(), Qt::Key_Return);
+        QTRY_VERIFY(!f->mhz->view()->isVisible());
+        QVERIFY2(f->mhz->texto() == mhz, qPrintable(desde + QStringLiteral(": ") + f->mhz->texto()));
+    }
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
