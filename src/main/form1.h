@@ -104,6 +104,10 @@ public:
     bool Text1_LostFocus();
     void Text2_Change();
     bool Text2_LostFocus();
+    // The call whose earlier QSOs filled the locator box, while the box holds
+    // what the program put there; empty once the operator or other code set it.
+    QString grillaDeSenal_;
+    bool llenandoGrilla_ = false;
     void Combo1_Click();
     void Combo2_Click();
     void mhz_Click();

@@ -154,21 +154,41 @@ void soloSinSeparadores(QLineEdit *t)
             t->setText(limpio);
     });
 }
+// The name is stored in capitals, so each character is checked as it will be
+// stored, and named as the operator typed it: "µ" fits the file, its capital
+// (the Greek "Μ") does not.
 QString problemaDeNombre(const QString &nombre)
 {
-    return ProblemaDeCaracterAnsi(QStringLiteral("El nombre del satélite"), nombre.toUpper(),
-                                  QStringLiteral("satelites.txt"));
+    const QString que = QStringLiteral("El nombre del satélite"), archivo = QStringLiteral("satelites.txt");
+    for (qsizetype i = 0; i < nombre.size();) {
+        const qsizetype n =
+            (nombre.at(i).isHighSurrogate() && i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const QString car = nombre.mid(i, n);
+        i += n;
+        const QString problema = ProblemaDeCaracterAnsi(que, car, archivo);
+        if (!problema.isEmpty())
+            return problema;
+        if (!ProblemaDeCaracterAnsi(que, car.toUpper(), archivo).isEmpty())
+            return QStringLiteral("%1 no puede tener el carácter \"%2\": se guarda en mayúsculas y %3 no puede "
+                                  "guardar su mayúscula.")
+                .arg(que, car, archivo);
+    }
+    return QString();
 }
 QString problemaDeSubtono(const QString &subtono)
 {
     return ProblemaDeCaracterAnsi(QStringLiteral("El subtono"), subtono, QStringLiteral("satelites.txt"));
 }
-// A value set by code, or the name once in capitals, is checked again before it is stored.
-bool guardable(QLineEdit *nombre, QLineEdit *subtono)
+// A value set by code is checked again before it is stored. The name box
+// holds the name in capitals by now; a refused one goes back to what was
+// typed, which the message names.
+bool guardable(QLineEdit *nombre, const QString &tecleado, QLineEdit *subtono)
 {
-    for (const auto &[caja, problema] : {std::pair{nombre, problemaDeNombre(nombre->text())},
+    for (const auto &[caja, problema] : {std::pair{nombre, problemaDeNombre(tecleado)},
                                          std::pair{subtono, problemaDeSubtono(subtono->text())}})
         if (!problema.isEmpty()) {
+            if (caja == nombre)
+                nombre->setText(tecleado);
             MsgBox(problema, Botones::Ok, Icono::Exclamacion);
             caja->setFocus();
             return false;
@@ -379,7 +399,8 @@ bool Form11::GuardaLista()
 
 void Form11::Command1_Click()
 {
-    Text1->setText(Text1->text().toUpper());
+    const QString tecleado = Text1->text();
+    Text1->setText(tecleado.toUpper());
     const QString nombre = Text1->text();
     if (nombre.trimmed().isEmpty()) {
         MsgBox(kFaltaNombre, Botones::Ok, Icono::Exclamacion);
@@ -398,7 +419,7 @@ void Form11::Command1_Click()
         if (!bien)
             return;
     }
-    if (!guardable(Text1, Text4))
+    if (!guardable(Text1, tecleado, Text4))
         return;
     if (NombreRepetido(nombre, -1)) {
         MsgBox(QStringLiteral("el satélite ") + nombre + QStringLiteral(" ya está en la lista!"), Botones::Ok,
@@ -454,7 +475,8 @@ void Form11::List1_DblClick(QListWidgetItem *item)
 
 void Form11::Command2_Click()
 {
-    Text2->setText(Text2->text().toUpper());
+    const QString tecleado = Text2->text();
+    Text2->setText(tecleado.toUpper());
     const QString nombre = Text2->text();
     const int fila = Label2->text().toInt();
     if (nombre.trimmed().isEmpty()) {
@@ -475,7 +497,7 @@ void Form11::Command2_Click()
         if (!bien)
             return;
     }
-    if (!guardable(Text2, Text3))
+    if (!guardable(Text2, tecleado, Text3))
         return;
     if (NombreRepetido(nombre, ItemEditado() ? List1->row(ItemEditado()) : fila)) {
         MsgBox(QStringLiteral("el satélite ") + nombre + QStringLiteral(" ya está en la lista!"), Botones::Ok,

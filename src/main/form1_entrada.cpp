@@ -149,6 +149,7 @@ void Form1::ConectaEntrada()
 {
     const auto alfanumerico = [](QChar c) { return EsLetra(c) || EsDigito(c) || EsBorrado(c) || c == QLatin1Char('?'); };
     InstalaFiltroTeclas(Corresponsal, Filtro([=](QChar c) { return alfanumerico(c) || c == QLatin1Char('/'); }));
+    PegaUnaPalabra(Corresponsal, QStringLiteral("una señal distintiva"));
     InstalaFiltroTeclas(Text2, Filtro(alfanumerico));
     InstalaFiltroTeclas(Fecha, Filtro([](QChar c) {
                             return EsDigito(c) || c == QLatin1Char('/') || EsBorrado(c) || c == QLatin1Char('?');
@@ -240,6 +241,10 @@ void Form1::Corresponsal_Change()
     const bool hay = !t.isEmpty();
     for (QPushButton *b : {Command7, Command13, Command14})
         b->setEnabled(hay);
+    // A locator the program took from another call's QSOs is not this call's:
+    // leaving the box fills it again from the corrected call, or leaves it empty.
+    if (!grillaDeSenal_.isEmpty() && t != grillaDeSenal_)
+        Text2->clear();
     if (!hay) {
         Label18->clear();
         return;
@@ -265,8 +270,13 @@ bool Form1::Corresponsal_LostFocus()
         Enfoca(Corresponsal);
         return false;
     }
-    if (!t.contains(QLatin1Char('/')) && Text2->text().isEmpty())
+    if (!t.contains(QLatin1Char('/')) && Text2->text().isEmpty()) {
+        llenandoGrilla_ = true;
         Text2->setText(GridDeEstacion(t));
+        llenandoGrilla_ = false;
+        if (!Text2->text().isEmpty())
+            grillaDeSenal_ = t;
+    }
     return true;
 }
 
@@ -346,7 +356,13 @@ bool Form1::Text1_LostFocus()
 
 // The whole text is checked, not only its last character: a commit of several
 // characters or a key typed before the end must not leave a wrong shape.
-void Form1::Text2_Change() { AjustaGrilla(Text2); }
+void Form1::Text2_Change()
+{
+    // Any change but the program's own filling makes the locator the operator's.
+    if (!llenandoGrilla_)
+        grillaDeSenal_.clear();
+    AjustaGrilla(Text2);
+}
 
 bool Form1::Text2_LostFocus()
 {

@@ -242,8 +242,10 @@ void Form5::CreaControles()
 
     // Key filters.
     const auto llamada = FiltroEdicion([](QChar c) { return EsLetra(c) || EsDigito(c) || c == QLatin1Char('/'); });
-    for (QLineEdit *t : {Text1, Text2, Text3})
+    for (QLineEdit *t : {Text1, Text2, Text3}) {
         InstalaFiltroTeclas(t, llamada);
+        PegaUnaPalabra(t, QStringLiteral("una señal distintiva"));
+    }
     const auto grilla = FiltroEdicion([](QChar c) { return EsLetra(c) || EsDigito(c); });
     InstalaFiltroTeclas(Text10, grilla);
     InstalaFiltroTeclas(Text11, grilla);

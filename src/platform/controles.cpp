@@ -161,6 +161,41 @@ bool CabeEnCaja(const QLineEdit *caja, const QString &texto)
     return caja->text().size() - caja->selectedText().size() + texto.size() <= caja->maxLength();
 }
 
+// What the last refusal at a box's limit left out, from the start of a whole
+// character: the rest of that character may still come as keys of its own
+// (a family emoji typed one member per key, a joiner, an accent).
+struct Rechazo {
+    QPointer<QLineEdit> caja;
+    QString texto;   // the box's text right after the refusal
+    int cursor = -1;
+    QString fuera;
+};
+Rechazo &UltimoRechazo()
+{
+    static Rechazo r;
+    return r;
+}
+
+// How many units at the start of `texto`, typed next, would still belong to
+// the character the box refused last: they are refused with it, or the box
+// would keep a loose joiner or the last member of a family.
+qsizetype ContinuaLoRechazado(const QLineEdit *caja, const QString &texto)
+{
+    Rechazo &r = UltimoRechazo();
+    if (r.caja != caja || caja->text() != r.texto || caja->cursorPosition() != r.cursor || caja->hasSelectedText()
+        || texto.isEmpty())
+        return 0;
+    const QString junto = r.fuera + texto;
+    QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, junto);
+    grafemas.setPosition(r.fuera.size());
+    if (grafemas.isAtBoundary())
+        return 0;
+    const qsizetype fin = grafemas.toNextBoundary();
+    const qsizetype n = (fin < 0 ? junto.size() : fin) - r.fuera.size();
+    r.fuera += texto.left(n);
+    return n;
+}
+
 // Puts `texto` in at the caret, over the selection, as the box would, but cut
 // at a whole character of what the box then holds, not at the unit its length
 // limit falls on: a flag, a family, a letter with its accent that does not fit
@@ -176,13 +211,15 @@ void InsertaEnteros(QLineEdit *caja, const QString &texto)
     const qsizetype desde = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
     const qsizetype hasta = desde + caja->selectedText().size();
     const qsizetype lugar = std::max<qsizetype>(0, caja->maxLength() - (actual.size() - (hasta - desde)));
-    const qsizetype corte = FinDeCaracterEntero(actual.left(desde) + texto, desde + lugar);
+    const QString hastaElFin = actual.left(desde) + texto;
+    const qsizetype corte = FinDeCaracterEntero(hastaElFin, desde + lugar);
     if (corte >= desde) {
         caja->insert(texto.left(corte - desde));
-        return;
+    } else {
+        caja->setSelection(int(corte), int(hasta - corte));
+        caja->insert(QString());
     }
-    caja->setSelection(int(corte), int(hasta - corte));
-    caja->insert(QString());
+    UltimoRechazo() = Rechazo{caja, caja->text(), caja->cursorPosition(), hastaElFin.mid(corte)};
 }
 
 class FiltroTeclasCaja : public QObject {
@@ -341,13 +378,43 @@ public:
             return;
         // One whole character at a time, as if typed: a character of several
         // code points (a flag, a family) is kept or refused whole.
-        const QString texto = QGuiApplication::clipboard()->text(modo);
+        QString texto = QGuiApplication::clipboard()->text(modo);
+        if (!palabra_.isEmpty() && !primeraPalabra(&texto))
+            return;
         QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, texto);
         for (qsizetype desde = 0, hasta; (hasta = grafemas.toNextBoundary()) > 0; desde = hasta)
             inserta(filtraTexto(texto.mid(desde, hasta - desde)));
     }
 
+    // For a box of one word (a call): what names it in a refusal.
+    QString palabra_;
+
 private:
+    // A call copied from a spreadsheet or a spot line comes with what
+    // follows it ("LU8ABC 59"): only the first word is pasted, and one
+    // holding a character the box refuses is refused whole with a word,
+    // since dropping that character would join the rest into another call.
+    bool primeraPalabra(QString *texto) const
+    {
+        qsizetype desde = 0;
+        while (desde < texto->size() && texto->at(desde).isSpace())
+            ++desde;
+        qsizetype hasta = desde;
+        while (hasta < texto->size() && !texto->at(hasta).isSpace())
+            ++hasta;
+        *texto = texto->mid(desde, hasta - desde);
+        for (QStringView car : Caracteres(*texto)) {
+            if (!filtra(car).isEmpty())
+                continue;
+            MsgBox(QStringLiteral("No se pegó \"%1\": %2 no puede tener el carácter \"%3\".")
+                       .arg(Acota(SinControles(*texto, QLatin1Char('?')), 40), palabra_,
+                            SinControles(car.toString(), QLatin1Char('?'))),
+                   Botones::Ok, Icono::Exclamacion);
+            return false;
+        }
+        return true;
+    }
+
     QLineEdit *caja_;
     FiltroCaracter f_;
     bool reenviando_ = false;
@@ -563,6 +630,55 @@ QString TextoQueEntra(QLineEdit *caja, QEvent *e)
     return texto;
 }
 
+// A key or a commit that goes on with the character refused last at this
+// box's limit is refused too, so what did not fit whole stays out whole
+// however many keys it takes; the rest of such a text is put in as if typed
+// alone. Any other key ends the refusal.
+bool SigueAlRechazo(QLineEdit *caja, QEvent *e)
+{
+    if (UltimoRechazo().caja != caja || caja->isReadOnly())
+        return false;
+    QString texto;
+    if (e->type() == QEvent::InputMethod) {
+        const auto *ev = static_cast<QInputMethodEvent *>(e);
+        if (ev->preeditString().isEmpty() && ev->replacementLength() == 0)
+            texto = ev->commitString();
+    } else {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (mods != Qt::ControlModifier && mods != Qt::AltModifier && !k->text().isEmpty()
+            && k->text().at(0).unicode() >= 32 && k->text().at(0).unicode() != 127)
+            texto = k->text();
+        // Shift and the other modifiers alone type nothing and end nothing.
+        const int tecla = k->key();
+        if (texto.isEmpty()
+            && (tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta
+                || tecla == Qt::Key_AltGr || tecla == Qt::Key_CapsLock))
+            return false;
+    }
+    const qsizetype n = ContinuaLoRechazado(caja, texto);
+    if (n == 0) {
+        UltimoRechazo() = Rechazo();
+        return false;
+    }
+    e->accept();
+    if (n == texto.size())
+        return true;
+    if (e->type() == QEvent::InputMethod) {
+        QInputMethodEvent resto;
+        resto.setCommitString(texto.mid(n));
+        QCoreApplication::sendEvent(caja, &resto);
+    } else {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        QKeyEvent resto(k->type(), Qt::Key_unknown, k->modifiers(), texto.mid(n));
+        const QEvent *antes = teclaReenviada;
+        teclaReenviada = &resto;
+        QCoreApplication::sendEvent(caja, &resto);
+        teclaReenviada = antes;
+    }
+    return true;
+}
+
 class VigiaCajas : public QObject {
 public:
     using QObject::QObject;
@@ -572,6 +688,8 @@ public:
         // at a whole character instead.
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod) {
             auto *caja = qobject_cast<QLineEdit *>(o);
+            if (caja && SigueAlRechazo(caja, e))
+                return true;
             const QString texto = caja ? TextoQueEntra(caja, e) : QString();
             if (texto.isEmpty() || CabeEnCaja(caja, texto))
                 return false;
@@ -616,6 +734,13 @@ void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
     caja->installEventFilter(new FiltroTeclasCaja(caja, std::move(f)));
 }
 
+void PegaUnaPalabra(QLineEdit *caja, const QString &que)
+{
+    for (QObject *h : caja->children())
+        if (auto *filtro = dynamic_cast<FiltroTeclasCaja *>(h))
+            filtro->palabra_ = que;
+}
+
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador)
 {
     new VistaPrevia(ventana, std::move(manejador));
@@ -647,6 +772,7 @@ void ListaDesplegable::tecleoHacia(QWidget *caja) { tecleo_ = caja; }
 
 void ListaDesplegable::showPopup()
 {
+    buscado_.clear();
     QComboBox::showPopup();
     // However the drop-down closes (a pick, Esc, a click outside, which
     // closes it without telling the list), it is hidden.
@@ -654,11 +780,60 @@ void ListaDesplegable::showPopup()
     if (d && d != window() && d != desplegable_) {
         desplegable_ = d;
         d->installEventFilter(this);
+        view()->installEventFilter(this);
     }
+}
+
+namespace {
+// A character typed to search a list: no command (Ctrl, Alt, Meta), no blank
+// (Space opens the list), no control.
+QString CaracterDeBusqueda(const QKeyEvent *e)
+{
+    const QString t = e->text();
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (t.isEmpty() || t.at(0).unicode() <= 32 || t.at(0).unicode() == 127 || mods != Qt::NoModifier)
+        return QString();
+    return t;
+}
+} // namespace
+
+// Qt's search moves on from the current entry to the next one that begins
+// with what was typed: "14" typed over 146 gives 147, a wrong frequency for
+// an operator who types the figure without looking. An entry equal to the
+// typed text wins.
+int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
+{
+    const bool nueva = !tecleadoHace_.isValid() || tecleadoHace_.elapsed() > QApplication::keyboardInputInterval();
+    buscado_ = nueva ? tecla : buscado_ + tecla;
+    tecleadoHace_.start();
+    const int n = count();
+    for (int i = 0; i < n; ++i)
+        if (itemText(i).compare(buscado_, Qt::CaseInsensitive) == 0)
+            return i;
+    // The same key again steps through the entries that begin with it.
+    const bool mismaTecla = buscado_.size() > 1 && buscado_.count(buscado_.back()) == buscado_.size();
+    const QString inicio = mismaTecla ? QString(buscado_.at(0)) : buscado_;
+    const int desde = actual < 0 ? 0 : (buscado_ == tecla || mismaTecla ? actual + 1 : actual);
+    for (int k = 0; k < n; ++k) {
+        const int i = (desde + k) % n;
+        if (itemText(i).startsWith(inicio, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
 }
 
 bool ListaDesplegable::eventFilter(QObject *o, QEvent *e)
 {
+    // Typing in the open list moves its mark; Enter or a click picks.
+    if (o == view() && e->type() == QEvent::KeyPress) {
+        const QString t = CaracterDeBusqueda(static_cast<QKeyEvent *>(e));
+        if (!t.isEmpty()) {
+            const int i = entradaTecleada(t, view()->currentIndex().row());
+            if (i >= 0)
+                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+            return true;
+        }
+    }
     // Qt has given the focus back to the list by now; a pick's handler runs
     // after this and may still move it.
     if (o == desplegable_ && e->type() == QEvent::Hide && tecleo_ && tecleo_->isEnabled() && tecleo_->isVisible()
@@ -677,7 +852,19 @@ void ListaDesplegable::keyPressEvent(QKeyEvent *e)
     QWidget *caja = tecleo_;
     if (!caja || !caracter || (mods != Qt::NoModifier && mods != (Qt::ControlModifier | Qt::AltModifier))
         || !caja->isEnabled() || !caja->isVisible()) {
-        QComboBox::keyPressEvent(e);
+        const QString busca = CaracterDeBusqueda(e);
+        if (busca.isEmpty()) {
+            QComboBox::keyPressEvent(e);
+            return;
+        }
+        // A pick by typing is a pick as the operator's click is.
+        const int i = entradaTecleada(busca, currentIndex());
+        if (i >= 0 && i != currentIndex()) {
+            setCurrentIndex(i);
+            emit activated(i);
+            emit textActivated(itemText(i));
+        }
+        e->accept();
         return;
     }
     caja->setFocus(Qt::OtherFocusReason);

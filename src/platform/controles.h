@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QFrame>
 #include <QGroupBox>
@@ -88,8 +89,14 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 private:
+    // The entry that typed characters name, from the entry `actual`: the one
+    // equal to all typed within the keyboard interval, else the next one that
+    // begins with it as Qt searches; -1 when none.
+    int entradaTecleada(const QString &tecla, int actual);
     QPointer<QWidget> tecleo_;
     QPointer<QWidget> desplegable_;
+    QString buscado_;
+    QElapsedTimer tecleadoHace_;
 };
 
 // A filled rectangle (shape control).
@@ -109,6 +116,11 @@ class QKeyEvent;
 // that back unchanged.
 using FiltroCaracter = std::function<QChar(QChar)>;
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
+// A filtered box that holds one word (a call): a paste puts in its first word
+// only (up to the first blank, tab or line break), and refuses, saying so,
+// one that holds a character the filter drops. `que` names what the box
+// holds in that message ("una señal distintiva"). After InstalaFiltroTeclas.
+void PegaUnaPalabra(QLineEdit *caja, const QString &que);
 // Key preview: the window sees every key before its focused control. The
 // handler returns true to swallow the key.
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador);

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <memory>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 namespace {
 Form2 *instancia = nullptr;
@@ -297,9 +298,24 @@ bool Form2::GrillaCompleta()
     return false;
 }
 
+// The difference converts every time typed as local: a typo ("-39") would
+// put each such QSO days off. Zones run from UTC-12 to UTC+14.
+bool Form2::DiferenciaValida()
+{
+    static const QRegularExpression horas(QStringLiteral("^-?[0-9]{1,2}$"));
+    const QString t = Text3->text();
+    if (horas.match(t).hasMatch() && t.toInt() >= -12 && t.toInt() <= 14)
+        return true;
+    MsgBox(QStringLiteral("La Diferencia UTC debe ser un número entero de horas entre -12 y +14!"), Botones::Ok,
+           Icono::Exclamacion);
+    Text3->setFocus();
+    Text3->selectAll();
+    return false;
+}
+
 void Form2::Command1_Click()
 {
-    if (!ValidaEstacion() || !GrillaCompleta())
+    if (!ValidaEstacion() || !GrillaCompleta() || !DiferenciaValida())
         return;
     if (!GuardaConfig())
         return;
@@ -314,7 +330,7 @@ void Form2::Command2_Click()
         TerminaPrograma();
         return;
     }
-    if (!ValidaEstacion() || !GrillaCompleta())
+    if (!ValidaEstacion() || !GrillaCompleta() || !DiferenciaValida())
         return;
     if (!Cargando)
         form1()->Timer7->stop();

@@ -72,6 +72,7 @@ protected:
 private:
     bool ValidaEstacion();
     bool GrillaCompleta();
+    bool DiferenciaValida();
     void CuidaValorConfig(QLineEdit *caja, const QString &que, const QString &servicioCifrado = QString());
     bool enText4LostFocus_ = false;
 };

@@ -139,6 +139,8 @@ private slots:
     void reportesNoGuardanMedioCaracter_data();
     void reportesNoGuardanMedioCaracter();
     void enterEnGuardarConFocoGuarda();
+    void pegarEnLasSenalesTomaLaPrimeraPalabra_data();
+    void pegarEnLasSenalesTomaLaPrimeraPalabra();
 };
 
 void PruebaEditor::abreDesdeListaPrincipalConCadaCampo()
@@ -455,6 +457,45 @@ void PruebaEditor::filtrosDeTeclas()
         }
     }
     QCOMPARE(caja->text(), queda);
+    ed->Descarga();
+}
+
+void PruebaEditor::pegarEnLasSenalesTomaLaPrimeraPalabra_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("queda");
+    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    QTest::newRow("corresponsal y reporte") << "Text2" << "lu8abc 59" << "LU8ABC" << "";
+    QTest::newRow("propia de una planilla") << "Text1" << "lu1aaa\tGF05" << "LU1AAA" << "";
+    QTest::newRow("operador y salto") << "Text3" << "lu3ccc\r\n" << "LU3CCC" << "";
+    QTest::newRow("corresponsal con eñe") << "Text2" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
+    QTest::newRow("operador con acento") << "Text3" << QStringLiteral("lu3cçc") << "" << QStringLiteral("ç");
+}
+
+// The editor's call boxes paste as the main window's: the first word only,
+// and none with a character no call has.
+void PruebaEditor::pegarEnLasSenalesTomaLaPrimeraPalabra()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, pegado);
+    QFETCH(QString, queda);
+    QFETCH(QString, caracter);
+    EntornoPrueba e;
+    Form5 *ed = form5();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    auto *caja = ed->findChild<QLineEdit *>(campo);
+    QVERIFY(caja);
+    caja->setFocus();
+    caja->clear();
+    PegaConCtrlV(caja, pegado);
+    QCOMPARE(caja->text(), queda);
+    const QString palabra = pegado.section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(e.guion.textos(), caracter.isEmpty() ? QStringList()
+                                                  : QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva "
+                                                                               "no puede tener el carácter \"%2\".")
+                                                                    .arg(palabra, caracter)});
     ed->Descarga();
 }
 
@@ -907,6 +948,12 @@ void PruebaEditor::reportesNoGuardanMedioCaracter_data()
             QTest::addRow("Observaciones, %s, %s, justo", c.nombre, como)
                 << "Text8" << "Obs" << conLugar << como << c.puesto << conLugar + c.puesto;
         }
+    // Typed one code point per key, wherever the limit falls within it: no
+    // member, joiner or half of one stays behind.
+    const QString familia = compuestos[1].puesto;
+    for (int lugar = 1; lugar < familia.size() - 1; ++lugar)
+        QTest::addRow("Observaciones, familia, teclas, lugar para %d", lugar)
+            << "Text8" << "Obs" << x.repeated(50 - lugar) << "teclas" << familia << x.repeated(50 - lugar);
 }
 
 // The editor's reports and remarks keep whole characters up to their limit:

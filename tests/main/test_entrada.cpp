@@ -75,6 +75,10 @@ private slots:
     void fueraDeBandaDevuelveElFocoAlKhz();
     void grillaEnteraEnCadaCambio_data();
     void grillaEnteraEnCadaCambio();
+    void mhzTecleadoEligeElValorIgual_data();
+    void mhzTecleadoEligeElValorIgual();
+    void pegarEnLaSenalTomaLaPrimeraPalabra_data();
+    void pegarEnLaSenalTomaLaPrimeraPalabra();
 };
 
 void PruebaEntrada::filtrosDeTeclas_data()
@@ -519,6 +523,92 @@ void PruebaEntrada::grillaEnteraEnCadaCambio()
     }
     QCOMPARE(f->Text2->text(), queda);
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+}
+
+void PruebaEntrada::mhzTecleadoEligeElValorIgual_data()
+{
+    QTest::addColumn<QString>("mhz");
+    for (const char *v : {"1",   "3",   "5",   "7",   "10",  "14",  "18",  "21",  "24",  "28",  "29",  "50",
+                          "51",  "52",  "53",  "54",  "144", "145", "146", "147", "430", "431", "432", "433",
+                          "434", "435", "436", "437", "438", "439", "220", "221", "222", "223", "224"})
+        QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+// The operator opens the MHz list and types the figure without looking: the
+// entry equal to it is picked, whichever was shown ("14" over 146 is 14 MHz,
+// never 147).
+void PruebaEntrada::mhzTecleadoEligeElValorIgual()
+{
+    QFETCH(QString, mhz);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text1->clear();  // no band check: only the pick is looked at
+    const int n = f->mhz->count();
+    const int indice = f->mhz->findText(mhz);
+    QVERIFY(indice >= 0);
+    for (const QString &desde : {QStringLiteral("146"), mhz, f->mhz->itemText((indice + 1) % n)}) {
+        QVERIFY(f->mhz->selecciona(desde));
+        f->Obs->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f->mhz, Qt::LeftButton);
+        QTRY_VERIFY(f->mhz->view()->isVisible());
+        QTest::keyClicks(f->mhz->view(), mhz);
+        QTest::keyClick(f->mhz->view(), Qt::Key_Return);
+        QTRY_VERIFY(!f->mhz->view()->isVisible());
+        QVERIFY2(f->mhz->texto() == mhz, qPrintable(desde + QStringLiteral(": ") + f->mhz->texto()));
+    }
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+}
+
+void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("queda");
+    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    // From a spreadsheet, a spot line, a chat.
+    QTest::newRow("celda y reporte") << "" << "lu6abc\t59" << "LU6ABC" << "";
+    QTest::newRow("señal y reporte") << "" << "lu8abc 59" << "LU8ABC" << "";
+    QTest::newRow("con salto de línea") << "" << "lu1aa\n" << "LU1AA" << "";
+    QTest::newRow("dos líneas") << "" << "lu1aa\r\nlu2bb" << "LU1AA" << "";
+    QTest::newRow("blancos delante") << "" << "  ea8/lu1abc/p 599 tu" << "EA8/LU1ABC/P" << "";
+    QTest::newRow("blanco duro de planilla") << "" << QStringLiteral("lu9abc\u00A059") << "LU9ABC" << "";
+    QTest::newRow("tras lo tecleado") << "LU" << "4abc 59" << "LU4ABC" << "";
+    QTest::newRow("sólo blancos") << "LU" << " \t\n" << "LU" << "";
+    QTest::newRow("eñe") << "" << QStringLiteral("ñu5abc") << "" << QStringLiteral("ñ");
+    QTest::newRow("eñe y reporte") << "" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
+    QTest::newRow("guión") << "" << "lu5-abc" << "" << "-";
+    QTest::newRow("emoji") << "" << QString::fromUtf8("lu\U0001F600" "1x") << "" << QString::fromUtf8("\U0001F600");
+    QTest::newRow("rechazada tras lo tecleado") << "LU" << QStringLiteral("5ñ") << "LU" << QStringLiteral("ñ");
+}
+
+// A paste into the call box takes its first word only, and refuses one that
+// holds a character no call has: dropping that character would join the
+// rest into another call (LU8ABC59, U5ABC).
+void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, pegado);
+    QFETCH(QString, queda);
+    QFETCH(QString, caracter);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Corresponsal->setFocus();
+    QTRY_VERIFY(f->Corresponsal->hasFocus());
+    Teclea(f->Corresponsal, inicial);
+    PegaConCtrlV(f->Corresponsal, pegado);
+    QCOMPARE(f->Corresponsal->text(), queda);
+    if (caracter.isEmpty()) {
+        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+        return;
+    }
+    const QString palabra = pegado.section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva no puede tener el "
+                                                          "carácter \"%2\".")
+                                               .arg(palabra, caracter)});
+    QCOMPARE(e.guion.mostrados.first().icono, Icono::Exclamacion);
 }
 
 QTEST_MAIN(PruebaEntrada)

@@ -9,6 +9,8 @@
 
 namespace {
 const QByteArray kTres = "SO-50;2m;70cm;FM;67.0\r\nAO-7;70cm;2m;SSB;100.4\r\nRS-44;2m;70cm;SSB; ;145.850\r\n";
+const QString kMicroNoCabe = QStringLiteral("El nombre del satélite no puede tener el carácter \"µ\": se guarda en "
+                                            "mayúsculas y satelites.txt no puede guardar su mayúscula.");
 
 // The editor loaded over the given list, shown as the main window's "Editar" shows it.
 Form11 *editor(EntornoPrueba &e, const QByteArray &lista = kTres)
@@ -67,6 +69,8 @@ private slots:
     void agregarConEdicionAbiertaNoTocaOtro_data();
     void agregarConEdicionAbiertaNoTocaOtro();
     void escTerminaLaEdicion();
+    void mayusculaQueNoCabeSeNombraComoSeTecleo_data();
+    void mayusculaQueNoCabeSeNombraComoSeTecleo();
     void loQueElArchivoNoGuardaSeRechaza_data();
     void loQueElArchivoNoGuardaSeRechaza();
     void archivoIlegibleNoSeReemplaza();
@@ -159,10 +163,7 @@ void PruebaEditorSatelites::rechazosDeAgregar_data()
                                            "puede guardarlo."
                                         << "Text1";
     // Only the capital form lacks a byte: the micro sign becomes a Greek Mu.
-    QTest::newRow("letra cuya mayúscula no cabe") << "µsat" << "2m" << "70cm" << ""
-                                                  << "El nombre del satélite no puede tener el carácter \"Μ\": "
-                                                     "satelites.txt no puede guardarlo."
-                                                  << "Text1";
+    QTest::newRow("letra cuya mayúscula no cabe") << "µsat" << "2m" << "70cm" << "" << kMicroNoCabe << "Text1";
 }
 
 void PruebaEditorSatelites::rechazosDeAgregar()
@@ -401,6 +402,54 @@ void PruebaEditorSatelites::archivoIlegibleNoSeReemplaza()
     ed->Command1_Click();
     QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pudo leer satelites.txt; el satélite no se agregó.")});
     QVERIFY(QFileInfo(e.ruta(QStringLiteral("satelites.txt"))).isDir());
+}
+
+void PruebaEditorSatelites::mayusculaQueNoCabeSeNombraComoSeTecleo_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("como");  // "teclas", "pega" Ctrl+V, "metodo" an input method's commit, "codigo" set by code, then stored
+    for (const char *caja : {"Text1", "Text2"})
+        for (const char *como : {"teclas", "pega", "metodo", "codigo"})
+            QTest::addRow("%s, %s", caja, como) << QString::fromLatin1(caja) << QString::fromLatin1(como);
+}
+
+// The name is stored in capitals, and the capital of "µ" (the Greek "Μ") is
+// what satelites.txt cannot hold: the refusal names the character the
+// operator typed, and the box shows what was typed.
+void PruebaEditorSatelites::mayusculaQueNoCabeSeNombraComoSeTecleo()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, como);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    QApplication::setActiveWindow(ed);
+    if (caja == QLatin1String("Text2")) {
+        editaFila(ed, QStringLiteral("AO-7"));
+    } else {
+        ed->Combo1->selecciona(QStringLiteral("2m"));
+        ed->Combo2->selecciona(QStringLiteral("70cm"));
+    }
+    auto *c = ed->findChild<QLineEdit *>(caja);
+    QVERIFY(c);
+    c->setFocus();
+    c->setText(QStringLiteral("uo-"));
+    c->end(false);
+    const QString micro = QStringLiteral("µ");
+    if (como == QLatin1String("pega"))
+        PegaConCtrlV(c, micro);
+    else if (como == QLatin1String("metodo"))
+        ConfirmaMetodoDeEntrada(c, micro);
+    else if (como == QLatin1String("teclas"))
+        Teclea(c, micro);
+    else
+        c->setText(QStringLiteral("uo-µ"));
+    if (como == QLatin1String("codigo")) {
+        QVERIFY(e.guion.mostrados.isEmpty());
+        (caja == QLatin1String("Text2") ? ed->Command2 : ed->Command1)->click();
+    }
+    QCOMPARE(e.guion.textos(), QStringList{kMicroNoCabe});
+    QCOMPARE(c->text(), como == QLatin1String("codigo") ? QStringLiteral("uo-µ") : QStringLiteral("uo-"));
+    QCOMPARE(e.lee("satelites.txt"), kTres);
 }
 
 void PruebaEditorSatelites::loQueElArchivoNoGuardaSeRechaza_data()

@@ -3,6 +3,7 @@
 
 #include "main/form1.h"
 #include "platform/basedatos.h"
+#include "store/escrituras.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 #include "store/indicativos.h"
@@ -82,6 +83,8 @@ private slots:
     void listaCerradaDevuelveElTecleo();
     void observacionesNoGuardanMedioCaracter_data();
     void observacionesNoGuardanMedioCaracter();
+    void senalCorregidaNoGuardaGrillaAjena_data();
+    void senalCorregidaNoGuardaGrillaAjena();
 };
 
 void PruebaGuardar::guardaConHoraDelReloj()
@@ -357,6 +360,11 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter_data()
             const QString conLugar = a.repeated(50 - c.puesto.size());
             QTest::addRow("%s, %s, justo", c.nombre, como) << conLugar << como << c.puesto << conLugar + c.puesto;
         }
+    // Typed one code point per key, wherever the limit falls within it: no
+    // member, joiner or half of one stays behind.
+    for (int lugar = 1; lugar < familia.size() - 1; ++lugar)
+        QTest::addRow("familia, teclas, lugar para %d", lugar)
+            << a.repeated(50 - lugar) << "teclas" << familia << a.repeated(50 - lugar);
 }
 
 // The remarks hold 50 units: an emoji that does not fit whole is refused, never
@@ -389,6 +397,75 @@ void PruebaGuardar::observacionesNoGuardanMedioCaracter()
     f->Command2->click();
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
     QCOMPARE(UltimaFila().value("Obs"), guardado);
+}
+
+void PruebaGuardar::senalCorregidaNoGuardaGrillaAjena_data()
+{
+    QTest::addColumn<QString>("primera");    // the call typed first, then Enter
+    QTest::addColumn<QString>("enGrilla");   // keys the operator then types at the end of the locator box ("\b" Backspace)
+    QTest::addColumn<QString>("corregida");  // what the call is corrected to
+    QTest::addColumn<QString>("guardada");   // the stored locator
+    // The log holds LU2BB at GF05RK and LU2BD at FF78AB.
+    QTest::newRow("del programa, a una señal sin grilla") << "lu2bb" << "" << "lu2bc" << "";
+    QTest::newRow("del programa, a una señal con la suya") << "lu2bb" << "" << "lu2bd" << "FF78AB";
+    QTest::newRow("del programa, a portable") << "lu2bb" << "" << "lu2bb/p" << "";
+    QTest::newRow("del programa, señal sin cambio") << "lu2bb" << "" << "lu2bb" << "GF05RK";
+    QTest::newRow("tecleada, a una señal con grilla") << "lu2bx" << "ff78" << "lu2bb" << "FF78";
+    QTest::newRow("retocada por el operador") << "lu2bb" << "\b\b" << "lu2bc" << "GF05";
+}
+
+// A locator the program took from a call's earlier QSOs belongs to that
+// call: once the call is corrected it is taken again from the new call's
+// QSOs, or the box is left empty. A locator the operator typed stays.
+void PruebaGuardar::senalCorregidaNoGuardaGrillaAjena()
+{
+    QFETCH(QString, primera);
+    QFETCH(QString, enGrilla);
+    QFETCH(QString, corregida);
+    QFETCH(QString, guardada);
+    EntornoPrueba e;
+    Form1 *f = VentanaLista(QDateTime(QDate(2024, 7, 14), QTime(15, 5)), true);
+    QVERIFY(f);
+    for (const auto &[senal, grilla] : {std::pair{"LU2BB", "GF05RK"}, std::pair{"LU2BD", "FF78AB"}})
+        QVERIFY(AgregaQSO(QString::fromLatin1(senal), QStringLiteral("40m"), QStringLiteral("SSB"), QStringLiteral("59"),
+                          QStringLiteral("59"), QStringLiteral("01/01/2024"), QStringLiteral("10:00:00"),
+                          QStringLiteral("LU1AAA"), QString(), QString(), QStringLiteral("7.100"), QString(),
+                          QString::fromLatin1(grilla), QString(), QString(), QString(), QString(), QString()));
+    const auto teclas = [](QWidget *w, const QString &texto) {
+        for (QChar c : texto) {
+            if (c == QLatin1Char('\b'))
+                QTest::keyClick(w, Qt::Key_Backspace);
+            else
+                Teclea(w, QString(c));
+        }
+    };
+    f->Corresponsal->setFocus();
+    QTRY_VERIFY(f->Corresponsal->hasFocus());
+    teclas(f->Corresponsal, primera);
+    QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+    QVERIFY(f->RSE->hasFocus());
+    if (!enGrilla.isEmpty()) {
+        QTest::mouseClick(f->Text2, Qt::LeftButton);
+        QVERIFY(f->Text2->hasFocus());
+        QTest::keyClick(f->Text2, Qt::Key_End);
+        teclas(f->Text2, enGrilla);
+    }
+    // Back into the call, corrected at its end.
+    QTest::mouseClick(f->Corresponsal, Qt::LeftButton);
+    QVERIFY(f->Corresponsal->hasFocus());
+    QTest::keyClick(f->Corresponsal, Qt::Key_End);
+    qsizetype comun = 0;
+    while (comun < primera.size() && comun < corregida.size() && primera.at(comun) == corregida.at(comun))
+        ++comun;
+    teclas(f->Corresponsal, QString(primera.size() - comun, QLatin1Char('\b')) + corregida.mid(comun));
+    QCOMPARE(f->Corresponsal->text(), corregida.toUpper());
+    // Enter walks on through the QSO and stores it.
+    for (int i = 0; i < 8 && !f->Corresponsal->text().isEmpty(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    const auto fila = UltimaFila();
+    QCOMPARE(fila.value("Estacion"), corregida.toUpper());
+    QCOMPARE(fila.value("SuGrid"), guardada);
 }
 
 QTEST_MAIN(PruebaGuardar)

@@ -108,7 +108,6 @@ void PruebaTeclasFiltradas::cadaCamino_data()
     const QString bandera = QString::fromUtf8("\U0001F1E6\U0001F1F7");  // two characters, one flag
     fila("principal", "Corresponsal", "LU1", "tecla", emoji + "x", "LU1X");
     fila("principal", "Corresponsal", "LU1", "metodo", emoji + "x", "LU1X");
-    fila("principal", "Corresponsal", "", "pega", "lu" + emoji + "1x", "LU1X");
     fila("principal", "Corresponsal", "LU1", "altgr", emoji, "LU1");
     fila("principal", "Corresponsal", "LU1", "alt", emoji, "LU1");
     fila("principal", "Text2", "GF", "tecla", emoji, "GF");

@@ -335,11 +335,13 @@ void PruebaVentana::pegar_data()
     QTest::addColumn<QString>("pegado");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("señal") << "Form1" << "Corresponsal" << "lu1abc/p" << "LU1ABC/P";
-    QTest::newRow("señal sin blancos, guiones, Ñ ni saltos") << "Form1" << "Corresponsal" << " lu-1\tñab c\r\n" << "LU1ABC";
+    // A call box takes the first word; one holding what no call has is refused whole.
+    QTest::newRow("señal, primera palabra") << "Form1" << "Corresponsal" << " lu1abc\tñab c\r\n" << "LU1ABC";
+    QTest::newRow("señal con guión") << "Form1" << "Corresponsal" << "lu-1abc" << "";
     QTest::newRow("señal con comodín") << "Form1" << "Corresponsal" << "lu?abc" << "LU?ABC";
     QTest::newRow("señal cortada a 15") << "Form1" << "Corresponsal" << "ce3abcdefghijklmnop" << "CE3ABCDEFGHIJKL";
     QTest::newRow("señal con NUL") << "Form1" << "Corresponsal" << QStringLiteral("LU1") + QChar(0) + QStringLiteral("AB")
-                                   << "LU1AB";
+                                   << "";
     QTest::newRow("fecha con guiones") << "Form1" << "Fecha" << "12-03-2024" << "12032024";
     QTest::newRow("fecha") << "Form1" << "Fecha" << "12/03/2024 " << "12/03/2024";
     QTest::newRow("hora con punto") << "Form1" << "Hora" << "9.05" << "905";
@@ -348,7 +350,7 @@ void PruebaVentana::pegar_data()
     QTest::newRow("grilla letra en lugar de cifra") << "Form1" << "Text2" << "GF0A" << "GF0";
     QTest::newRow("grilla cifra primero") << "Form1" << "Text2" << "1gf" << "GF";
     QTest::newRow("kHz") << "Form1" << "Text1" << "1a5" << "15";
-    QTest::newRow("editor señal") << "Form5" << "Text2" << "lu1abc/p x" << "LU1ABC/PX";
+    QTest::newRow("editor señal") << "Form5" << "Text2" << "lu1abc/p x" << "LU1ABC/P";
     QTest::newRow("editor fecha") << "Form5" << "Text4" << "1-2-2024" << "122024";
     QTest::newRow("editor hora") << "Form5" << "Text5" << "23.59" << "2359";
     QTest::newRow("editor grilla") << "Form5" << "Text11" << "gf05tj" << "GF05TJ";
@@ -379,7 +381,7 @@ void PruebaVentana::pegarDesdeElMenu()
     EntornoPrueba e;
     Form1 *f = ventana(true);
     QVERIFY(f);
-    QApplication::clipboard()->setText(QStringLiteral("lu 1abc-ñ"));
+    QApplication::clipboard()->setText(QStringLiteral("lu1abc 59 ñ"));
     f->Corresponsal->clear();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), f->Corresponsal->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f->Corresponsal, &menu);

@@ -4,6 +4,7 @@
 #include "platform/dialogos.h"
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@ private slots:
     void vistaPreviaUnaVezAunqueElManejadorCreeVentanas_data();
     void vistaPreviaUnaVezAunqueElManejadorCreeVentanas();
     void listaDesplegableNoEligeSola();
+    void listaCerradaEligeLaEntradaIgualALoTecleado_data();
+    void listaCerradaEligeLaEntradaIgualALoTecleado();
     void filtroCambiaOTiraCaracteres();
     void filtroDeDialogo_data();
     void filtroDeDialogo();
@@ -112,6 +115,51 @@ void PruebaControles::listaDesplegableNoEligeSola()
     l.vacia();
     QCOMPARE(avisos, 1);
     QCOMPARE(l.texto(), QString());
+}
+
+namespace {
+// The main window's MHz values, in the list's order.
+const char *const kMHz[] = {"1",   "3",   "5",   "7",   "10",  "14",  "18",  "21",  "24",  "28",  "29",  "50",
+                            "51",  "52",  "53",  "54",  "144", "145", "146", "147", "430", "431", "432", "433",
+                            "434", "435", "436", "437", "438", "439", "220", "221", "222", "223", "224"};
+} // namespace
+
+void PruebaControles::listaCerradaEligeLaEntradaIgualALoTecleado_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    for (const char *v : kMHz)
+        QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+// Typed on a closed list with no box to hand the typing to, a value equal
+// to an entry picks that entry, whichever was shown ("14" over 146 is 14,
+// never 147), and the pick is reported as the operator's.
+void PruebaControles::listaCerradaEligeLaEntradaIgualALoTecleado()
+{
+    QFETCH(QString, tecleado);
+    int indice = -1;
+    for (int i = 0; i < int(std::size(kMHz)); ++i)
+        if (tecleado == QLatin1String(kMHz[i]))
+            indice = i;
+    const QString siguiente = QString::fromLatin1(kMHz[(indice + 1) % int(std::size(kMHz))]);
+    for (const QString &desde : {QStringLiteral("146"), tecleado, siguiente}) {
+        QWidget ventana;
+        auto *l = new ListaDesplegable(&ventana);
+        for (const char *v : kMHz)
+            l->agrega(QString::fromLatin1(v));
+        QVERIFY(l->selecciona(desde));
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        l->setFocus();
+        QSignalSpy elegidas(l, &QComboBox::activated);
+        QTest::keyClicks(l, tecleado);
+        QVERIFY2(l->texto() == tecleado, qPrintable(desde + QStringLiteral(": ") + l->texto()));
+        if (desde != tecleado) {
+            QVERIFY(!elegidas.isEmpty());
+            QCOMPARE(elegidas.last().at(0).toInt(), indice);
+        }
+    }
 }
 
 void PruebaControles::filtroCambiaOTiraCaracteres()

@@ -83,6 +83,8 @@ private slots:
     void archivoDeAudioQueConfigNoGuarda();
     void grillaIncompletaNoSeGuarda_data();
     void grillaIncompletaNoSeGuarda();
+    void diferenciaUTCDeMenos12AMas14_data();
+    void diferenciaUTCDeMenos12AMas14();
 };
 
 void PruebaForm2Cajas::grillaSeRevisaEntera_data()
@@ -256,6 +258,65 @@ void PruebaForm2Cajas::grillaIncompletaNoSeGuarda()
     QVERIFY(f->isVisible());
     QTRY_VERIFY(f->Text4->hasFocus());
     QCOMPARE(form1()->Label8->text(), QStringLiteral("GF05TJ"));
+    f->hide();
+}
+
+void PruebaForm2Cajas::diferenciaUTCDeMenos12AMas14_data()
+{
+    QTest::addColumn<QString>("tecleada");
+    QTest::addColumn<QString>("como");  // "enter", "guardar", "cancelar": every way out that saves
+    QTest::addColumn<bool>("guarda");
+    for (const char *como : {"enter", "guardar", "cancelar"}) {
+        const QString c = QString::fromLatin1(como);
+        QTest::addRow("-13, %s", como) << "-13" << c << false;
+        QTest::addRow("-12, %s", como) << "-12" << c << true;
+        QTest::addRow("14, %s", como) << "14" << c << true;
+        QTest::addRow("15, %s", como) << "15" << c << false;
+        QTest::addRow("-39, %s", como) << "-39" << c << false;
+        QTest::addRow("vacía, %s", como) << "" << c << false;
+        QTest::addRow("signo suelto, %s", como) << "-" << c << false;
+    }
+}
+
+// Every time typed as local is converted by this difference: a typo of
+// "-39" would put each one 36 h off. Zones go from -12 to +14; anything else
+// is refused by every way out that saves, and config.ini keeps what it had.
+void PruebaForm2Cajas::diferenciaUTCDeMenos12AMas14()
+{
+    QFETCH(QString, tecleada);
+    QFETCH(QString, como);
+    QFETCH(bool, guarda);
+    EntornoPrueba e;
+    Form2 *f = Configuracion();
+    QVERIFY(f);
+    f->Text3->setText(QStringLiteral("-3"));
+    QVERIFY(GuardaConfig());
+    const QByteArray antes = e.lee(QStringLiteral("config.ini"));
+    QVERIFY(antes.contains("DiferUTC=-3\r\n"));
+    f->Text3->setFocus();
+    QTRY_VERIFY(f->Text3->hasFocus());
+    f->Text3->selectAll();
+    QTest::keyClick(f->Text3, Qt::Key_Backspace);
+    Escribe(f->Text3, QStringLiteral("teclas"), tecleada);
+    QCOMPARE(f->Text3->text(), tecleada);
+    if (como == QLatin1String("enter"))
+        QTest::keyClick(f->Text3, Qt::Key_Return);
+    else if (como == QLatin1String("guardar"))
+        f->Command1->click();
+    else
+        f->Command2->click();
+    if (guarda) {
+        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+        QVERIFY(e.lee(QStringLiteral("config.ini")).contains("DiferUTC=" + tecleada.toLatin1() + "\r\n"));
+        QVERIFY(!f->isVisible());
+        return;
+    }
+    QCOMPARE(e.guion.textos(),
+             QStringList{QStringLiteral("La Diferencia UTC debe ser un número entero de horas entre -12 y +14!")});
+    QCOMPARE(e.guion.mostrados.first().icono, Icono::Exclamacion);
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), antes);
+    QVERIFY(f->isVisible());
+    QTRY_VERIFY(f->Text3->hasFocus());
     f->hide();
 }
 
