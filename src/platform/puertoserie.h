@@ -54,6 +54,13 @@ private:
 
 // The Linux device of "COM" n: the platform settings' table, else /dev/ttyS(n-1).
 QString DispositivoDeCom(int n);
+// The port lists offer COM1 to this one.
+inline constexpr int kUltimoPuertoCom = 20;
+// Whether the name is a terminal's character device that can be a serial
+// port, told from its numbers alone (stat, no open): not /dev/null or another
+// device, not /dev/tty, /dev/console, /dev/ptmx or a virtual console, not a
+// FIFO or a file.
+bool EsTerminalSinAbrirlo(const QString &dispositivo);
 // Tests replace the serial devices with a fake.
 using FabricaLineas = std::function<std::unique_ptr<LineaSerie>()>;
 void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
@@ -74,5 +81,9 @@ int SuspensionesDelPrograma();
 // none is open). A run killed outright leaves it behind.
 inline constexpr char kArchivoPuertosEnUso[] = "puertos_en_uso.cfg";
 // At start-up: opens each device a killed run left named there and not open
-// now, which drops both lines, and closes it again.
+// now, which drops both lines, and closes it again; only a name a COM port has
+// now (DispositivoDeCom of 1 to kUltimoPuertoCom) and, for real lines, a
+// terminal (EsTerminalSinAbrirlo). The file is read only up to a few
+// kilobytes: a longer one, or one that is not our text, names nothing and is
+// renamed "puertos_en_uso.cfg.dañado", with a line in debug.txt.
 void SueltaLineasDePuertosQueQuedaronAbiertos();

@@ -4,6 +4,7 @@
 #include "support/proceso_hijo.h"
 #include "support/traza_llamadas.h"
 
+#include "platform/ansi.h"
 #include "platform/puertoserie.h"
 
 #include <QtTest>
@@ -327,6 +328,89 @@ private slots:
             cerrado = cerrado || (t.llamadas.at(j).numero == SYS_close && (long long)t.llamadas.at(j).arg[0] == fd);
         QVERIFY(cerrado);
         QVERIFY(!entorno->existe(archivo));
+    }
+
+    // The file is the program's own, but what it names is opened only when a
+    // COM port has that name now and it is a terminal (stat, before any open):
+    // no other device, FIFO or file gets the open's pulse, and no lock file
+    // is named after the file's text. A file our writer cannot have left (a
+    // long one, bytes that are no text) names nothing: it is set aside and
+    // debug.txt says so. The pseudo-terminal COM5 maps to is still mended.
+    void arranqueSoloArreglaPuertosDelPrograma_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");  // @pty: COM5's; @otro: another pty; @f: the test folder
+        QTest::addColumn<qint64>("largo");          // the file made this long with a hole; 0: as it is
+        QTest::addColumn<bool>("arregla");          // COM5's terminal is opened, dropped and closed
+        QTest::newRow("devices a COM maps to that are no terminal")
+            << QByteArray("/dev/null\r\n/dev/zero\r\n/dev/ptmx\r\n@f/fifo\r\n@f/archivo\r\n@pty\r\n") << qint64(0)
+            << true;
+        QTest::newRow("names no COM maps to")
+            << QByteArray("/dev/random\r\n@otro\r\n/dev/tty\r\ncMarcaDeTexto@pid\r\n@f/fifo2\r\n@pty\r\n")
+            << qint64(0) << true;
+        QTest::newRow("64 MB") << QByteArray("@pty\r\n/dev/null\r\n") << qint64(64) * 1024 * 1024 << false;
+        QTest::newRow("one byte over 8 KB") << QByteArray("@pty\r\n") << qint64(8193) << false;
+        QByteArray binario("@pty\r\ncMarcaDeTexto@pid\r\n");
+        for (int i = 0; i < 600; ++i)
+            binario += char((i * 131 + 7) % 256);
+        QTest::newRow("bytes that are no text") << binario << qint64(0) << false;
+    }
+    void arranqueSoloArreglaPuertosDelPrograma()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(qint64, largo);
+        QFETCH(bool, arregla);
+        const QByteArray carpeta = QFile::encodeName(entorno->carpeta());
+        const int otroMaestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(otroMaestro >= 0);
+        QVERIFY(grantpt(otroMaestro) == 0 && unlockpt(otroMaestro) == 0);
+        const QByteArray otro(ptsname(otroMaestro));
+        QVERIFY(::mkfifo(carpeta + "/fifo", 0600) == 0 && ::mkfifo(carpeta + "/fifo2", 0600) == 0);
+        entorno->escribe(QStringLiteral("archivo"), "texto\n");
+        entorno->escribe(QStringLiteral("plataforma.ini"),
+                         "[Puertos]\nCOM5=" + esclavo + "\nCOM6=/dev/null\nCOM7=/dev/zero\nCOM8=/dev/ptmx\nCOM9="
+                             + carpeta + "/fifo\nCOM20=" + carpeta + "/archivo\n");
+        const QByteArray marca = "marca" + QByteArray::number(::getpid());
+        contenido.replace("@pty", esclavo).replace("@otro", otro).replace("@f", carpeta).replace("@pid", marca);
+        const QString archivo = QString::fromLatin1(kArchivoPuertosEnUso);
+        entorno->escribe(archivo, contenido);
+        if (largo > 0)
+            QVERIFY(::truncate(QFile::encodeName(entorno->ruta(archivo)).constData(), largo) == 0);
+        const qint64 tamano = QFileInfo(entorno->ruta(archivo)).size();
+        const TrazaDeLlamadas t = TrazaHijo([](int) {
+            SueltaLineasDePuertosQueQuedaronAbiertos();
+            _exit(0);
+        });
+        ::close(otroMaestro);
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY(WIFEXITED(t.estado) && WEXITSTATUS(t.estado) == 0);
+        QStringList abiertos;
+        for (const LlamadaSistema &l : t.llamadas)
+            if (l.numero == SYS_openat
+                && (l.ruta.startsWith("/dev/") || l.ruta.startsWith(carpeta + "/fifo") || l.ruta.contains("archivo")
+                    || l.ruta.contains(marca)))
+                abiertos << QString::fromLocal8Bit(l.ruta);
+        QCOMPARE(abiertos, arregla ? QStringList{QString::fromLocal8Bit(esclavo)} : QStringList());
+        if (arregla) {
+            const int i = Aperturas(t, esclavo).first();
+            QVERIFY(EsBajada(t.llamadas.at(i + 1), t.llamadas.at(i).resultado));
+        }
+        for (const QString &cerrojos : {QStringLiteral("/run/lock"), QStringLiteral("/var/lock"), QDir::tempPath()})
+            for (const QString &nombre : QDir(cerrojos).entryList(QDir::AllEntries | QDir::System | QDir::Hidden))
+                QVERIFY2(!nombre.contains(QString::fromLatin1(marca)), qPrintable(cerrojos + u'/' + nombre));
+        QVERIFY(!entorno->existe(archivo));
+        const QString aparte = archivo + QStringLiteral(".dañado");
+        const QString traza = DesdeAnsi(entorno->lee(QStringLiteral("debug.txt")));
+        if (arregla) {
+            QVERIFY(!entorno->existe(aparte));
+            QVERIFY2(!traza.contains(QStringLiteral("dañado")), qPrintable(traza));
+        } else {
+            QCOMPARE(QFileInfo(entorno->ruta(aparte)).size(), tamano);
+            QVERIFY2(traza.contains(archivo + QStringLiteral(" dañado (más de 8192 bytes, o no es texto): no se "
+                                                             "tocó ningún puerto de los que nombra; se lo apartó "
+                                                             "como puertos_en_uso.cfg.dañado\r\n")),
+                     qPrintable(traza));
+        }
     }
 
     // Another run of the program keys the device: a second program started on
