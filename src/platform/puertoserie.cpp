@@ -211,6 +211,19 @@ QString causaDeApertura(int numero, const QString &dispositivo)
     }
 }
 
+FalloPuerto falloDeApertura(int numero)
+{
+    switch (numero) {
+    case EACCES:
+    case EPERM:
+        return FalloPuerto::SinPermiso;
+    case EBUSY:
+        return FalloPuerto::EnUso;
+    default:
+        return FalloPuerto::NoExiste;
+    }
+}
+
 // The far end of a pseudo-terminal (socat, ser2net, a virtual port pair):
 // it has no modem lines to key, and its exclusive mark outlives a program
 // killed outright, for the master side keeps the terminal alive. Such a
@@ -299,6 +312,7 @@ public:
         }
         const int cerrojo = tomaCerrojo(numeros);
         if (cerrojo == kCerrojoAjeno) {
+            fallo_ = FalloPuerto::EnUso;
             if (error)
                 *error = QStringLiteral("el puerto %1 está en uso por otro programa Quenarix Vantelo que sigue "
                                         "abierto")
@@ -318,6 +332,7 @@ public:
         const int numero = errno;
         if (fd < 0) {
             sueltaCerrojo();
+            fallo_ = falloDeApertura(numero);
             if (error)
                 *error = causaDeApertura(numero, dispositivo);
             return false;
@@ -325,6 +340,7 @@ public:
         if (!::isatty(fd)) {
             ::close(fd);
             sueltaCerrojo();
+            fallo_ = FalloPuerto::NoExiste;
             if (error)
                 *error = QStringLiteral("%1 no es un puerto serie").arg(dispositivo);
             return false;
@@ -371,6 +387,7 @@ public:
     bool fijaRTS(bool e) override { return fija(TIOCM_RTS, e); }
     bool desaparecida() const override { return perdida_ != 0; }
     bool compartida() const override { return compartida_; }
+    FalloPuerto fallo() const override { return fallo_; }
     QString causaDesaparicion() const override
     {
         if (!perdida_)
@@ -397,6 +414,7 @@ private:
     QString clave_;
     int perdida_ = 0;
     bool compartida_ = false;
+    FalloPuerto fallo_ = FalloPuerto::Ninguno;
 };
 
 FabricaLineas &fabrica()
@@ -660,6 +678,7 @@ bool PuertoSerie::abre(QString *error)
 {
     if (commPort_ < 1) {
         cierra();
+        fallo_ = FalloPuerto::NoExiste;
         if (error)
             *error = QStringLiteral("Número de puerto no válido");
         return false;
@@ -670,9 +689,11 @@ bool PuertoSerie::abre(QString *error)
     cierra();
     linea_ = nuevaLinea();
     if (!linea_->abre(d, error)) {
+        fallo_ = linea_->fallo();
         linea_.reset();
         return false;
     }
+    fallo_ = FalloPuerto::Ninguno;
     dispositivo_ = d;
     anotaEnUso(d);
     // A real line has dropped them already; any line is told here as well,

@@ -3,11 +3,21 @@
 #include <functional>
 #include <memory>
 
+// Why a port did not open, as far as the operator can do something about it.
+enum class FalloPuerto {
+    Ninguno,     // it opened, or no open was tried
+    NoExiste,    // unplugged, or no such device (and any cause not below)
+    EnUso,       // another program holds it (another Quenarix Vantelo, or one that asked for it alone)
+    SinPermiso,  // the user may not open it
+};
+
 // One serial device, used only for its DTR and RTS control lines.
 class LineaSerie {
 public:
     virtual ~LineaSerie() = default;
     virtual bool abre(const QString &dispositivo, QString *error) = 0;
+    // After a failed abre: its cause.
+    virtual FalloPuerto fallo() const { return FalloPuerto::NoExiste; }
     virtual void cierra() = 0;
     virtual bool abierta() const = 0;
     virtual bool fijaDTR(bool encendida) = 0;
@@ -38,6 +48,8 @@ public:
     bool abre(QString *error);
     void cierra();
     bool abierto() const;
+    // Why the last abre failed; Ninguno once one succeeded.
+    FalloPuerto fallo() const { return fallo_; }
     QString dispositivo() const { return abierto() ? dispositivo_ : QString(); }
     // Switching a line of a closed port fails (false) and changes nothing.
     bool fijaDTR(bool encendida);
@@ -48,6 +60,7 @@ public:
 
 private:
     int commPort_ = 1;
+    FalloPuerto fallo_ = FalloPuerto::Ninguno;
     QString dispositivo_;
     std::unique_ptr<LineaSerie> linea_;
 };

@@ -453,7 +453,7 @@ private slots:
             QString error;
             if (q.abre(&error))
                 _exit(3);
-            _exit(error.contains(QStringLiteral("en uso por otro programa")) ? 0 : 4);
+            _exit(error.contains(QStringLiteral("en uso por otro programa")) && q.fallo() == FalloPuerto::EnUso ? 0 : 4);
         });
         ::close(fin[1]);
         int estado = 0;
@@ -519,20 +519,24 @@ private slots:
         QTest::addColumn<int>("com");
         QTest::addColumn<QString>("como");  // how the pseudo-terminal is left for the user
         QTest::addColumn<QString>("causa");  // %1: the device
-        QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo";
-        QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie";
+        QTest::addColumn<int>("fallo");      // FalloPuerto: what the operator's advice rests on
+        QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo" << int(FalloPuerto::NoExiste);
+        QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie" << int(FalloPuerto::NoExiste);
         QTest::newRow("no permission") << 5 << "sin permiso"
                                        << "no hay permiso para usar el puerto %1 (el usuario debe pertenecer al "
-                                          "grupo dialout)";
+                                          "grupo dialout)"
+                                       << int(FalloPuerto::SinPermiso);
         QTest::newRow("kept by another program for itself")
             << 5 << "exclusivo"
-            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto";
+            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto"
+            << int(FalloPuerto::EnUso);
     }
     void puertosQueNoSirven()
     {
         QFETCH(int, com);
         QFETCH(QString, como);
         QFETCH(QString, causa);
+        QFETCH(int, fallo);
         // The ordinary user reads the port table of the folder.
         QVERIFY(::chmod(QFile::encodeName(entorno->carpeta()).constData(), 0755) == 0);
         QVERIFY(::chmod(esclavo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) == 0);
@@ -548,13 +552,14 @@ private slots:
             QString error;
             const bool abierto = p.abre(&error);
             return QStringList{abierto || p.abierto() ? QStringLiteral("abierto") : QStringLiteral("cerrado"),
-                               error, DispositivoDeCom(com)};
+                               error, DispositivoDeCom(com), QString::number(int(p.fallo()))};
         });
         if (otro >= 0)
             ::close(otro);
         QVERIFY(r.terminoBien);
         QCOMPARE(r.textos.value(0), QStringLiteral("cerrado"));
         QCOMPARE(r.textos.value(1), causa.arg(r.textos.value(2)));
+        QCOMPARE(r.textos.value(3).toInt(), fallo);
     }
 
     // socat or ser2net on a pseudo-terminal: it has no modem lines, and a
