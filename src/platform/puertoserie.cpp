@@ -98,6 +98,9 @@ void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
 constexpr int kSenalesDeParada[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 std::atomic<int> suspensiones{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// The program is ending: no line goes up any more.
+std::atomic<bool> finPedido{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void alSuspender(int senal)
 {
@@ -663,6 +666,15 @@ void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
 
 int SuspensionesDelPrograma() { return suspensiones.load(); }
 
+void SueltaLineasParaTerminar()
+{
+    // Before the drop, as for a stop: a raise that looks after the drop finds
+    // the end asked for.
+    finPedido.store(true);
+    suspensiones.fetch_add(1);
+    SueltaLineasDeTodosLosPuertos();
+}
+
 QString DispositivoDeCom(int n)
 {
     const QString d = AjustePlataforma(QStringLiteral("Puertos/COM%1").arg(n));
@@ -716,7 +728,7 @@ void PuertoSerie::cierra()
 }
 
 bool PuertoSerie::abierto() const { return linea_ && linea_->abierta(); }
-bool PuertoSerie::fijaDTR(bool e) { return abierto() && linea_->fijaDTR(e); }
-bool PuertoSerie::fijaRTS(bool e) { return abierto() && linea_->fijaRTS(e); }
+bool PuertoSerie::fijaDTR(bool e) { return abierto() && !(e && finPedido.load()) && linea_->fijaDTR(e); }
+bool PuertoSerie::fijaRTS(bool e) { return abierto() && !(e && finPedido.load()) && linea_->fijaRTS(e); }
 bool PuertoSerie::desaparecido() const { return linea_ && linea_->desaparecida(); }
 QString PuertoSerie::causaDesaparicion() const { return linea_ ? linea_->causaDesaparicion() : QString(); }

@@ -85,9 +85,15 @@ void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
 void SueltaLineasDeTodosLosPuertos();
 
 // How many times the program was stopped from its terminal (Ctrl+Z: SIGTSTP,
-// and SIGTTIN, SIGTTOU). Once a port was opened, such a stop drops both lines
-// of every open port first; a key held across it must be pressed afresh.
+// and SIGTTIN, SIGTTOU), or asked to end (SueltaLineasParaTerminar). Once a
+// port was opened, such a stop drops both lines of every open port first; a
+// key held across it must be pressed afresh, and a pass under way ends.
 int SuspensionesDelPrograma();
+
+// The program is to end (a signal asked for it): drops both lines of every
+// open device now, ends the pass under way (see SuspensionesDelPrograma), and
+// from now on no port raises a line. Safe inside a signal handler.
+void SueltaLineasParaTerminar();
 
 // The program's folder names in this file every device a port of the program
 // holds open, from the moment it opens until it closes (the file is gone when
