@@ -5,11 +5,13 @@
 #include "support/traza_llamadas.h"
 
 #include "platform/ansi.h"
+#include "platform/programa.h"
 #include "platform/puertoserie.h"
 
 #include <QtTest>
 #include <QDir>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +25,16 @@ constexpr int kAmbas = TIOCM_DTR | TIOCM_RTS;
 bool EsBajada(const LlamadaSistema &l, long long fd)
 {
     return l.numero == SYS_ioctl && (long long)l.arg[0] == fd && l.arg[1] == TIOCMBIC && l.apuntado == kAmbas;
+}
+
+// The first system call made after the child said it was ready that `es`
+// picks; -1 when none.
+int PrimeraTrasAviso(const TrazaDeLlamadas &t, const std::function<bool(const LlamadaSistema &)> &es)
+{
+    for (int i = 0; i < t.llamadas.size(); ++i)
+        if (t.llamadas.at(i).trasAviso && es(t.llamadas.at(i)))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -190,6 +202,66 @@ private slots:
         QVERIFY(bajadas);
     }
 
+    // Once the program asks for it (as its start does), a request to end
+    // drops the lines in the handler, before anything else; what the program
+    // then does on its window's thread (write its files) comes after, no line
+    // rises again though asked to, and the program still ends by the signal.
+    void senalDeFinBajaLasLineasAntesDeGuardar_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void senalDeFinBajaLasLineasAntesDeGuardar()
+    {
+        QFETCH(int, senal);
+        const QString guardado = entorno->ruta(QStringLiteral("guardado.cfg"));
+        const TrazaDeLlamadas t = TrazaHijo(
+            [guardado](int aviso) {
+                for (int s : {SIGTERM, SIGINT, SIGHUP})
+                    ::signal(s, SIG_DFL);
+                FijaFinalPrograma({});  // the real ending
+                PuertoSerie p;
+                AtiendeSenalesDeFin([&p, guardado](int s) {
+                    p.fijaDTR(true);
+                    QFile f(guardado);
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write(QByteArray::number(s));
+                    f.close();
+                    TerminaPorSenal(s);
+                });
+                p.setCommPort(5);
+                QString error;
+                if (!p.abre(&error))
+                    _exit(3);
+                p.fijaDTR(true);
+                if (::write(aviso, "x", 1) != 1)
+                    _exit(4);
+                QEventLoop().exec();
+                _exit(5);
+            },
+            [senal](pid_t pid) { kill(pid, senal); });
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY2(WIFSIGNALED(t.estado), qPrintable(QStringLiteral("status %1").arg(t.estado)));
+        QCOMPARE(WTERMSIG(t.estado), senal);
+        QCOMPARE(entorno->lee(QStringLiteral("guardado.cfg")), QByteArray::number(senal));
+        const QList<int> aperturas = Aperturas(t, esclavo);
+        QCOMPARE(aperturas.size(), 1);
+        const long long fd = t.llamadas.at(aperturas.first()).resultado;
+        const int bajada = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) { return EsBajada(l, fd); });
+        const int escrito = PrimeraTrasAviso(t, [&guardado](const LlamadaSistema &l) {
+            return l.numero == SYS_openat && l.ruta.startsWith(QFile::encodeName(guardado));
+        });
+        const int subida = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) {
+            return l.numero == SYS_ioctl && (long long)l.arg[0] == fd && l.arg[1] == TIOCMBIS;
+        });
+        QVERIFY2(subida < 0, qPrintable(QStringLiteral("a line rose at system call %1").arg(subida)));
+        QVERIFY2(bajada >= 0, "the lines were not dropped");
+        QVERIFY2(escrito > bajada, qPrintable(QStringLiteral("drop at %1, file at %2").arg(bajada).arg(escrito)));
+    }
+
     // Stopped from the terminal (Ctrl+Z, or a read or write of a terminal the
     // program does not own): both lines of the open port go down before the
     // program stops, and the program goes on when continued.
@@ -229,16 +301,10 @@ private slots:
         QCOMPARE(aperturas.size(), 1);
         const long long fd = t.llamadas.at(aperturas.first()).resultado;
         // The drop comes first, then the signal is raised again to stop.
-        int bajada = -1, parada = -1;
-        for (int i = 0; i < t.llamadas.size(); ++i) {
-            const LlamadaSistema &l = t.llamadas.at(i);
-            if (!l.trasAviso)
-                continue;
-            if (bajada < 0 && EsBajada(l, fd))
-                bajada = i;
-            if (parada < 0 && l.numero == SYS_tgkill && (long long)l.arg[2] == senal)
-                parada = i;
-        }
+        const int bajada = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) { return EsBajada(l, fd); });
+        const int parada = PrimeraTrasAviso(t, [senal](const LlamadaSistema &l) {
+            return l.numero == SYS_tgkill && (long long)l.arg[2] == senal;
+        });
         QVERIFY2(bajada >= 0, "the lines were not dropped");
         QVERIFY2(parada > bajada, qPrintable(QStringLiteral("drop at %1, stop at %2").arg(bajada).arg(parada)));
         for (int i = bajada; i < parada; ++i)
