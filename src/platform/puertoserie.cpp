@@ -589,11 +589,14 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
     for (int n = 1; n <= kUltimoPuertoCom; ++n)
         propios.insert(DispositivoDeCom(n));
     QSet<QString> arreglados;
+    int ajenos = 0;
     for (const QString &d : std::as_const(lista)) {
         arreglados.insert(d);
         if (!propios.contains(d)) {
-            anotaEnTraza(QStringLiteral("%1: no se tocó %2, que ningún puerto COM nombra")
-                             .arg(QString::fromLatin1(kArchivoPuertosEnUso), d));
+            // The trace stays short however many the file names.
+            if (++ajenos <= kUltimoPuertoCom)
+                anotaEnTraza(QStringLiteral("%1: no se tocó %2, que ningún puerto COM nombra")
+                                 .arg(QString::fromLatin1(kArchivoPuertosEnUso), d));
             continue;
         }
         // A device that is gone now has no line to drop. Lines that stand in
@@ -620,6 +623,10 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
         }
         l->cierra();
     }
+    if (ajenos > kUltimoPuertoCom)
+        anotaEnTraza(QStringLiteral("%1: no se tocaron otros %2 nombres que ningún puerto COM nombra")
+                         .arg(QString::fromLatin1(kArchivoPuertosEnUso))
+                         .arg(ajenos - kUltimoPuertoCom));
     std::lock_guard<std::mutex> lk(e.m);
     guardaEnUso(e, arreglados);
 }

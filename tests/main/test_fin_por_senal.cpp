@@ -163,16 +163,20 @@ void PruebaFinPorSenal::senalMientrasUnaMacroEnvia()
     // Ended by the signal, as the shell and the session expect.
     QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
     QCOMPARE(hijo.exitCode(), senal);
-    // The line went down and rose no more.
-    QString ultima;
-    for (const QString &l : std::as_const(lineas)) {
-        if (!l.startsWith(QStringLiteral("linea ") + com2))
-            continue;
-        ultima = l;
-        const QStringList partes = l.split(u' ');
-        QVERIFY2(!partes.value(2).endsWith(u'+') || partes.value(3).toLongLong() < enviada, qPrintable(todo));
-    }
-    QVERIFY2(ultima.startsWith(QStringLiteral("linea ") + com2 + u'-'), qPrintable(todo));
+    // The line went down once the signal came, and rose no more. (An element
+    // may begin between the kill and the handler: the drop ends it.)
+    QList<QPair<qint64, bool>> cambios;  // when, up
+    for (const QString &l : std::as_const(lineas))
+        if (l.startsWith(QStringLiteral("linea ") + com2))
+            cambios.append({l.section(u' ', 3, 3).toLongLong(), l.section(u' ', 2, 2).endsWith(u'+')});
+    qint64 caida = -1;
+    for (const auto &[ns, sube] : std::as_const(cambios))
+        if (!sube && ns >= enviada && (caida < 0 || ns < caida))
+            caida = ns;
+    QVERIFY2(caida >= 0, qPrintable(todo));
+    QVERIFY2(caida - enviada < qint64(5) * 1000 * 1000 * 1000, qPrintable(todo));
+    for (const auto &[ns, sube] : std::as_const(cambios))
+        QVERIFY2(!sube || ns < caida, qPrintable(todo));
     for (const QString &l : std::as_const(lineas))
         QVERIFY2(!l.startsWith(QStringLiteral("mensaje: ")), qPrintable(todo));
     // What this run chose is kept as a close keeps it.

@@ -407,24 +407,29 @@ private slots:
         QTest::addColumn<QByteArray>("contenido");  // @pty: COM5's; @otro: another pty; @f: the test folder
         QTest::addColumn<qint64>("largo");          // the file made this long with a hole; 0: as it is
         QTest::addColumn<bool>("arregla");          // COM5's terminal is opened, dropped and closed
+        QTest::addColumn<QString>("anotado");       // a line of debug.txt
+        const QString danado = QStringLiteral("puertos_en_uso.cfg dañado (más de 8192 bytes, o no es texto): no se "
+                                              "tocó ningún puerto de los que nombra; se lo apartó como "
+                                              "puertos_en_uso.cfg.dañado");
         QTest::newRow("devices a COM maps to that are no terminal")
             << QByteArray("/dev/null\r\n/dev/zero\r\n/dev/ptmx\r\n@f/fifo\r\n@f/archivo\r\n@pty\r\n") << qint64(0)
-            << true;
+            << true << "puertos_en_uso.cfg: no se tocó /dev/null, que no es un puerto serie";
         QTest::newRow("names no COM maps to")
             << QByteArray("/dev/random\r\n@otro\r\n/dev/tty\r\ncMarcaDeTexto@pid\r\n@f/fifo2\r\n@pty\r\n")
-            << qint64(0) << true;
-        QTest::newRow("64 MB") << QByteArray("@pty\r\n/dev/null\r\n") << qint64(64) * 1024 * 1024 << false;
-        QTest::newRow("one byte over 8 KB") << QByteArray("@pty\r\n") << qint64(8193) << false;
+            << qint64(0) << true << "puertos_en_uso.cfg: no se tocó /dev/random, que ningún puerto COM nombra";
+        QTest::newRow("64 MB") << QByteArray("@pty\r\n/dev/null\r\n") << qint64(64) * 1024 * 1024 << false << danado;
+        QTest::newRow("one byte over 8 KB") << QByteArray("@pty\r\n") << qint64(8193) << false << danado;
         QByteArray binario("@pty\r\ncMarcaDeTexto@pid\r\n");
         for (int i = 0; i < 600; ++i)
             binario += char((i * 131 + 7) % 256);
-        QTest::newRow("bytes that are no text") << binario << qint64(0) << false;
+        QTest::newRow("bytes that are no text") << binario << qint64(0) << false << danado;
     }
     void arranqueSoloArreglaPuertosDelPrograma()
     {
         QFETCH(QByteArray, contenido);
         QFETCH(qint64, largo);
         QFETCH(bool, arregla);
+        QFETCH(QString, anotado);
         const QByteArray carpeta = QFile::encodeName(entorno->carpeta());
         const int otroMaestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         QVERIFY(otroMaestro >= 0);
@@ -467,15 +472,12 @@ private slots:
         QVERIFY(!entorno->existe(archivo));
         const QString aparte = archivo + QStringLiteral(".dañado");
         const QString traza = DesdeAnsi(entorno->lee(QStringLiteral("debug.txt")));
+        QVERIFY2(traza.contains(anotado + QStringLiteral("\r\n")), qPrintable(traza));
         if (arregla) {
             QVERIFY(!entorno->existe(aparte));
             QVERIFY2(!traza.contains(QStringLiteral("dañado")), qPrintable(traza));
         } else {
             QCOMPARE(QFileInfo(entorno->ruta(aparte)).size(), tamano);
-            QVERIFY2(traza.contains(archivo + QStringLiteral(" dañado (más de 8192 bytes, o no es texto): no se "
-                                                             "tocó ningún puerto de los que nombra; se lo apartó "
-                                                             "como puertos_en_uso.cfg.dañado\r\n")),
-                     qPrintable(traza));
         }
     }
 
