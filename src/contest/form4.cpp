@@ -626,8 +626,13 @@ bool Form4::Form_QueryUnload()
         if (r != RespSi)
             return false;
     }
-    GuardaVarCWYOsc(Combo3->texto(), Check3->isChecked() ? 1 : 0, Check7->isChecked() ? 1 : 0);
+    GuardaAjustesCW();
     return true;
+}
+
+bool Form4::GuardaAjustesCW()
+{
+    return GuardaVarCWYOsc(Combo3->texto(), Check3->isChecked() ? 1 : 0, Check7->isChecked() ? 1 : 0);
 }
 
 void Form4::closeEvent(QCloseEvent *e)

@@ -181,6 +181,8 @@ public:
     void HScroll1_Change();             // speed bar moved
     void CargaMacrosConcurso();         // set-up step: macros_concurso.cfg or the defaults
     void GuardaVarCW(const QString &puerto, int dtr);  // writes varCW.cfg
+    // varCW.cfg and varOsc.cfg from the port, line and background boxes, as the closing writes them.
+    bool GuardaAjustesCW();
     void GuardaVarOsc(int oscuro);      // writes varOsc.cfg
     void MasterCheck(const QString &parcial);  // fills MCheck, List1, List2
     void MCheck_DblClick();

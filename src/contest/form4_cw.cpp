@@ -18,6 +18,9 @@
 #include <QPointer>
 #include <QTextCursor>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace concurso;
 
 namespace {
@@ -35,6 +38,25 @@ LineaCW LineaElegida(const Form4 *f)
     if (f->Combo3->texto() == QLatin1String("Ninguno"))
         return LineaCW::Ninguna;
     return f->Check3->isChecked() ? LineaCW::DTR : LineaCW::RTS;
+}
+
+// What the operator can do about a port that did not open, by its cause:
+// waiting for the adapter helps only when it is unplugged.
+QString ConsejoPuertoCerrado(FalloPuerto fallo)
+{
+    switch (fallo) {
+    case FalloPuerto::EnUso:
+        return QStringLiteral("Cierre el otro programa que lo usa y elíjalo de nuevo en la lista de puertos.");
+    case FalloPuerto::SinPermiso: {
+        const passwd *pw = ::getpwuid(::geteuid());
+        const QString usuario = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("USUARIO");
+        return QStringLiteral("Pida que su usuario sea miembro del grupo dialout (sudo usermod -aG dialout %1), "
+                              "vuelva a iniciar la sesión y elíjalo de nuevo en la lista de puertos.")
+            .arg(usuario);
+    }
+    default:
+        return QStringLiteral("Elíjalo de nuevo en la lista de puertos cuando esté conectado.");
+    }
 }
 
 // Whether a key that keys the line may go on: with no keying port chosen, or
@@ -56,7 +78,7 @@ bool PuedeManipular(Form4 *f)
                     + QStringLiteral(" no está abierto");
     if (!f->CausaPuertoCerrado.isEmpty())
         texto += QStringLiteral(" (") + Acota(f->CausaPuertoCerrado, 200) + QLatin1Char(')');
-    texto += QStringLiteral(".\nElíjalo de nuevo en la lista de puertos cuando esté conectado.");
+    texto += QStringLiteral(".\n") + ConsejoPuertoCerrado(f->MSComm1.fallo());
     MsgBox(texto, Botones::Ok, Icono::Exclamacion);
     return false;
 }

@@ -409,3 +409,9 @@ bool PuertoManipulador::fijaRTS(bool e)
     Manipulador *m = manipuladorExistente();
     return m && m->conPuerto([e](PuertoSerie &p) { return p.fijaRTS(e); });
 }
+
+FalloPuerto PuertoManipulador::fallo() const
+{
+    Manipulador *m = manipuladorExistente();
+    return m ? m->conPuerto([](PuertoSerie &p) { return p.fallo(); }) : FalloPuerto::Ninguno;
+}

@@ -158,4 +158,5 @@ public:
     bool abierto() const;
     bool fijaDTR(bool encendida);  // false for a closed port
     bool fijaRTS(bool encendida);
+    FalloPuerto fallo() const;  // see PuertoSerie::fallo
 };

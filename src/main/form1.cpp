@@ -5,12 +5,14 @@
 #include <QElapsedTimer>
 
 #include "contest/form4.h"
+#include "contest/manipulador.h"
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/causas.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
+#include "platform/puertoserie.h"
 #include "platform/reloj.h"
 #include "store/basededatos.h"
 #include "store/configuracion.h"
@@ -426,6 +428,7 @@ void Form1::Form_Load()
     traza.punto(3);
     // 16: mode, MHz, kHz and satellite choice win over mem.ini.
     RestauraMemoriasCfg();
+    memoriasLeidas_ = true;
 
     // 17: the MasterCheck calls.
     QStringList lineas;
@@ -607,6 +610,33 @@ void Form1::salir_Click()
     GuardaMemoriasCfg();
     DetieneCQ();
     TerminaPrograma();
+}
+
+// "Salir" without its question, writing what a closing writes: whoever sent
+// the signal waits for no answer. The lines went down in the signal's handler
+// and no port raises them again.
+void Form1::SalePorSenal(int senal)
+{
+    MensajesSinCajas();
+    // The keyer lets go of what it holds; a line of a stand-in port (no
+    // descriptor for the handler) goes down here.
+    if (Manipulador *m = manipuladorExistente())
+        m->SueltaTodo();
+    // A raise under way as the signal came is down now as well.
+    SueltaLineasParaTerminar();
+    // This run's keying port and line, as the contest window's closing keeps
+    // them; a window loaded but never set up holds no choice of the operator.
+    if (Form4Cargado() && LineasManipulacionEnUso >= 0)
+        form4()->GuardaAjustesCW();
+    // Before the settings were read the window holds design values.
+    if (ConfiguracionVigente())
+        GuardaConfig();
+    if (memoriasLeidas_) {
+        GuardaMemIni();
+        GuardaMemoriasCfg();
+    }
+    DetieneCQ();
+    TerminaPorSenal(senal);
 }
 
 void Form1::resizeEvent(QResizeEvent *e)

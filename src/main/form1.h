@@ -74,6 +74,8 @@ public:
     void Timer7_Timer();
     void Command9_Click() {}
     void salir_Click();
+    // A signal asked the program to end (a logout, a shutdown, kill).
+    void SalePorSenal(int senal);
     void HabilitaMenuArchivo(const QString &valor);
 
     // Paged log list.
@@ -233,6 +235,7 @@ private:
     void CreaListaLog();
     void AplicaBotonesPagina();
     void CambiaPagina();
+    bool memoriasLeidas_ = false;  // the entry state of the last run is in the controls
     int columnaOrden_ = -1;
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;
     friend void CargaLog(QString &, long long);

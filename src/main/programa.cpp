@@ -3,6 +3,7 @@
 #include "main/form1.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
+#include "platform/programa.h"
 #include "store/apariencia.h"
 #include "store/formularios.h"
 
@@ -16,6 +17,8 @@ bool ArrancaPrograma()
         MsgBox(motivo, Botones::Ok, Icono::Exclamacion);
         return false;
     }
+    // A logout, a shutdown or kill: the settings are kept as at a close.
+    AtiendeSenalesDeFin([](int senal) { form1()->SalePorSenal(senal); });
     PreparaAspecto();
     form1()->show();
     return true;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <cstdio>
+
 const char *const kTituloPrograma = "Quenarix Vantelo";
 
 namespace {
@@ -20,6 +22,12 @@ Contestador &contestador()
 
 void FijaContestador(Contestador c) { contestador() = std::move(c); }
 
+namespace {
+bool sinCajas = false;
+}
+
+void MensajesSinCajas() { sinCajas = true; }
+
 int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &titulo, int defecto)
 {
     PeticionMensaje p;
@@ -31,6 +39,15 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     p.defecto = defecto;
     if (contestador())
         return contestador()(p, nullptr);
+    if (sinCajas) {
+        std::fprintf(stderr, "%s\n", p.texto.toLocal8Bit().constData());
+        if (defecto)
+            return defecto;
+        return botones == Botones::Ok ? RespOk
+               : botones == Botones::OkCancelar ? RespCancelar
+               : botones == Botones::SiNo ? RespNo
+                                           : RespCancelar;
+    }
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.titulo);
@@ -90,6 +107,11 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
         if (cancelado)
             *cancelado = resp == RespCancelar;
         return resp == RespCancelar ? QString() : r;
+    }
+    if (sinCajas) {
+        if (cancelado)
+            *cancelado = true;
+        return QString();
     }
     QInputDialog dialogo(QApplication::activeWindow());
     dialogo.setWindowTitle(p.titulo);

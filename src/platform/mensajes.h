@@ -33,3 +33,7 @@ QString InputBox(const QString &texto, const QString &titulo = QString(), const 
 // `textoEntrada` receives the typed text (empty means cancelled).
 using Contestador = std::function<int(const PeticionMensaje &, QString *textoEntrada)>;
 void FijaContestador(Contestador c);  // an empty function restores the real boxes
+// The program is ending with nobody to answer (a signal asked it to end): from
+// now on a message box shows nothing; its text goes to the standard error and
+// it gives its default answer (No, Cancel; Ok when that is the only button).
+void MensajesSinCajas();

@@ -5,8 +5,11 @@
 #include "platform/carpeta.h"
 #include "platform/causas.h"
 #include "platform/cerrojo.h"
+#include "platform/textos.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QDir>
 #include <QHash>
 #include <QMap>
@@ -15,9 +18,11 @@
 #include <cerrno>
 #include <csignal>
 #include <pthread.h>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -93,6 +98,9 @@ void alRecibirSenal(int senal, siginfo_t *info, void *contexto)
 constexpr int kSenalesDeParada[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 std::atomic<int> suspensiones{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// The program is ending: no line goes up any more.
+std::atomic<bool> finPedido{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void alSuspender(int senal)
 {
@@ -165,12 +173,21 @@ std::mutex mDispositivos;
 QHash<QString, Compartido> dispositivos;
 
 // The same device under two names (a link in /dev/serial/by-id) is one device.
-QString claveDe(const QByteArray &ruta)
+// `numeros` gets a character device's numbers, and stays empty for anything
+// else: only those numbers may name a lock file, never the text of a name.
+QString claveDe(const QByteArray &ruta, std::optional<dev_t> *numeros = nullptr)
 {
     struct stat st {};
-    if (::stat(ruta.constData(), &st) == 0 && S_ISCHR(st.st_mode))
+    if (::stat(ruta.constData(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        if (numeros)
+            *numeros = st.st_rdev;
         return QStringLiteral("c%1").arg(quint64(st.st_rdev));
-    return QString::fromLocal8Bit(ruta);
+    }
+    if (numeros)
+        numeros->reset();
+    // Not a lock's name, only this run's key: a leading blank keeps it apart
+    // from every device's key.
+    return QLatin1Char(' ') + QString::fromLocal8Bit(ruta);
 }
 
 // In Spanish alone, with what to do: the system's words for these name a
@@ -194,6 +211,19 @@ QString causaDeApertura(int numero, const QString &dispositivo)
             .arg(dispositivo);
     default:
         return CausaEnCastellano(numero);
+    }
+}
+
+FalloPuerto falloDeApertura(int numero)
+{
+    switch (numero) {
+    case EACCES:
+    case EPERM:
+        return FalloPuerto::SinPermiso;
+    case EBUSY:
+        return FalloPuerto::EnUso;
+    default:
+        return FalloPuerto::NoExiste;
     }
 }
 
@@ -231,14 +261,14 @@ QString carpetaCerrojos()
     return carpeta;
 }
 
-// The lock of the device `clave` (see claveDe): see TomaCerrojo. A device
-// without a lock to take (no such device, a lock folder the program cannot
-// write) is opened unguarded.
-int tomaCerrojo(const QString &clave)
+// The lock of the device with these numbers (see claveDe): see TomaCerrojo. A
+// device without a lock to take (no such device, a lock folder the program
+// cannot write) is opened unguarded.
+int tomaCerrojo(const std::optional<dev_t> &numeros)
 {
-    if (!clave.startsWith(u'c'))
+    if (!numeros)
         return kSinCerrojo;
-    return TomaCerrojo(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-") + clave + QStringLiteral(".lock"),
+    return TomaCerrojo(carpetaCerrojos() + QStringLiteral("/quenarix-vantelo-c%1.lock").arg(quint64(*numeros)),
                        false, true);
 }
 
@@ -250,13 +280,14 @@ bool enUsoPorOtro(const QString &dispositivo)
 {
     if (fabrica())
         return false;
-    const QString clave = claveDe(QFile::encodeName(dispositivo));
+    std::optional<dev_t> numeros;
+    const QString clave = claveDe(QFile::encodeName(dispositivo), &numeros);
     {
         std::lock_guard<std::mutex> lk(mDispositivos);
         if (dispositivos.contains(clave))
             return false;  // this program's own
     }
-    const int c = tomaCerrojo(clave);
+    const int c = tomaCerrojo(numeros);
     if (c >= 0)
         ::close(c);
     return c == kCerrojoAjeno;
@@ -270,7 +301,8 @@ public:
     {
         cierra();
         const QByteArray ruta = QFile::encodeName(dispositivo);
-        const QString clave = claveDe(ruta);
+        std::optional<dev_t> numeros;
+        const QString clave = claveDe(ruta, &numeros);
         instalaManejadores();
         std::lock_guard<std::mutex> lk(mDispositivos);
         auto it = dispositivos.find(clave);
@@ -281,8 +313,9 @@ public:
             compartida_ = true;
             return true;
         }
-        const int cerrojo = tomaCerrojo(clave);
+        const int cerrojo = tomaCerrojo(numeros);
         if (cerrojo == kCerrojoAjeno) {
+            fallo_ = FalloPuerto::EnUso;
             if (error)
                 *error = QStringLiteral("el puerto %1 está en uso por otro programa Quenarix Vantelo que sigue "
                                         "abierto")
@@ -302,6 +335,7 @@ public:
         const int numero = errno;
         if (fd < 0) {
             sueltaCerrojo();
+            fallo_ = falloDeApertura(numero);
             if (error)
                 *error = causaDeApertura(numero, dispositivo);
             return false;
@@ -309,6 +343,7 @@ public:
         if (!::isatty(fd)) {
             ::close(fd);
             sueltaCerrojo();
+            fallo_ = FalloPuerto::NoExiste;
             if (error)
                 *error = QStringLiteral("%1 no es un puerto serie").arg(dispositivo);
             return false;
@@ -355,6 +390,7 @@ public:
     bool fijaRTS(bool e) override { return fija(TIOCM_RTS, e); }
     bool desaparecida() const override { return perdida_ != 0; }
     bool compartida() const override { return compartida_; }
+    FalloPuerto fallo() const override { return fallo_; }
     QString causaDesaparicion() const override
     {
         if (!perdida_)
@@ -381,6 +417,7 @@ private:
     QString clave_;
     int perdida_ = 0;
     bool compartida_ = false;
+    FalloPuerto fallo_ = FalloPuerto::Ninguno;
 };
 
 FabricaLineas &fabrica()
@@ -411,13 +448,79 @@ EnUso &enUso()
 
 QString archivoEnUso() { return RutaPrograma(QString::fromLatin1(kArchivoPuertosEnUso)); }
 
+// Our writer puts a few short device names in the file; more than this is
+// not its work, and reading it whole could hold the start for minutes.
+constexpr qint64 kMaxBytesEnUso = 8192;
+
+// The start-up trace file, which each start empties: what the start did with
+// the file is said there, on a line of its own.
+void anotaEnTraza(const QString &texto)
+{
+    QFile f(RutaPrograma(QStringLiteral("debug.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(AAnsi(Acota(texto, 300)) + "\r\n");
+}
+
+// What our writer writes: text (UTF-8, the system's encoding of file names)
+// with no control character but the line ends.
+bool esTextoDeNombres(const QByteArray &contenido)
+{
+    for (char c : contenido)
+        if ((uchar(c) < 0x20 && c != '\r' && c != '\n') || c == 0x7f)
+            return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8(contenido);
+    return !utf8.hasError() && !texto.contains(QChar::ReplacementCharacter);
+}
+
+// The device names the file holds. A file that our writer cannot have left (too
+// long, not text, not a plain file) names nothing: it is set aside, renamed
+// beside itself, and the trace says so.
 QSet<QString> leeEnUso(const QString &archivo)
 {
     QSet<QString> r;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
+    const QByteArray ruta = QFile::encodeName(archivo);
+    // Not a FIFO's wait, not a link's target.
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
         return r;
-    for (QByteArray linea : f.readAll().split('\n')) {
+    QByteArray contenido;
+    bool sano = fd >= 0;
+    struct stat st {};
+    if (sano)
+        sano = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxBytesEnUso;
+    if (sano) {
+        contenido.resize(kMaxBytesEnUso + 1);
+        qsizetype leidos = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, contenido.data() + leidos, size_t(contenido.size() - leidos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                sano = false;
+            if (n <= 0)
+                break;
+            leidos += n;
+            if (leidos == contenido.size())
+                break;
+        }
+        contenido.truncate(leidos);
+        sano = sano && leidos <= kMaxBytesEnUso && esTextoDeNombres(contenido);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!sano) {
+        const QString aparte = archivo + QStringLiteral(".dañado");
+        const bool apartado = ::rename(ruta.constData(), QFile::encodeName(aparte).constData()) == 0;
+        anotaEnTraza(QStringLiteral("%1 dañado (más de %2 bytes, o no es texto): no se tocó ningún puerto de los "
+                                    "que nombra; %3")
+                         .arg(QString::fromLatin1(kArchivoPuertosEnUso))
+                         .arg(kMaxBytesEnUso)
+                         .arg(apartado ? QStringLiteral("se lo apartó como ") + QFileInfo(aparte).fileName()
+                                       : QStringLiteral("no se lo pudo apartar")));
+        return r;
+    }
+    for (QByteArray linea : contenido.split('\n')) {
         linea = linea.trimmed();
         if (!linea.isEmpty())
             r.insert(QFile::decodeName(linea));
@@ -480,17 +583,38 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
                 lista << d;
         lista.sort();
     }
+    // Only a port of the program can have been left open by it: a name no
+    // COM port has now is left alone, whatever it names.
+    QSet<QString> propios;
+    for (int n = 1; n <= kUltimoPuertoCom; ++n)
+        propios.insert(DispositivoDeCom(n));
     QSet<QString> arreglados;
+    int ajenos = 0;
     for (const QString &d : std::as_const(lista)) {
+        arreglados.insert(d);
+        if (!propios.contains(d)) {
+            // The trace stays short however many the file names.
+            if (++ajenos <= kUltimoPuertoCom)
+                anotaEnTraza(QStringLiteral("%1: no se tocó %2, que ningún puerto COM nombra")
+                                 .arg(QString::fromLatin1(kArchivoPuertosEnUso), d));
+            continue;
+        }
+        // A device that is gone now has no line to drop. Lines that stand in
+        // for devices are their factory's business.
+        if (!fabrica() && !EsTerminalSinAbrirlo(d)) {
+            if (QFileInfo::exists(d))
+                anotaEnTraza(QStringLiteral("%1: no se tocó %2, que no es un puerto serie")
+                                 .arg(QString::fromLatin1(kArchivoPuertosEnUso), d));
+            continue;
+        }
         std::unique_ptr<LineaSerie> l = nuevaLinea();
         QString error;
-        // A device that is gone now has no line to drop. One another running
-        // program holds is its business: the open refuses it, and it stays
-        // named for when that program is killed. One this program holds under
-        // another name is its holder's business.
+        // One another running program holds is its business: the open
+        // refuses it, and it stays named for when that program is killed. One
+        // this program holds under another name is its holder's business.
         if (!l->abre(d, &error)) {
-            if (!enUsoPorOtro(d))
-                arreglados.insert(d);
+            if (enUsoPorOtro(d))
+                arreglados.remove(d);
             continue;
         }
         if (!l->compartida()) {
@@ -498,10 +622,41 @@ void SueltaLineasDePuertosQueQuedaronAbiertos()
             l->fijaRTS(false);
         }
         l->cierra();
-        arreglados.insert(d);
     }
+    if (ajenos > kUltimoPuertoCom)
+        anotaEnTraza(QStringLiteral("%1: no se tocaron otros %2 nombres que ningún puerto COM nombra")
+                         .arg(QString::fromLatin1(kArchivoPuertosEnUso))
+                         .arg(ajenos - kUltimoPuertoCom));
     std::lock_guard<std::mutex> lk(e.m);
     guardaEnUso(e, arreglados);
+}
+
+bool EsTerminalSinAbrirlo(const QString &dispositivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(dispositivo).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const unsigned mayor = major(st.st_rdev), menor = minor(st.st_rdev);
+    // /dev/tty, /dev/console and /dev/ptmx stand for another terminal (an
+    // open of ptmx makes a new one); tty0 to tty63 are the virtual consoles.
+    if (mayor == 5 || (mayor == 4 && menor < 64))
+        return false;
+    // Pseudo-terminal slaves (Unix 98 and BSD-style): the system lists them
+    // nowhere else.
+    if ((mayor >= 136 && mayor <= 143) || mayor == 3)
+        return true;
+    char enlace[PATH_MAX];
+    const QByteArray clase = QByteArrayLiteral("/sys/dev/char/") + QByteArray::number(mayor) + ':'
+                             + QByteArray::number(menor) + "/subsystem";
+    const ssize_t n = ::readlink(clase.constData(), enlace, sizeof enlace - 1);
+    if (n > 0)
+        return QByteArray(enlace, int(n)).endsWith("/tty");
+    struct stat sys {};
+    if (::stat("/sys/dev/char", &sys) == 0)
+        return false;  // listed nowhere: no terminal
+    // Without the system's list (no /sys): the serial ports' own numbers,
+    // the 8250 UARTs, USB adapters and modems, and the boards' UARTs.
+    return mayor == 4 || mayor == 188 || mayor == 166 || mayor == 204;
 }
 
 void SueltaLineasDeTodosLosPuertos()
@@ -518,6 +673,15 @@ void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
 
 int SuspensionesDelPrograma() { return suspensiones.load(); }
 
+void SueltaLineasParaTerminar()
+{
+    // Before the drop, as for a stop: a raise that looks after the drop finds
+    // the end asked for.
+    finPedido.store(true);
+    suspensiones.fetch_add(1);
+    SueltaLineasDeTodosLosPuertos();
+}
+
 QString DispositivoDeCom(int n)
 {
     const QString d = AjustePlataforma(QStringLiteral("Puertos/COM%1").arg(n));
@@ -533,6 +697,7 @@ bool PuertoSerie::abre(QString *error)
 {
     if (commPort_ < 1) {
         cierra();
+        fallo_ = FalloPuerto::NoExiste;
         if (error)
             *error = QStringLiteral("Número de puerto no válido");
         return false;
@@ -543,9 +708,11 @@ bool PuertoSerie::abre(QString *error)
     cierra();
     linea_ = nuevaLinea();
     if (!linea_->abre(d, error)) {
+        fallo_ = linea_->fallo();
         linea_.reset();
         return false;
     }
+    fallo_ = FalloPuerto::Ninguno;
     dispositivo_ = d;
     anotaEnUso(d);
     // A real line has dropped them already; any line is told here as well,
@@ -568,7 +735,7 @@ void PuertoSerie::cierra()
 }
 
 bool PuertoSerie::abierto() const { return linea_ && linea_->abierta(); }
-bool PuertoSerie::fijaDTR(bool e) { return abierto() && linea_->fijaDTR(e); }
-bool PuertoSerie::fijaRTS(bool e) { return abierto() && linea_->fijaRTS(e); }
+bool PuertoSerie::fijaDTR(bool e) { return abierto() && !(e && finPedido.load()) && linea_->fijaDTR(e); }
+bool PuertoSerie::fijaRTS(bool e) { return abierto() && !(e && finPedido.load()) && linea_->fijaRTS(e); }
 bool PuertoSerie::desaparecido() const { return linea_ && linea_->desaparecida(); }
 QString PuertoSerie::causaDesaparicion() const { return linea_ ? linea_->causaDesaparicion() : QString(); }

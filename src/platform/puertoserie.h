@@ -3,11 +3,21 @@
 #include <functional>
 #include <memory>
 
+// Why a port did not open, as far as the operator can do something about it.
+enum class FalloPuerto {
+    Ninguno,     // it opened, or no open was tried
+    NoExiste,    // unplugged, or no such device (and any cause not below)
+    EnUso,       // another program holds it (another Quenarix Vantelo, or one that asked for it alone)
+    SinPermiso,  // the user may not open it
+};
+
 // One serial device, used only for its DTR and RTS control lines.
 class LineaSerie {
 public:
     virtual ~LineaSerie() = default;
     virtual bool abre(const QString &dispositivo, QString *error) = 0;
+    // After a failed abre: its cause.
+    virtual FalloPuerto fallo() const { return FalloPuerto::NoExiste; }
     virtual void cierra() = 0;
     virtual bool abierta() const = 0;
     virtual bool fijaDTR(bool encendida) = 0;
@@ -38,6 +48,8 @@ public:
     bool abre(QString *error);
     void cierra();
     bool abierto() const;
+    // Why the last abre failed; Ninguno once one succeeded.
+    FalloPuerto fallo() const { return fallo_; }
     QString dispositivo() const { return abierto() ? dispositivo_ : QString(); }
     // Switching a line of a closed port fails (false) and changes nothing.
     bool fijaDTR(bool encendida);
@@ -48,12 +60,20 @@ public:
 
 private:
     int commPort_ = 1;
+    FalloPuerto fallo_ = FalloPuerto::Ninguno;
     QString dispositivo_;
     std::unique_ptr<LineaSerie> linea_;
 };
 
 // The Linux device of "COM" n: the platform settings' table, else /dev/ttyS(n-1).
 QString DispositivoDeCom(int n);
+// The port lists offer COM1 to this one.
+inline constexpr int kUltimoPuertoCom = 20;
+// Whether the name is a terminal's character device that can be a serial
+// port, told from its numbers alone (stat, no open): not /dev/null or another
+// device, not /dev/tty, /dev/console, /dev/ptmx or a virtual console, not a
+// FIFO or a file.
+bool EsTerminalSinAbrirlo(const QString &dispositivo);
 // Tests replace the serial devices with a fake.
 using FabricaLineas = std::function<std::unique_ptr<LineaSerie>()>;
 void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
@@ -65,14 +85,24 @@ void FijaFabricaLineas(FabricaLineas f);  // empty: real serial ports
 void SueltaLineasDeTodosLosPuertos();
 
 // How many times the program was stopped from its terminal (Ctrl+Z: SIGTSTP,
-// and SIGTTIN, SIGTTOU). Once a port was opened, such a stop drops both lines
-// of every open port first; a key held across it must be pressed afresh.
+// and SIGTTIN, SIGTTOU), or asked to end (SueltaLineasParaTerminar). Once a
+// port was opened, such a stop drops both lines of every open port first; a
+// key held across it must be pressed afresh, and a pass under way ends.
 int SuspensionesDelPrograma();
+
+// The program is to end (a signal asked for it): drops both lines of every
+// open device now, ends the pass under way (see SuspensionesDelPrograma), and
+// from now on no port raises a line. Safe inside a signal handler.
+void SueltaLineasParaTerminar();
 
 // The program's folder names in this file every device a port of the program
 // holds open, from the moment it opens until it closes (the file is gone when
 // none is open). A run killed outright leaves it behind.
 inline constexpr char kArchivoPuertosEnUso[] = "puertos_en_uso.cfg";
 // At start-up: opens each device a killed run left named there and not open
-// now, which drops both lines, and closes it again.
+// now, which drops both lines, and closes it again; only a name a COM port has
+// now (DispositivoDeCom of 1 to kUltimoPuertoCom) and, for real lines, a
+// terminal (EsTerminalSinAbrirlo). The file is read only up to a few
+// kilobytes: a longer one, or one that is not our text, names nothing and is
+// renamed "puertos_en_uso.cfg.dañado", with a line in debug.txt.
 void SueltaLineasDePuertosQueQuedaronAbiertos();

@@ -17,6 +17,8 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 using namespace prueba;
@@ -197,6 +199,44 @@ private slots:
         // F3 thanks for a QSO it stores: with nothing keyed, nothing stored.
         QCOMPARE(Filas(QStringLiteral("WHERE [Estacion]='PY2XX'")), 0);
         QCOMPARE(f->Corresponsal->text(), QStringLiteral("PY2XX"));
+        QCOMPARE(Cambios(), QStringList());
+    }
+
+    // Each cause of a port that did not open has its own advice: waiting
+    // until it is connected helps only an unplugged one.
+    void consejoSegunLaCausa_data()
+    {
+        QTest::addColumn<int>("fallo");  // FalloPuerto; Ninguno: the device is simply not there
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("consejo");  // %1: the user
+        QTest::newRow("unplugged") << int(FalloPuerto::Ninguno) << "No existe el dispositivo /dev/ttyS4"
+                                   << "Elíjalo de nuevo en la lista de puertos cuando esté conectado.";
+        QTest::newRow("held by another program")
+            << int(FalloPuerto::EnUso) << "El dispositivo /dev/ttyS4 no se abre (falso)"
+            << "Cierre el otro programa que lo usa y elíjalo de nuevo en la lista de puertos.";
+        QTest::newRow("not permitted") << int(FalloPuerto::SinPermiso) << "El dispositivo /dev/ttyS4 no se abre (falso)"
+                                       << "Pida que su usuario sea miembro del grupo dialout (sudo usermod -aG "
+                                          "dialout %1), vuelva a iniciar la sesión y elíjalo de nuevo en la lista "
+                                          "de puertos.";
+    }
+    void consejoSegunLaCausa()
+    {
+        QFETCH(int, fallo);
+        QFETCH(QString, causa);
+        QFETCH(QString, consejo);
+        EntornoPrueba e;
+        if (FalloPuerto(fallo) != FalloPuerto::Ninguno)
+            Serie().fallos.insert(QStringLiteral("/dev/ttyS4"), FalloPuerto(fallo));
+        e.escribe(QStringLiteral("varCW.cfg"), "COM5\r\n 1 \r\n");
+        Form4 *f = AbreConcursoCW();
+        QVERIFY(f);
+        QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+        const passwd *pw = ::getpwuid(::geteuid());
+        QVERIFY(pw);
+        QCOMPARE(e.guion.textos(),
+                 QStringList{QStringLiteral("No se transmite: el puerto de manipulación COM5 no está abierto (") + causa
+                             + QStringLiteral(").\n") + consejo.arg(QString::fromLocal8Bit(pw->pw_name))});
+        QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
         QCOMPARE(Cambios(), QStringList());
     }
 

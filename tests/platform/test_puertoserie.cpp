@@ -4,11 +4,14 @@
 #include "support/proceso_hijo.h"
 #include "support/traza_llamadas.h"
 
+#include "platform/ansi.h"
+#include "platform/programa.h"
 #include "platform/puertoserie.h"
 
 #include <QtTest>
 #include <QDir>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +25,16 @@ constexpr int kAmbas = TIOCM_DTR | TIOCM_RTS;
 bool EsBajada(const LlamadaSistema &l, long long fd)
 {
     return l.numero == SYS_ioctl && (long long)l.arg[0] == fd && l.arg[1] == TIOCMBIC && l.apuntado == kAmbas;
+}
+
+// The first system call made after the child said it was ready that `es`
+// picks; -1 when none.
+int PrimeraTrasAviso(const TrazaDeLlamadas &t, const std::function<bool(const LlamadaSistema &)> &es)
+{
+    for (int i = 0; i < t.llamadas.size(); ++i)
+        if (t.llamadas.at(i).trasAviso && es(t.llamadas.at(i)))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -189,6 +202,66 @@ private slots:
         QVERIFY(bajadas);
     }
 
+    // Once the program asks for it (as its start does), a request to end
+    // drops the lines in the handler, before anything else; what the program
+    // then does on its window's thread (write its files) comes after, no line
+    // rises again though asked to, and the program still ends by the signal.
+    void senalDeFinBajaLasLineasAntesDeGuardar_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void senalDeFinBajaLasLineasAntesDeGuardar()
+    {
+        QFETCH(int, senal);
+        const QString guardado = entorno->ruta(QStringLiteral("guardado.cfg"));
+        const TrazaDeLlamadas t = TrazaHijo(
+            [guardado](int aviso) {
+                for (int s : {SIGTERM, SIGINT, SIGHUP})
+                    ::signal(s, SIG_DFL);
+                FijaFinalPrograma({});  // the real ending
+                PuertoSerie p;
+                AtiendeSenalesDeFin([&p, guardado](int s) {
+                    p.fijaDTR(true);
+                    QFile f(guardado);
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write(QByteArray::number(s));
+                    f.close();
+                    TerminaPorSenal(s);
+                });
+                p.setCommPort(5);
+                QString error;
+                if (!p.abre(&error))
+                    _exit(3);
+                p.fijaDTR(true);
+                if (::write(aviso, "x", 1) != 1)
+                    _exit(4);
+                QEventLoop().exec();
+                _exit(5);
+            },
+            [senal](pid_t pid) { kill(pid, senal); });
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY2(WIFSIGNALED(t.estado), qPrintable(QStringLiteral("status %1").arg(t.estado)));
+        QCOMPARE(WTERMSIG(t.estado), senal);
+        QCOMPARE(entorno->lee(QStringLiteral("guardado.cfg")), QByteArray::number(senal));
+        const QList<int> aperturas = Aperturas(t, esclavo);
+        QCOMPARE(aperturas.size(), 1);
+        const long long fd = t.llamadas.at(aperturas.first()).resultado;
+        const int bajada = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) { return EsBajada(l, fd); });
+        const int escrito = PrimeraTrasAviso(t, [&guardado](const LlamadaSistema &l) {
+            return l.numero == SYS_openat && l.ruta.startsWith(QFile::encodeName(guardado));
+        });
+        const int subida = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) {
+            return l.numero == SYS_ioctl && (long long)l.arg[0] == fd && l.arg[1] == TIOCMBIS;
+        });
+        QVERIFY2(subida < 0, qPrintable(QStringLiteral("a line rose at system call %1").arg(subida)));
+        QVERIFY2(bajada >= 0, "the lines were not dropped");
+        QVERIFY2(escrito > bajada, qPrintable(QStringLiteral("drop at %1, file at %2").arg(bajada).arg(escrito)));
+    }
+
     // Stopped from the terminal (Ctrl+Z, or a read or write of a terminal the
     // program does not own): both lines of the open port go down before the
     // program stops, and the program goes on when continued.
@@ -228,16 +301,10 @@ private slots:
         QCOMPARE(aperturas.size(), 1);
         const long long fd = t.llamadas.at(aperturas.first()).resultado;
         // The drop comes first, then the signal is raised again to stop.
-        int bajada = -1, parada = -1;
-        for (int i = 0; i < t.llamadas.size(); ++i) {
-            const LlamadaSistema &l = t.llamadas.at(i);
-            if (!l.trasAviso)
-                continue;
-            if (bajada < 0 && EsBajada(l, fd))
-                bajada = i;
-            if (parada < 0 && l.numero == SYS_tgkill && (long long)l.arg[2] == senal)
-                parada = i;
-        }
+        const int bajada = PrimeraTrasAviso(t, [fd](const LlamadaSistema &l) { return EsBajada(l, fd); });
+        const int parada = PrimeraTrasAviso(t, [senal](const LlamadaSistema &l) {
+            return l.numero == SYS_tgkill && (long long)l.arg[2] == senal;
+        });
         QVERIFY2(bajada >= 0, "the lines were not dropped");
         QVERIFY2(parada > bajada, qPrintable(QStringLiteral("drop at %1, stop at %2").arg(bajada).arg(parada)));
         for (int i = bajada; i < parada; ++i)
@@ -329,6 +396,91 @@ private slots:
         QVERIFY(!entorno->existe(archivo));
     }
 
+    // The file is the program's own, but what it names is opened only when a
+    // COM port has that name now and it is a terminal (stat, before any open):
+    // no other device, FIFO or file gets the open's pulse, and no lock file
+    // is named after the file's text. A file our writer cannot have left (a
+    // long one, bytes that are no text) names nothing: it is set aside and
+    // debug.txt says so. The pseudo-terminal COM5 maps to is still mended.
+    void arranqueSoloArreglaPuertosDelPrograma_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");  // @pty: COM5's; @otro: another pty; @f: the test folder
+        QTest::addColumn<qint64>("largo");          // the file made this long with a hole; 0: as it is
+        QTest::addColumn<bool>("arregla");          // COM5's terminal is opened, dropped and closed
+        QTest::addColumn<QString>("anotado");       // a line of debug.txt
+        const QString danado = QStringLiteral("puertos_en_uso.cfg dañado (más de 8192 bytes, o no es texto): no se "
+                                              "tocó ningún puerto de los que nombra; se lo apartó como "
+                                              "puertos_en_uso.cfg.dañado");
+        QTest::newRow("devices a COM maps to that are no terminal")
+            << QByteArray("/dev/null\r\n/dev/zero\r\n/dev/ptmx\r\n@f/fifo\r\n@f/archivo\r\n@pty\r\n") << qint64(0)
+            << true << "puertos_en_uso.cfg: no se tocó /dev/null, que no es un puerto serie";
+        QTest::newRow("names no COM maps to")
+            << QByteArray("/dev/random\r\n@otro\r\n/dev/tty\r\ncMarcaDeTexto@pid\r\n@f/fifo2\r\n@pty\r\n")
+            << qint64(0) << true << "puertos_en_uso.cfg: no se tocó /dev/random, que ningún puerto COM nombra";
+        QTest::newRow("64 MB") << QByteArray("@pty\r\n/dev/null\r\n") << qint64(64) * 1024 * 1024 << false << danado;
+        QTest::newRow("one byte over 8 KB") << QByteArray("@pty\r\n") << qint64(8193) << false << danado;
+        QByteArray binario("@pty\r\ncMarcaDeTexto@pid\r\n");
+        for (int i = 0; i < 600; ++i)
+            binario += char((i * 131 + 7) % 256);
+        QTest::newRow("bytes that are no text") << binario << qint64(0) << false << danado;
+    }
+    void arranqueSoloArreglaPuertosDelPrograma()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(qint64, largo);
+        QFETCH(bool, arregla);
+        QFETCH(QString, anotado);
+        const QByteArray carpeta = QFile::encodeName(entorno->carpeta());
+        const int otroMaestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(otroMaestro >= 0);
+        QVERIFY(grantpt(otroMaestro) == 0 && unlockpt(otroMaestro) == 0);
+        const QByteArray otro(ptsname(otroMaestro));
+        QVERIFY(::mkfifo(carpeta + "/fifo", 0600) == 0 && ::mkfifo(carpeta + "/fifo2", 0600) == 0);
+        entorno->escribe(QStringLiteral("archivo"), "texto\n");
+        entorno->escribe(QStringLiteral("plataforma.ini"),
+                         "[Puertos]\nCOM5=" + esclavo + "\nCOM6=/dev/null\nCOM7=/dev/zero\nCOM8=/dev/ptmx\nCOM9="
+                             + carpeta + "/fifo\nCOM20=" + carpeta + "/archivo\n");
+        const QByteArray marca = "marca" + QByteArray::number(::getpid());
+        contenido.replace("@pty", esclavo).replace("@otro", otro).replace("@f", carpeta).replace("@pid", marca);
+        const QString archivo = QString::fromLatin1(kArchivoPuertosEnUso);
+        entorno->escribe(archivo, contenido);
+        if (largo > 0)
+            QVERIFY(::truncate(QFile::encodeName(entorno->ruta(archivo)).constData(), largo) == 0);
+        const qint64 tamano = QFileInfo(entorno->ruta(archivo)).size();
+        const TrazaDeLlamadas t = TrazaHijo([](int) {
+            SueltaLineasDePuertosQueQuedaronAbiertos();
+            _exit(0);
+        });
+        ::close(otroMaestro);
+        if (!t.funciona)
+            QSKIP("this system does not let a test trace its child");
+        QVERIFY(WIFEXITED(t.estado) && WEXITSTATUS(t.estado) == 0);
+        QStringList abiertos;
+        for (const LlamadaSistema &l : t.llamadas)
+            if (l.numero == SYS_openat
+                && (l.ruta.startsWith("/dev/") || l.ruta.startsWith(carpeta + "/fifo") || l.ruta.contains("archivo")
+                    || l.ruta.contains(marca)))
+                abiertos << QString::fromLocal8Bit(l.ruta);
+        QCOMPARE(abiertos, arregla ? QStringList{QString::fromLocal8Bit(esclavo)} : QStringList());
+        if (arregla) {
+            const int i = Aperturas(t, esclavo).first();
+            QVERIFY(EsBajada(t.llamadas.at(i + 1), t.llamadas.at(i).resultado));
+        }
+        for (const QString &cerrojos : {QStringLiteral("/run/lock"), QStringLiteral("/var/lock"), QDir::tempPath()})
+            for (const QString &nombre : QDir(cerrojos).entryList(QDir::AllEntries | QDir::System | QDir::Hidden))
+                QVERIFY2(!nombre.contains(QString::fromLatin1(marca)), qPrintable(cerrojos + u'/' + nombre));
+        QVERIFY(!entorno->existe(archivo));
+        const QString aparte = archivo + QStringLiteral(".dañado");
+        const QString traza = DesdeAnsi(entorno->lee(QStringLiteral("debug.txt")));
+        QVERIFY2(traza.contains(anotado + QStringLiteral("\r\n")), qPrintable(traza));
+        if (arregla) {
+            QVERIFY(!entorno->existe(aparte));
+            QVERIFY2(!traza.contains(QStringLiteral("dañado")), qPrintable(traza));
+        } else {
+            QCOMPARE(QFileInfo(entorno->ruta(aparte)).size(), tamano);
+        }
+    }
+
     // Another run of the program keys the device: a second program started on
     // the folder opens it neither at start-up nor when asked to, and leaves
     // it named; the first one keys on undisturbed. Once the first is killed,
@@ -369,7 +521,7 @@ private slots:
             QString error;
             if (q.abre(&error))
                 _exit(3);
-            _exit(error.contains(QStringLiteral("en uso por otro programa")) ? 0 : 4);
+            _exit(error.contains(QStringLiteral("en uso por otro programa")) && q.fallo() == FalloPuerto::EnUso ? 0 : 4);
         });
         ::close(fin[1]);
         int estado = 0;
@@ -435,20 +587,24 @@ private slots:
         QTest::addColumn<int>("com");
         QTest::addColumn<QString>("como");  // how the pseudo-terminal is left for the user
         QTest::addColumn<QString>("causa");  // %1: the device
-        QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo";
-        QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie";
+        QTest::addColumn<int>("fallo");      // FalloPuerto: what the operator's advice rests on
+        QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo" << int(FalloPuerto::NoExiste);
+        QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie" << int(FalloPuerto::NoExiste);
         QTest::newRow("no permission") << 5 << "sin permiso"
                                        << "no hay permiso para usar el puerto %1 (el usuario debe pertenecer al "
-                                          "grupo dialout)";
+                                          "grupo dialout)"
+                                       << int(FalloPuerto::SinPermiso);
         QTest::newRow("kept by another program for itself")
             << 5 << "exclusivo"
-            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto";
+            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto"
+            << int(FalloPuerto::EnUso);
     }
     void puertosQueNoSirven()
     {
         QFETCH(int, com);
         QFETCH(QString, como);
         QFETCH(QString, causa);
+        QFETCH(int, fallo);
         // The ordinary user reads the port table of the folder.
         QVERIFY(::chmod(QFile::encodeName(entorno->carpeta()).constData(), 0755) == 0);
         QVERIFY(::chmod(esclavo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) == 0);
@@ -464,13 +620,14 @@ private slots:
             QString error;
             const bool abierto = p.abre(&error);
             return QStringList{abierto || p.abierto() ? QStringLiteral("abierto") : QStringLiteral("cerrado"),
-                               error, DispositivoDeCom(com)};
+                               error, DispositivoDeCom(com), QString::number(int(p.fallo()))};
         });
         if (otro >= 0)
             ::close(otro);
         QVERIFY(r.terminoBien);
         QCOMPARE(r.textos.value(0), QStringLiteral("cerrado"));
         QCOMPARE(r.textos.value(1), causa.arg(r.textos.value(2)));
+        QCOMPARE(r.textos.value(3).toInt(), fallo);
     }
 
     // socat or ser2net on a pseudo-terminal: it has no modem lines, and a

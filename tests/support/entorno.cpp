@@ -37,6 +37,12 @@ class LineaFalsa : public LineaSerie {
 public:
     bool abre(const QString &d, QString *error) override
     {
+        fallo_ = Serie().fallos.value(d, FalloPuerto::NoExiste);
+        if (Serie().fallos.contains(d)) {
+            if (error)
+                *error = QStringLiteral("El dispositivo %1 no se abre (falso)").arg(d);
+            return false;
+        }
         if (!Serie().existentes.contains(d)) {
             if (error)
                 *error = QStringLiteral("No existe el dispositivo %1").arg(d);
@@ -77,6 +83,7 @@ public:
         return true;
     }
     bool desaparecida() const override { return perdida_; }
+    FalloPuerto fallo() const override { return fallo_; }
     QString causaDesaparicion() const override
     {
         return perdida_ ? QStringLiteral("el dispositivo dejó de responder (falso)") : QString();
@@ -91,6 +98,7 @@ private:
     QString disp_;
     bool abierta_ = false;
     bool perdida_ = false;
+    FalloPuerto fallo_ = FalloPuerto::Ninguno;
 };
 } // namespace
 

@@ -39,6 +39,7 @@ struct RegistroSerie {
     QMap<QString, bool> dtr, rts;  // current state per device
     QString abierto;               // device open now, empty when none
     QSet<QString> desaparecidos;   // devices pulled out: every switch fails as a hung-up line does
+    QMap<QString, FalloPuerto> fallos;  // devices that refuse the open for this cause
     void limpia() { eventos.clear(); }
 };
 RegistroSerie &Serie();
