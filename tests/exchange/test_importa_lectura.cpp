@@ -345,6 +345,10 @@ private slots:
                    + (utf8 ? ":5>UTF-8" : ":12>Windows-1252") + "<EOH>\r\n" + registros(textos, utf8);
         };
         QTest::newRow("propio en Windows-1252, con otros acentos") << exacto(conEne, false) << conEne;
+        // A pair that only UTF-8 would read as text is still Windows-1252 in
+        // a file that is no UTF-8.
+        const QStringList marca = {QStringLiteral("MARCA CAFÉ®"), QStringLiteral("Peña")};
+        QTest::newRow("propio en Windows-1252, CAFÉ® y Peña") << exacto(marca, false) << marca;
         QTest::newRow("propio en Windows-1252, cada letra con cada signo y un acento")
             << exacto(pares + QStringList{QStringLiteral("Córdoba")}, false) << pares + QStringList{QStringLiteral("Córdoba")};
         QTest::newRow("propio en UTF-8, cada letra con cada signo") << exacto(pares, true) << pares;

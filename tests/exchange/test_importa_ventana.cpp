@@ -975,6 +975,8 @@ private slots:
         }
         QTest::newRow("Å Ä Ã Æ Ç È Ì Ò con cada signo, solos") << pares << nombres(pares) << true;
         QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, solos") << paresEspanol << nombres(paresEspanol) << true;
+        QTest::newRow("Windows-1252: un par que sólo UTF-8 leería como texto")
+            << QStringList{QStringLiteral("MARCA CAFÉ®"), QStringLiteral("Peña")} << QStringList{"Ana", "Op"} << false;
         QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, y otros acentos")
             << paresEspanol + QStringList{QStringLiteral("Córdoba")} << nombres(paresEspanol) + QStringList{"Ana"}
             << false;
