@@ -513,7 +513,8 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
     if (pos_ > (1 << 16) || pos_ == buf_.size()) {
         buf_.remove(0, pos_);
         // The scans and the count stand where they stood, in the new places.
-        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_, &campoNuevo_}) {
+        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_, &campoNuevo_,
+                           &textoCortado_}) {
             f->pos -= pos_;
             if (f->pos < 0)
                 *f = Frontera();
@@ -743,13 +744,18 @@ int LectorADIF::esCampoSiguientePropio(qsizetype q)
 // value there may be; kFaltaTexto when the bytes at hand do not tell.
 qsizetype LectorADIF::finDeTextoCortado(qsizetype ini)
 {
+    // What was passed over stays so while the record lasts, so however many
+    // values are cut each byte is looked at once.
+    Frontera &f = textoCortado_;
+    if (f.pos < ini)
+        f.pos = ini;
     const qsizetype tope = ini + 4 * kLargoMaximoValorADIF + kLargoMaximoTag;
-    for (qsizetype q = ini; q < tope; ++q) {
-        const int r = esCampoSiguientePropio(q);
+    for (; f.pos < tope; ++f.pos) {
+        const int r = esCampoSiguientePropio(f.pos);
         if (r == kFaltaTexto)
             return kFaltaTexto;
         if (r == 1)
-            return q < buf_.size() ? q : ini;
+            return f.pos < buf_.size() ? f.pos : ini;
     }
     return ini;
 }
@@ -838,6 +844,7 @@ void LectorADIF::avanza()
                 nombresCortados_.clear();
                 nombresRegistro_.clear();
                 campoNuevo_ = Frontera();
+                textoCortado_ = Frontera();
             }
             i = cierra + 1;
             continue;

@@ -124,6 +124,7 @@ private:
     // read has not had yet. Positions passed over stay so while the record
     // lasts, since its fields only add up.
     Frontera campoNuevo_;
+    Frontera textoCortado_;  // own file: where the writer's next field begins (esCampoSiguientePropio)
     QSet<QString> nombresRegistro_;  // own file: the fields of the record being read
     int tragaCampoNuevo(qsizetype desde, qsizetype fin);
     int esCampoSiguientePropio(qsizetype q);
