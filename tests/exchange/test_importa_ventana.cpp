@@ -1007,8 +1007,9 @@ private slots:
             const LecturaADIF l = LeeADIFUnaCodificacion(bytes);
             QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
             QStringDecoder decodifica(QStringDecoder::Utf8);
-            decodifica.decode(bytes);
-            QVERIFY(!utf8 || !decodifica.hasError());
+            const QString decodificado = decodifica(bytes);
+            // A Windows-1252 file of ours is never valid UTF-8: a reader can tell.
+            QCOMPARE(decodifica.hasError(), !utf8);
             QCOMPARE(l.utf8, utf8);
             QCOMPARE(l.registros.size(), obs.size());
             for (int k = 0; k < obs.size(); ++k) {
