@@ -429,7 +429,7 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     const bool escrito = EscribeArchivoADIF(
         ruta,
         [&registros](ArchivoADIF &archivo) {
-            for (const QString &l : EncabezadoADIF() + registros)
+            for (const QString &l : EncabezadoADIF(archivo.utf8()) + registros)
                 if (!archivo.escribeLinea(l))
                     break;
             return true;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -102,7 +103,7 @@ QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor)
 
 QString RegistroADIF(const QString &campos) { return campos + QStringLiteral("<EOR>"); }
 
-QStringList EncabezadoADIF()
+QStringList EncabezadoADIF(bool utf8)
 {
     const QString programa = QLatin1String(kProgramaADIF);
     return {QStringLiteral("ADIF de ") + programa,
@@ -111,6 +112,8 @@ QStringList EncabezadoADIF()
             QStringLiteral("<ADIF_VER:5>3.0.4"),
             CampoADIF(QStringLiteral("CREATED_TIMESTAMP"),
                       AhoraLocal().toString(QStringLiteral("yyyyMMdd hhmmss"))),
+            CampoADIF(QLatin1String(kCampoCodificacionADIF),
+                      utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252")),
             QStringLiteral("<EOH>")};
 }
 
@@ -261,6 +264,7 @@ bool ArchivoADIF::abre()
 {
     buf_.clear();
     pideUtf8_ = false;
+    noAscii_ = noUtf8_ = false;
     buf_.reserve((1 << 16) + 4096);
     fallo_ = false;
     causa_.clear();
@@ -380,6 +384,14 @@ bool ArchivoADIF::escribeLinea(const QString &linea)
         // ASCII goes byte for byte; the rest through the code page's table.
         for (QChar c : linea)
             AgregaAnsi(p, c);
+        // Once a line is no UTF-8 the file is none: the rest need no look.
+        if (!noUtf8_) {
+            const QByteArrayView escrito(buf_.constData() + antes, p - (buf_.constData() + antes));
+            if (std::any_of(escrito.begin(), escrito.end(), [](char c) { return uchar(c) >= 0x80; })) {
+                noAscii_ = true;
+                noUtf8_ = !EsUtf8Valido(escrito);
+            }
+        }
     } else {
         // The line walked field by field: each length becomes its value's bytes.
         qsizetype i = 0;
@@ -464,6 +476,12 @@ bool EscribeArchivoADIF(const QString &ruta, const std::function<bool(ArchivoADI
             archivo.cancela();
             return false;
         }
+        // Windows-1252 bytes that are also UTF-8 ("PERÚ…" alone) would leave
+        // every reader to guess: such a file is written in UTF-8.
+        if (archivo.ambiguo()) {
+            archivo.cancela();
+            continue;
+        }
         if (!archivo.confirma()) {
             *error = archivo.error();
             archivo.cancela();
@@ -482,7 +500,7 @@ bool EscribeExportacionADIF(const QString &ruta, const RecorridoQSOs &recorre, b
         ruta,
         [&](ArchivoADIF &archivo) {
             bool bien = true;
-            for (const QString &l : EncabezadoADIF())
+            for (const QString &l : EncabezadoADIF(archivo.utf8()))
                 bien = bien && archivo.escribeLinea(l);
             QString linea;
             // The file ends after its last record: "<EOF>" is no ADIF, and

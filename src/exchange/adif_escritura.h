@@ -2,9 +2,10 @@
 // The ADIF (.adi) text that the program writes: fields, records, the header and
 // the value conversions the file writers share. Pure functions over text. A
 // file has one encoding: Windows-1252, one byte per character, when the code
-// page holds every value; else the whole file is UTF-8 and every length
-// counts the bytes of its value, so that readers that decode the file in
-// either encoding read it whole (EscribeArchivoADIF).
+// page holds every value and those bytes are no UTF-8 (or plain ASCII); else
+// the whole file is UTF-8 and every length counts the bytes of its value. So
+// the bytes alone tell a file's encoding, to our reader and to any other
+// (EscribeArchivoADIF).
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -32,9 +33,11 @@ QString RegistroADIF(const QString &campos);
 // The header lines every ADIF file of the program begins with, without line
 // ends: a line of free text (a file whose first character is "<" has no
 // header), PROGRAMID, PROGRAMVERSION (from VersionPrograma), ADIF_VER,
-// CREATED_TIMESTAMP (the local clock, AhoraLocal(), "yyyymmdd hhmmss"), <EOH>.
+// CREATED_TIMESTAMP (the local clock, AhoraLocal(), "yyyymmdd hhmmss"), the
+// program's own kCampoCodificacionADIF ("UTF-8" or "Windows-1252", as
+// `utf8`: ArchivoADIF::utf8()), <EOH>.
 // A file ends with its last record (an old "<EOF>" line is no ADIF).
-QStringList EncabezadoADIF();
+QStringList EncabezadoADIF(bool utf8);
 
 // "dd/mm/yyyy" (day first; one-digit day and month accepted) as "yyyymmdd";
 // an empty text and *ok false when the text is no calendar date.
@@ -78,6 +81,11 @@ public:
     // the count of its value's bytes.
     bool escribeLinea(const QString &linea);
     bool pideUtf8() const { return pideUtf8_; }
+    bool utf8() const { return utf8_; }
+    // In Windows-1252: the bytes written so far go beyond ASCII and are all
+    // valid UTF-8, so a reader could not tell the file's encoding; the file
+    // must be written again in UTF-8.
+    bool ambiguo() const { return !utf8_ && noAscii_ && !noUtf8_; }
     bool confirma();                       // false when it could not be put in place
     void cancela();
     QString error() const;
@@ -87,6 +95,8 @@ private:
     QByteArray buf_;
     bool utf8_ = false;
     bool pideUtf8_ = false;
+    bool noAscii_ = false;  // some byte written is beyond ASCII
+    bool noUtf8_ = false;   // some line written is no UTF-8
     bool fallo_ = false;
     QString causa_;  // the system's words when a write or the flush failed
     void anotaFallo();
@@ -96,7 +106,8 @@ private:
 // Writes one ADIF file whole, in one encoding: `escribe` writes every line
 // into the file it is handed, stops when a line is refused, and returns
 // false only when its own source failed (and then says why itself). When a
-// line needs more than Windows-1252, the file is begun again in UTF-8 and
+// line needs more than Windows-1252, or when the whole file in Windows-1252
+// turns out valid UTF-8 beyond ASCII, the file is begun again in UTF-8 and
 // `escribe` called once more. False when the file was not written: *error
 // holds the file's reason, or is empty when the source failed.
 bool EscribeArchivoADIF(const QString &ruta, const std::function<bool(ArchivoADIF &)> &escribe, QString *error);

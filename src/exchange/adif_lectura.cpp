@@ -284,6 +284,55 @@ bool EsUtf8Probable(QStringView texto)
     return true;
 }
 
+namespace {
+// Windows-1252 signs that end a word as naturally as a letter does ("PERÚ…",
+// "JOSÉ”", "AMANHÃ”", "73 °"): after an upper-case accented letter they make
+// a valid UTF-8 pair that reads as text in either encoding.
+bool signoDeFinDePalabra(uchar b)
+{
+    switch (b) {
+    case 0x80: case 0x85: case 0x92: case 0x94: case 0x96: case 0x97: case 0x99:
+    case 0xA0: case 0xAA: case 0xAB: case 0xB0: case 0xB7: case 0xBA: case 0xBB:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool EsUtf8Valido(QByteArrayView bytes) { return esUtf8(bytes); }
+
+bool EsUtf8Inequivoco(QByteArrayView v)
+{
+    if (!esUtf8(v))
+        return false;
+    const char *b = v.data();
+    const qsizetype n = v.size();
+    // The same bytes as Windows-1252, one character each.
+    const QString ansi = DesdeAnsi(v.toByteArray());
+    for (qsizetype i = 0; i < n;) {
+        const int k = largoUtf8(b, n, i);
+        if (k == 1) {
+            ++i;
+            continue;
+        }
+        // Three or four bytes read a small letter and two or three signs.
+        if (k > 2)
+            return true;
+        // Two bytes read an upper-case letter and a byte of 0x80-0xBF: text
+        // only where that byte is a sign that ends a word, no small letter
+        // comes before ("JosÃ©") and no letter after ("AÃ±o").
+        if (!signoDeFinDePalabra(uchar(b[i + 1])))
+            return true;
+        if (i > 0 && ansi.at(i - 1).isLower())
+            return true;
+        if (i + 2 < n && ansi.at(i + 2).isLetter())
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
 LectorADIF::LectorADIF(bool guardaRegistros) : guarda_(guardaRegistros) {}
 
 // Whether the file is UTF-8 from its first byte to its last, looked at as it
@@ -360,35 +409,43 @@ void LectorADIF::descartaDiferidos()
 
 void LectorADIF::decodificaDiferidos()
 {
-    // How each value beyond ASCII reads as UTF-8.
-    std::vector<char> probable(diferidos_.size());
-    int probables = 0, improbables = 0;
-    auto mira = [&](const QByteArray &v) {
-        const bool si = esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v));
-        ++(si ? probables : improbables);
-        return si;
-    };
-    for (size_t k = 0; k < diferidos_.size(); ++k)
-        probable[k] = mira(diferidos_[k].bytes);
-    const bool programaProbable = programaDiferido_ && mira(programaCrudo_);
-    // This program writes a whole file in one encoding, so its values tell
-    // together; another program's file may mix the two, value by value.
-    const bool todoUtf8 = utf8Entero_ && (improbables == 0 || (propio_ && probables > improbables));
-    const bool todoAnsi = !todoUtf8 && propio_;
-    auto decodifica = [&](const QByteArray &v, bool siUtf8) {
-        const bool utf8 = todoUtf8 ? esUtf8(v) : !todoAnsi && siUtf8;
+    // todoUtf8: every value as UTF-8; todoAnsi: every value as Windows-1252;
+    // neither: each value on its own.
+    bool todoUtf8 = utf8Entero_, todoAnsi = false;
+    if (propio_ && codificacionExacta_) {
+        // Our writer wrote Windows-1252 only where its bytes are no UTF-8:
+        // the bytes tell the encoding, nothing is guessed.
+        todoAnsi = !utf8Entero_;
+    } else if (propio_) {
+        // An earlier version wrote Windows-1252 whenever the code page held
+        // every value, so its file may be valid UTF-8 in Windows-1252: one
+        // encoding per file, UTF-8 where its values read likely there.
+        int probables = 0, improbables = 0;
+        auto mira = [&](const QByteArray &v) { ++(esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v)) ? probables : improbables); };
+        for (const Diferido &d : diferidos_)
+            mira(d.bytes);
+        if (programaDiferido_)
+            mira(programaCrudo_);
+        todoUtf8 = utf8Entero_ && (improbables == 0 || probables > improbables);
+        todoAnsi = !todoUtf8;
+    }
+    // Another program's file that is not wholly UTF-8 may mix the two: a
+    // value is UTF-8 only where Windows-1252 would garble it, so a file whose
+    // values are invalid UTF-8 or ambiguous pairs is Windows-1252 throughout.
+    auto decodifica = [&](const QByteArray &v) {
+        const bool utf8 = todoUtf8 ? esUtf8(v) : !todoAnsi && EsUtf8Inequivoco(v);
         return utf8 ? QString::fromUtf8(v) : DesdeAnsi(v);
     };
-    for (size_t k = 0; k < diferidos_.size(); ++k) {
-        RegistroADIFLeido &r = a_.registros[diferidos_[k].registro];
-        QString valor = decodifica(diferidos_[k].bytes, probable[k]);
-        if (blanqueaControles(valor) && !r.conControles.contains(diferidos_[k].nombre))
-            r.conControles.append(diferidos_[k].nombre);
-        r.campos.insert(diferidos_[k].nombre, valor);
+    for (const Diferido &d : diferidos_) {
+        RegistroADIFLeido &r = a_.registros[d.registro];
+        QString valor = decodifica(d.bytes);
+        if (blanqueaControles(valor) && !r.conControles.contains(d.nombre))
+            r.conControles.append(d.nombre);
+        r.campos.insert(d.nombre, valor);
     }
     diferidos_.clear();
     if (programaDiferido_) {
-        a_.programa = decodifica(programaCrudo_, programaProbable);
+        a_.programa = decodifica(programaCrudo_);
         blanqueaControles(a_.programa);
     }
 }
@@ -456,7 +513,8 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
     if (pos_ > (1 << 16) || pos_ == buf_.size()) {
         buf_.remove(0, pos_);
         // The scans and the count stand where they stood, in the new places.
-        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_}) {
+        for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_, &campoNuevo_,
+                           &textoCortado_}) {
             f->pos -= pos_;
             if (f->pos < 0)
                 *f = Frontera();
@@ -555,8 +613,13 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
 {
     const char *b = buf_.constData();
     const qsizetype n = buf_.size();
-    if (largo == 0)
-        return ini;
+    if (largo == 0) {
+        // In the program's own file the next tag follows even an empty value.
+        if (!propio_)
+            return ini;
+        const int siguiente = esCampoSiguientePropio(ini);
+        return siguiente == kFaltaTexto ? kFaltaTexto : siguiente ? ini : -1;
+    }
     const qsizetype porBytes = ini + largo;
     if (porBytes > n)
         return ultimo_ ? -1 : kFaltaTexto;
@@ -586,6 +649,16 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
         });
         if (linea >= 0 && linea < fin)
             return -1;
+        // It writes each field of a record once, the next right after each
+        // value (a line end after the header's): a value that ends elsewhere
+        // has the wrong length, and so has one that holds a data specifier
+        // of a field its record has not had yet (it swallowed that field).
+        const int siguiente = esCampoSiguientePropio(fin);
+        if (siguiente != 1)
+            return siguiente == kFaltaTexto ? kFaltaTexto : -1;
+        const int traga = tragaCampoNuevo(ini, fin);
+        if (traga != 0)
+            return traga == kFaltaTexto ? kFaltaTexto : -1;
     }
     // An end mark that begins inside the value, or a data specifier that the
     // value swallows: the sender's text when the length ends where something
@@ -633,6 +706,86 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
     if (nuevo == kFaltaTexto && frontera.pos < fin)
         return kFaltaTexto;
     return nuevo >= 0 && nuevo < fin ? -1 : fin;
+}
+
+// Whether the writer's next field begins at `q` in the program's own file: a
+// data specifier of a field the record being read has not had yet, an end
+// mark that ends its line, a line end (after a header's value) or the end of
+// the file. kFaltaTexto when the bytes at hand do not tell.
+int LectorADIF::esCampoSiguientePropio(qsizetype q)
+{
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    if (q >= n)
+        return ultimo_ ? 1 : int(kFaltaTexto);
+    if (b[q] == '\r' || b[q] == '\n')
+        return 1;
+    if (b[q] != '<')
+        return 0;
+    const int marca = esMarcaDeFin(b, n, q, ultimo_, false);
+    if (marca == kFaltaTexto)
+        return kFaltaTexto;
+    if (marca == 1) {
+        if (q + 5 >= n)
+            return ultimo_ ? 1 : int(kFaltaTexto);
+        return b[q + 5] == '\r' || b[q + 5] == '\n' ? 1 : 0;
+    }
+    const int e = esEspecificador(b, n, q, ultimo_);
+    if (e != 1)
+        return e;
+    const qsizetype dosPuntos = buf_.indexOf(':', q);
+    return nombresRegistro_.contains(QString::fromLatin1(b + q + 1, dosPuntos - q - 1).toUpper()) ? 0 : 1;
+}
+
+// Where the text of a value whose length was wrong ends in the program's own
+// file: where the writer's next field begins (esCampoSiguientePropio).
+// Reading goes on from there, so nothing of the value's text ("<EOR><CALL:4>x"
+// in a remark) is read as tags. `ini` when none comes within the longest
+// value there may be; kFaltaTexto when the bytes at hand do not tell.
+qsizetype LectorADIF::finDeTextoCortado(qsizetype ini)
+{
+    // What was passed over stays so while the record lasts, so however many
+    // values are cut each byte is looked at once.
+    Frontera &f = textoCortado_;
+    if (f.pos < ini)
+        f.pos = ini;
+    const qsizetype tope = ini + 4 * kLargoMaximoValorADIF + kLargoMaximoTag;
+    for (; f.pos < tope; ++f.pos) {
+        const int r = esCampoSiguientePropio(f.pos);
+        if (r == kFaltaTexto)
+            return kFaltaTexto;
+        if (r == 1)
+            return f.pos < buf_.size() ? f.pos : ini;
+    }
+    return ini;
+}
+
+// 1 when a data specifier of a field the record being read has not had yet
+// begins between `desde` and `fin`, 0 when none does, kFaltaTexto when the
+// bytes at hand do not tell.
+int LectorADIF::tragaCampoNuevo(qsizetype desde, qsizetype fin)
+{
+    const char *b = buf_.constData();
+    const qsizetype n = buf_.size();
+    Frontera &f = campoNuevo_;
+    if (f.pos < desde)
+        f.pos = desde;
+    for (; f.pos < fin; ++f.pos) {
+        if (b[f.pos] != '<')
+            continue;
+        const int e = esEspecificador(b, n, f.pos, ultimo_);
+        if (e == kFaltaTexto)
+            return kFaltaTexto;
+        if (e != 1)
+            continue;
+        const qsizetype dosPuntos = buf_.indexOf(':', f.pos);
+        const QString nombre = QString::fromLatin1(b + f.pos + 1, dosPuntos - f.pos - 1).toUpper();
+        // The position is looked at again on the next call: by then the
+        // record may have had that field.
+        if (!nombresRegistro_.contains(nombre))
+            return 1;
+    }
+    return 0;
 }
 
 void LectorADIF::avanza()
@@ -689,6 +842,9 @@ void LectorADIF::avanza()
             if (nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
                 campos_ = 0;
                 nombresCortados_.clear();
+                nombresRegistro_.clear();
+                campoNuevo_ = Frontera();
+                textoCortado_ = Frontera();
             }
             i = cierra + 1;
             continue;
@@ -709,8 +865,17 @@ void LectorADIF::avanza()
             i = ini;
             continue;
         }
+        if (propio_)
+            nombresRegistro_.insert(nombre);
         const qsizetype fin = finDeValor(ini, largo);
         if (fin == kFaltaTexto) {
+            i = abre;
+            break;
+        }
+        // Where reading goes on after a value whose length was wrong: right
+        // after its tag, or in the program's own file where its text ends.
+        const qsizetype sigue = fin < 0 && propio_ ? finDeTextoCortado(ini) : ini;
+        if (sigue == kFaltaTexto) {
             i = abre;
             break;
         }
@@ -726,14 +891,18 @@ void LectorADIF::avanza()
                 nombresCortados_.insert(nombre);
                 actual_.cortados.append(nombre);
             }
-            i = ini;
+            i = sigue;
             continue;
         }
         const bool programa = nombre == QLatin1String("PROGRAMID");
         const bool nuevo = guarda_ && guardaCampo && !actual_.campos.contains(nombre);
         const QByteArrayView valor(b + ini, fin - ini);
+        if (nombre == QLatin1String(kCampoCodificacionADIF))
+            codificacionExacta_ = true;
         if (programa) {
             propio_ = valor == QByteArrayView(kProgramaADIF);
+            if (propio_)
+                nombresRegistro_.insert(nombre);
             programaDiferido_ = !esAscii(valor);
             if (programaDiferido_) {
                 programaCrudo_ = valor.toByteArray();
@@ -798,6 +967,23 @@ QString FrecuenciaDeBandaADIF(const QString &banda)
     return tabla.value(QString::number(qint64(v)));
 }
 
+QString BandaADIFNormalizada(const QString &banda)
+{
+    // ADIF's band names; the program writes them in small letters.
+    static const QSet<QString> bandas = {
+        QStringLiteral("2190m"), QStringLiteral("630m"),  QStringLiteral("560m"),  QStringLiteral("160m"),
+        QStringLiteral("80m"),   QStringLiteral("60m"),   QStringLiteral("40m"),   QStringLiteral("30m"),
+        QStringLiteral("20m"),   QStringLiteral("17m"),   QStringLiteral("15m"),   QStringLiteral("12m"),
+        QStringLiteral("10m"),   QStringLiteral("8m"),    QStringLiteral("6m"),    QStringLiteral("5m"),
+        QStringLiteral("4m"),    QStringLiteral("2m"),    QStringLiteral("1.25m"), QStringLiteral("70cm"),
+        QStringLiteral("33cm"),  QStringLiteral("23cm"),  QStringLiteral("13cm"),  QStringLiteral("9cm"),
+        QStringLiteral("6cm"),   QStringLiteral("3cm"),   QStringLiteral("1.25cm"), QStringLiteral("6mm"),
+        QStringLiteral("4mm"),   QStringLiteral("2.5mm"), QStringLiteral("2mm"),   QStringLiteral("1mm"),
+        QStringLiteral("submm")};
+    const QString minusculas = banda.toLower();
+    return bandas.contains(minusculas) ? minusculas : banda;
+}
+
 QString PrimerosCaracteresADIF(const QString &s, int n)
 {
     if (s.size() <= n)
@@ -829,15 +1015,24 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.Fecha = mid(fecha, 6, 2) + QLatin1Char('/') + mid(fecha, 4, 2) + QLatin1Char('/') + fecha.left(4);
     const QString hora = r.valor(QStringLiteral("TIME_ON"));
     q.Hora = hora.left(2) + QLatin1Char(':') + mid(hora, 2, 2);
-    q.Banda = r.valor(QStringLiteral("BAND"));
-    q.Frecuencia = r.valor(QStringLiteral("FREQ"));
-    q.Modo = r.valor(QStringLiteral("MODE"));
+    // A value that held a control character is no frequency, band, mode or
+    // report ("14.0 74", "20m "): it is dropped, the QSO is converted as if
+    // the file lacked it, and the window lists it.
+    auto sinControles = [&r, &q](const QString &tag) {
+        if (!r.conControles.contains(tag))
+            return r.valor(tag);
+        q.descartados << tag;
+        return QString();
+    };
+    q.Banda = BandaADIFNormalizada(sinControles(QStringLiteral("BAND")));
+    q.Frecuencia = sinControles(QStringLiteral("FREQ"));
+    q.Modo = sinControles(QStringLiteral("MODE"));
     if (vozDigital.contains(q.Modo))
         q.Modo = QStringLiteral("DVoice");
     else if (desdeRnT && q.Modo.compare(QLatin1String("SAT"), Qt::CaseInsensitive) == 0)
         q.Modo = QStringLiteral("FM");
-    q.RSE = r.valor(QStringLiteral("RST_SENT"));
-    q.RSR = r.valor(QStringLiteral("RST_RCVD"));
+    q.RSE = sinControles(QStringLiteral("RST_SENT"));
+    q.RSR = sinControles(QStringLiteral("RST_RCVD"));
     q.Operador = r.valor(QStringLiteral("OPERATOR"));
     q.Obs = r.valor(QStringLiteral("COMMENT"));
     q.SuGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("GRIDSQUARE")), 6).trimmed();
@@ -892,7 +1087,7 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"), QStringLiteral("IOTA_REF"),
         QStringLiteral("SIG_INFO")};
     for (const QString &c : r.conControles)
-        if (guardados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
+        if (guardados.contains(c) && !q.descartados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
             q.conControles << c;
     if (!senalForzada.isEmpty()) {
         q.MyCall = senalForzada;

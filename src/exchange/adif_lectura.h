@@ -44,6 +44,11 @@ struct ArchivoADIFLeido {
 
 // The PROGRAMID of the files this program writes.
 inline constexpr char kProgramaADIF[] = "Quen Arix Vantelo";
+// A header field of the program's own, which other readers pass over: the file
+// was written by a version that writes Windows-1252 only where those bytes are
+// no UTF-8, so that the bytes alone tell its encoding. Its value names the
+// encoding, for people; the reader goes by the bytes.
+inline constexpr char kCampoCodificacionADIF[] = "APP_QUENARIX_CODIFICACION";
 
 // The most data specifiers one record may hold, whether read, repeated or
 // overrunning. ADIF defines some two hundred QSO fields; beyond this many the
@@ -65,12 +70,16 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 // whatever the file's encoding; the values beyond ASCII are decoded once the
 // whole file has been seen, because in Windows-1252 an upper-case accented
 // letter and a sign after it ("Ú…") are also a valid UTF-8 pair:
-// - a file wholly valid UTF-8 whose values all read as likely text in UTF-8
-//   is UTF-8;
-// - otherwise this program's own file (one encoding per file) is Windows-1252,
-//   unless it is wholly valid UTF-8 and most of its values read likely there;
-// - another program's file may mix the two: each value is UTF-8 where it is
-//   valid and likely there, else Windows-1252 (EsUtf8Probable).
+// - this program's own file with kCampoCodificacionADIF in its header is
+//   UTF-8 when it is wholly valid UTF-8, else Windows-1252: exact, because
+//   the writer makes it so;
+// - an own file of an earlier version (no such field) is read in one
+//   encoding as that version's reader did: UTF-8 when it is wholly valid
+//   UTF-8 and no value, or fewer than half, reads unlikely there
+//   (EsUtf8Probable), else Windows-1252;
+// - another program's file wholly valid UTF-8 is UTF-8; one that is not may
+//   mix the two, and each value is UTF-8 only where Windows-1252 would garble
+//   it (EsUtf8Inequivoco), else Windows-1252.
 // A file that begins with a UTF-16 byte-order mark is read as UTF-16.
 class LectorADIF {
 public:
@@ -111,6 +120,15 @@ private:
     Frontera noAscii_;      // a byte of a character beyond ASCII
     Frontera finDeLinea_;   // a CR or LF
     Frontera registroEnOtraLinea_;  // an <EOR>, then a line end and a new record's data specifier
+    // In the program's own file: a data specifier of a field the record being
+    // read has not had yet. Positions passed over stay so while the record
+    // lasts, since its fields only add up.
+    Frontera campoNuevo_;
+    Frontera textoCortado_;  // own file: where the writer's next field begins (esCampoSiguientePropio)
+    QSet<QString> nombresRegistro_;  // own file: the fields of the record being read
+    int tragaCampoNuevo(qsizetype desde, qsizetype fin);
+    int esCampoSiguientePropio(qsizetype q);
+    qsizetype finDeTextoCortado(qsizetype ini);
     // caracteres_[p] - caracteres_[q]: the characters between q and p, for
     // positions of the buffer from inicioCuenta_ up to contado_ (each the
     // first byte of a character); only filled where a value holds bytes
@@ -119,6 +137,7 @@ private:
     qsizetype inicioCuenta_ = 0;
     qsizetype contado_ = -1;
     bool propio_ = false;  // the header says this program wrote the file
+    bool codificacionExacta_ = false;  // and names its encoding (kCampoCodificacionADIF)
     bool utf8Entero_ = true;  // every byte so far is UTF-8
     QByteArray colaUtf8_;     // a UTF-8 character cut at the end of the last piece
     std::vector<Diferido> diferidos_;
@@ -149,6 +168,18 @@ private:
 // where a combining diacritic follows no letter.
 bool EsUtf8Probable(QStringView texto);
 
+// Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
+// can only be UTF-8: a character of three or four bytes, or a pair that reads
+// in Windows-1252 as an upper-case letter and a byte that is no sign ending a
+// word (… ” ’ « » ° º ª · – — € ™, no-break space), or that comes right after
+// a small letter ("JosÃ©") or right before a letter ("AÃ±o"). False for
+// plain ASCII and for the pairs that read as text in either ("PERÚ…").
+bool EsUtf8Inequivoco(QByteArrayView bytes);
+
+// Whether bytes are UTF-8 as the reader takes it (no overlong form, no
+// surrogate): the writer asks the same of a file it writes in Windows-1252.
+bool EsUtf8Valido(QByteArrayView bytes);
+
 // Reads every record of a file held in memory.
 ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
 
@@ -164,6 +195,8 @@ struct QSOImportado {
     unsigned rellenados = 0;
     QStringList cortados;  // fields of the record whose values were dropped for an overrunning length
     QStringList conControles;  // stored fields whose control characters became blanks
+    // FREQ, BAND, MODE or a report that held a control character: dropped.
+    QStringList descartados;
 };
 enum RellenoADIF : unsigned {
     RellenoRSE = 1u << 0,         // the mode's default report
@@ -178,6 +211,9 @@ enum RellenoADIF : unsigned {
 // A CALL that held a control character is no call: the record is an ADIF error.
 QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada);
 
+// An ADIF band name in the program's spelling, whatever its case ("40M" ->
+// "40m", "70CM" -> "70cm"); any other text as it is.
+QString BandaADIFNormalizada(const QString &banda);
 // Band of a MHz text ("7.074" -> "40m"), "" outside the table.
 QString BandaDeMHzADIF(const QString &mhz);
 // A typical frequency of a band ("40m" -> "7.100"), "" for an unknown band.

@@ -266,7 +266,7 @@ bool EscribeRespaldoADIF(const QString &ruta, const std::function<void(long long
         [&](ArchivoADIF &archivo) {
             n = 0;
             bool bien = true;
-            for (const QString &l : EncabezadoADIF())
+            for (const QString &l : EncabezadoADIF(archivo.utf8()))
                 bien = bien && archivo.escribeLinea(l);
             // Columns by position, resolved once; the rows in the order they were stored.
             Consulta c(base, QStringLiteral("SELECT %1 FROM Tabla1").arg(QLatin1String(kColumnasRespaldo)));

@@ -124,6 +124,18 @@ QString LineaDeControles(const QString &estacion, const QStringList &campos)
            + nombresDeCampos(campos);
 }
 
+QString LineaDeValorConControles(const QString &estacion, const QStringList &campos)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) +
+           (campos.size() == 1 ? QStringLiteral(": se descartó ") : QStringLiteral(": se descartaron ")) +
+           nombresDeCampos(campos) + QStringLiteral(" (caracteres de control)");
+}
+
+QString LineaDeLlamadaConControles(const QString &estacion)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": CALL con caracteres de control, no se importó");
+}
+
 namespace {
 
 // What the conversion made up for each staged row (its RellenoADIF flags), by
@@ -180,6 +192,13 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
         case ErrorImportacion::QTR: ++c->qtr; break;
         case ErrorImportacion::Ninguno: break;
         }
+        // A refused record is counted; one refused for a control character
+        // is also named, as a value dropped for one is, whether or not the
+        // QSO is kept.
+        if (q.error == ErrorImportacion::ADIF && registros.at(i).conControles.contains(QStringLiteral("CALL")))
+            c->cortados << LineaDeLlamadaConControles(q.Estacion);
+        if (!q.descartados.isEmpty())
+            c->cortados << LineaDeValorConControles(q.Estacion, q.descartados);
         if (q.error == ErrorImportacion::Ninguno) {
             if (seguimiento.cancelar && seguimiento.cancelar()) {
                 fin = FinEtapa::Cancelada;

@@ -37,7 +37,9 @@ struct ContadoresImportacion {
     int fecha = 0, qtr = 0, banda = 0, adif = 0;
     // One line per staged QSO that lost a field to an overrunning length
     // (its call and the fields dropped), or whose fields held control
-    // characters (now blanks), in the order of the file.
+    // characters (now blanks, or dropped from FREQ, BAND, MODE and the
+    // reports), and per record refused for a CALL that held one, in the
+    // order of the file.
     QStringList cortados;
     // The error lines of the import window, in their order; counters at 0 give
     // none; the QSOs with a field dropped follow.
@@ -47,6 +49,11 @@ struct ContadoresImportacion {
 QString LineaDeCampoCortado(const QString &estacion, const QStringList &campos);
 // The error line of a staged QSO whose fields `campos` held control characters.
 QString LineaDeControles(const QString &estacion, const QStringList &campos);
+// The error line of a record whose FREQ, BAND, MODE or report `campos` were
+// dropped for a control character.
+QString LineaDeValorConControles(const QString &estacion, const QStringList &campos);
+// The error line of a record refused because its CALL held a control character.
+QString LineaDeLlamadaConControles(const QString &estacion);
 
 enum class FinEtapa { Completa, Cancelada, Fallo };
 

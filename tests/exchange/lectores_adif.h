@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTime>
 
@@ -282,7 +283,8 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b, bool enWindows1252 = fal
                 p << QStringLiteral("%1: byte 0x%2 no permitido").arg(nombre).arg(uchar(c), 2, 16, QLatin1Char('0'));
         const CampoLeido campo{nombre.toUpper(), QString::fromLatin1(valor)};
         if (enEncabezado) {
-            if (!CamposEncabezado().contains(campo.nombre))
+            // A field of the writing program's own (APP_) is one other readers pass over.
+            if (!CamposEncabezado().contains(campo.nombre) && !campo.nombre.startsWith(QLatin1String("APP_")))
                 p << QStringLiteral("%1 no es un campo de encabezado").arg(campo.nombre);
             if (campo.nombre == QLatin1String("ADIF_VER")
                 && !QRegularExpression(QStringLiteral("^3\\.[0-9]\\.[0-9]$")).match(campo.valor).hasMatch())
@@ -312,6 +314,15 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b, bool enWindows1252 = fal
     if (!actual.isEmpty())
         p << QStringLiteral("registro sin <EOR> al final");
     return r;
+}
+
+// The strict reader as a logger that decodes a whole file in one encoding
+// reads it: UTF-8 when every byte of the file is UTF-8, else Windows-1252.
+inline LecturaADIF LeeADIFUnaCodificacion(const QByteArray &b)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(b);
+    return LeeADIFEstricto(b, utf8.hasError());
 }
 
 // Reads characters as a simple logger does: everything up to <EOH> is header,

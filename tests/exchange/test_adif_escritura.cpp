@@ -177,10 +177,12 @@ void PruebaAdifEscritura::encabezado()
 {
     VersionPrograma = QStringLiteral("2.1.27");
     FijaRelojPrueba(QDateTime(QDate(2024, 7, 24), QTime(23, 30, 5)));
-    const QStringList e = EncabezadoADIF();
+    const QStringList e = EncabezadoADIF(false);
     QCOMPARE(e, (QStringList{"ADIF de Quen Arix Vantelo", "<PROGRAMID:17>Quen Arix Vantelo",
                              "<PROGRAMVERSION:6>2.1.27", "<ADIF_VER:5>3.0.4",
-                             "<CREATED_TIMESTAMP:15>20240724 233005", "<EOH>"}));
+                             "<CREATED_TIMESTAMP:15>20240724 233005",
+                             "<APP_QUENARIX_CODIFICACION:12>Windows-1252", "<EOH>"}));
+    QCOMPARE(EncabezadoADIF(true).at(5), QStringLiteral("<APP_QUENARIX_CODIFICACION:5>UTF-8"));
     // A header is only a header when the file does not begin with "<".
     QVERIFY(!e.first().startsWith(QLatin1Char('<')));
     QVERIFY(!e.first().contains(QLatin1Char('<')));
@@ -190,7 +192,7 @@ void PruebaAdifEscritura::encabezadoConOtraVersion()
 {
     VersionPrograma = QStringLiteral("2.1.127");
     FijaRelojPrueba(QDateTime(QDate(2025, 1, 5), QTime(9, 7, 3)));
-    const QStringList e = EncabezadoADIF();
+    const QStringList e = EncabezadoADIF(false);
     QCOMPARE(e.at(2), QStringLiteral("<PROGRAMVERSION:7>2.1.127"));
     QCOMPARE(e.at(4), QStringLiteral("<CREATED_TIMESTAMP:15>20250105 090703"));
 }

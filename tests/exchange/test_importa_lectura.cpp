@@ -338,28 +338,71 @@ private slots:
         };
         const QByteArray propio = kProgramaADIF;
         const QStringList conEne = cuatro + QStringList{QStringLiteral("Peña, Ñandú y Córdoba")};
-        QTest::newRow("propio en Windows-1252, sólo los cuatro (todo UTF-8 válido)")
+        // The program's own files as this version writes them: the header
+        // field says the bytes tell the encoding.
+        auto exacto = [&](const QStringList &textos, bool utf8) {
+            return "Encabezado\r\n<PROGRAMID:17>" + propio + "<" + QByteArray(kCampoCodificacionADIF)
+                   + (utf8 ? ":5>UTF-8" : ":12>Windows-1252") + "<EOH>\r\n" + registros(textos, utf8);
+        };
+        QTest::newRow("propio en Windows-1252, con otros acentos") << exacto(conEne, false) << conEne;
+        // A pair that only UTF-8 would read as text is still Windows-1252 in
+        // a file that is no UTF-8.
+        const QStringList marca = {QStringLiteral("MARCA CAFÉ®"), QStringLiteral("Peña")};
+        QTest::newRow("propio en Windows-1252, CAFÉ® y Peña") << exacto(marca, false) << marca;
+        QTest::newRow("propio en Windows-1252, cada letra con cada signo y un acento")
+            << exacto(pares + QStringList{QStringLiteral("Córdoba")}, false) << pares + QStringList{QStringLiteral("Córdoba")};
+        QTest::newRow("propio en UTF-8, cada letra con cada signo") << exacto(pares, true) << pares;
+        const QStringList okina = {QStringLiteral("Aloha from Hawaiʻi"), QStringLiteral("QTH Oʻahu, KH6"),
+                                   QStringLiteral("Kauaʻi – Hanalei"), QStringLiteral("José Núñez, 73"),
+                                   QStringLiteral("Año nuevo en Córdoba")};
+        QTest::newRow("propio en UTF-8, ʻokina y castellano") << exacto(okina, true) << okina;
+        QTest::newRow("propio en UTF-8, texto que sólo UTF-8 da") << exacto(utf8Probable + cuatro, true)
+                                                                  << utf8Probable + cuatro;
+
+        // Own files of an earlier version, whose header lacks that field:
+        // read as that version did, one encoding per file.
+        QTest::newRow("propio anterior en Windows-1252, sólo los cuatro (todo UTF-8 válido)")
             << archivo(propio, cuatro, false) << cuatro;
-        QTest::newRow("propio en Windows-1252, con otros acentos") << archivo(propio, conEne, false) << conEne;
-        QTest::newRow("propio en Windows-1252, cada letra con cada signo") << archivo(propio, pares, false) << pares;
+        QTest::newRow("propio anterior en Windows-1252, con otros acentos") << archivo(propio, conEne, false) << conEne;
+        QTest::newRow("propio anterior en Windows-1252, cada letra con cada signo")
+            << archivo(propio, pares, false) << pares;
+        // Each pair alone: its UTF-8 reading must be unlikely by itself.
+        for (const QString &par : pares)
+            QTest::newRow(qPrintable(QStringLiteral("propio anterior en Windows-1252, sólo ") + par.mid(8, 2)))
+                << archivo(propio, {par}, false) << QStringList{par};
+        // More values likely in UTF-8 than not, but the file is not wholly
+        // UTF-8: Windows-1252, one encoding for the file.
+        const QStringList mayoria = {QStringLiteral("VI SES PÅ…"), QStringLiteral("KIITOS, HYVÄ…"), QStringLiteral("Peña")};
+        QTest::newRow("propio anterior en Windows-1252, PÅ… y HYVÄ… con Peña") << archivo(propio, mayoria, false) << mayoria;
         const QStringList conEmoji = cuatro + QStringList{QStringLiteral("73 \U0001F600")};
-        QTest::newRow("propio en UTF-8") << archivo(propio, conEmoji, true) << conEmoji;
-        QTest::newRow("propio en UTF-8, cada letra con cada signo")
+        QTest::newRow("propio anterior en UTF-8") << archivo(propio, conEmoji, true) << conEmoji;
+        QTest::newRow("propio anterior en UTF-8, cada letra con cada signo")
             << archivo(propio, pares + QStringList{QStringLiteral("\U0001F600")}, true)
             << pares + QStringList{QStringLiteral("\U0001F600")};
-        QTest::newRow("propio en UTF-8, con texto que sólo UTF-8 da")
+        QTest::newRow("propio anterior en UTF-8, con texto que sólo UTF-8 da")
             << archivo(propio, utf8Probable + cuatro, true) << utf8Probable + cuatro;
-        QTest::newRow("otro programa en Windows-1252, sólo los cuatro") << archivo("OtroLog", cuatro, false) << cuatro;
+
+        // Another program's Windows-1252 whose bytes are all valid UTF-8 is
+        // UTF-8, as any reader takes it: nothing in the file says otherwise.
+        auto comoUtf8 = [](const QStringList &textos) {
+            QStringList r;
+            for (const QString &t : textos)
+                r << QString::fromUtf8(AAnsi(t));
+            return r;
+        };
+        QTest::newRow("otro programa en Windows-1252 todo UTF-8 válido, sólo los cuatro")
+            << archivo("OtroLog", cuatro, false) << comoUtf8(cuatro);
         QTest::newRow("otro programa en Windows-1252, con otros acentos") << archivo("OtroLog", conEne, false) << conEne;
-        QTest::newRow("otro programa en Windows-1252, cada letra con cada signo")
-            << archivo("OtroLog", pares, false) << pares;
+        QTest::newRow("otro programa en Windows-1252, cada letra con cada signo y un acento")
+            << archivo("OtroLog", pares + QStringList{QStringLiteral("Córdoba")}, false)
+            << pares + QStringList{QStringLiteral("Córdoba")};
         QTest::newRow("otro programa en UTF-8") << archivo("OtroLog", conEne, true) << conEne;
         QTest::newRow("otro programa en UTF-8, cada letra con cada signo") << archivo("OtroLog", pares, true) << pares;
         QTest::newRow("otro programa en UTF-8, con texto que sólo UTF-8 da")
             << archivo("OtroLog", utf8Probable, true) << utf8Probable;
         // Values written each in its own encoding by another program.
-        const QByteArray mezcla = archivo("OtroLog", cuatro, false) + registros(utf8Probable + conEmoji, true);
-        QTest::newRow("otro programa, mezcla de las dos") << mezcla << cuatro + utf8Probable + conEmoji;
+        const QByteArray mezcla = archivo("OtroLog", conEne, false) + registros(utf8Probable + conEmoji, true);
+        QTest::newRow("otro programa, mezcla de las dos") << mezcla << conEne + utf8Probable + conEmoji;
     }
     void codificacionDelArchivo()
     {
@@ -374,6 +417,96 @@ private slots:
             }
             QCOMPARE(vistos, comentarios);
         }
+    }
+
+    // Other programs' files: one wholly valid UTF-8 is UTF-8; one that is
+    // not is Windows-1252, but for the values that only UTF-8 reads as text
+    // (a file that really mixes the two). `codificaciones` holds "u" (UTF-8)
+    // or "w" (Windows-1252) per value, as the sender wrote it.
+    void archivosDeOtrosProgramas_data()
+    {
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QString>("codificaciones");
+        const QStringList utf8 = {QStringLiteral("Hawaiʻi"),
+                                  QStringLiteral("Oʻahu"),
+                                  QStringLiteral("Kauaʻi"),
+                                  QStringLiteral("4.7kΩ"),
+                                  QStringLiteral("Tnx 73 ДЕ RА3АВС"),
+                                  QStringLiteral("José Núñez"),
+                                  QStringLiteral("Ελλάδα"),
+                                  QStringLiteral("GRAZIE NICOLÒ"),
+                                  QStringLiteral("VI SES PÅ"),
+                                  QStringLiteral("50 Ω"),
+                                  QStringLiteral("Zürich – 73"),
+                                  QStringLiteral("73 \U0001F600")};
+        QTest::newRow("UTF-8") << utf8 << QString(utf8.size(), QLatin1Char('u'));
+        // Values whose bytes are each an ambiguous pair, alone in the file.
+        const QStringList ambiguos = {QStringLiteral("VI SES PÅ"), QStringLiteral("GRAZIE NICOLÒ"),
+                                      QStringLiteral("ALLÔ")};
+        QTest::newRow("UTF-8, sólo pares ambiguos") << ambiguos << QStringLiteral("uuu");
+        const QStringList ansi = {QStringLiteral("ATE AMANHÃ”"),   QStringLiteral("OBRIGADO IRMÃ…"),
+                                  QStringLiteral("VI SES PÅ…"),    QStringLiteral("KIITOS, HYVÄ…"),
+                                  QStringLiteral("PERCHÈ…"),       QStringLiteral("GRAZIE NICOLÒ…"),
+                                  QStringLiteral("São Paulo"),     QStringLiteral("Göteborg"),
+                                  QStringLiteral("Peña"),          QStringLiteral("Crème brûlée"),
+                                  QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
+                                  QStringLiteral("CAFÉ® de Peña")};
+        QTest::newRow("Windows-1252") << ansi << QString(ansi.size(), QLatin1Char('w'));
+        QStringList pares;
+        for (QChar letra : QStringLiteral("ÅÄÃÆÇÈÌÒÉÍÓÚÑÜ"))
+            for (QChar signo : QStringLiteral("…”’«»°ºª·–—€™\u00A0"))
+                pares << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
+        QTest::newRow("Windows-1252, cada letra con cada signo y un acento")
+            << pares + QStringList{QStringLiteral("Peña")} << QString(pares.size() + 1, QLatin1Char('w'));
+        // A mixed file: each UTF-8 value is text only in UTF-8 for one reason.
+        QTest::newRow("mezcla: tres bytes") << QStringList{QStringLiteral("Peña"), QStringLiteral("SALUDOS – 73"), QStringLiteral("PERÚ…")}
+                                            << QStringLiteral("wuw");
+        QTest::newRow("mezcla: un byte que no es signo de fin de palabra")
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("CAFÉ"), QStringLiteral("HYVÄ…")} << QStringLiteral("wuw");
+        QTest::newRow("mezcla: tras una minúscula")
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("Perú"), QStringLiteral("AMANHÃ”")} << QStringLiteral("wuw");
+        QTest::newRow("mezcla: antes de una letra")
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("Oʻahu"), QStringLiteral("NICOLÒ…")} << QStringLiteral("wuw");
+        QTest::newRow("mezcla: cirílico con R latina y emoji")
+            << QStringList{QStringLiteral("Tnx 73 ДЕ RА3АВС"), QStringLiteral("São Paulo"), QStringLiteral("73 \U0001F600")}
+            << QStringLiteral("uwu");
+    }
+    void archivosDeOtrosProgramas()
+    {
+        QFETCH(QStringList, textos);
+        QFETCH(QString, codificaciones);
+        QByteArray archivo = "<ADIF_VER:5>3.1.4<PROGRAMID:6>Log4OM<EOH>\r\n";
+        for (int k = 0; k < textos.size(); ++k) {
+            const QByteArray v = codificaciones.at(k) == QLatin1Char('u') ? textos.at(k).toUtf8() : AAnsi(textos.at(k));
+            archivo += "<CALL:5>LU" + QByteArray::number(k % 10) + "AA<COMMENT:" + QByteArray::number(v.size()) + ">" + v
+                       + "<EOR>\r\n";
+        }
+        for (int trozo : {0, 1, 7}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(archivo, trozo) : LeeBytesADIF(archivo);
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : a.registros)
+                vistos << r.valor(QStringLiteral("COMMENT"));
+            QCOMPARE(vistos, textos);
+        }
+    }
+
+    // A backup this program's previous version wrote in Windows-1252, whose
+    // bytes happen to be all valid UTF-8 ("PERÚ…" alone), still reads exactly.
+    void respaldoDeLaVersionAnterior()
+    {
+        QFile f(QFINDTESTDATA(QStringLiteral("exchange/golden/respaldo_2_1_27_windows1252.adi")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains(kCampoCodificacionADIF));
+        const ArchivoADIFLeido a = LeeBytesADIF(bytes);
+        QStringList vistos;
+        for (const RegistroADIFLeido &r : a.registros) {
+            QVERIFY(r.cortados.isEmpty() && !r.longitudErronea);
+            QCOMPARE(r.valor(QStringLiteral("GRIDSQUARE")), QStringLiteral("FH17"));
+            vistos << r.valor(QStringLiteral("COMMENT"));
+        }
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
+                                      QStringLiteral("Estoy AQUÍ…")}));
     }
 
     // No control character is kept in a value: each becomes a blank, as the
@@ -429,6 +562,42 @@ private slots:
         QCOMPARE(q.conControles, guardados);
         if (error == int(ErrorImportacion::Ninguno))
             QCOMPARE(q.Obs, obs);
+    }
+
+    // A control character in a frequency, band, mode or report makes no
+    // such value ("14.0 74"): the value is dropped and named, and the QSO is
+    // converted as if the file lacked it.
+    void controlesEnValoresDelQSO_data()
+    {
+        QTest::addColumn<QByteArray>("campos");
+        QTest::addColumn<QString>("esperado");  // Modo|Banda|Frecuencia|RSE|RSR
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("descartados");
+        const QByteArray base = "<CALL:5>LU3NL<QSO_DATE:8>20240315<TIME_ON:4>1200";
+        const int ok = int(ErrorImportacion::Ninguno), adif = int(ErrorImportacion::ADIF);
+        QTest::newRow("tab en FREQ") << base + "<FREQ:7>14.0\t74<BAND:3>20m<MODE:2>CW" << "CW|20m|14.100|599|599" << ok
+                                     << QStringList{"FREQ"};
+        QTest::newRow("salto en BAND") << base + "<FREQ:6>14.074<BAND:4>20m\n<MODE:3>FT8" << "FT8|20m|14.074|599|599"
+                                       << ok << QStringList{"BAND"};
+        QTest::newRow("NUL en MODE") << base + QByteArray("<FREQ:6>14.074<BAND:3>20m<MODE:3>F\0T", 36) << "|20m|14.074|599|599"
+                                     << adif << QStringList{"MODE"};
+        QTest::newRow("DEL en los reportes")
+            << base + "<FREQ:6>14.200<BAND:3>20m<MODE:3>SSB<RST_SENT:3>5\x7F" "9<RST_RCVD:3>57\x1F" << "SSB|20m|14.200|59|59"
+            << ok << QStringList{"RST_SENT", "RST_RCVD"};
+        QTest::newRow("sin controles") << base + "<FREQ:6>14.200<BAND:3>20m<MODE:3>SSB<RST_SENT:2>57"
+                                       << "SSB|20m|14.200|57|59" << ok << QStringList{};
+    }
+    void controlesEnValoresDelQSO()
+    {
+        QFETCH(QByteArray, campos);
+        QFETCH(QString, esperado);
+        QFETCH(int, error);
+        QFETCH(QStringList, descartados);
+        const QSOImportado q = ConvierteRegistroADIF(registro(campos), false, QString());
+        QCOMPARE(int(q.error), error);
+        QCOMPARE(q.descartados, descartados);
+        QVERIFY(q.conControles.isEmpty());
+        QCOMPARE(QStringList({q.Modo, q.Banda, q.Frecuencia, q.RSE, q.RSR}).join(QLatin1Char('|')), esperado);
     }
 
     // Whatever the bytes, the file is read in one pass holding no more than
@@ -565,7 +734,18 @@ private slots:
         const int ok = int(ErrorImportacion::Ninguno);
         QTest::newRow("fecha, hora y mayúsculas del archivo")
             << base + "<BAND:3>20M<MODE:3>SSB<STATION_CALLSIGN:6>LU9XYZ" << false << ""
-            << "SSB|20M|14.100|15/03/2024|13:45|59|59|LU9XYZ||" << ok << false;
+            << "SSB|20m|14.100|15/03/2024|13:45|59|59|LU9XYZ||" << ok << false;
+        // ADIF's band names in any case are stored as the program writes them.
+        QTest::newRow("banda 40M") << base + "<BAND:3>40M<MODE:2>CW<FREQ:5>7.025" << false << ""
+                                   << "CW|40m|7.025|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("banda 2M") << base + "<BAND:2>2M<MODE:2>FM" << false << ""
+                                  << "FM|2m|145.000|15/03/2024|13:45|59|59|||" << ok << false;
+        QTest::newRow("banda 70CM") << base + "<BAND:4>70CM<MODE:2>FM<FREQ:7>435.000" << false << ""
+                                    << "FM|70cm|435.000|15/03/2024|13:45|59|59|||" << ok << false;
+        QTest::newRow("banda 13Cm") << base + "<BAND:4>13Cm<MODE:2>CW<FREQ:8>2304.100" << false << ""
+                                    << "CW|13cm|2304.100|15/03/2024|13:45|599|599|||" << ok << false;
+        QTest::newRow("banda que ADIF no tiene, como viene") << base + "<BAND:4>11M!<MODE:2>CW<FREQ:6>27.025" << false << ""
+                                                             << "CW|11M!|27.025|15/03/2024|13:45|599|599|||" << ok << false;
         QTest::newRow("frecuencia sin banda") << base + "<FREQ:5>7.074<MODE:3>FT8" << false << ""
                                               << "FT8|40m|7.074|15/03/2024|13:45|599|599|||" << ok << false;
         QTest::newRow("frecuencia fuera de tabla") << base + "<FREQ:3>9.5<MODE:2>CW" << false << ""

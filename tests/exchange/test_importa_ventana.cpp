@@ -221,8 +221,8 @@ private slots:
                           "<APP_LoTW_OWNCALL:6>LU1ABC\r\n<STATION_CALLSIGN:6>LU1ABC\r\n<CALL:4>W1AW\r\n<BAND:3>40M\r\n"
                           "<MODE:2>CW\r\n<QSO_DATE:8>20240316\r\n<TIME_ON:4>0130\r\n<QSL_RCVD:1>Y\r\n<eor>\r\n")
             << "log.adi|LoTW|3|2|LU1ABC |2|0"
-            << QStringList{"K1ABC|LU1ABC|FT8|20M|14.07400|15/03/2024|12:00:00|599|599||||VA",
-                           "W1AW|LU1ABC|CW|40M|7.100|16/03/2024|01:30:00|599|599||||VA"}
+            << QStringList{"K1ABC|LU1ABC|FT8|20m|14.07400|15/03/2024|12:00:00|599|599||||VA",
+                           "W1AW|LU1ABC|CW|40m|7.100|16/03/2024|01:30:00|599|599||||VA"}
             << QStringList{};
         QTest::newRow("N1MM+: varios registros por línea, tipo, operador")
             << QByteArray("N1MM+ ADIF Export\r\n<ADIF_VER:5>3.1.0 <PROGRAMID:5>N1MM+ <EOH>\r\n"
@@ -232,8 +232,8 @@ private slots:
                           "<CALL:5>VE3XX <QSO_DATE:8>20240316 <TIME_ON:6>140410 <BAND:3>40M <FREQ:6>7.0261 <MODE:2>CW "
                           "<STATION_CALLSIGN:6>LU1ABC <EOR>\r\n")
             << "log.adi|N1MM+|3|2|LU1ABC |2|0"
-            << QStringList{"W1AW|LU1ABC|CW|40M|7.0255|16/03/2024|14:03:00|599|599||||VA",
-                           "VE3XX|LU1ABC|CW|40M|7.0261|16/03/2024|14:04:00|599|599||||VA"}
+            << QStringList{"W1AW|LU1ABC|CW|40m|7.0255|16/03/2024|14:03:00|599|599||||VA",
+                           "VE3XX|LU1ABC|CW|40m|7.0261|16/03/2024|14:04:00|599|599||||VA"}
             << QStringList{};
         QTest::newRow("UTF-8 con BOM, largos en bytes, sólo CR")
             << QByteArray("\xEF\xBB\xBF" "Log4OM export\r<PROGRAMID:6>Log4OM\r<EOH>\r"
@@ -265,7 +265,7 @@ private slots:
                           "<CALL:5>DL1XX<QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<MODE:3>SSB<RST_SENT:2>59"
                           "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n<CALL:5>DL2XX<QSO_DATE:8>20240301")
             << "log.adi|Export from eQSL.cc|2|1|LU1ABC |1|0"
-            << QStringList{"DL1XX|LU1ABC|SSB|20M|14.100|01/03/2024|10:15:00|59|59||||VA"}
+            << QStringList{"DL1XX|LU1ABC|SSB|20m|14.100|01/03/2024|10:15:00|59|59||||VA"}
             << QStringList{"> 1 error(es) ADIF."};
         // A record without a mode would be stored as a log's header, invisible
         // to every list; a length that runs into the next field loses its own
@@ -299,7 +299,18 @@ private slots:
                    + qso("LU4AAA", "20240501", "1010", QByteArray("<COMMENT:8>a\0b\tc 73 ", 20))
             << "log.adi|OtroLog|3|2|LU1ABC |1|0"
             << QStringList{"LU4AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:10:00|59|59|a b c 73|Capital||VA"}
-            << QStringList{"> 1 error(es) ADIF.", "> LU4AAA: caracteres de control cambiados por blancos en COMMENT"};
+            << QStringList{"> 1 error(es) ADIF.", "> LU3N L: CALL con caracteres de control, no se importó",
+                           "> LU4AAA: caracteres de control cambiados por blancos en COMMENT"};
+        // In a frequency or a band a control character makes no value: it is
+        // dropped and named, and the QSO stored as if the file lacked it.
+        QTest::newRow("tab en FREQ, salto en un reporte")
+            << QByteArray(kEncabezado) + qso("LU5AAA", "20240501", "1000", "<FREQ:6>7.0\t74")
+                   + qso("LU6AAA", "20240501", "1010", "<FREQ:5>7.074<RST_SENT:3>5\r9")
+            << "log.adi|OtroLog|3|2|LU1ABC |2|0"
+            << QStringList{"LU5AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:00:00|59|59||Capital||VA",
+                           "LU6AAA|LU1ABC|SSB|40m|7.074|01/05/2024|10:10:00|59|59||Capital||VA"}
+            << QStringList{"> LU5AAA: se descartó FREQ (caracteres de control)",
+                           "> LU6AAA: se descartó RST_SENT (caracteres de control)"};
         QTest::newRow("apóstrofo en el comentario")
             << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
             << "log.adi|OtroLog|2|1|LU1ABC |1|0"
@@ -905,7 +916,9 @@ private slots:
     // come back from each into a fresh log exactly as they were: a value
     // Windows-1252 cannot hold goes whole as UTF-8. So do remarks whose
     // upper-case accented letter and the sign after it are also a UTF-8 pair
-    // ("PERÚ…"), in a file written in Windows-1252 and in one in UTF-8.
+    // ("PERÚ…"): the writer puts them in Windows-1252 only where those bytes
+    // are no UTF-8, so each file reads back exactly, through our import and
+    // through a reader that decodes a whole file in one encoding.
     void marcasEnLosValoresIdaYVuelta_data()
     {
         QTest::addColumn<QStringList>("obs");
@@ -932,6 +945,44 @@ private slots:
         QTest::newRow("UTF-8: mayúscula acentuada y signo")
             << cuatro + QStringList{QStringLiteral("73 \U0001F600")} << operadores + QStringList{QStringLiteral("Иван")}
             << true;
+        // A name for each QSO's operator, plain ASCII.
+        auto nombres = [](const QStringList &obs) {
+            QStringList r;
+            for (int k = 0; k < obs.size(); ++k)
+                r << QStringLiteral("Op %1").arg(k);
+            return r;
+        };
+        const QStringList okina = {QStringLiteral("Aloha from Hawaiʻi"), QStringLiteral("QTH Oʻahu, KH6"),
+                                   QStringLiteral("Kauaʻi – Hanalei")};
+        QTest::newRow("ʻokina") << okina << nombres(okina) << true;
+        const QStringList okinaYCastellano =
+            okina + QStringList{QStringLiteral("José Núñez, 73"), QStringLiteral("Año nuevo en Córdoba")};
+        QTest::newRow("ʻokina y castellano")
+            << okinaYCastellano << QStringList{QStringLiteral("Keʻala"), QStringLiteral("José"), QStringLiteral("Núñez"),
+                                                QStringLiteral("Peña"), QStringLiteral("Muñoz")}
+            << true;
+        // Windows-1252 bytes that are all valid UTF-8: the file is UTF-8.
+        const QStringList nordicos = {QStringLiteral("VI SES PÅ…"), QStringLiteral("PERCHÈ…"),
+                                      QStringLiteral("ATE AMANHÃ”"), QStringLiteral("KIITOS, HYVÄ…"),
+                                      QStringLiteral("GRAZIE NICOLÒ…")};
+        QTest::newRow("Å Ä Ã È Ò y signo, solos") << nordicos << nombres(nordicos) << true;
+        QStringList pares, paresEspanol;
+        for (QChar signo : QStringLiteral("…”’«»°ºª·–—€™\u00A0")) {
+            for (QChar letra : QStringLiteral("ÅÄÃÆÇÈÌÒ"))
+                pares << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
+            for (QChar letra : QStringLiteral("ÉÍÓÚÑÜ"))
+                paresEspanol << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
+        }
+        QTest::newRow("Å Ä Ã Æ Ç È Ì Ò con cada signo, solos") << pares << nombres(pares) << true;
+        QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, solos") << paresEspanol << nombres(paresEspanol) << true;
+        QTest::newRow("Windows-1252: un par que sólo UTF-8 leería como texto")
+            << QStringList{QStringLiteral("MARCA CAFÉ®"), QStringLiteral("Peña")} << QStringList{"Ana", "Op"} << false;
+        QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, y otros acentos")
+            << paresEspanol + QStringList{QStringLiteral("Córdoba")} << nombres(paresEspanol) + QStringList{"Ana"}
+            << false;
+        const QStringList emojiYCJK = {QStringLiteral("73 \U0001F600 \U0001F44D"), QStringLiteral("JA1ABCさん 73"),
+                                       QStringLiteral("北京 73"), QStringLiteral("서울에서 73")};
+        QTest::newRow("emoji y CJK") << emojiYCJK << nombres(emojiYCJK) << true;
     }
     void marcasEnLosValoresIdaYVuelta()
     {
@@ -953,11 +1004,12 @@ private slots:
             QFile escrito(ruta);
             QVERIFY(escrito.open(QIODevice::ReadOnly));
             const QByteArray bytes = escrito.readAll();
-            const LecturaADIF l = LeeADIFEstricto(bytes, !utf8);
+            const LecturaADIF l = LeeADIFUnaCodificacion(bytes);
             QVERIFY2(l.problemas.isEmpty(), qPrintable(l.problemas.join(QLatin1Char('\n'))));
             QStringDecoder decodifica(QStringDecoder::Utf8);
-            decodifica.decode(bytes);
-            QVERIFY(!utf8 || !decodifica.hasError());
+            const QString decodificado = decodifica(bytes);
+            // A Windows-1252 file of ours is never valid UTF-8: a reader can tell.
+            QCOMPARE(decodifica.hasError(), !utf8);
             QCOMPARE(l.utf8, utf8);
             QCOMPARE(l.registros.size(), obs.size());
             for (int k = 0; k < obs.size(); ++k) {
@@ -1059,6 +1111,80 @@ private slots:
             esperado[k] = v.join(QLatin1Char('|'));
         }
         QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+    }
+
+    // The program's backup and export edited by hand at every cut length of
+    // one remark: its text shortened with its length kept, or its length
+    // shortened with its text kept. Every QSO of the file reads back with
+    // every field as written, or loses that remark alone and lists it.
+    void cadaCorteDeUnaObservacion_data()
+    {
+        QTest::addColumn<QString>("obs");
+        QTest::addColumn<bool>("acortaTexto");  // else the length
+        const QString utf8 = QStringLiteral("Aloha from Hawaiʻi, QTH Oʻahu – José Núñez 73 <EOR><CALL:4>EVIL ")
+                             + QString(80, QLatin1Char('x')) + QStringLiteral(" fin");
+        const QString ansi = QStringLiteral("Saludos desde Córdoba, José Núñez 73 <EOR><CALL:4>EVIL ")
+                             + QString(80, QLatin1Char('x')) + QStringLiteral(" fin");
+        QTest::newRow("UTF-8, texto acortado") << utf8 << true;
+        QTest::newRow("UTF-8, largo acortado") << utf8 << false;
+        QTest::newRow("Windows-1252, texto acortado") << ansi << true;
+        QTest::newRow("Windows-1252, largo acortado") << ansi << false;
+    }
+    void cadaCorteDeUnaObservacion()
+    {
+        QFETCH(QString, obs);
+        QFETCH(bool, acortaTexto);
+        Importacion i;
+        const QStringList textos = {QStringLiteral("Muy buena señal"), obs, QStringLiteral("73 y buenos DX")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        escribeRespaldoYExportacion(respaldo, exportado);
+        for (const QString &ruta : {respaldo, exportado}) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            const bool utf8 = bytes.contains("Windows-1252") == false;
+            const ArchivoADIFLeido original = LeeBytesADIF(bytes);
+            QCOMPARE(original.registros.size(), textos.size());
+            QCOMPARE(original.registros.at(1).valor(QStringLiteral("COMMENT")), obs);
+            const qsizetype especificador = bytes.indexOf("<COMMENT:", bytes.indexOf("<CALL:5>K1ABC"));
+            const qsizetype digitos = especificador + 9;
+            const qsizetype ini = bytes.indexOf('>', digitos) + 1;
+            const qsizetype largo = bytes.mid(digitos, ini - 1 - digitos).toLongLong();
+            const int cortes = acortaTexto ? int(obs.size()) : int(largo);
+            int listados = 0, exactos = 0;
+            for (int corte = 1; corte <= cortes; ++corte) {
+                QByteArray editado = bytes;
+                if (acortaTexto) {
+                    // An editor cuts whole characters, in the file's encoding.
+                    const QString resto = obs.left(obs.size() - corte);
+                    editado.replace(ini, largo, utf8 ? resto.toUtf8() : AAnsi(resto));
+                } else {
+                    editado.replace(digitos, ini - 1 - digitos, QByteArray::number(largo - corte));
+                }
+                const ArchivoADIFLeido a = LeeBytesADIF(editado);
+                const QString donde = QStringLiteral("%1, corte %2").arg(QFileInfo(ruta).fileName()).arg(corte);
+                QVERIFY2(a.registros.size() == textos.size(), qPrintable(donde));
+                for (int k = 0; k < textos.size(); ++k) {
+                    const RegistroADIFLeido &r = a.registros.at(k), &o = original.registros.at(k);
+                    QVERIFY2(!r.longitudErronea, qPrintable(donde));
+                    QSet<QString> tags(o.campos.keyBegin(), o.campos.keyEnd());
+                    tags.unite(QSet<QString>(r.campos.keyBegin(), r.campos.keyEnd()));
+                    for (const QString &tag : tags)
+                        QVERIFY2(r.valor(tag) == o.valor(tag) || r.cortados.contains(tag),
+                                 qPrintable(donde + QStringLiteral(": ") + tag + QStringLiteral(" = ") + r.valor(tag)));
+                    // Only the edited remark is ever dropped.
+                    QVERIFY2(r.cortados.isEmpty() || (k == 1 && r.cortados == QStringList{"COMMENT"}), qPrintable(donde));
+                    listados += !r.cortados.isEmpty();
+                }
+                // A length cut to the remark's count of characters reads it whole.
+                exactos += a.registros.at(1).valor(QStringLiteral("COMMENT")) == obs;
+            }
+            // Every cut either reads the remark exactly or lists it.
+            QCOMPARE(listados + exactos, cortes);
+        }
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.
