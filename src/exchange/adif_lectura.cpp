@@ -350,6 +350,21 @@ void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
     diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray()});
 }
 
+// A value of a field that is not kept still tells the file's encoding, as
+// the decoding at the end would judge it; it is judged now and let go.
+void LectorADIF::juzgaSinGuardar(const QString &nombre, QByteArrayView v)
+{
+    if (sinGuardar_.contains(nombre))
+        return;
+    sinGuardar_.insert(nombre);
+    if (esAscii(v))
+        return;
+    if (esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v)))
+        ++probablesDelRegistro_;
+    else
+        ++improbablesDelRegistro_;
+}
+
 // The values kept for the record being read, when it is no record after all
 // (the header, or fields that no <EOR> ends).
 void LectorADIF::descartaDiferidos()
@@ -370,6 +385,8 @@ void LectorADIF::decodificaDiferidos()
     };
     for (size_t k = 0; k < diferidos_.size(); ++k)
         probable[k] = mira(diferidos_[k].bytes);
+    probables += probablesSinGuardar_;
+    improbables += improbablesSinGuardar_;
     const bool programaProbable = programaDiferido_ && mira(programaCrudo_);
     // This program writes a whole file in one encoding, so its values tell
     // together; another program's file may mix the two, value by value.
@@ -689,6 +706,14 @@ void LectorADIF::avanza()
             if (nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
                 campos_ = 0;
                 nombresCortados_.clear();
+                // A record's values count for the encoding as its kept ones
+                // do: the header's are let go.
+                if (nombre == QLatin1String("EOR")) {
+                    probablesSinGuardar_ += probablesDelRegistro_;
+                    improbablesSinGuardar_ += improbablesDelRegistro_;
+                }
+                probablesDelRegistro_ = improbablesDelRegistro_ = 0;
+                sinGuardar_.clear();
             }
             i = cierra + 1;
             continue;
@@ -730,7 +755,8 @@ void LectorADIF::avanza()
             continue;
         }
         const bool programa = nombre == QLatin1String("PROGRAMID");
-        const bool nuevo = guarda_ && guardaCampo && !actual_.campos.contains(nombre);
+        const bool util = soloCampos_.isEmpty() || soloCampos_.contains(nombre);
+        const bool nuevo = guarda_ && guardaCampo && util && !actual_.campos.contains(nombre);
         const QByteArrayView valor(b + ini, fin - ini);
         if (programa) {
             propio_ = valor == QByteArrayView(kProgramaADIF);
@@ -744,6 +770,8 @@ void LectorADIF::avanza()
         }
         if (nuevo)
             guardaValor(nombre, valor);
+        else if (guarda_ && guardaCampo && !util)
+            juzgaSinGuardar(nombre, valor);
         i = fin;
     }
     pos_ = i;
@@ -883,16 +911,11 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.rellenados |= RellenoRSR;
     }
     q.cortados = r.cortados;
-    static const QStringList guardados = {
-        QStringLiteral("STATION_CALLSIGN"), QStringLiteral("QSO_DATE"),   QStringLiteral("TIME_ON"),
-        QStringLiteral("BAND"),             QStringLiteral("FREQ"),       QStringLiteral("MODE"),
-        QStringLiteral("RST_SENT"),         QStringLiteral("RST_RCVD"),   QStringLiteral("OPERATOR"),
-        QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"), QStringLiteral("MY_GRIDSQUARE"),
-        QStringLiteral("SAT_NAME"),         QStringLiteral("PROP_MODE"),  QStringLiteral("QSL_RCVD"),
-        QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"), QStringLiteral("IOTA_REF"),
-        QStringLiteral("SIG_INFO")};
+    // The stored fields: those the import reads but the call, which a control
+    // character makes an error.
+    const QSet<QString> &guardados = CamposQueLeeLaImportacionADIF();
     for (const QString &c : r.conControles)
-        if (guardados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
+        if (guardados.contains(c) && c != QLatin1String("CALL") && (desdeRnT || c != QLatin1String("QSL_RCVD")))
             q.conControles << c;
     if (!senalForzada.isEmpty()) {
         q.MyCall = senalForzada;
@@ -932,4 +955,17 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     else if (q.Modo.isEmpty())
         q.error = ErrorImportacion::ADIF;
     return q;
+}
+
+const QSet<QString> &CamposQueLeeLaImportacionADIF()
+{
+    static const QSet<QString> campos = {
+        QStringLiteral("CALL"),        QStringLiteral("STATION_CALLSIGN"), QStringLiteral("QSO_DATE"),
+        QStringLiteral("TIME_ON"),     QStringLiteral("BAND"),             QStringLiteral("FREQ"),
+        QStringLiteral("MODE"),        QStringLiteral("RST_SENT"),         QStringLiteral("RST_RCVD"),
+        QStringLiteral("OPERATOR"),    QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"),
+        QStringLiteral("MY_GRIDSQUARE"), QStringLiteral("SAT_NAME"),       QStringLiteral("PROP_MODE"),
+        QStringLiteral("QSL_RCVD"),    QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"),
+        QStringLiteral("IOTA_REF"),    QStringLiteral("SIG_INFO")};
+    return campos;
 }
