@@ -33,6 +33,9 @@ constexpr int kLog = 100000;
 // record and the window refuses the file).
 constexpr int kImportados = kMaximoLineasImportacion - 1;
 constexpr int kIntentos = 3;
+// The import against its reference: the machine is shared, and one run of
+// either varies by half from one to the next.
+constexpr int kIntentosAlternados = 6;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -261,7 +264,13 @@ int main(int argc, char **argv)
     ContadoresImportacion c;
     FinEtapa fin = FinEtapa::Completa;
     ResultadoCarga carga;
-    for (int k = 0; k < kIntentos; ++k) {
+    // The import and the reference take turns, so that both meet the same
+    // load of the machine; the best of each is compared.
+    const QString ref = QDir(dir.path()).filePath(QStringLiteral("ref.db"));
+    double referenciaAlternada = 1e9;
+    for (int k = 0; k < kIntentosAlternados; ++k) {
+        QFile::remove(ref);
+        referenciaAlternada = qMin(referenciaAlternada, insercionDeReferencia(copiaVacia, ref, kLog));
         QFile::remove(baseOriginal);
         QFile::copy(copiaLlena, baseOriginal);
         reloj.start();
@@ -288,8 +297,9 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF; mejor de %d):\n",
-                kImportados, kDuplicados, kLog, archivo.size() / 1e6, kIntentos);
+    std::printf("\nImportar %d registros (%d duplicados) en un log de %d QSOs (%.1f MB de ADIF; mejor de %d, "
+                "alternando con la referencia):\n",
+                kImportados, kDuplicados, kLog, archivo.size() / 1e6, kIntentosAlternados);
     std::printf("  registros leídos: %lld, nuevos %d, duplicados %d, errores %d; cargados %d%s%s\n",
                 qint64(resumen.registros.size()), c.nuevos, c.duplicados, c.fecha + c.qtr + c.banda + c.adif,
                 carga.cargados, fin == FinEtapa::Completa ? "" : " (ESPERA INCOMPLETA)",
@@ -298,7 +308,10 @@ int main(int argc, char **argv)
     std::printf("  tabla de espera:     %8.3f s  %10.0f registros/s\n", espera, kImportados / espera);
     std::printf("  carga en el log:     %8.3f s  %10.0f registros/s\n", cargaS, kImportados / cargaS);
     std::printf("  importación entera:  %8.3f s  %10.0f registros/s\n", total, kImportados / total);
-    std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n", (kImportados / total) / tasaReferencia);
+    std::printf("  referencia SQLite en los mismos turnos: %8.3f s  %10.0f filas/s\n", referenciaAlternada,
+                kLog / referenciaAlternada);
+    std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n",
+                (kImportados / total) / (kLog / referenciaAlternada));
 
     // One record more than the window takes: refused while it is read, without
     // holding it; and a file of 10,001 records with long remarks, as the

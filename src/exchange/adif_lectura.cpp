@@ -399,6 +399,23 @@ void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
     diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray()});
 }
 
+// A value of a field that is not kept still weighs in the encoding of a file
+// an earlier version of the program wrote, as the decoding at the end would
+// judge it; it is judged now and let go. (Whether the whole file is UTF-8 is
+// seen on its bytes as they come, kept or not.)
+void LectorADIF::juzgaSinGuardar(const QString &nombre, QByteArrayView v)
+{
+    if (sinGuardar_.contains(nombre))
+        return;
+    sinGuardar_.insert(nombre);
+    if (esAscii(v))
+        return;
+    if (esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v)))
+        ++probablesDelRegistro_;
+    else
+        ++improbablesDelRegistro_;
+}
+
 // The values kept for the record being read, when it is no record after all
 // (the header, or fields that no <EOR> ends).
 void LectorADIF::descartaDiferidos()
@@ -426,6 +443,8 @@ void LectorADIF::decodificaDiferidos()
             mira(d.bytes);
         if (programaDiferido_)
             mira(programaCrudo_);
+        probables += probablesSinGuardar_;
+        improbables += improbablesSinGuardar_;
         todoUtf8 = utf8Entero_ && (improbables == 0 || probables > improbables);
         todoAnsi = !todoUtf8;
     }
@@ -845,6 +864,14 @@ void LectorADIF::avanza()
                 nombresRegistro_.clear();
                 campoNuevo_ = Frontera();
                 textoCortado_ = Frontera();
+                // A record's values count for the encoding as its kept ones
+                // do: the header's are let go.
+                if (nombre == QLatin1String("EOR")) {
+                    probablesSinGuardar_ += probablesDelRegistro_;
+                    improbablesSinGuardar_ += improbablesDelRegistro_;
+                }
+                probablesDelRegistro_ = improbablesDelRegistro_ = 0;
+                sinGuardar_.clear();
             }
             i = cierra + 1;
             continue;
@@ -895,7 +922,8 @@ void LectorADIF::avanza()
             continue;
         }
         const bool programa = nombre == QLatin1String("PROGRAMID");
-        const bool nuevo = guarda_ && guardaCampo && !actual_.campos.contains(nombre);
+        const bool util = soloCampos_.isEmpty() || soloCampos_.contains(nombre);
+        const bool nuevo = guarda_ && guardaCampo && util && !actual_.campos.contains(nombre);
         const QByteArrayView valor(b + ini, fin - ini);
         if (nombre == QLatin1String(kCampoCodificacionADIF))
             codificacionExacta_ = true;
@@ -913,6 +941,8 @@ void LectorADIF::avanza()
         }
         if (nuevo)
             guardaValor(nombre, valor);
+        else if (guarda_ && guardaCampo && !util)
+            juzgaSinGuardar(nombre, valor);
         i = fin;
     }
     pos_ = i;
@@ -1078,16 +1108,11 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.rellenados |= RellenoRSR;
     }
     q.cortados = r.cortados;
-    static const QStringList guardados = {
-        QStringLiteral("STATION_CALLSIGN"), QStringLiteral("QSO_DATE"),   QStringLiteral("TIME_ON"),
-        QStringLiteral("BAND"),             QStringLiteral("FREQ"),       QStringLiteral("MODE"),
-        QStringLiteral("RST_SENT"),         QStringLiteral("RST_RCVD"),   QStringLiteral("OPERATOR"),
-        QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"), QStringLiteral("MY_GRIDSQUARE"),
-        QStringLiteral("SAT_NAME"),         QStringLiteral("PROP_MODE"),  QStringLiteral("QSL_RCVD"),
-        QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"), QStringLiteral("IOTA_REF"),
-        QStringLiteral("SIG_INFO")};
+    // The stored fields: those the import reads but the call, which a control
+    // character makes an error.
+    const QSet<QString> &guardados = CamposQueLeeLaImportacionADIF();
     for (const QString &c : r.conControles)
-        if (guardados.contains(c) && !q.descartados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
+        if (guardados.contains(c) && c != QLatin1String("CALL") && !q.descartados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
             q.conControles << c;
     if (!senalForzada.isEmpty()) {
         q.MyCall = senalForzada;
@@ -1127,4 +1152,17 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     else if (q.Modo.isEmpty())
         q.error = ErrorImportacion::ADIF;
     return q;
+}
+
+const QSet<QString> &CamposQueLeeLaImportacionADIF()
+{
+    static const QSet<QString> campos = {
+        QStringLiteral("CALL"),        QStringLiteral("STATION_CALLSIGN"), QStringLiteral("QSO_DATE"),
+        QStringLiteral("TIME_ON"),     QStringLiteral("BAND"),             QStringLiteral("FREQ"),
+        QStringLiteral("MODE"),        QStringLiteral("RST_SENT"),         QStringLiteral("RST_RCVD"),
+        QStringLiteral("OPERATOR"),    QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"),
+        QStringLiteral("MY_GRIDSQUARE"), QStringLiteral("SAT_NAME"),       QStringLiteral("PROP_MODE"),
+        QStringLiteral("QSL_RCVD"),    QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"),
+        QStringLiteral("IOTA_REF"),    QStringLiteral("SIG_INFO")};
+    return campos;
 }

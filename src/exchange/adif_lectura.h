@@ -87,6 +87,13 @@ public:
     explicit LectorADIF(bool guardaRegistros = true);
     // Reads what the new bytes complete; `ultimo` with the file's last piece.
     void lee(QByteArrayView trozo, bool ultimo = false);
+    // Keeps of each record only the fields named (upper case); an empty set
+    // keeps every field. The others are read past as ever (their lengths
+    // checked, their number counted against kMaximoCamposRegistroADIF) and
+    // their values still tell the file's encoding, but nothing of them is
+    // held, so that a file of many fields the caller has no use for costs no
+    // memory. Call before the first piece.
+    void guardaSolo(QSet<QString> campos) { soloCampos_ = std::move(campos); }
     // Records ended by <EOR> so far, whether they name a call or not.
     qsizetype registrosLeidos() const { return leidos_; }
     // What was read; call once, after the last piece.
@@ -100,6 +107,7 @@ private:
         QByteArray bytes;
     };
     void guardaValor(const QString &nombre, QByteArrayView v);
+    void juzgaSinGuardar(const QString &nombre, QByteArrayView v);
     void descartaDiferidos();
     void revisaUtf8(QByteArrayView nuevo);
     void decodificaDiferidos();
@@ -144,6 +152,15 @@ private:
     QByteArray programaCrudo_;  // the last PROGRAMID, when it is beyond ASCII
     bool programaDiferido_ = false;
     int campos_ = 0;       // data specifiers of the record being read
+    QSet<QString> soloCampos_;  // the fields kept; empty for all
+    // Fields of the record being read that were not kept: as with a kept
+    // field, only the first value of a repeated tag counts.
+    QSet<QString> sinGuardar_;
+    // How the values beyond ASCII of fields not kept read in UTF-8 (likely or
+    // not, as a kept value is judged), of the records ended so far and of
+    // the record being read: only the verdicts are held.
+    int probablesSinGuardar_ = 0, improbablesSinGuardar_ = 0;
+    int probablesDelRegistro_ = 0, improbablesDelRegistro_ = 0;
     QSet<QString> nombresCortados_;
     bool guarda_;
     bool ultimo_ = false;
@@ -182,6 +199,10 @@ bool EsUtf8Valido(QByteArrayView bytes);
 
 // Reads every record of a file held in memory.
 ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
+
+// The fields the import reads of a record (ConvierteRegistroADIF and the
+// station calls the window lists): the only ones it needs to keep.
+const QSet<QString> &CamposQueLeeLaImportacionADIF();
 
 // What one record becomes in the staging table, before the duplicate check.
 enum class ErrorImportacion { Ninguno, Fecha, QTR, ADIF };

@@ -1,5 +1,6 @@
 #include "exchange/form12.h"
 
+#include "contest/comun.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
 #include "platform/dialogos.h"
@@ -216,16 +217,28 @@ void Form12::abre(bool gemelo)
     Label8->show();
     bombeo(true);
 
-    // The chosen file is only read, a piece at a time, with the window
-    // answering meanwhile: nothing is written beside it, and a file over the
-    // limit is refused before it is held.
-    ArchivoADIFLeido archivo;
+    // The chosen file is only read, a piece at a time: nothing is written
+    // beside it, and a file over the limit is refused before it is held. The
+    // reading, its decoding and the summary run on a thread of their own, so
+    // that the window paints and answers however large the file is or however
+    // slow its disk; the close box stops the reading at its next piece.
     QString causa;
-    const LecturaImportacion lectura = LeeArchivoImportacion(ruta, &archivo, [this](bool cargando) {
-        if (cargando && Label8->text() != QLatin1String("Cargando ..."))
-            Label8->setText(QStringLiteral("Cargando ..."));
-        return bombeo();
-    }, &causa);
+    LecturaImportacion lectura = LecturaImportacion::Fallo;
+    ResumenImportacion resumen;
+    std::atomic<bool> cargando{false};
+    SinDetenerVentanas(
+        [&] {
+            ArchivoADIFLeido archivo;
+            lectura = LeeArchivoImportacion(ruta, &archivo, [this, &cargando](bool segundaPasada) {
+                if (segundaPasada && !cargando.exchange(true))
+                    QMetaObject::invokeMethod(
+                        Label8, [this] { Label8->setText(QStringLiteral("Cargando ...")); }, Qt::QueuedConnection);
+                return !cerrada_.load();
+            }, &causa);
+            if (lectura == LecturaImportacion::Leida)
+                resumen = ResumeADIF(archivo);
+        },
+        false);
     if (lectura == LecturaImportacion::Detenida)
         return;
     if (lectura == LecturaImportacion::Fallo) {
@@ -236,7 +249,6 @@ void Form12::abre(bool gemelo)
     }
     if (!bombeo(true))
         return;
-    const ResumenImportacion resumen = ResumeADIF(archivo);
     if (lectura == LecturaImportacion::Excede || resumen.lineas > kMaximoLineasImportacion) {
         MsgBox(QStringLiteral("El archivo:\n") + ruta + QStringLiteral("\ntiene mas de 10.000 QSOs!"), Botones::Ok,
                Icono::Critico);

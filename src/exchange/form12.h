@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <atomic>
+
 class QCloseEvent;
 
 // "Importar ADIF ...": opens an ADIF file, stages its QSOs in Tabla3 with the
@@ -58,7 +60,7 @@ private:
     bool bombeo(bool forzado = false);  // lets the window breathe; false once the window was closed mid-step
     QList<RegistroADIFLeido> RegistrosImportados;
     bool registroSinFin_ = false;
-    bool cerrada_ = false;   // closed by the operator while a step ran
+    std::atomic<bool> cerrada_{false};  // closed by the operator while a step ran (the reading's thread looks)
     bool descargar_ = false;
     bool detenido_ = false;  // the last parse stopped before its end
     qint64 ultimoBombeo_ = 0;

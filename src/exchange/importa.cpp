@@ -80,7 +80,10 @@ LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *
         if (r != LecturaImportacion::Leida)
             return r;
     }
+    // Only what the import reads is held: another logger's file may give each
+    // QSO hundreds of fields of its own.
     LectorADIF lector;
+    lector.guardaSolo(CamposQueLeeLaImportacionADIF());
     const LecturaImportacion r = pasaArchivo(ruta, lector, avance, false, error);
     if (r == LecturaImportacion::Leida)
         *archivo = lector.resultado();

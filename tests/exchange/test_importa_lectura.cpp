@@ -26,10 +26,12 @@ QStringList resumen(const ArchivoADIFLeido &a)
 
 RegistroADIFLeido registro(const QByteArray &campos) { return LeeBytesADIF(campos + "<EOR>").registros.value(0); }
 
-// The same file handed to the reader in pieces of `trozo` bytes, as a file is read.
-ArchivoADIFLeido enTrozos(const QByteArray &archivo, int trozo)
+// The same file handed to the reader in pieces of `trozo` bytes, as a file is
+// read; with `solo`, keeping only those fields.
+ArchivoADIFLeido enTrozos(const QByteArray &archivo, int trozo, const QSet<QString> &solo = {})
 {
     LectorADIF l;
+    l.guardaSolo(solo);
     for (qsizetype i = 0; i < archivo.size(); i += trozo)
         l.lee(QByteArrayView(archivo).sliced(i, qMin<qsizetype>(trozo, archivo.size() - i)));
     return l.resultado();
@@ -58,6 +60,58 @@ qint64 memoriaKB(const char *campo)
         if (l.startsWith(campo))
             return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// The file read as the import reads it; *masKB the memory its peak took
+// beyond what was resident before.
+LecturaImportacion leeMidiendoMemoria(const QString &ruta, ArchivoADIFLeido *a, qint64 *masKB)
+{
+    QFile borra(QStringLiteral("/proc/self/clear_refs"));
+    if (borra.open(QIODevice::WriteOnly))
+        borra.write("5");
+    borra.close();
+    const qint64 rss = memoriaKB("VmRSS:");
+    QString causa;
+    const LecturaImportacion r = LeeArchivoImportacion(ruta, a, {}, &causa);
+    *masKB = memoriaKB("VmHWM:") - rss;
+    return r;
+}
+
+// What the import takes of a record: the fields it reads, and what the
+// reader noted of them and of the record.
+QString loQueImporta(const RegistroADIFLeido &r)
+{
+    const QSet<QString> &usados = CamposQueLeeLaImportacionADIF();
+    QStringList campos, controles;
+    for (const QString &c : usados)
+        if (r.tiene(c))
+            campos << c + QLatin1Char('=') + r.valor(c);
+    campos.sort();
+    for (const QString &c : r.conControles)
+        if (usados.contains(c))
+            controles << c;
+    return campos.join(QLatin1Char(';')) + QStringLiteral(" | cortados ") + r.cortados.join(QLatin1Char(','))
+           + QStringLiteral(" | controles ") + controles.join(QLatin1Char(',')) + (r.longitudErronea ? " | largo" : "")
+           + (r.nombraLlamada ? " | llamada" : "");
+}
+
+// Every column and flag of a converted QSO.
+QString convertido(const QSOImportado &q)
+{
+    return QStringList{q.Modo,       q.Banda,  q.MyCall,   q.Estacion, q.Fecha,     q.Hora,     q.RSE,
+                       q.RSR,        q.Obs,    q.Operador, q.Frecuencia, q.MiGrid,  q.SuGrid,   q.RnT,
+                       q.NombreSat,  q.PropMode, q.SOTA,   q.IOTA,     q.POTA,      q.MYSOTA,
+                       QString::number(int(q.error)), QString::number(q.sinBandaNiFrecuencia),
+                       QString::number(q.rellenados), q.cortados.join(QLatin1Char(',')),
+                       q.conControles.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
+}
+
+// An ADIF field of a text in UTF-8 or Windows-1252, its length in bytes.
+QByteArray campoTexto(const char *nombre, const QString &valor, bool utf8 = true)
+{
+    const QByteArray v = utf8 ? valor.toUtf8() : AAnsi(valor);
+    return '<' + QByteArray(nombre) + ':' + QByteArray::number(v.size()) + '>' + v;
 }
 
 } // namespace
@@ -636,18 +690,12 @@ private slots:
                 f.write(mega);
             f.write(despues);
         }
-        QFile borra(QStringLiteral("/proc/self/clear_refs"));
-        QVERIFY(borra.open(QIODevice::WriteOnly));
-        borra.write("5");
-        borra.close();
-        const qint64 rss = memoriaKB("VmRSS:");
         ArchivoADIFLeido a;
-        QString causa;
-        QCOMPARE(LeeArchivoImportacion(ruta, &a, {}, &causa), LecturaImportacion::Leida);
-        const qint64 pico = memoriaKB("VmHWM:");
+        qint64 masKB = 0;
+        QCOMPARE(leeMidiendoMemoria(ruta, &a, &masKB), LecturaImportacion::Leida);
         QCOMPARE(resumen(a), llamadas);
-        QVERIFY2(pico - rss < 8 * 1024,
-                 qPrintable(QStringLiteral("%1 kB más para leer un archivo de %2 MB").arg(pico - rss).arg(kMegas)));
+        QVERIFY2(masKB < 8 * 1024,
+                 qPrintable(QStringLiteral("%1 kB más para leer un archivo de %2 MB").arg(masKB).arg(kMegas)));
     }
 
     // One record of very many fields, each with a name of its own: the reader
@@ -712,6 +760,129 @@ private slots:
         // Reading many fields cost minutes and a gigabyte before.
         QVERIFY2(ms < 30000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
         QVERIFY2(pico - rss < 16 * 1024, qPrintable(QStringLiteral("%1 kB más").arg(pico - rss)));
+    }
+
+    // Another logger's QSOs with a thousand fields of its own each: the import
+    // keeps of every record only the fields it reads, so that what it holds
+    // follows its own needs and not the file's field count.
+    void soloLosCamposQueUsa()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("campos.adi"));
+        constexpr int kRegistros = 1000, kCampos = 1000;
+        const QString nota = QStringLiteral("José Núñez, 73 desde Córdoba");
+        qint64 bytes = 0;
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray a = "Otro\r\n<PROGRAMID:7>OtroLog<EOH>\r\n";
+            for (int k = 0; k < kRegistros; ++k) {
+                a += "<CALL:5>KH6" + QByteArray::number(10 + k % 90) + "<QSO_DATE:8>20240101<TIME_ON:4>1200"
+                     "<BAND:3>20m<MODE:3>SSB<STATION_CALLSIGN:6>LU1ABC" + campoTexto("COMMENT", nota);
+                for (int c = 0; c < kCampos; ++c)
+                    a += "<APP_X_" + QByteArray::number(c) + (c % 10 ? ":3>abc" : ":3>a\xC3\xB1");
+                a += "<EOR>\r\n";
+                if (a.size() > (1 << 20)) {
+                    bytes += f.write(a);
+                    a.clear();
+                }
+            }
+            bytes += f.write(a);
+        }
+        ArchivoADIFLeido a;
+        qint64 masKB = 0;
+        QCOMPARE(leeMidiendoMemoria(ruta, &a, &masKB), LecturaImportacion::Leida);
+        QCOMPARE(a.registros.size(), kRegistros);
+        for (const RegistroADIFLeido &r : std::as_const(a.registros)) {
+            QCOMPARE(r.campos.size(), 7);
+            QCOMPARE(r.valor(QStringLiteral("COMMENT")), nota);
+        }
+        // Every field kept, 1,007 per QSO, took some 150 MB for this 16 MB file.
+        QVERIFY2(masKB < 48 * 1024,
+                 qPrintable(QStringLiteral("%1 kB más para un archivo de %2 MB").arg(masKB).arg(bytes / 1000000)));
+    }
+
+    // The values of the fields that are not kept still tell the file's
+    // encoding, as they did when every field was kept: those of the records,
+    // once per field as a kept field counts, and not those of the header or
+    // of fields no <EOR> ends.
+    void codificacionConCamposSinGuardar_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("comentarios");
+        const QByteArray propio = "Quenarix Vantelo\r\n<PROGRAMID:" + QByteArray::number(qstrlen(kProgramaADIF)) + ">"
+                                  + kProgramaADIF;
+        auto qso = [](const char *call, const QByteArray &campos) {
+            return "<CALL:5>" + QByteArray(call) + "<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>40m<MODE:3>SSB"
+                   + campos + "<EOR>\r\n";
+        };
+        const QString kauai = QStringLiteral("Kauaʻi – Hanalei"), oahu = QStringLiteral("QTH Oʻahu, KH6");
+        const QString ano = QStringLiteral("Año nuevo en Córdoba");
+        QTest::newRow("los nombres de log en UTF-8 cuentan")
+            << propio + "<EOH>\r\n" + qso("KH6AA", campoTexto("COMMENT", kauai) + campoTexto("LOG_NAME", ano))
+                   + qso("KH6BB", campoTexto("LOG_NAME", ano))
+            << QStringList{kauai, QString()};
+        const QString amanha = QStringLiteral("ATE AMANHÃ”"), peru = QStringLiteral("PERÚ…");
+        QTest::newRow("los nombres de log en Windows-1252 cuentan")
+            << propio + "<EOH>\r\n" + qso("PY1AA", campoTexto("COMMENT", amanha, false) + campoTexto("LOG_NAME", peru, false))
+                   + qso("PY1BB", campoTexto("LOG_NAME", peru, false))
+            << QStringList{amanha, QString()};
+        QTest::newRow("los campos del encabezado no cuentan")
+            << propio + campoTexto("APP_Q_UNO", kauai) + campoTexto("APP_Q_DOS", oahu) + "<EOH>\r\n"
+                   + qso("LU1AA", campoTexto("COMMENT", ano))
+            << QStringList{ano};
+        QTest::newRow("de un campo repetido cuenta el primero")
+            << propio + "<EOH>\r\n" + qso("LU1AA", campoTexto("COMMENT", ano) + "<NAME:4>Jose" + campoTexto("NAME", kauai))
+            << QStringList{ano};
+        QTest::newRow("lo que ningún <EOR> cierra no cuenta")
+            << propio + "<EOH>\r\n" + qso("LU1AA", campoTexto("COMMENT", ano)) + campoTexto("NAME", kauai)
+                   + campoTexto("QTH", oahu) + "\r\n"
+            << QStringList{ano};
+    }
+    void codificacionConCamposSinGuardar()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, comentarios);
+        const ArchivoADIFLeido todos = LeeBytesADIF(archivo);
+        QStringList esperado;
+        for (const RegistroADIFLeido &r : todos.registros)
+            esperado << loQueImporta(r);
+        for (int trozo : {1, 3, 64, int(archivo.size())}) {
+            const ArchivoADIFLeido a = enTrozos(archivo, trozo, CamposQueLeeLaImportacionADIF());
+            QStringList vistos, notas;
+            for (const RegistroADIFLeido &r : a.registros) {
+                vistos << loQueImporta(r);
+                notas << r.valor(QStringLiteral("COMMENT"));
+            }
+            QCOMPARE(notas, comentarios);
+            QCOMPARE(vistos, esperado);
+            QCOMPARE(a.programa, todos.programa);
+            QCOMPARE(a.registroSinFin, todos.registroSinFin);
+        }
+    }
+
+    // A record with every field the conversion reads, among fields of other
+    // loggers (one with a control character, one with a length that runs
+    // into the next field): kept alone, its fields convert as they did whole.
+    void conversionConSoloLosCamposQueLee()
+    {
+        const QByteArray archivo =
+            "<PROGRAMID:7>OtroLog<EOH>\r\n<NAME:10>José\tNúñez<CALL:6>KH6ABC<QSO_DATE:8>20240315<TIME_ON:6>134512"
+            "<APP_N1MM_RADIO:1>1<BAND:3>20m<FREQ:9>14.200123<MODE:3>SSB<RST_SENT:2>59<RST_RCVD:3>57\x01"
+            "<STATION_CALLSIGN:6>LU1ABC<OPERATOR:6>LU2DEF<QTH:40>Oʻahu<COMMENT:16>Aloha 73 Hawaiʻi"
+            "<GRIDSQUARE:6>BL11bh<MY_GRIDSQUARE:6>GF05tj<SAT_NAME:4>AO-7<PROP_MODE:3>SAT<QSL_RCVD:1>Y"
+            "<SOTA_REF:10>W7A/AE-001<MY_SOTA_REF:9>LU/BA-001<IOTA_REF:6>OC-019<SIG_INFO:6>K-0001"
+            "<APP_LOTW_2XQSL:1>Y<EOR>\r\n";
+        const ArchivoADIFLeido todos = LeeBytesADIF(archivo);
+        const ArchivoADIFLeido solo = enTrozos(archivo, 5, CamposQueLeeLaImportacionADIF());
+        QCOMPARE(solo.registros.size(), 1);
+        QVERIFY(!solo.registros.at(0).tiene(QStringLiteral("NAME")));
+        QVERIFY(solo.registros.at(0).tiene(QStringLiteral("SIG_INFO")));
+        QCOMPARE(solo.registros.at(0).cortados, QStringList{"QTH"});
+        QCOMPARE(solo.registros.at(0).conControles, QStringList{"RST_RCVD"});
+        for (bool desdeRnT : {false, true})
+            QCOMPARE(convertido(ConvierteRegistroADIF(solo.registros.at(0), desdeRnT, QString())),
+                     convertido(ConvierteRegistroADIF(todos.registros.at(0), desdeRnT, QString())));
     }
 
     void eqsl()

@@ -21,6 +21,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 const char *const kEncabezado = "Exportado por un programa\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:7>OtroLog\r\n<EOH>\r\n";
@@ -721,6 +729,91 @@ private slots:
         QVERIFY(i.f->Command1->isEnabled());
         QVERIFY2((pico - antes) * 1024 < 4 * tamano,
                  qPrintable(QStringLiteral("%1 kB más para un archivo de %2 kB").arg(pico - antes).arg(tamano / 1024)));
+    }
+
+    // A file that comes slowly (a network folder, a sleeping disk; here a
+    // pipe that holds back half of it): the window keeps answering while it
+    // waits, and the file opens whole once the rest comes.
+    void lecturaLentaSinDetenerLaVentana()
+    {
+        Importacion i;
+        QByteArray a = kEncabezado;
+        for (int k = 0; k < 20; ++k)
+            a += qso("K" + QByteArray::number(k) + "X", "20240101", "1200",
+                     "<COMMENT:" + QByteArray::number(QByteArray("Aloha, José Núñez").size()) + ">Aloha, José Núñez ");
+        i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("lento.adi"));
+        const QByteArray ruta = QFile::encodeName(i.elegido);
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+        // A write with no reader must fail, not end the test.
+        const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
+        auto atendido = std::make_shared<std::atomic<bool>>(false);
+        qint64 esperaMs = -1;
+        // Whether a descriptor of this process but `salvo` is open on the pipe.
+        const QByteArray destino = QFile::encodeName(QFileInfo(i.elegido).canonicalFilePath());
+        auto abiertoAqui = [&destino](int salvo) {
+            for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System)) {
+                if (fd.toInt() == salvo)
+                    continue;
+                char enlace[4096];
+                const ssize_t n = ::readlink(QFile::encodeName("/proc/self/fd/" + fd).constData(), enlace, sizeof enlace);
+                if (n > 0 && QByteArrayView(enlace, n) == destino)
+                    return true;
+            }
+            return false;
+        };
+        std::thread escritor([&] {
+            auto escribe = [](int fd, const char *b, qsizetype n) {
+                while (n > 0) {
+                    const ssize_t k = ::write(fd, b, size_t(n));
+                    if (k <= 0)
+                        return;
+                    b += k;
+                    n -= k;
+                }
+            };
+            // The import reads the file twice; the second time half of it
+            // waits until the window thread has served an event.
+            for (int pasada = 0; pasada < 2; ++pasada) {
+                QElapsedTimer apertura;
+                apertura.start();
+                int fd = -1;
+                while ((fd = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK)) < 0 && apertura.elapsed() < 20000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (fd < 0)
+                    return;
+                ::fcntl(fd, F_SETFL, 0);
+                const qsizetype mitad = pasada ? a.size() / 2 : a.size();
+                escribe(fd, a.constData(), mitad);
+                if (pasada) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    QElapsedTimer espera;
+                    espera.start();
+                    QMetaObject::invokeMethod(qApp, [atendido] { *atendido = true; }, Qt::QueuedConnection);
+                    while (!*atendido && espera.elapsed() < 5000)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    esperaMs = espera.elapsed();
+                    escribe(fd, a.constData() + mitad, a.size() - mitad);
+                }
+                // The next opening must find the reader of the second pass:
+                // the first one, once its opening has ended, closes first.
+                QElapsedTimer cierre;
+                cierre.start();
+                while (!abiertoAqui(fd) && cierre.elapsed() < 20000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::close(fd);
+                while (abiertoAqui(-1) && cierre.elapsed() < 20000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        i.f->Command1_Click();
+        escritor.join();
+        ::signal(SIGPIPE, sigpipe);
+        // Read on the window's thread, the window waited for the whole file.
+        QVERIFY2(esperaMs >= 0 && esperaMs < 2500, qPrintable(QStringLiteral("la ventana esperó %1 ms").arg(esperaMs)));
+        QCOMPARE(i.f->Label6->text(), QStringLiteral("20"));
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("20"));
+        QCOMPARE(espera().size(), 20);
+        QVERIFY(espera().at(0).contains(QStringLiteral("|Aloha, José Núñez|")));
     }
 
     // Closed in the middle of a step, the window opens fresh the next time.
