@@ -27,6 +27,8 @@ QPointer<Form4> teclaManualAbajo;
 LineaCW lineaManual = LineaCW::Ninguna;
 int cajasManual = 0;  // the line boxes at the press, as LineasManipulacionEnUso
 int suspensionesManual = 0;  // the program's suspensions at the press
+// A stop let the key up on this window: no press keys it until a release.
+QPointer<Form4> soltarTrasParada;
 // The speed bar is being moved to what the keyer reported: the keyer has it already.
 bool velocidadDelManipulador = false;
 
@@ -75,8 +77,13 @@ public:
             f_->MCheck_DblClick();
             return true;
         }
-        if (o == f_ && e->type() == QEvent::WindowDeactivate && teclaManualAbajo == f_)
-            f_->ManipulaArriba();
+        if (o == f_ && e->type() == QEvent::WindowDeactivate) {
+            if (teclaManualAbajo == f_)
+                f_->ManipulaArriba();
+            // The key's release, if it comes, goes to another window now.
+            if (soltarTrasParada == f_)
+                soltarTrasParada = nullptr;
+        }
         if (o == f_ && e->type() == QEvent::Hide && !static_cast<QHideEvent *>(e)->spontaneous()) {
             teclaManualAbajo = nullptr;
             if (Manipulador *m = manipuladorExistente())
@@ -171,6 +178,15 @@ bool TeclaManualSoltadaPorSuspension(const Form4 *f)
     return TeclaManualAbajo(f) && suspensionesManual != SuspensionesDelPrograma();
 }
 
+bool PulsacionDeAntesDeUnaParada(Form4 *f)
+{
+    if (TeclaManualSoltadaPorSuspension(f)) {
+        f->ManipulaArriba();
+        soltarTrasParada = f;
+    }
+    return f && soltarTrasParada == f;
+}
+
 // Key down on the chosen line, key up on the line the key went down on (the
 // boxes are held meanwhile, but a release must never leave a line up); with
 // no port only the indicator moves.
@@ -201,7 +217,13 @@ void Form4::ManipulaAbajo()
     TeclaManual(this, true);
 }
 
-void Form4::ManipulaArriba() { TeclaManual(this, false); }
+void Form4::ManipulaArriba()
+{
+    // Every way the key comes up ends what a stop left waiting for it.
+    if (soltarTrasParada == this)
+        soltarTrasParada = nullptr;
+    TeclaManual(this, false);
+}
 
 // "DTR" or "RTS" of the keying port switched, any other text none; the
 // indicator follows in every case.
