@@ -9,6 +9,7 @@
 #include "platform/mensajes.h"
 #include "platform/textos.h"
 
+#include "store/formularios.h"
 #include "store/globales.h"
 #include "store/ptt.h"
 
@@ -107,26 +108,28 @@ void Conecta(Form4 *f)
     f->MCheck->viewport()->installEventFilter(vigia);
     Manipulador &k = manipulador();
     k.fijaVelocidad(f->HScroll1->value());
-    // The keyer's thread reports through queued calls, in its order.
-    QObject::connect(&k, &Manipulador::caracterTomado, f,
+    // The keyer's thread reports without ever waiting for this window, in its order.
+    auto *avisos = new AvisosManipulador(k, f);
+    QObject::connect(avisos, &AvisosManipulador::caracterTomado, f,
                      [f](QChar c) { f->Label10->setText(f->Label10->text() + c); });
-    QObject::connect(&k, &Manipulador::velocidadCambiada, f, [f](int ppm) {
+    QObject::connect(avisos, &AvisosManipulador::velocidadCambiada, f, [f](int ppm) {
         velocidadDelManipulador = true;
         f->HScroll1->setValue(ppm);
         velocidadDelManipulador = false;
         f->LabelVel->setText(QStringLiteral("Vel=%1 ppm").arg(ppm));
     });
-    QObject::connect(&k, &Manipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
-    QObject::connect(&k, &Manipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
+    QObject::connect(avisos, &AvisosManipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
+    QObject::connect(avisos, &AvisosManipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
         f->CausaPuertoCerrado = causa;
         MsgBox(QStringLiteral("Se perdió el puerto de manipulación ") + f->Combo3->texto() + QStringLiteral(" (")
                    + dispositivo + QStringLiteral("): ") + causa
                    + QStringLiteral(".\nSe detuvo la transmisión y se cerró el puerto."),
                Botones::Ok, Icono::Exclamacion);
     });
-    QObject::connect(&k, &Manipulador::pasadaTerminada, f, [] {
-        // A pass started meanwhile keeps the port locked.
-        if (!manipulador().enviando())
+    QObject::connect(avisos, &AvisosManipulador::pasadaTerminada, f, [] {
+        // A pass started meanwhile keeps the port locked. A window closed
+        // meanwhile is left alone: asking for it would make a new one.
+        if (Form4Cargado() && !manipulador().enviando())
             HabilitaPuertoConcurso();
     });
 }

@@ -2,20 +2,18 @@
 // server sends: the window runs in a child process against a test's own Xvfb,
 // the keys come through XTest, and the child writes every change of the DTR
 // line and every Down-arrow event as it gets them.
-#include "support/entorno.h"
 #include "support/servidor_x.h"
+#include "ventana_cw.h"
 
-#include "contest/form4.h"
-#include "contest/manipulador.h"
-#include "main/form1.h"
 #include "platform/reloj.h"
-#include "store/formularios.h"
 
 #include <QKeyEvent>
 #include <QThread>
 #include <QWindow>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
@@ -56,10 +54,15 @@ int VentanaDeConcurso(int argc, char **argv)
 {
     QApplication app(argc, argv);
     EntornoPrueba entorno;
-    entorno.escribe(QStringLiteral("varCW.cfg"), "COM1\r\n 1 \r\n");
     // A real device opened once makes a stop the program's own: the lines go
-    // down and the stop is counted, as in the running program.
-    entorno.escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=/dev/ptmx\n");
+    // down and the stop is counted, as in the running program. A
+    // pseudo-terminal of this child's own, so no other test holds it.
+    const int maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (maestro < 0 || grantpt(maestro) != 0 || unlockpt(maestro) != 0) {
+        Anota(QStringLiteral("error: sin pseudo-terminal"));
+        return 1;
+    }
+    entorno.escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=" + QByteArray(ptsname(maestro)) + "\n");
     FijaFabricaLineas({});
     {
         PuertoSerie real;
@@ -71,24 +74,14 @@ int VentanaDeConcurso(int argc, char **argv)
         }
     }
     UsaLineasFalsas();
-    ReiniciaGlobalesConcurso();
-    form1();
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Prueba"));
-    f->Timer1->stop();
-    f->Combo1->vacia();
-    for (const char *m : {"SSB", "CW"})
-        f->Combo1->agrega(QString::fromLatin1(m));
-    f->show();
+    Form4 *f = VentanaDeConcursoEnCW(entorno);
+    if (!f) {
+        Anota(QStringLiteral("error: el puerto de manipulación no se abrió"));
+        return 1;
+    }
     f->activateWindow();
     if (!QTest::qWaitForWindowActive(f, 10000)) {
         Anota(QStringLiteral("error: la ventana no se activó"));
-        return 1;
-    }
-    f->Combo1->selecciona(QStringLiteral("CW"));
-    f->CambiaPaneles();
-    if (!manipulador().conPuerto([](PuertoSerie &p) { return p.abierto(); })) {
-        Anota(QStringLiteral("error: el puerto de manipulación no se abrió"));
         return 1;
     }
     f->Corresponsal->setFocus();
