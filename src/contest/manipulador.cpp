@@ -164,11 +164,7 @@ void Manipulador::Detiene()
         detener_ = true;
 }
 
-bool Manipulador::enviando() const
-{
-    std::lock_guard<std::mutex> lk(m_);
-    return enviando_;
-}
+bool Manipulador::enviando() const { return enviando_.load(); }
 
 QString Manipulador::buffer() const
 {

@@ -135,8 +135,11 @@ private:
     std::condition_variable cv_;
     mutable std::condition_variable cvInactivo_;
     QString buffer_;
-    bool enviando_ = false, terminar_ = false;
-    std::atomic<bool> detener_{false};  // set under m_, read by the keying thread without it
+    bool terminar_ = false;
+    // Written under m_; read without it: by the keying thread (detener_), and
+    // by the window polling whether a pass runs, which must not hold the lock
+    // the keying thread wants.
+    std::atomic<bool> enviando_{false}, detener_{false};
     LineaCW lineaPasada_ = LineaCW::Ninguna;
     std::atomic<bool> abortar_{false};
     std::atomic<int> ppm_{20}, correccion_{10};

@@ -2,6 +2,7 @@
 // window's thread holds the lock of its own event queue for a long while, as
 // a window thread descheduled on a busy machine holds it: what the keyer
 // tells the window must never make it wait, so no element grows.
+#include "support/entorno.h"
 #include "ventana_cw.h"
 
 #include <QThread>
@@ -48,7 +49,7 @@ private slots:
     void laVentanaRetieneSuColaSinAlargarElementos()
     {
         EntornoPrueba entorno;
-        Form4 *f = VentanaDeConcursoEnCW(entorno);
+        Form4 *f = VentanaDeConcursoEnCW();
         QVERIFY(f);
         // The window's set-up ties it to the keyer.
         f->MasterCheck(QString());

@@ -3,6 +3,7 @@
 // the keys come through XTest, and the child writes every change of the DTR
 // line and every Down-arrow event as it gets them.
 #include "support/servidor_x.h"
+#include "support/entorno.h"
 #include "ventana_cw.h"
 
 #include "platform/reloj.h"
@@ -74,7 +75,7 @@ int VentanaDeConcurso(int argc, char **argv)
         }
     }
     UsaLineasFalsas();
-    Form4 *f = VentanaDeConcursoEnCW(entorno);
+    Form4 *f = VentanaDeConcursoEnCW();
     if (!f) {
         Anota(QStringLiteral("error: el puerto de manipulación no se abrió"));
         return 1;
