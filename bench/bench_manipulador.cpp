@@ -570,8 +570,11 @@ void conVentanaYCarga(const QString &carpeta)
     for (const Escrito &e : kEscritos) {
         const std::vector<Tramo> tramos = tramosEscritos(e);
         {
+            // Room for the whole pass: the line's stand-in must not allocate
+            // (and wait for the allocator's lock) while it switches.
             std::lock_guard<std::mutex> lk(mCambios);
             cambios.clear();
+            cambios.reserve(4096);
         }
         std::vector<qint64> plan{0};
         for (const Tramo &t : tramos)
@@ -611,6 +614,12 @@ void conVentanaYCarga(const QString &carpeta)
             return r;
         };
         const Desvios m = desvios([&real](size_t i) { return double(real[i + 1].ns - real[i].ns) / 1e6; });
+        if (getenv("QV_DETALLE"))
+            for (size_t i = 0; i < tramos.size(); ++i) {
+                const double d = double(real[i + 1].ns - real[i].ns) / 1e6 - tramos[i].ms;
+                if (d > 5.0)
+                    std::printf("    tramo %zu (%s): %+.3f ms\n", i, kNombres[tramos[i].clase], d);
+            }
         const Desvios p = despertares.size() == real.size()
                               ? desvios([&despertares](size_t i) { return despertares[i + 1] - despertares[i]; })
                               : Desvios{};

@@ -245,8 +245,12 @@ std::optional<QChar> Manipulador::tomaCaracter()
 {
     if (buffer_.isEmpty())
         return std::nullopt;
+    // In place: the keying thread allocates nothing between edges (an
+    // allocator's lock may be held by a descheduled thread).
     const QChar c = buffer_.at(0);
-    buffer_ = buffer_.mid(1, kLargoBufferCW);
+    buffer_.remove(0, 1);
+    if (buffer_.size() > kLargoBufferCW)
+        buffer_.truncate(kLargoBufferCW);
     return c;
 }
 
