@@ -5,10 +5,13 @@
 #include "support/entorno.h"
 #include "ventana_cw.h"
 
+#include "platform/reloj.h"
+
 #include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,14 +60,19 @@ private slots:
 
         // At each key-down (on the keying thread, inside the line's switch)
         // the window is asked to hold, and the switch returns once it holds.
+        // Each dot is measured from there to its key-up: the wait for the
+        // window to begin is the test's, not the keyer's.
         std::atomic<int> pedidas{0};
-        Serie().alCambiar = [&pedidas](const EventoLinea &e) {
+        std::vector<qint64> sueltaLaLinea;  // the keying thread's alone until the pass ends
+        sueltaLaLinea.reserve(16);
+        Serie().alCambiar = [&pedidas, &sueltaLaLinea](const EventoLinea &e) {
             if (e.que != QLatin1String("DTR") || !e.valor)
                 return;
             const int n = ++pedidas;
             const QDeadlineTimer plazo(2000);
             while (AplicacionQueRetiene::retenciones.load() < n && !plazo.hasExpired())
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
+            sueltaLaLinea.push_back(ContadorNs());
         };
         AplicacionQueRetiene::msRetenido = 300;
         // One event left pending: each one posted after it holds the lock.
@@ -86,15 +94,9 @@ private slots:
         QCOMPARE(hechas, 3);
 
         QList<qint64> elementos;
-        qint64 abajo = -1;
-        for (const EventoLinea &e : Serie().eventos) {
-            if (e.que != QLatin1String("DTR"))
-                continue;
-            if (e.valor)
-                abajo = e.ns;
-            else if (abajo >= 0)
-                elementos << (e.ns - std::exchange(abajo, -1)) / kMs;
-        }
+        for (const EventoLinea &e : Serie().eventos)
+            if (e.que == QLatin1String("DTR") && !e.valor && size_t(elementos.size()) < sueltaLaLinea.size())
+                elementos << (e.ns - sueltaLaLinea[size_t(elementos.size())]) / kMs;
         QCOMPARE(elementos.size(), 3);
         for (qint64 ms : elementos)
             QVERIFY2(ms < 60 + 150, qPrintable(QStringLiteral("un punto de %1 ms").arg(ms)));
