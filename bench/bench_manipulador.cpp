@@ -9,6 +9,8 @@
 // is the machine's, and this shows how much.
 #include "entregados.h"
 #include "contest/manipulador.h"
+#include "contest/ventana_cw.h"
+#include "store/formularios.h"
 #include "contest/mastercheck.h"
 #include "platform/ansi.h"
 #include "platform/carpeta.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <atomic>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -532,6 +535,114 @@ void paradaDelHilo()
     ::signal(SIGUSR1, SIG_DFL);
 }
 
+// The program's own keyer with the contest window connected (its reports go
+// to the window's labels as in the program), while 2 x cores busy loops load
+// the machine and the window's thread repaints: each element and each gap of
+// "PARIS" sent kVecesParis times against its written length. The goal: no
+// element longer than written by more than 5 ms, none shorter.
+void conVentanaYCarga(const QString &carpeta)
+{
+    const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("\nManipulador del programa con la ventana de concurso conectada, bajo %u bucles ocupados "
+                "(2 x %u núcleos)\n",
+                2 * nucleos, nucleos);
+    if (!CopiaEntregados(carpeta, {"base0.mdb", "dxcc.txt"}))
+        return;
+    MuestraMensajes(RespOk);
+    FijaFabricaLineas([] { return std::make_unique<LineaCronometrada>(); });
+    Form4 *f = VentanaDeConcursoEnCW();
+    if (!f) {
+        std::printf("  ¡el puerto de manipulación no se abrió!\n");
+        FijaFabricaLineas({});
+        return;
+    }
+    // The window's set-up ties it to the keyer, as a macro key or MasterCheck does.
+    f->MasterCheck(QString());
+    std::atomic<bool> fin{false};
+    std::vector<std::thread> carga;
+    for (unsigned i = 0; i < 2 * nucleos; ++i)
+        carga.emplace_back([&fin] {
+            volatile unsigned long n = 0;
+            while (!fin.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    const QString texto = textoParis();
+    for (const Escrito &e : kEscritos) {
+        const std::vector<Tramo> tramos = tramosEscritos(e);
+        {
+            // Room for the whole pass: the line's stand-in must not allocate
+            // (and wait for the allocator's lock) while it switches.
+            std::lock_guard<std::mutex> lk(mCambios);
+            cambios.clear();
+            cambios.reserve(4096);
+        }
+        std::vector<qint64> plan{0};
+        for (const Tramo &t : tramos)
+            plan.push_back(plan.back() + t.ms);
+        manipulador().fijaVelocidad(e.ppm);
+        f->Label10->clear();
+        std::vector<double> despertares;
+        std::thread hiloPiso([&] { pisoDeLaMaquina(plan, &despertares); });
+        manipulador().TransmiteCW(texto, LineaCW::DTR);
+        while (manipulador().enviando()) {
+            f->update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        hiloPiso.join();
+        std::vector<Cambio> real;
+        {
+            std::lock_guard<std::mutex> lk(mCambios);
+            real = cambios;
+        }
+        if (real.size() != tramos.size() + 1) {
+            std::printf("  %d ppm: ¡%zu flancos medidos y %zu programados!\n", e.ppm, real.size(), tramos.size() + 1);
+            continue;
+        }
+        // Measured minus written, per stretch, in ms: elements and gaps, least and most.
+        struct Desvios {
+            double elemMenos = 1e9, elemMas = -1e9, huecoMenos = 1e9, huecoMas = -1e9;
+        };
+        const auto desvios = [&tramos](const std::function<double(size_t)> &largo) {
+            Desvios r;
+            for (size_t i = 0; i < tramos.size(); ++i) {
+                const double d = largo(i) - tramos[i].ms;
+                const bool elemento = tramos[i].clase == kPunto || tramos[i].clase == kRaya;
+                double &mas = elemento ? r.elemMas : r.huecoMas, &menos = elemento ? r.elemMenos : r.huecoMenos;
+                mas = std::max(mas, d);
+                menos = std::min(menos, d);
+            }
+            return r;
+        };
+        const Desvios m = desvios([&real](size_t i) { return double(real[i + 1].ns - real[i].ns) / 1e6; });
+        if (getenv("QV_DETALLE"))
+            for (size_t i = 0; i < tramos.size(); ++i) {
+                const double d = double(real[i + 1].ns - real[i].ns) / 1e6 - tramos[i].ms;
+                if (d > 5.0)
+                    std::printf("    tramo %zu (%s): %+.3f ms\n", i, kNombres[tramos[i].clase], d);
+            }
+        const Desvios p = despertares.size() == real.size()
+                              ? desvios([&despertares](size_t i) { return despertares[i + 1] - despertares[i]; })
+                              : Desvios{};
+        const bool cumple = m.elemMas <= 5.0 && m.elemMenos >= -0.05;
+        std::printf("  %d ppm, %zu tramos: elemento contra lo escrito de %+.3f a %+.3f ms; hueco de %+.3f a %+.3f ms"
+                    "  (%s)\n",
+                    e.ppm, tramos.size(), m.elemMenos, m.elemMas, m.huecoMenos, m.huecoMas,
+                    cumple ? "ningún elemento más de 5 ms largo ni más corto" : "¡fuera de la meta!");
+        std::printf("    piso (hilo desnudo, mismos plazos, a la vez): elemento de %+.3f a %+.3f ms; hueco de %+.3f a "
+                    "%+.3f ms\n",
+                    p.elemMenos, p.elemMas, p.huecoMenos, p.huecoMas);
+        std::printf("    carga de la máquina al terminar la pasada: %s; ventana: %s\n", CargaDeLaMaquina().constData(),
+                    qPrintable(f->Label10->text().left(12)));
+    }
+    fin = true;
+    for (std::thread &t : carga)
+        t.join();
+    std::printf("  (hilo del manipulador %s)\n",
+                manipulador().tiempoReal() ? "con prioridad de tiempo real" : "sin prioridad de tiempo real");
+    DestruyeFormularios();
+    FijaFabricaLineas({});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -540,6 +651,11 @@ int main(int argc, char **argv)
     QTemporaryDir carpeta;
     FijaCarpetaPrograma(carpeta.path());
 
+    // "ventana": only the program's keyer with its window, under load.
+    if (argc > 1 && QByteArray(argv[1]) == "ventana") {
+        conVentanaYCarga(carpeta.path());
+        return 0;
+    }
     QStringList lineas;
     if (!LeeLineasAnsi(datosEntregados(QStringLiteral("master.txt")), &lineas)) {
         std::fprintf(stderr, "No se encuentra master.txt entregado\n");
@@ -584,6 +700,7 @@ int main(int argc, char **argv)
                 tiempoReal ? "con prioridad de tiempo real" : "sin prioridad de tiempo real: el sistema no la concede");
     comparaConLoEscrito(lista);
     paradaDelHilo();
+    conVentanaYCarga(carpeta.path());
     if (maestro >= 0) {
         const QString esclavo = QString::fromLocal8Bit(ptsname(maestro));
         QFile ini(QDir(carpeta.path()).filePath(QStringLiteral("plataforma.ini")));

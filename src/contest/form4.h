@@ -270,3 +270,10 @@ int CajasConLaTeclaAbajo();  // its line boxes then, as LineasManipulacionEnUso
 // The program was stopped from its terminal while the key was down, which
 // dropped the line: the key keys again only when pressed afresh.
 bool TeclaManualSoltadaPorSuspension(const Form4 *f);
+// A press of the manual key that comes from before such a stop, and keys
+// nothing. What the window system queued during the stop comes in a burst
+// after it, the key's release last, and X11 hands the queued presses over
+// unmarked as repeats: none of them can be told from a new press but by
+// what follows. So after the stop the key stays up until its release has
+// arrived; the first press of the burst lets it up.
+bool PulsacionDeAntesDeUnaParada(Form4 *f);

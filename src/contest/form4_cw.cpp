@@ -9,6 +9,7 @@
 #include "platform/mensajes.h"
 #include "platform/textos.h"
 
+#include "store/formularios.h"
 #include "store/globales.h"
 #include "store/ptt.h"
 
@@ -30,6 +31,8 @@ QPointer<Form4> teclaManualAbajo;
 LineaCW lineaManual = LineaCW::Ninguna;
 int cajasManual = 0;  // the line boxes at the press, as LineasManipulacionEnUso
 int suspensionesManual = 0;  // the program's suspensions at the press
+// A stop let the key up on this window: no press keys it until a release.
+QPointer<Form4> soltarTrasParada;
 // The speed bar is being moved to what the keyer reported: the keyer has it already.
 bool velocidadDelManipulador = false;
 
@@ -97,8 +100,13 @@ public:
             f_->MCheck_DblClick();
             return true;
         }
-        if (o == f_ && e->type() == QEvent::WindowDeactivate && teclaManualAbajo == f_)
-            f_->ManipulaArriba();
+        if (o == f_ && e->type() == QEvent::WindowDeactivate) {
+            if (teclaManualAbajo == f_)
+                f_->ManipulaArriba();
+            // The key's release, if it comes, goes to another window now.
+            if (soltarTrasParada == f_)
+                soltarTrasParada = nullptr;
+        }
         if (o == f_ && e->type() == QEvent::Hide && !static_cast<QHideEvent *>(e)->spontaneous()) {
             teclaManualAbajo = nullptr;
             if (Manipulador *m = manipuladorExistente())
@@ -122,26 +130,28 @@ void Conecta(Form4 *f)
     f->MCheck->viewport()->installEventFilter(vigia);
     Manipulador &k = manipulador();
     k.fijaVelocidad(f->HScroll1->value());
-    // The keyer's thread reports through queued calls, in its order.
-    QObject::connect(&k, &Manipulador::caracterTomado, f,
+    // The keyer's thread reports without ever waiting for this window, in its order.
+    auto *avisos = new AvisosManipulador(k, f);
+    QObject::connect(avisos, &AvisosManipulador::caracterTomado, f,
                      [f](QChar c) { f->Label10->setText(f->Label10->text() + c); });
-    QObject::connect(&k, &Manipulador::velocidadCambiada, f, [f](int ppm) {
+    QObject::connect(avisos, &AvisosManipulador::velocidadCambiada, f, [f](int ppm) {
         velocidadDelManipulador = true;
         f->HScroll1->setValue(ppm);
         velocidadDelManipulador = false;
         f->LabelVel->setText(QStringLiteral("Vel=%1 ppm").arg(ppm));
     });
-    QObject::connect(&k, &Manipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
-    QObject::connect(&k, &Manipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
+    QObject::connect(avisos, &AvisosManipulador::indicador, f, [f](bool abajo) { f->Image1->setVisible(abajo); });
+    QObject::connect(avisos, &AvisosManipulador::puertoPerdido, f, [f](const QString &dispositivo, const QString &causa) {
         f->CausaPuertoCerrado = causa;
         MsgBox(QStringLiteral("Se perdió el puerto de manipulación ") + f->Combo3->texto() + QStringLiteral(" (")
                    + dispositivo + QStringLiteral("): ") + causa
                    + QStringLiteral(".\nSe detuvo la transmisión y se cerró el puerto."),
                Botones::Ok, Icono::Exclamacion);
     });
-    QObject::connect(&k, &Manipulador::pasadaTerminada, f, [] {
-        // A pass started meanwhile keeps the port locked.
-        if (!manipulador().enviando())
+    QObject::connect(avisos, &AvisosManipulador::pasadaTerminada, f, [] {
+        // A pass started meanwhile keeps the port locked. A window closed
+        // meanwhile is left alone: asking for it would make a new one.
+        if (Form4Cargado() && !manipulador().enviando())
             HabilitaPuertoConcurso();
     });
 }
@@ -193,6 +203,15 @@ bool TeclaManualSoltadaPorSuspension(const Form4 *f)
     return TeclaManualAbajo(f) && suspensionesManual != SuspensionesDelPrograma();
 }
 
+bool PulsacionDeAntesDeUnaParada(Form4 *f)
+{
+    if (TeclaManualSoltadaPorSuspension(f)) {
+        f->ManipulaArriba();
+        soltarTrasParada = f;
+    }
+    return f && soltarTrasParada == f;
+}
+
 // Key down on the chosen line, key up on the line the key went down on (the
 // boxes are held meanwhile, but a release must never leave a line up); with
 // no port only the indicator moves.
@@ -223,7 +242,13 @@ void Form4::ManipulaAbajo()
     TeclaManual(this, true);
 }
 
-void Form4::ManipulaArriba() { TeclaManual(this, false); }
+void Form4::ManipulaArriba()
+{
+    // Every way the key comes up ends what a stop left waiting for it.
+    if (soltarTrasParada == this)
+        soltarTrasParada = nullptr;
+    TeclaManual(this, false);
+}
 
 // "DTR" or "RTS" of the keying port switched, any other text none; the
 // indicator follows in every case.

@@ -118,14 +118,8 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         QTimer *suelta = SueltaPendiente(this);
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
-        else if (TeclaManualSoltadaPorSuspension(this))
-            // The program was stopped with the key down and the stop dropped
-            // the line. What the window system queued meanwhile comes now in
-            // a burst, the key's release last: a press before that release is
-            // a repeat whatever its mark, and keys nothing. The key is up
-            // until a press that follows a release.
-            ManipulaArriba();
-        else if (!e->isAutoRepeat() && Frame1->isVisible())
+        // A press queued during a stop that dropped the line keys nothing.
+        else if (!PulsacionDeAntesDeUnaParada(this) && !e->isAutoRepeat() && Frame1->isVisible())
             ManipulaAbajo();
         return true;
     }

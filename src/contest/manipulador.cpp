@@ -4,10 +4,16 @@
 #include "store/formularios.h"
 
 #include <QHash>
+#include <QSocketNotifier>
+#include <QThread>
+#include <array>
 #include <cstdlib>
 #include <algorithm>
+#include <utility>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 QString PatronMorse(QChar c)
 {
@@ -123,11 +129,9 @@ void Manipulador::revisaPuerto()
         return;
     const QString dispositivo = puerto_.dispositivo(), causa = puerto_.causaDesaparicion();
     puerto_.cierra();
-    {
-        std::lock_guard<std::mutex> lk(m_);
-        if (enviando_)
-            abortar_ = true;
-    }
+    // A pass under way ends; the next pass clears this as it starts. No lock:
+    // this may run on the keying thread in the middle of a pass.
+    abortar_ = true;
     emit indicador(false);
     emit puertoPerdido(dispositivo, causa);
 }
@@ -160,11 +164,7 @@ void Manipulador::Detiene()
         detener_ = true;
 }
 
-bool Manipulador::enviando() const
-{
-    std::lock_guard<std::mutex> lk(m_);
-    return enviando_;
-}
+bool Manipulador::enviando() const { return enviando_.load(); }
 
 QString Manipulador::buffer() const
 {
@@ -178,18 +178,24 @@ bool Manipulador::esperaInactivo(int msMax) const
     return cvInactivo_.wait_for(lk, std::chrono::milliseconds(msMax), [this] { return !enviando_; });
 }
 
-void Manipulador::cambiaLinea(LineaCW linea, bool encendida)
+qint64 Manipulador::cambiaLinea(LineaCW linea, bool encendida)
 {
     // A port that is not open refuses the change; the keyer carries on. A pass
     // told to end raises nothing more; the manual key is not a pass.
     const bool delPase = enHiloPropio();
+    qint64 sello = 0;
     if (linea != LineaCW::Ninguna)
         conPuerto([&](PuertoSerie &p) {
-            if (encendida && delPase && (abortar_ || SuspensionesDelPrograma() != suspensionesPasada_))
-                return false;
-            return linea == LineaCW::DTR ? p.fijaDTR(encendida) : p.fijaRTS(encendida);
+            bool hecho = false;
+            if (!(encendida && delPase && (abortar_ || SuspensionesDelPrograma() != suspensionesPasada_)))
+                hecho = linea == LineaCW::DTR ? p.fijaDTR(encendida) : p.fijaRTS(encendida);
+            sello = ContadorNs();
+            return hecho;
         });
+    else
+        sello = ContadorNs();
     emit indicador(encendida);
+    return sello;
 }
 
 void Manipulador::ManipulaAbajo(LineaCW linea) { cambiaLinea(linea, true); }
@@ -211,19 +217,41 @@ void Manipulador::SueltaTodo()
     emit indicador(false);
 }
 
-bool Manipulador::espera(qint64 t)
+bool Manipulador::espera(qint64 t, std::optional<QChar> *siguiente)
 {
-    return EsperaHastaNs(t, [this] {
+    return EsperaHastaNs(t, [this, siguiente] {
         // A program stopped from the terminal dropped the lines on its way:
         // the element under way was cut, and what follows would be garbled.
         if (SuspensionesDelPrograma() != suspensionesPasada_)
             abortar_ = true;
-        if (pendientes_.load(std::memory_order_relaxed) > 0) {
-            std::unique_lock<std::mutex> lk(m_);
-            atiendeEncargos(lk);
+        // The lock is only tried: a window thread holding it (or descheduled
+        // while it holds it) is simply asked again at the next look.
+        const bool encargos = pendientes_.load(std::memory_order_relaxed) > 0;
+        const bool tomar = siguiente && !*siguiente && !detener_.load() && !abortar_.load();
+        if (encargos || tomar) {
+            std::unique_lock<std::mutex> lk(m_, std::try_to_lock);
+            if (lk.owns_lock()) {
+                if (encargos)
+                    atiendeEncargos(lk);
+                if (tomar)
+                    *siguiente = tomaCaracter();
+            }
         }
         return abortar_.load(std::memory_order_relaxed);
     });
+}
+
+std::optional<QChar> Manipulador::tomaCaracter()
+{
+    if (buffer_.isEmpty())
+        return std::nullopt;
+    // In place: the keying thread allocates nothing between edges (an
+    // allocator's lock may be held by a descheduled thread).
+    const QChar c = buffer_.at(0);
+    buffer_.remove(0, 1);
+    if (buffer_.size() > kLargoBufferCW)
+        buffer_.truncate(kLargoBufferCW);
+    return c;
 }
 
 bool Manipulador::terminaPasadaSi(bool si)
@@ -247,18 +275,18 @@ bool Manipulador::tocaPatron(const QString &patron, LineaCW linea, qint64 &t)
             break;
         if (s != u'.' && s != u'-')
             continue;
-        cambiaLinea(linea, true);
-        // A stall of this thread (the program stopped, swapped out, a
-        // suspended machine) leaves deadlines behind: each edge is then
-        // reckoned from when it really happened, so an element or a pause is
-        // never shorter than the speed makes it; only gaps stretch.
-        t = std::max(t, ContadorNs());
+        // A stall of this thread before an edge (the program stopped,
+        // swapped out, a suspended machine) leaves deadlines behind: the next
+        // one is then reckoned from the edge's own stamp, read right after its
+        // system call, so an element or a pause is never shorter than the
+        // speed makes it, and nothing done after the edge can lengthen it.
+        t = std::max(t, cambiaLinea(linea, true));
         t += (s == u'-' ? 3 : 1) * unidad * kNsPorMs;
         const bool sigue = espera(t);
-        cambiaLinea(linea, false);
+        const qint64 arriba = cambiaLinea(linea, false);
         if (!sigue)
             return false;
-        t = std::max(t, ContadorNs());
+        t = std::max(t, arriba);
         t += pausa;
         if (!espera(t))
             return false;
@@ -300,14 +328,23 @@ void Manipulador::hilo()
         // Every deadline of the pass is reckoned from here.
         qint64 t = ContadorNs();
         origen_ = t;
+        lk.unlock();
+        // The next character, taken during the gap before it while the lock
+        // was free: the key-down that follows the gap then needs no lock.
+        std::optional<QChar> siguiente;
         for (;;) {
-            // Taking a character and finding the buffer empty happen under one
-            // lock with the end of the pass, so text appended meanwhile is never lost.
-            if (terminaPasadaSi(buffer_.isEmpty() || terminar_ || abortar_))
-                break;
-            const QChar c = buffer_.at(0);
-            buffer_ = buffer_.mid(1, kLargoBufferCW);
-            lk.unlock();
+            if (!siguiente || abortar_) {
+                lk.lock();
+                // Taking a character and finding the buffer empty happen under
+                // one lock with the end of the pass, so text appended meanwhile
+                // is never lost.
+                if (!siguiente)
+                    siguiente = tomaCaracter();
+                if (terminaPasadaSi(!siguiente || terminar_ || abortar_))
+                    break;
+                lk.unlock();
+            }
+            const QChar c = *std::exchange(siguiente, std::nullopt);
             emit caracterTomado(c.toUpper());
 
             bool cuenta = true;  // followed by the stop check
@@ -326,16 +363,134 @@ void Manipulador::hilo()
                 // The gap after the character, also for one that keys nothing.
                 if (sigue) {
                     t += qint64(correccionEnUso_ + 50) * kNsPorMs;
-                    espera(t);
+                    espera(t, &siguiente);
                 }
             }
-            lk.lock();
-            if (cuenta && terminaPasadaSi(detener_))
+            // Esc ends the pass after the character under way. The window's
+            // thread sets the request under the lock; it is read without it.
+            if (cuenta && detener_.load()) {
+                lk.lock();
+                terminaPasadaSi(true);
                 break;
+            }
         }
         lk.unlock();
         emit pasadaTerminada();
         lk.lock();
+    }
+}
+
+// The reports between the keying thread and the window: a ring of fixed size
+// that one thread fills and the window's thread empties, with no lock between
+// them (the producers' own guard only orders a rare third thread against the
+// keying thread). Each report also counts up an eventfd, which wakes the
+// window's event loop; writing it never blocks.
+struct AvisosManipulador::Cola {
+    enum Tipo { Caracter, Velocidad, Indicador, Terminada, Perdido };
+    struct Aviso {
+        Tipo tipo = Caracter;
+        int valor = 0;
+        QString a, b;
+    };
+    static constexpr unsigned kCapacidad = 1024;
+    // The last places are kept for the reports a window must not miss.
+    static constexpr unsigned kReserva = 16;
+    std::array<Aviso, kCapacidad> avisos;
+    std::atomic<unsigned> cabeza{0}, fin{0};  // read by the window, written by the producer
+    std::atomic_flag productor = ATOMIC_FLAG_INIT;
+    int despertador = -1;
+
+    Cola() { despertador = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+    ~Cola()
+    {
+        if (despertador >= 0)
+            ::close(despertador);
+    }
+    void pon(Aviso a)
+    {
+        while (productor.test_and_set(std::memory_order_acquire)) {
+        }
+        const unsigned f = fin.load(std::memory_order_relaxed);
+        const unsigned libres = kCapacidad - (f - cabeza.load(std::memory_order_acquire));
+        // A window that has not run for a thousand reports loses what only
+        // shows on screen, never the end of a pass or a lost port.
+        const bool cabe = libres > kReserva || (libres > 0 && (a.tipo == Terminada || a.tipo == Perdido));
+        if (cabe) {
+            avisos[f % kCapacidad] = std::move(a);
+            fin.store(f + 1, std::memory_order_release);
+        }
+        productor.clear(std::memory_order_release);
+        if (cabe && despertador >= 0) {
+            const quint64 uno = 1;
+            // A full counter already wakes the window.
+            [[maybe_unused]] const ssize_t n = ::write(despertador, &uno, sizeof uno);
+        }
+    }
+    std::optional<Aviso> saca()
+    {
+        const unsigned c = cabeza.load(std::memory_order_relaxed);
+        if (c == fin.load(std::memory_order_acquire))
+            return std::nullopt;
+        Aviso a = std::move(avisos[c % kCapacidad]);
+        cabeza.store(c + 1, std::memory_order_release);
+        return a;
+    }
+};
+
+AvisosManipulador::AvisosManipulador(Manipulador &k, QObject *padre)
+    : QObject(padre), cola_(std::make_shared<Cola>())
+{
+    if (cola_->despertador >= 0) {
+        auto *n = new QSocketNotifier(qintptr(cola_->despertador), QSocketNotifier::Read, this);
+        connect(n, &QSocketNotifier::activated, this, [this] {
+            quint64 cuenta = 0;
+            [[maybe_unused]] const ssize_t leidos = ::read(cola_->despertador, &cuenta, sizeof cuenta);
+            reparte();
+        });
+    }
+    // The functors hold the queue, not this object: a report under way on the
+    // keying thread while the window goes still has somewhere to go.
+    const auto pon = [cola = cola_, ventana = thread(), yo = this](Cola::Aviso a) {
+        cola->pon(std::move(a));
+        // The window's own thread goes on at once, after what was queued
+        // before; only there may this object be touched.
+        if (QThread::currentThread() == ventana)
+            yo->reparte();
+    };
+    connect(&k, &Manipulador::caracterTomado, this, [pon](QChar c) { pon({Cola::Caracter, c.unicode(), {}, {}}); },
+            Qt::DirectConnection);
+    connect(&k, &Manipulador::velocidadCambiada, this, [pon](int ppm) { pon({Cola::Velocidad, ppm, {}, {}}); },
+            Qt::DirectConnection);
+    connect(&k, &Manipulador::indicador, this, [pon](bool e) { pon({Cola::Indicador, e ? 1 : 0, {}, {}}); },
+            Qt::DirectConnection);
+    connect(&k, &Manipulador::pasadaTerminada, this, [pon] { pon({Cola::Terminada, 0, {}, {}}); },
+            Qt::DirectConnection);
+    connect(&k, &Manipulador::puertoPerdido, this,
+            [pon](const QString &d, const QString &c) { pon({Cola::Perdido, 0, d, c}); }, Qt::DirectConnection);
+}
+
+AvisosManipulador::~AvisosManipulador() = default;
+
+void AvisosManipulador::reparte()
+{
+    while (std::optional<Cola::Aviso> a = cola_->saca()) {
+        switch (a->tipo) {
+        case Cola::Caracter:
+            emit caracterTomado(QChar(char16_t(a->valor)));
+            break;
+        case Cola::Velocidad:
+            emit velocidadCambiada(a->valor);
+            break;
+        case Cola::Indicador:
+            emit indicador(a->valor != 0);
+            break;
+        case Cola::Terminada:
+            emit pasadaTerminada();
+            break;
+        case Cola::Perdido:
+            emit puertoPerdido(a->a, a->b);
+            break;
+        }
     }
 }
 

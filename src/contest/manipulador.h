@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -38,7 +39,14 @@ enum class LineaCW { Ninguna, DTR, RTS };
 // closes or switches the port hands the work to that thread and waits for it.
 // A device that goes away under it ends the pass, is closed, and is reported.
 //
-// Signals come from the keying thread; connect them queued to the window.
+// The keying thread stamps each edge right after its system call, reckons the
+// next deadline from that stamp, and between an edge and its deadline takes
+// no lock the window's thread may hold. Its signals come from that thread and
+// must reach only code that never blocks: a window takes them through
+// AvisosManipulador, never through a queued connection (posting an event takes
+// the window thread's own lock, and a window thread descheduled while holding
+// it would hold the key down).
+
 class Manipulador : public QObject {
     Q_OBJECT
 public:
@@ -103,8 +111,13 @@ private:
     void hilo();
     // Keys one pattern starting at deadline t (ns); false when the keyer is ending.
     bool tocaPatron(const QString &patron, LineaCW linea, qint64 &t);
-    bool espera(qint64 t);
-    void cambiaLinea(LineaCW linea, bool encendida);
+    // Waits for deadline t; with `siguiente`, the wait also takes the pass's
+    // next character ahead, whenever the lock is free (never waiting for it).
+    bool espera(qint64 t, std::optional<QChar> *siguiente = nullptr);
+    // Takes the next character under the lock (held); empty when none is due.
+    std::optional<QChar> tomaCaracter();
+    // Switches the line and returns the counter read right after the system call.
+    qint64 cambiaLinea(LineaCW linea, bool encendida);
     // Ends the pass, under the lock, when `si` holds; the buffer is dropped.
     bool terminaPasadaSi(bool si);
     // Work on the port handed in by other threads.
@@ -122,7 +135,11 @@ private:
     std::condition_variable cv_;
     mutable std::condition_variable cvInactivo_;
     QString buffer_;
-    bool enviando_ = false, detener_ = false, terminar_ = false;
+    bool terminar_ = false;
+    // Written under m_; read without it: by the keying thread (detener_), and
+    // by the window polling whether a pass runs, which must not hold the lock
+    // the keying thread wants.
+    std::atomic<bool> enviando_{false}, detener_{false};
     LineaCW lineaPasada_ = LineaCW::Ninguna;
     std::atomic<bool> abortar_{false};
     std::atomic<int> ppm_{20}, correccion_{10};
@@ -138,6 +155,30 @@ private:
     std::atomic<std::thread::id> idHilo_{};
     PuertoSerie puerto_;  // the keying thread's alone
     std::thread hilo_;
+};
+
+// What the keyer tells a window, handed over without ever blocking the
+// keying thread: the keyer's signals, connected directly, go into a lock-free
+// queue and wake the window's event loop through an eventfd; the window's
+// thread then emits them again, in their order. Made in the window's thread;
+// what that thread emits itself goes out at once, after what was queued.
+class AvisosManipulador : public QObject {
+    Q_OBJECT
+public:
+    AvisosManipulador(Manipulador &k, QObject *padre);
+    ~AvisosManipulador() override;
+    struct Cola;
+
+signals:
+    void caracterTomado(QChar mayuscula);
+    void velocidadCambiada(int ppm);
+    void indicador(bool encendido);
+    void pasadaTerminada();
+    void puertoPerdido(const QString &dispositivo, const QString &causa);
+
+private:
+    void reparte();  // the window's thread: emits what the queue holds
+    std::shared_ptr<Cola> cola_;
 };
 
 // The program's one keyer, created on first use and ended with the windows.

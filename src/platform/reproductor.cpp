@@ -102,8 +102,8 @@ public:
     {
         if (!jugador_)
             return;
+        // The sound starts in revisa(), once the file is known to play.
         estadoReproduccion_ = Pedida;
-        jugador_->play();
         tic_.start();
         revisa();
     }
@@ -128,10 +128,11 @@ public:
     }
 
 private:
-    // Where a playback asked for stands: push-to-talk hangs on `Suena`, which
-    // comes only once the media framework has loaded the file, found a
-    // length above 0 and is playing it. A file it cannot decode, or one with
-    // no sound in it, ends before that and only fails.
+    // Where a playback asked for stands. The player is told to play only
+    // once the media framework has loaded the file and found a length above
+    // 0, and only after `listo` has been answered: push-to-talk then comes up
+    // before the first sound. A file it cannot decode, or one with no sound
+    // in it, ends before that and only fails.
     enum EstadoReproduccion { Sin, Pedida, Suena, Acabada };
 
     void revisa()
@@ -141,10 +142,18 @@ private:
         const QMediaPlayer::MediaStatus s = jugador_->mediaStatus();
         const bool cargado = s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferingMedia
                              || s == QMediaPlayer::BufferedMedia;
-        if (cargado && jugador_->playbackState() == QMediaPlayer::PlayingState && jugador_->duration() > 0) {
-            estadoReproduccion_ = Suena;
-            emit suena();
+        if (!cargado)
+            return;
+        // The framework knows the length by the time it calls the file loaded.
+        if (jugador_->duration() <= 0) {
+            falla(QStringLiteral("el archivo no tiene sonido"));
+            return;
         }
+        estadoReproduccion_ = Suena;
+        emit listo();
+        // A receiver may have stopped or closed the player meanwhile.
+        if (estadoReproduccion_ == Suena && jugador_)
+            jugador_->play();
     }
     void falla(const QString &causa)
     {

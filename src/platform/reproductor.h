@@ -4,8 +4,9 @@
 #include <functional>
 
 // Plays one audio file: the stand-in of the multimedia control. It reports
-// when the file really sounds, the end of playback, a periodic status while
-// playing, and failures, each failure with its cause in Spanish.
+// when the file is known to play (just before its sound starts), the end of
+// playback, a periodic status while playing, and failures, each failure with
+// its cause in Spanish.
 class Reproductor : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +25,11 @@ public:
     bool errorMostrado() const { return errorMostrado_; }
 
 signals:
-    // The file is loaded and playing, with a length above 0: once per
-    // reproduce(), and never for a file that plays nothing.
-    void suena();
+    // The file is loaded and has a length above 0: once per reproduce(),
+    // before its sound starts, and never for a file that plays nothing. The
+    // sound starts only once the receivers have returned, so a transmitter
+    // keyed from a direct connection is up before the first sound reaches it.
+    void listo();
     void terminado();          // playback reached the end
     void estado();             // periodic notice while playing
     void fallo(QString causa); // the file could not be played (Spanish cause)

@@ -110,7 +110,9 @@ void DiceQueElCQNoSuena(const QString &archivo, const QString &causa)
 Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso)
 {
     Reproductor *j = CreaReproductor(ventana);
-    QObject::connect(j, &Reproductor::suena, ventana, [&enUso] { ActivaLineaCQ(enUso, LineaPTTElegida()); });
+    // Direct: the line is up when the slot returns, and only then does the sound start.
+    QObject::connect(j, &Reproductor::listo, ventana, [&enUso] { ActivaLineaCQ(enUso, LineaPTTElegida()); },
+                     Qt::DirectConnection);
     QObject::connect(j, &Reproductor::fallo, ventana, [j, &enUso](const QString &causa) {
         SueltaLineaCQ(enUso);
         DiceQueElCQNoSuena(j->property(kArchivoCQ).toString(), causa);

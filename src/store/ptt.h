@@ -17,9 +17,9 @@ void SueltaLineaCQ(QString &enUso);  // the line keyed, if any, goes off
 void SueltaLineaCQPendiente(const QString &linea);
 void SueltaLineasCQPendientes();
 // The voice CQ player of a window (made once): push-to-talk goes up on the
-// line the settings name, recorded in `enUso` (a member of `ventana`), only
-// once the player says the file sounds; a file that cannot be played drops
-// it and the operator is told why. The window connects the end of playback
+// line the settings name, recorded in `enUso` (a member of `ventana`), once
+// the player knows the file plays and before its sound starts; a file that
+// cannot be played drops it and the operator is told why. The window connects the end of playback
 // and the status notices itself.
 class Reproductor;
 class QWidget;

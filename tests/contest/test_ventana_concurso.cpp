@@ -471,8 +471,8 @@ void PruebaVentanaConcurso::cqDeVozConPTT()
     QVERIFY(r->sonando);
     QVERIFY(Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(255, 0, 0));
-    // Push-to-talk went on once the player said the file sounds, not before.
-    QVERIFY2(!r->lineaAlReproducir.endsWith(u'+'), qPrintable(r->lineaAlReproducir));
+    // Push-to-talk was up when the sound started.
+    QCOMPARE(r->lineaAlReproducir, QStringLiteral("RTS+"));
     r->termina();
     QVERIFY(!Serie().rts.value(kDispositivo));
     QCOMPARE(ColorFondo(f->Label8), QColor(64, 0, 0));

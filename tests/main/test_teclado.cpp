@@ -339,8 +339,8 @@ void PruebaTeclado::f1LlamaCQConPTT()
     QVERIFY(j->sonando);
     QVERIFY(linea.value(kPuerto));
     QVERIFY(!otra.value(kPuerto));
-    // Keyed once the player said the file sounds, not before.
-    QVERIFY2(!j->lineaAlReproducir.endsWith(u'+'), qPrintable(j->lineaAlReproducir));
+    // Keyed before the sound started.
+    QCOMPARE(j->lineaAlReproducir, QString::fromLatin1(rts ? "RTS+" : "DTR+"));
     QCOMPARE(ColorFondo(f->Label13), QColor(255, 0, 0));
     // The progress bar follows the position.
     j->posicion = 5000;

@@ -1,8 +1,9 @@
 // The voice CQ of the main and the contest window with the real player (Qt
 // Multimedia over GStreamer as the install script sets it up; no sound card
 // needed), each call in a child process of its own: push-to-talk goes up
-// only for a file that sounds, and stays up for its length; a file that
-// cannot be played keys nothing, and the operator is told why in Spanish.
+// only for a file that plays, before its sound starts, and stays up for its
+// length; a file that cannot be played keys nothing, and the operator is
+// told why in Spanish.
 #include "support/audio.h"
 #include "support/entorno.h"
 #include "support/proceso_hijo.h"
@@ -14,6 +15,7 @@
 #include "store/formularios.h"
 
 #include <QDeadlineTimer>
+#include <QMediaPlayer>
 #include <QtTest>
 #include <random>
 
@@ -85,6 +87,16 @@ private slots:
             a->Puerto->selecciona(QStringLiteral("COM1"));
             a->RTS->setChecked(true);
             Serie().limpia();
+            QWidget *w = ventana == QLatin1String("main") ? static_cast<QWidget *>(form1()) : form4();
+            // Where the window's player stood when push-to-talk went up.
+            QString alSubir = QStringLiteral("sin subida");
+            Serie().alCambiar = [w, &alSubir](const EventoLinea &ev) {
+                if (ev.que != QLatin1String("RTS") || !ev.valor || alSubir != QLatin1String("sin subida"))
+                    return;
+                const QMediaPlayer *m = w->findChild<QMediaPlayer *>();
+                alSubir = m ? QStringLiteral("%1 %2").arg(int(m->playbackState())).arg(m->position())
+                            : QStringLiteral("sin reproductor");
+            };
             if (ventana == QLatin1String("main"))
                 form1()->LlamadorCQ();
             else
@@ -104,8 +116,10 @@ private slots:
             // A line keyed late would show here.
             QTest::qWait(300);
             // Each text marked: the child hands back no empty one.
+            Serie().alCambiar = {};
             return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
-                               QStringLiteral("mensajes:") + e.guion.textos().join(u'|')};
+                               QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
+                               QStringLiteral("al subir:") + alSubir};
         });
         QVERIFY(r.terminoBien);
         QVERIFY(r.textos.value(0).startsWith(QStringLiteral("líneas:")));
@@ -119,6 +133,9 @@ private slots:
             QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
             const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
             QVERIFY2(arriba >= 500, qPrintable(QString::number(arriba)));
+            // Up while the player was still stopped at the start: the
+            // transmitter switches before the first sound reaches it.
+            QCOMPARE(r.textos.value(2), QStringLiteral("al subir:%1 0").arg(int(QMediaPlayer::StoppedState)));
             return;
         }
         for (const QString &c : cambios)

@@ -72,6 +72,8 @@ public:
             return false;
         Serie().dtr[disp_] = e;
         Serie().eventos.append({disp_, QStringLiteral("DTR"), e, ContadorNs(), QThread::currentThreadId()});
+        if (Serie().alCambiar)
+            Serie().alCambiar(Serie().eventos.last());
         return true;
     }
     bool fijaRTS(bool e) override
@@ -80,6 +82,8 @@ public:
             return false;
         Serie().rts[disp_] = e;
         Serie().eventos.append({disp_, QStringLiteral("RTS"), e, ContadorNs(), QThread::currentThreadId()});
+        if (Serie().alCambiar)
+            Serie().alCambiar(Serie().eventos.last());
         return true;
     }
     bool desaparecida() const override { return perdida_; }
@@ -128,26 +132,31 @@ bool ReproductorFalso::abre(const QString &a)
 void ReproductorFalso::reproduce()
 {
     ordenes << QStringLiteral("reproduce");
-    sonando = true;
-    const auto &ev = Serie().eventos;
-    lineaAlReproducir = ev.isEmpty() ? QString() : ev.last().que + (ev.last().valor ? u'+' : u'-');
+    pedido = true;
     if (arrancaAlReproducir)
         arranca();
 }
 void ReproductorFalso::arranca()
 {
-    if (sonando && longitud > 0)
-        emit suena();
+    // As the real player: the file is known to play, that is said, and only
+    // then does the sound start.
+    if (!pedido || longitud <= 0)
+        return;
+    pedido = false;
+    emit listo();
+    const auto &ev = Serie().eventos;
+    lineaAlReproducir = ev.isEmpty() ? QString() : ev.last().que + (ev.last().valor ? u'+' : u'-');
+    sonando = true;
 }
 void ReproductorFalso::detiene()
 {
     ordenes << QStringLiteral("detiene");
-    sonando = false;
+    sonando = pedido = false;
 }
 void ReproductorFalso::cierra()
 {
     ordenes << QStringLiteral("cierra");
-    sonando = false;
+    sonando = pedido = false;
 }
 void ReproductorFalso::termina()
 {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 
 // Every message box shown, and the answers to give, in order.
@@ -40,6 +41,9 @@ struct RegistroSerie {
     QString abierto;               // device open now, empty when none
     QSet<QString> desaparecidos;   // devices pulled out: every switch fails as a hung-up line does
     QMap<QString, FalloPuerto> fallos;  // devices that refuse the open for this cause
+    // Called at each switch of a line once it is recorded, for a test that
+    // looks at something else at that very moment.
+    std::function<void(const EventoLinea &)> alCambiar;
     void limpia() { eventos.clear(); }
 };
 RegistroSerie &Serie();
@@ -60,17 +64,18 @@ public:
     bool reproduciendo() const override { return sonando; }
     void termina();  // playback reaches the end
     void falla(const QString &texto);
-    void arranca();  // the file sounds: loaded, with a length, playing
+    void arranca();  // the file is known to play (loaded, with a length): told, then started
 
     QString archivo;
     qint64 longitud = 10000, posicion = 0;
     bool sonando = false;
     QStringList ordenes;  // "abre", "reproduce", "detiene", "cierra"
-    // The last change of a serial line when playing was asked for, "RTS+"
-    // or "DTR-": push-to-talk must wait until the file sounds.
+    // The last change of a serial line when the sound started, "RTS+" or
+    // "DTR-": push-to-talk must be up by then.
     QString lineaAlReproducir;
-    // reproduce() reports at once that the file sounds; when false the test
-    // calls arranca() itself.
+    bool pedido = false;  // reproduce() was called and the sound has not started
+    // reproduce() reports at once that the file plays and starts it; when
+    // false the test calls arranca() itself.
     bool arrancaAlReproducir = true;
     static bool abreFalla;  // the next opens fail
 };
