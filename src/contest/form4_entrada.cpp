@@ -27,6 +27,10 @@ void Form4::ConectaEntrada()
     const auto senal = Filtro([](QChar c) { return EsLetra(c) || EsDigito(c) || c == QLatin1Char('/'); });
     InstalaFiltroTeclas(Corresponsal, senal);
     InstalaFiltroTeclas(Text2, senal);
+    // A spot line or a spreadsheet row pasted here must not join its report
+    // to the call, as in the main window.
+    for (QLineEdit *c : {Corresponsal, Text2})
+        PegaUnaPalabra(c, QStringLiteral("una señal distintiva"));
     InstalaFiltroTeclas(Fecha, Filtro([](QChar c) { return EsDigito(c) || c == QLatin1Char('/'); }));
     InstalaFiltroTeclas(Hora, Filtro([](QChar c) { return EsDigito(c) || c == QLatin1Char(':'); }));
     InstalaFiltroTeclas(Text1, Filtro(EsDigito));

@@ -74,6 +74,8 @@ private slots:
     void indicativoLargoSeGuardaEntero();
     void filtrosDeTeclas_data();
     void filtrosDeTeclas();
+    void pegarEnLaSenalTomaLaPrimeraPalabra_data();
+    void pegarEnLaSenalTomaLaPrimeraPalabra();
     void relojYHoraManual();
     void teclasDeVelocidadYEsc();
     void ctrlWVaciaIndicativo();
@@ -356,6 +358,48 @@ void PruebaVentanaConcurso::filtrosDeTeclas_data()
     QTest::newRow("propia") << "Text2" << "Incremental" << "lu1aaa" << "LU1AAA";
     QTest::newRow("serie incremental") << "RSE" << "Incremental" << "1a2b" << "12";
     QTest::newRow("serie fija") << "RSR" << "Fija" << "ba 1" << "BA1";
+}
+
+void PruebaVentanaConcurso::pegarEnLaSenalTomaLaPrimeraPalabra_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("queda");
+    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    QTest::newRow("celda y serie") << "Corresponsal" << "lu6abc\t059" << "LU6ABC" << "";
+    QTest::newRow("línea de spot") << "Corresponsal" << "  lu8abc 59 001" << "LU8ABC" << "";
+    QTest::newRow("propia y salto") << "Text2" << "lu1aaa\r\nlu2bbb" << "LU1AAA" << "";
+    QTest::newRow("eñe") << "Corresponsal" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
+    QTest::newRow("emoji") << "Text2" << QString::fromUtf8("lu\U0001F4FB" "1x") << ""
+                           << QString::fromUtf8("\U0001F4FB");
+}
+
+// The contest window's call boxes paste as the main window's: the first word
+// only, and none with a character no call has.
+void PruebaVentanaConcurso::pegarEnLaSenalTomaLaPrimeraPalabra()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, pegado);
+    QFETCH(QString, queda);
+    QFETCH(QString, caracter);
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    auto *c = f->findChild<QLineEdit *>(caja);
+    QVERIFY(c);
+    c->clear();
+    c->setFocus();
+    QTRY_VERIFY(c->hasFocus());
+    PegaConCtrlV(c, pegado);
+    QCOMPARE(c->text(), queda);
+    if (caracter.isEmpty()) {
+        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+        return;
+    }
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva no puede tener "
+                                                          "el carácter \"%2\".")
+                                               .arg(pegado.section(QLatin1Char(' '), 0, 0), caracter)});
 }
 
 void PruebaVentanaConcurso::filtrosDeTeclas()
