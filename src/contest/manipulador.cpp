@@ -383,7 +383,8 @@ void Manipulador::hilo()
 // The reports between the keying thread and the window: a ring of fixed size
 // that one thread fills and the window's thread empties, with no lock between
 // them (the producers' own guard only orders a rare third thread against the
-// keying thread). Each report also counts up an eventfd, which wakes the
+// keying thread; the window's thread never takes it, so it can never hold it
+// while descheduled). Each report also counts up an eventfd, which wakes the
 // window's event loop; writing it never blocks.
 struct AvisosManipulador::Cola {
     enum Tipo { Caracter, Velocidad, Indicador, Terminada, Perdido };
@@ -437,6 +438,31 @@ struct AvisosManipulador::Cola {
     }
 };
 
+namespace {
+// One report, on the window's thread.
+void Emite(AvisosManipulador &m, const AvisosManipulador::Cola::Aviso &a)
+{
+    using Cola = AvisosManipulador::Cola;
+    switch (a.tipo) {
+    case Cola::Caracter:
+        emit m.caracterTomado(QChar(char16_t(a.valor)));
+        break;
+    case Cola::Velocidad:
+        emit m.velocidadCambiada(a.valor);
+        break;
+    case Cola::Indicador:
+        emit m.indicador(a.valor != 0);
+        break;
+    case Cola::Terminada:
+        emit m.pasadaTerminada();
+        break;
+    case Cola::Perdido:
+        emit m.puertoPerdido(a.a, a.b);
+        break;
+    }
+}
+} // namespace
+
 AvisosManipulador::AvisosManipulador(Manipulador &k, QObject *padre)
     : QObject(padre), cola_(std::make_shared<Cola>())
 {
@@ -451,11 +477,15 @@ AvisosManipulador::AvisosManipulador(Manipulador &k, QObject *padre)
     // The functors hold the queue, not this object: a report under way on the
     // keying thread while the window goes still has somewhere to go.
     const auto pon = [cola = cola_, ventana = thread(), yo = this](Cola::Aviso a) {
-        cola->pon(std::move(a));
         // The window's own thread goes on at once, after what was queued
-        // before; only there may this object be touched.
-        if (QThread::currentThread() == ventana)
+        // before, without entering the queue; only there may this object be
+        // touched.
+        if (QThread::currentThread() == ventana) {
             yo->reparte();
+            Emite(*yo, a);
+            return;
+        }
+        cola->pon(std::move(a));
     };
     connect(&k, &Manipulador::caracterTomado, this, [pon](QChar c) { pon({Cola::Caracter, c.unicode(), {}, {}}); },
             Qt::DirectConnection);
@@ -471,27 +501,11 @@ AvisosManipulador::AvisosManipulador(Manipulador &k, QObject *padre)
 
 AvisosManipulador::~AvisosManipulador() = default;
 
+
 void AvisosManipulador::reparte()
 {
-    while (std::optional<Cola::Aviso> a = cola_->saca()) {
-        switch (a->tipo) {
-        case Cola::Caracter:
-            emit caracterTomado(QChar(char16_t(a->valor)));
-            break;
-        case Cola::Velocidad:
-            emit velocidadCambiada(a->valor);
-            break;
-        case Cola::Indicador:
-            emit indicador(a->valor != 0);
-            break;
-        case Cola::Terminada:
-            emit pasadaTerminada();
-            break;
-        case Cola::Perdido:
-            emit puertoPerdido(a->a, a->b);
-            break;
-        }
-    }
+    while (std::optional<Cola::Aviso> a = cola_->saca())
+        Emite(*this, *a);
 }
 
 namespace {
