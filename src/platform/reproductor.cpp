@@ -1,5 +1,9 @@
 #include "platform/reproductor.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtEndian>
+
 #include "platform/mensajes.h"
 
 #include <QAudioOutput>
@@ -73,7 +77,10 @@ public:
     explicit ReproductorReal(QObject *padre) : Reproductor(padre)
     {
         tic_.setInterval(100);
-        connect(&tic_, &QTimer::timeout, this, [this] { emit estado(); });
+        connect(&tic_, &QTimer::timeout, this, [this] {
+            revisa();
+            emit estado();
+        });
     }
     bool abre(const QString &archivo) override
     {
@@ -104,6 +111,7 @@ public:
             return;
         // The sound starts in revisa(), once the file is known to play.
         estadoReproduccion_ = Pedida;
+        cargadoSinAudio_.invalidate();
         tic_.start();
         revisa();
     }
@@ -129,8 +137,9 @@ public:
 
 private:
     // Where a playback asked for stands. The player is told to play only
-    // once the media framework has loaded the file and found a length above
-    // 0, and only after `listo` has been answered: push-to-talk then comes up
+    // once the media framework has loaded the file and found its sound (a
+    // length above 0, or an audio track), and only after `listo` has been
+    // answered: push-to-talk then comes up
     // before the first sound. A file it cannot decode, or one with no sound
     // in it, ends before that and only fails.
     enum EstadoReproduccion { Sin, Pedida, Suena, Acabada };
@@ -144,8 +153,15 @@ private:
                              || s == QMediaPlayer::BufferedMedia;
         if (!cargado)
             return;
-        // The framework knows the length by the time it calls the file loaded.
-        if (jugador_->duration() <= 0) {
+        // A WAV's length is known once loaded; a compressed file's (an MP3's)
+        // often only once it plays, so an audio track is enough: a WAV with
+        // no samples was refused on opening. A file with neither is given a
+        // moment for its track to show, then refused.
+        if (jugador_->duration() <= 0 && !jugador_->hasAudio()) {
+            if (!cargadoSinAudio_.isValid())
+                cargadoSinAudio_.start();
+            if (!cargadoSinAudio_.hasExpired(kEsperaAudioMs))
+                return;
             falla(QStringLiteral("el archivo no tiene sonido"));
             return;
         }
@@ -188,6 +204,7 @@ private:
         });
         connect(jugador_, &QMediaPlayer::playbackStateChanged, this, [this] { revisa(); });
         connect(jugador_, &QMediaPlayer::durationChanged, this, [this] { revisa(); });
+        connect(jugador_, &QMediaPlayer::hasAudioChanged, this, [this] { revisa(); });
         // One failure is reported once, however many errors the framework
         // raises for it.
         connect(jugador_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString &) {
@@ -195,6 +212,9 @@ private:
                 falla(CausaDeFallo(e, estadoReproduccion_ == Suena));
         });
     }
+    // How long a loaded file may go without an audio track before it is refused.
+    static constexpr qint64 kEsperaAudioMs = 2000;
+    QElapsedTimer cargadoSinAudio_;
     QMediaPlayer *jugador_ = nullptr;
     QAudioOutput *salida_ = nullptr;
     QTimer tic_;
@@ -209,6 +229,33 @@ FabricaReproductores &fabrica()
 
 } // namespace
 
+namespace {
+// A WAV file whose sound chunk holds no sample (a header alone, a recording
+// cut before its first sample): the player cannot tell it before it plays
+// from a compressed file whose length it learns only then.
+bool WavSinMuestras(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = f.read(12);
+    if (inicio.size() < 12 || !inicio.startsWith("RIFF") || inicio.mid(8, 4) != "WAVE")
+        return false;
+    // The chunks in their order, up to the sound's; a few of them at most.
+    for (int trozos = 0; trozos < 64; ++trozos) {
+        const QByteArray cabecera = f.read(8);
+        if (cabecera.size() < 8)
+            return true;  // no sound chunk at all
+        const quint32 largo = qFromLittleEndian<quint32>(cabecera.constData() + 4);
+        if (cabecera.startsWith("data"))
+            return largo == 0 || f.pos() >= f.size();
+        if (!f.seek(f.pos() + largo + (largo & 1)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString CausaDeArchivoDeAudio(const QString &archivo)
 {
     const QFileInfo info(archivo);
@@ -218,6 +265,8 @@ QString CausaDeArchivoDeAudio(const QString &archivo)
         return QStringLiteral("el archivo está vacío");
     if (!info.isReadable())
         return QStringLiteral("no hay permiso para leer el archivo");
+    if (WavSinMuestras(archivo))
+        return QStringLiteral("el archivo no tiene sonido");
     return QString();
 }
 

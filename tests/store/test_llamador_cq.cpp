@@ -47,6 +47,10 @@ private slots:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("causa");          // empty: the file plays
         const QByteArray texto = QByteArray("Llamada general, CQ CQ de LU1AAA.\n").repeated(20);
+        // A recorder's tags (an odd-sized LIST chunk, padded) before the sound.
+        QByteArray conLista = WavDeSilencio(600);
+        conLista.insert(36, QByteArray("LIST\x05\0\0\0INFOx\0", 14));
+        qToLittleEndian<quint32>(quint32(conLista.size() - 8), conLista.data() + 4);
         const struct {
             const char *fila, *nombre;
             bool existe;
@@ -56,11 +60,27 @@ private slots:
             {"WAV that plays", "cq con ñ.wav", true, WavDeSilencio(600), ""},
             {"text named .wav", "cq.wav", true, texto, "no es un archivo de audio que se pueda reproducir, o está dañado"},
             {"WAV header with no data", "cq.wav", true, WavDeSilencio(0), "el archivo no tiene sonido"},
+            {"WAV cut after its header", "cq.wav", true, WavDeSilencio(600).left(44), "el archivo no tiene sonido"},
+            {"WAV with a chunk before its sound", "cq.wav", true, conLista, ""},
             {"noise named .mp3", "cq.mp3", true, Ruido(3000),
              "no es un archivo de audio que se pueda reproducir, o está dañado"},
             {"missing file", "falta.wav", false, QByteArray(), "el archivo no existe"},
             {"empty file", "vacío.wav", true, QByteArray(), "el archivo está vacío"},
         };
+        // Compressed files, whose length a decoder may learn only after it
+        // calls them loaded.
+        const auto tono = [](const char *nombre) {
+            QFile f(QFINDTESTDATA(QStringLiteral("store/audio/") + QLatin1String(nombre)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray mp3 = tono("tono.mp3"), ogg = tono("tono.ogg");
+        QVERIFY(!mp3.isEmpty() && !ogg.isEmpty());
+        for (const char *ventana : {"main", "contest"}) {
+            QTest::addRow("%s, MP3 that plays", ventana) << QString::fromLatin1(ventana) << QStringLiteral("cq.mp3")
+                                                         << true << mp3 << QString();
+            QTest::addRow("%s, Ogg Vorbis that plays", ventana)
+                << QString::fromLatin1(ventana) << QStringLiteral("cq.ogg") << true << ogg << QString();
+        }
         for (const char *ventana : {"main", "contest"})
             for (const auto &a : archivos)
                 QTest::addRow("%s, %s", ventana, a.fila)
