@@ -40,16 +40,6 @@ void Enfoca(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
-bool PareceSenal(const QString &t)
-{
-    int letras = 0, digitos = 0;
-    for (QChar c : t) {
-        letras += EsLetra(c);
-        digitos += EsDigito(c);
-    }
-    return letras > 0 && digitos > 0;
-}
-
 } // namespace concurso
 
 

@@ -18,8 +18,6 @@ FiltroCaracter Filtro(std::function<bool(QChar)> pasa);
 void Aviso(const QString &texto);
 // Moves the focus, quietly doing nothing where the window cannot take it.
 void Enfoca(QWidget *w);
-// At least one letter and one digit.
-bool PareceSenal(const QString &texto);
 } // namespace concurso
 
 // Runs `trabajo` on a thread of its own and returns when it is done; this

@@ -30,7 +30,7 @@ void Form4::ConectaEntrada()
     // A spot line or a spreadsheet row pasted here must not join its report
     // to the call, as in the main window.
     for (QLineEdit *c : {Corresponsal, Text2})
-        PegaUnaPalabra(c, QStringLiteral("una señal distintiva"));
+        PegaUnaPalabra(c, QStringLiteral("una señal distintiva"), PareceSenal);
     InstalaFiltroTeclas(Fecha, Filtro([](QChar c) { return EsDigito(c) || c == QLatin1Char('/'); }));
     InstalaFiltroTeclas(Hora, Filtro([](QChar c) { return EsDigito(c) || c == QLatin1Char(':'); }));
     InstalaFiltroTeclas(Text1, Filtro(EsDigito));

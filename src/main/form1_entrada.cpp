@@ -149,7 +149,12 @@ void Form1::ConectaEntrada()
 {
     const auto alfanumerico = [](QChar c) { return EsLetra(c) || EsDigito(c) || EsBorrado(c) || c == QLatin1Char('?'); };
     InstalaFiltroTeclas(Corresponsal, Filtro([=](QChar c) { return alfanumerico(c) || c == QLatin1Char('/'); }));
-    PegaUnaPalabra(Corresponsal, QStringLiteral("una señal distintiva"));
+    // A "?" stands for any one character in the search of earlier QSOs: a
+    // pattern pasted for it passes when some call matches it.
+    PegaUnaPalabra(Corresponsal, QStringLiteral("una señal distintiva"), [](const QString &t) {
+        return PareceSenal(QString(t).replace(QLatin1Char('?'), QLatin1Char('0')))
+               || PareceSenal(QString(t).replace(QLatin1Char('?'), QLatin1Char('A')));
+    });
     InstalaFiltroTeclas(Text2, Filtro(alfanumerico));
     InstalaFiltroTeclas(Fecha, Filtro([](QChar c) {
                             return EsDigito(c) || c == QLatin1Char('/') || EsBorrado(c) || c == QLatin1Char('?');
@@ -260,12 +265,7 @@ bool Form1::Corresponsal_LostFocus()
     const QString t = Corresponsal->text();
     if (t.isEmpty())
         return true;
-    int letras = 0, digitos = 0;
-    for (QChar c : t) {
-        letras += EsLetra(c);
-        digitos += EsDigito(c);
-    }
-    if (letras == 0 || digitos == 0) {
+    if (!PareceSenal(t)) {
         Aviso(t + QStringLiteral(" NO Parece ser una Señal distintiva Válida!"));
         Enfoca(Corresponsal);
         return false;

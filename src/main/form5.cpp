@@ -244,7 +244,7 @@ void Form5::CreaControles()
     const auto llamada = FiltroEdicion([](QChar c) { return EsLetra(c) || EsDigito(c) || c == QLatin1Char('/'); });
     for (QLineEdit *t : {Text1, Text2, Text3}) {
         InstalaFiltroTeclas(t, llamada);
-        PegaUnaPalabra(t, QStringLiteral("una señal distintiva"));
+        PegaUnaPalabra(t, QStringLiteral("una señal distintiva"), PareceSenal);
     }
     const auto grilla = FiltroEdicion([](QChar c) { return EsLetra(c) || EsDigito(c); });
     InstalaFiltroTeclas(Text10, grilla);

@@ -386,16 +386,23 @@ public:
             inserta(filtraTexto(texto.mid(desde, hasta - desde)));
     }
 
-    // For a box of one word (a call): what names it in a refusal.
+    // For a box of one word (a call): what names it in a refusal, and what
+    // the box may be left holding.
     QString palabra_;
+    std::function<bool(const QString &)> puedeSer_;
 
 private:
     // A call copied from a spreadsheet or a spot line comes with what
     // follows it ("LU8ABC 59"): only the first word is pasted, and one
     // holding a character the box refuses is refused whole with a word,
     // since dropping that character would join the rest into another call.
+    // The format characters a page or a chat hides in a call are no such
+    // character: they are left out. A line whose first word leaves no call
+    // in the box ("DX de CE3ABC: ...") is refused with a word too, rather than
+    // put in as if it were one.
     bool primeraPalabra(QString *texto) const
     {
+        *texto = SinFormato(*texto);
         qsizetype desde = 0;
         while (desde < texto->size() && texto->at(desde).isSpace())
             ++desde;
@@ -403,16 +410,30 @@ private:
         while (hasta < texto->size() && !texto->at(hasta).isSpace())
             ++hasta;
         *texto = texto->mid(desde, hasta - desde);
-        for (QStringView car : Caracteres(*texto)) {
-            if (!filtra(car).isEmpty())
-                continue;
-            MsgBox(QStringLiteral("No se pegó \"%1\": %2 no puede tener el carácter \"%3\".")
-                       .arg(Acota(SinControles(*texto, QLatin1Char('?')), 40), palabra_,
-                            SinControles(car.toString(), QLatin1Char('?'))),
+        // The word as a message quotes it: a character that cannot be seen
+        // is marked where it stands and named after.
+        const auto rechaza = [this, texto](const QString &causa) {
+            MsgBox(QStringLiteral("No se pegó \"%1\": %2")
+                       .arg(Acota(SinControles(*texto, QChar(QChar::ReplacementCharacter)), 40), causa),
                    Botones::Ok, Icono::Exclamacion);
             return false;
-        }
-        return true;
+        };
+        for (QStringView car : Caracteres(*texto))
+            if (filtra(car).isEmpty())
+                return rechaza(QStringLiteral("%1 no puede tener el %2.").arg(palabra_, NombreDeCaracter(car)));
+        if (texto->isEmpty() || !puedeSer_ || puedeSer_(queda(filtraTexto(*texto))))
+            return true;
+        return rechaza(QStringLiteral("la primera palabra de lo pegado no es %1.").arg(palabra_));
+    }
+
+    // What the box holds once `texto` is put in at the caret, over the
+    // selection, cut as the box cuts it.
+    QString queda(QString texto) const
+    {
+        const qsizetype lugar = caja_->maxLength() - (caja_->text().size() - caja_->selectedText().size());
+        texto.truncate(FinDeCaracterEntero(texto, std::max<qsizetype>(0, lugar)));
+        const int desde = caja_->hasSelectedText() ? caja_->selectionStart() : caja_->cursorPosition();
+        return caja_->text().replace(desde, caja_->selectedText().size(), texto);
     }
 
     QLineEdit *caja_;
@@ -734,11 +755,13 @@ void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f)
     caja->installEventFilter(new FiltroTeclasCaja(caja, std::move(f)));
 }
 
-void PegaUnaPalabra(QLineEdit *caja, const QString &que)
+void PegaUnaPalabra(QLineEdit *caja, const QString &que, std::function<bool(const QString &)> puedeSer)
 {
     for (QObject *h : caja->children())
-        if (auto *filtro = dynamic_cast<FiltroTeclasCaja *>(h))
+        if (auto *filtro = dynamic_cast<FiltroTeclasCaja *>(h)) {
             filtro->palabra_ = que;
+            filtro->puedeSer_ = puedeSer;
+        }
 }
 
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador)
@@ -800,7 +823,8 @@ QString CaracterDeBusqueda(const QKeyEvent *e)
 // Qt's search moves on from the current entry to the next one that begins
 // with what was typed: "14" typed over 146 gives 147, a wrong frequency for
 // an operator who types the figure without looking. An entry equal to the
-// typed text wins.
+// typed text wins; else the current entry stays when it begins with it (220
+// is kept through "2" and "22", never left for 221 and 222).
 int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
 {
     const bool nueva = !tecleadoHace_.isValid() || tecleadoHace_.elapsed() > QApplication::keyboardInputInterval();
@@ -810,6 +834,8 @@ int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
     for (int i = 0; i < n; ++i)
         if (itemText(i).compare(buscado_, Qt::CaseInsensitive) == 0)
             return i;
+    if (actual >= 0 && actual < n && itemText(actual).startsWith(buscado_, Qt::CaseInsensitive))
+        return actual;
     // The same key again steps through the entries that begin with it.
     const bool mismaTecla = buscado_.size() > 1 && buscado_.count(buscado_.back()) == buscado_.size();
     const QString inicio = mismaTecla ? QString(buscado_.at(0)) : buscado_;

@@ -117,10 +117,14 @@ class QKeyEvent;
 using FiltroCaracter = std::function<QChar(QChar)>;
 void InstalaFiltroTeclas(QLineEdit *caja, FiltroCaracter f);
 // A filtered box that holds one word (a call): a paste puts in its first word
-// only (up to the first blank, tab or line break), and refuses, saying so,
-// one that holds a character the filter drops. `que` names what the box
-// holds in that message ("una señal distintiva"). After InstalaFiltroTeclas.
-void PegaUnaPalabra(QLineEdit *caja, const QString &que);
+// only (up to the first blank, tab or line break), leaving out the format
+// characters a web page or a chat hides in text (zero-width spaces and
+// joiners, the soft hyphen, direction marks), and refuses, saying so, one
+// that holds a character the filter drops, or that leaves in the box a text
+// `puedeSer` refuses (the word of a spot line "DX de ..."). `que` names what
+// the box holds in those messages ("una señal distintiva"). After
+// InstalaFiltroTeclas.
+void PegaUnaPalabra(QLineEdit *caja, const QString &que, std::function<bool(const QString &)> puedeSer);
 // Key preview: the window sees every key before its focused control. The
 // handler returns true to swallow the key.
 void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)> manejador);

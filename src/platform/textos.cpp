@@ -134,6 +134,34 @@ char32_t CodigoAntes(const QString &t, qsizetype fin, qsizetype *inicio)
 }
 }  // namespace
 
+QString SinFormato(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0, n = 0; i < texto.size(); i += n)
+        if (QChar::category(CodigoEn(texto, i, &n)) != QChar::Other_Format)
+            r += QStringView(texto).mid(i, n);
+    return r;
+}
+
+QString NombreDeCaracter(QStringView car)
+{
+    qsizetype n = 0;
+    const QString texto = car.toString();
+    const char32_t u = texto.isEmpty() ? 0 : CodigoEn(texto, 0, &n);
+    const QString codigo =
+        QStringLiteral("(U+%1)").arg(QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    const auto categoria = QChar::category(u);
+    if (categoria == QChar::Other_Control)
+        return QStringLiteral("carácter de control ") + codigo;
+    // Alone, a combining mark falls on the quote before it.
+    if (categoria == QChar::Mark_NonSpacing || categoria == QChar::Mark_Enclosing)
+        return QStringLiteral("signo combinante ") + codigo;
+    if (Invisible(u) || !QChar::isPrint(u) || u == 0x2800)
+        return QStringLiteral("carácter invisible ") + codigo;
+    return QStringLiteral("carácter \"%1\"").arg(texto);
+}
+
 QString SinControles(const QString &valor, QChar enSuLugar)
 {
     QString r;

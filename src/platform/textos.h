@@ -27,6 +27,19 @@ QString Acota(const QString &texto, qsizetype maximo);
 // one emoji. It is judged on the characters kept.
 QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 
+// `texto` without its format characters (zero-width spaces and joiners,
+// U+2060, U+FEFF, the soft hyphen, the direction marks, the tags): a web
+// page or a chat hides them in what is copied from it, and they are never
+// part of a call, a date or a figure.
+QString SinFormato(const QString &texto);
+
+// How a message names one character (one code point): "carácter" and the
+// character between quotes when it can be seen; else what it is and its
+// code, since between quotes it would show as nothing or as another sign
+// ("carácter de control (U+0007)", "signo combinante (U+0301)",
+// "carácter invisible (U+3164)").
+QString NombreDeCaracter(QStringView car);
+
 // A message's text bounded to what a box can lay out at once within any
 // screen: at most `maxLineas` lines, each of at most `maxPorLinea` units;
 // the lines left out are counted in a last line. A long line keeps its

@@ -64,6 +64,16 @@ QString SufijoDespuesDelPrefijo(const QString &senal)
 
 } // namespace
 
+bool PareceSenal(const QString &texto)
+{
+    int letras = 0, digitos = 0;
+    for (QChar c : texto) {
+        letras += c.unicode() >= 'A' && c.unicode() <= 'Z';
+        digitos += EsDigito(c);
+    }
+    return letras > 0 && digitos > 0;
+}
+
 bool EsSenalDistintiva(const QString &texto)
 {
     int digitos = 0, otros = 0;

@@ -425,6 +425,127 @@ private slots:
         QVERIFY(k->buffer().isEmpty());
     }
 
+    // The window drops everything (closed, the program ending) just as the
+    // pass has taken a character and not yet keyed it: nothing more is keyed.
+    void sueltaAlTomarUnCaracterNoManipulaMas()
+    {
+        // Said from another thread while the keying thread stands between
+        // taking the second "E" and its key-down; the keying thread serves
+        // the port meanwhile, as its waits do.
+        QObject ambito;
+        int tomados = 0;  // the keying thread's alone
+        connect(
+            k.get(), &Manipulador::caracterTomado, &ambito,
+            [this, &tomados](QChar) {
+                if (++tomados != 2)
+                    return;
+                std::atomic<bool> hecho{false};
+                std::thread ventana([this, &hecho] {
+                    k->SueltaTodo();
+                    hecho = true;
+                });
+                while (!hecho) {
+                    k->atiendePuerto();
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+                ventana.join();
+            },
+            Qt::DirectConnection);
+        envia(QStringLiteral("EEE"));
+        QCOMPARE(tomados, 2);
+        QList<Flanco> abajo;
+        for (const Flanco &f : Traza(QStringLiteral("DTR"), t0))
+            if (f.encendida)
+                abajo << f;
+        QCOMPARE(abajo, (QList<Flanco>{{0, true}}));
+        QVERIFY(!Serie().dtr.value(kCom1));
+        QVERIFY(k->buffer().isEmpty());
+    }
+
+    // A window that has not run while the pass made more reports than the
+    // ring holds still hears the end of the pass and the loss of the port:
+    // the ring keeps places for them, whatever it dropped of what only shows.
+    void finYPerdidaConLaColaLlena_data()
+    {
+        QTest::addColumn<bool>("pierde");
+        QTest::newRow("fin de la pasada") << false;
+        QTest::newRow("puerto perdido") << true;
+    }
+    void finYPerdidaConLaColaLlena()
+    {
+        QFETCH(bool, pierde);
+        std::function<void()> accion;
+        int maestro = -1;
+        if (pierde) {
+            maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            QVERIFY(maestro >= 0);
+            QVERIFY(grantpt(maestro) == 0 && unlockpt(maestro) == 0);
+            entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM5=" + QByteArray(ptsname(maestro)) + "\n");
+            FijaFabricaLineas({});
+            QString error;
+            QVERIFY2(abre(5, &error), qPrintable(error));
+            accion = [maestro] { ::close(maestro); };
+        }
+        AvisosManipulador avisos(*k, nullptr);  // this thread is the window's
+        QSignalSpy tomados(&avisos, &AvisosManipulador::caracterTomado);
+        QSignalSpy terminadas(&avisos, &AvisosManipulador::pasadaTerminada);
+        QSignalSpy perdidos(&avisos, &AvisosManipulador::puertoPerdido);
+        QObject ambito;
+        std::atomic<bool> terminada{false};  // reported after the ring has its report
+        connect(k.get(), &Manipulador::pasadaTerminada, &ambito, [&terminada] { terminada = true; },
+                Qt::DirectConnection);
+        // 501 of 600 "E" are keyed at 40 wpm, 82 ms and three reports each,
+        // with no event run here meanwhile; the device goes in the 464th.
+        envia(QString(600, QLatin1Char('E')), 40, LineaCW::DTR, 38000, accion);
+        const QDeadlineTimer plazo(10000);
+        while (!terminada && !plazo.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(terminada);
+        QTRY_COMPARE(terminadas.count(), 1);
+        QCOMPARE(perdidos.count(), pierde ? 1 : 0);
+        // The ring did fill: some characters never reached the window.
+        QVERIFY2(tomados.count() < (pierde ? 464 : 501), qPrintable(QString::number(tomados.count())));
+    }
+
+    // The window drops everything while the key-down the keying thread told
+    // it of still waits in the ring: the window hears that key-down before its
+    // own drop, so the indicator it shows is off, as the line is.
+    void laVentanaOyeLoEncoladoAntesQueLoSuyo()
+    {
+        AvisosManipulador avisos(*k, nullptr);  // this thread is the window's
+        QList<bool> vistos;
+        connect(&avisos, &AvisosManipulador::indicador, &avisos, [&vistos](bool e) { vistos << e; });
+        std::atomic<bool> abajo{false}, suelto{false};
+        // However the test ends, the keying thread goes on.
+        const std::shared_ptr<void> siempre(nullptr, [&suelto](void *) { suelto = true; });
+        k->fijaVelocidad(20);
+        Serie().limpia();
+        t0 = reloj->ahora();
+        // 50 ms into the dash the keying thread waits for the window,
+        // serving the port meanwhile.
+        reloj->en(t0 + 50 * kMs, [this, &abajo, &suelto] {
+            abajo = true;
+            while (!suelto) {
+                k->atiendePuerto();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+        QVERIFY(k->TransmiteCW(QStringLiteral("T"), LineaCW::DTR));
+        const QDeadlineTimer plazo(10000);
+        while (!abajo && !plazo.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(abajo);
+        QVERIFY(vistos.isEmpty());  // no event has run here: the key-down waits in the ring
+        k->SueltaTodo();
+        const QList<bool> alSoltar = vistos;
+        suelto = true;
+        QVERIFY(k->esperaInactivo());
+        QCOMPARE(alSoltar, (QList<bool>{true, false}));
+        // The pass's own key-up comes after both.
+        QTRY_COMPARE(vistos, (QList<bool>{true, false, false}));
+        QVERIFY(!Serie().dtr.value(kCom1));
+    }
+
     void manipuladorManual()
     {
         Serie().limpia();

@@ -365,23 +365,34 @@ void PruebaVentanaConcurso::pegarEnLaSenalTomaLaPrimeraPalabra_data()
     QTest::addColumn<QString>("caja");
     QTest::addColumn<QString>("pegado");
     QTest::addColumn<QString>("queda");
-    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    QTest::addColumn<QString>("mensaje");  // the refusal; empty when none
     QTest::newRow("celda y serie") << "Corresponsal" << "lu6abc\t059" << "LU6ABC" << "";
     QTest::newRow("línea de spot") << "Corresponsal" << "  lu8abc 59 001" << "LU8ABC" << "";
     QTest::newRow("propia y salto") << "Text2" << "lu1aaa\r\nlu2bbb" << "LU1AAA" << "";
-    QTest::newRow("eñe") << "Corresponsal" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
+    QTest::newRow("eñe") << "Corresponsal" << QStringLiteral("ñu5abc 59") << ""
+                         << PegadoRechazado(QStringLiteral("ñu5abc"), QStringLiteral("carácter \"ñ\""));
     QTest::newRow("emoji") << "Text2" << QString::fromUtf8("lu\U0001F4FB" "1x") << ""
-                           << QString::fromUtf8("\U0001F4FB");
+                           << PegadoRechazado(QString::fromUtf8("lu\U0001F4FB" "1x"),
+                                              QString::fromUtf8("carácter \"\U0001F4FB\""));
+    QTest::newRow("de un chat") << "Corresponsal" << QStringLiteral("lu8\u200Dabc\uFEFF 59") << "LU8ABC" << "";
+    QTest::newRow("propia de una página") << "Text2" << QStringLiteral("\u200Elu1\u00ADaaa") << "LU1AAA" << "";
+    QTest::newRow("línea del cluster") << "Corresponsal" << "DX de CE3ABC:  14025.0  LU7ABD  CW 599" << ""
+                                       << PegadoRechazado(QStringLiteral("DX"));
+    QTest::newRow("serie primero") << "Corresponsal" << "001 lu8abc" << "" << PegadoRechazado(QStringLiteral("001"));
+    QTest::newRow("propia con control") << "Text2" << QStringLiteral("lu1\u0001aaa") << ""
+                                        << PegadoRechazado(QStringLiteral("lu1\uFFFDaaa"),
+                                                           QStringLiteral("carácter de control (U+0001)"));
 }
 
 // The contest window's call boxes paste as the main window's: the first word
-// only, and none with a character no call has.
+// only, without what a chat hides in it, and none with a character no call
+// has or that is no call.
 void PruebaVentanaConcurso::pegarEnLaSenalTomaLaPrimeraPalabra()
 {
     QFETCH(QString, caja);
     QFETCH(QString, pegado);
     QFETCH(QString, queda);
-    QFETCH(QString, caracter);
+    QFETCH(QString, mensaje);
     EntornoPrueba e;
     Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
     Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
@@ -393,13 +404,7 @@ void PruebaVentanaConcurso::pegarEnLaSenalTomaLaPrimeraPalabra()
     QTRY_VERIFY(c->hasFocus());
     PegaConCtrlV(c, pegado);
     QCOMPARE(c->text(), queda);
-    if (caracter.isEmpty()) {
-        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
-        return;
-    }
-    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva no puede tener "
-                                                          "el carácter \"%2\".")
-                                               .arg(pegado.section(QLatin1Char(' '), 0, 0), caracter)});
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
 }
 
 void PruebaVentanaConcurso::filtrosDeTeclas()

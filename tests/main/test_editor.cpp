@@ -465,22 +465,32 @@ void PruebaEditor::pegarEnLasSenalesTomaLaPrimeraPalabra_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("pegado");
     QTest::addColumn<QString>("queda");
-    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    QTest::addColumn<QString>("mensaje");  // the refusal; empty when none
     QTest::newRow("corresponsal y reporte") << "Text2" << "lu8abc 59" << "LU8ABC" << "";
     QTest::newRow("propia de una planilla") << "Text1" << "lu1aaa\tGF05" << "LU1AAA" << "";
     QTest::newRow("operador y salto") << "Text3" << "lu3ccc\r\n" << "LU3CCC" << "";
-    QTest::newRow("corresponsal con eñe") << "Text2" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
-    QTest::newRow("operador con acento") << "Text3" << QStringLiteral("lu3cçc") << "" << QStringLiteral("ç");
+    QTest::newRow("corresponsal con eñe")
+        << "Text2" << QStringLiteral("ñu5abc 59") << "" << PegadoRechazado(QStringLiteral("ñu5abc"), QStringLiteral("carácter \"ñ\""));
+    QTest::newRow("operador con acento")
+        << "Text3" << QStringLiteral("lu3cçc") << "" << PegadoRechazado(QStringLiteral("lu3cçc"), QStringLiteral("carácter \"ç\""));
+    QTest::newRow("corresponsal de un chat") << "Text2" << QStringLiteral("\u200Blu8\u2060abc\u200B") << "LU8ABC" << "";
+    QTest::newRow("operador con guion suave") << "Text3" << QStringLiteral("lu3\u00ADccc") << "LU3CCC" << "";
+    QTest::newRow("propia con control")
+        << "Text1" << QStringLiteral("lu1\u001Baaa") << ""
+        << PegadoRechazado(QStringLiteral("lu1\uFFFDaaa"), QStringLiteral("carácter de control (U+001B)"));
+    QTest::newRow("corresponsal de un cluster")
+        << "Text2" << "DX de CE3ABC:  14025.0  LU7ABD  CW 599" << "" << PegadoRechazado(QStringLiteral("DX"));
 }
 
 // The editor's call boxes paste as the main window's: the first word only,
-// and none with a character no call has.
+// without what a chat hides in it, and none with a character no call has or
+// that is no call.
 void PruebaEditor::pegarEnLasSenalesTomaLaPrimeraPalabra()
 {
     QFETCH(QString, campo);
     QFETCH(QString, pegado);
     QFETCH(QString, queda);
-    QFETCH(QString, caracter);
+    QFETCH(QString, mensaje);
     EntornoPrueba e;
     Form5 *ed = form5();
     ed->show();
@@ -491,11 +501,7 @@ void PruebaEditor::pegarEnLasSenalesTomaLaPrimeraPalabra()
     caja->clear();
     PegaConCtrlV(caja, pegado);
     QCOMPARE(caja->text(), queda);
-    const QString palabra = pegado.section(QLatin1Char(' '), 0, 0);
-    QCOMPARE(e.guion.textos(), caracter.isEmpty() ? QStringList()
-                                                  : QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva "
-                                                                               "no puede tener el carácter \"%2\".")
-                                                                    .arg(palabra, caracter)});
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     ed->Descarga();
 }
 

@@ -77,6 +77,8 @@ private slots:
     void grillaEnteraEnCadaCambio();
     void mhzTecleadoEligeElValorIgual_data();
     void mhzTecleadoEligeElValorIgual();
+    void mhzTecleadoNoDejaLaEntradaQueEmpiezaAsi_data();
+    void mhzTecleadoNoDejaLaEntradaQueEmpiezaAsi();
     void pegarEnLaSenalTomaLaPrimeraPalabra_data();
     void pegarEnLaSenalTomaLaPrimeraPalabra();
 };
@@ -561,12 +563,62 @@ void PruebaEntrada::mhzTecleadoEligeElValorIgual()
     QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
 }
 
+void PruebaEntrada::mhzTecleadoNoDejaLaEntradaQueEmpiezaAsi_data()
+{
+    QTest::addColumn<QString>("desde");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("220, 22") << "220" << "22" << "220";
+    QTest::newRow("220, 2") << "220" << "2" << "220";
+    QTest::newRow("430, 43") << "430" << "43" << "430";
+    QTest::newRow("438, 43") << "438" << "43" << "438";
+    QTest::newRow("436, 4") << "436" << "4" << "436";
+    QTest::newRow("223, 22") << "223" << "22" << "223";
+    QTest::newRow("147, 14") << "147" << "14" << "14";  // an equal entry still wins
+    // Not on a matching entry: the next one that begins with it.
+    QTest::newRow("146, 22") << "146" << "22" << "220";
+    QTest::newRow("220, 43") << "220" << "43" << "430";
+    QTest::newRow("54, 5") << "54" << "5" << "5";
+}
+
+// The figure typed while the list shows an entry that begins with it leaves
+// the list on that entry, key after key: 220 with "22" typed is 220, never 222.
+void PruebaEntrada::mhzTecleadoNoDejaLaEntradaQueEmpiezaAsi()
+{
+    QFETCH(QString, desde);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, queda);
+    EntornoPrueba e;
+    Form1 *f = Ventana(true);
+    QVERIFY(f);
+    f->Text1->clear();  // no band check: only the pick is looked at
+    QVERIFY(f->mhz->selecciona(desde));
+    f->Obs->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f->mhz, Qt::LeftButton);
+    QTRY_VERIFY(f->mhz->view()->isVisible());
+    QString hasta;
+    for (QChar c : tecleado) {
+        hasta += c;
+        QTest::keyClick(f->mhz->view(), c.toLatin1());
+        const QString marcada = f->mhz->view()->currentIndex().data().toString();
+        // Each key on the way leaves the mark on an entry that begins with what was typed.
+        QVERIFY2(marcada.startsWith(hasta), qPrintable(hasta + QStringLiteral(": ") + marcada));
+    }
+    QTest::keyClick(f->mhz->view(), Qt::Key_Return);
+    QTRY_VERIFY(!f->mhz->view()->isVisible());
+    QCOMPARE(f->mhz->texto(), queda);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+}
+
 void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra_data()
 {
     QTest::addColumn<QString>("inicial");
     QTest::addColumn<QString>("pegado");
     QTest::addColumn<QString>("queda");
-    QTest::addColumn<QString>("caracter");  // the one a refusal names; empty when none
+    QTest::addColumn<QString>("mensaje");  // the refusal; empty when none
+    const auto con = [](const char *c) { return QStringLiteral("carácter \"%1\"").arg(QString::fromUtf8(c)); };
+    const QString marca(QChar::ReplacementCharacter);  // where a message quotes what cannot be seen
     // From a spreadsheet, a spot line, a chat.
     QTest::newRow("celda y reporte") << "" << "lu6abc\t59" << "LU6ABC" << "";
     QTest::newRow("señal y reporte") << "" << "lu8abc 59" << "LU8ABC" << "";
@@ -576,22 +628,56 @@ void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra_data()
     QTest::newRow("blanco duro de planilla") << "" << QStringLiteral("lu9abc\u00A059") << "LU9ABC" << "";
     QTest::newRow("tras lo tecleado") << "LU" << "4abc 59" << "LU4ABC" << "";
     QTest::newRow("sólo blancos") << "LU" << " \t\n" << "LU" << "";
-    QTest::newRow("eñe") << "" << QStringLiteral("ñu5abc") << "" << QStringLiteral("ñ");
-    QTest::newRow("eñe y reporte") << "" << QStringLiteral("ñu5abc 59") << "" << QStringLiteral("ñ");
-    QTest::newRow("guión") << "" << "lu5-abc" << "" << "-";
-    QTest::newRow("emoji") << "" << QString::fromUtf8("lu\U0001F600" "1x") << "" << QString::fromUtf8("\U0001F600");
-    QTest::newRow("rechazada tras lo tecleado") << "LU" << QStringLiteral("5ñ") << "LU" << QStringLiteral("ñ");
+    QTest::newRow("comodín de la búsqueda") << "" << "lu?abc" << "LU?ABC" << "";
+    QTest::newRow("eñe") << "" << QStringLiteral("ñu5abc") << "" << PegadoRechazado(QStringLiteral("ñu5abc"), con("ñ"));
+    QTest::newRow("eñe y reporte") << "" << QStringLiteral("ñu5abc 59") << ""
+                                   << PegadoRechazado(QStringLiteral("ñu5abc"), con("ñ"));
+    QTest::newRow("guión") << "" << "lu5-abc" << "" << PegadoRechazado(QStringLiteral("lu5-abc"), con("-"));
+    QTest::newRow("emoji") << "" << QString::fromUtf8("lu\U0001F600" "1x") << ""
+                           << PegadoRechazado(QString::fromUtf8("lu\U0001F600" "1x"), con("\U0001F600"));
+    QTest::newRow("rechazada tras lo tecleado") << "LU" << QStringLiteral("5ñ") << "LU"
+                                                << PegadoRechazado(QStringLiteral("5ñ"), con("ñ"));
+    // What a page or a chat hides in a call is left out.
+    QTest::newRow("espacio de ancho cero") << "" << QStringLiteral("lu1\u200Babc 59") << "LU1ABC" << "";
+    QTest::newRow("unión de palabras") << "" << QStringLiteral("\u2060lu2abc\u2060") << "LU2ABC" << "";
+    QTest::newRow("marca de orden de bytes") << "" << QStringLiteral("\uFEFFlu3abc") << "LU3ABC" << "";
+    QTest::newRow("no unión y unión") << "" << QStringLiteral("lu4\u200Cab\u200Dc") << "LU4ABC" << "";
+    QTest::newRow("guion suave") << "" << QStringLiteral("ea8\u00AD/lu1abc") << "EA8/LU1ABC" << "";
+    QTest::newRow("marcas de dirección") << "" << QStringLiteral("\u200Flu5abc\u200E 59") << "LU5ABC" << "";
+    QTest::newRow("aislamiento de dirección") << "" << QStringLiteral("\u2067lu6abc\u2069") << "LU6ABC" << "";
+    QTest::newRow("incrustación de dirección") << "" << QStringLiteral("\u202Blu7abc\u202C") << "LU7ABC" << "";
+    QTest::newRow("tras lo tecleado, con invisible") << "LU" << QStringLiteral("\u200B8abc") << "LU8ABC" << "";
+    QTest::newRow("sólo invisibles") << "LU" << QStringLiteral("\u200B\u2060") << "LU" << "";
+    // A character that cannot be seen and no call has is named, not shown.
+    QTest::newRow("carácter de control") << "" << QStringLiteral("lu1\u0007abc") << ""
+                                         << PegadoRechazado("lu1" + marca + "abc", "carácter de control (U+0007)");
+    QTest::newRow("relleno invisible") << "" << QStringLiteral("lu1\u3164abc") << ""
+                                       << PegadoRechazado("lu1" + marca + "abc", "carácter invisible (U+3164)");
+    QTest::newRow("acento aparte") << "" << QStringLiteral("lu\u03011abc") << ""
+                                   << PegadoRechazado(QStringLiteral("lu\u03011abc"), "signo combinante (U+0301)");
+    // A line whose first word is no call puts nothing in and says why; a
+    // real call, or what completes the one typed, goes in.
+    QTest::newRow("línea del cluster") << "" << "DX de CE3ABC:  14025.0  LU7ABD  CW 599" << ""
+                                       << PegadoRechazado(QStringLiteral("DX"));
+    QTest::newRow("reporte primero") << "" << "599 lu1abc" << "" << PegadoRechazado(QStringLiteral("599"));
+    QTest::newRow("sólo letras") << "" << "cq de lu1abc" << "" << PegadoRechazado(QStringLiteral("cq"));
+    QTest::newRow("cluster tras lo tecleado") << "LU" << "DX de CE3ABC: 14025.0" << "LU"
+                                              << PegadoRechazado(QStringLiteral("DX"));
+    QTest::newRow("completa lo tecleado") << "LU1" << "dx" << "LU1DX" << "";
+    QTest::newRow("señal corta") << "" << "k1a" << "K1A" << "";
+    QTest::newRow("señal con prefijo y sufijo") << "" << "vp2e/w1aw/qrp" << "VP2E/W1AW/QRP" << "";
 }
 
-// A paste into the call box takes its first word only, and refuses one that
-// holds a character no call has: dropping that character would join the
-// rest into another call (LU8ABC59, U5ABC).
+// A paste into the call box takes its first word only, leaving out what a
+// page or a chat hides in it, and refuses one that holds a character no call
+// has (dropping that character would join the rest into another call:
+// LU8ABC59, U5ABC) or that is no call ("DX" of a spot line).
 void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra()
 {
     QFETCH(QString, inicial);
     QFETCH(QString, pegado);
     QFETCH(QString, queda);
-    QFETCH(QString, caracter);
+    QFETCH(QString, mensaje);
     EntornoPrueba e;
     Form1 *f = Ventana(true);
     QVERIFY(f);
@@ -600,15 +686,9 @@ void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra()
     Teclea(f->Corresponsal, inicial);
     PegaConCtrlV(f->Corresponsal, pegado);
     QCOMPARE(f->Corresponsal->text(), queda);
-    if (caracter.isEmpty()) {
-        QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
-        return;
-    }
-    const QString palabra = pegado.section(QLatin1Char(' '), 0, 0);
-    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("No se pegó \"%1\": una señal distintiva no puede tener el "
-                                                          "carácter \"%2\".")
-                                               .arg(palabra, caracter)});
-    QCOMPARE(e.guion.mostrados.first().icono, Icono::Exclamacion);
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    if (!mensaje.isEmpty())
+        QCOMPARE(e.guion.mostrados.first().icono, Icono::Exclamacion);
 }
 
 QTEST_MAIN(PruebaEntrada)

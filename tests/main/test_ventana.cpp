@@ -42,6 +42,7 @@ private slots:
     void clicConCajaAceptadaSigue();
     void pegar_data();
     void pegar();
+    void pegarDesdeElMenu_data();
     void pegarDesdeElMenu();
 
 private:
@@ -376,12 +377,29 @@ void PruebaVentana::pegar()
     QCOMPARE(c->text(), esperado);
 }
 
+void PruebaVentana::pegarDesdeElMenu_data()
+{
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("mensaje");  // the refusal; empty when none
+    QTest::newRow("señal y reporte") << "lu1abc 59 ñ" << "LU1ABC" << "";
+    QTest::newRow("señal de un chat") << QStringLiteral("\u200Blu1\u200Cabc\u200B 59") << "LU1ABC" << "";
+    QTest::newRow("línea del cluster") << "DX de CE3ABC:  14025.0  LU7ABD  CW 599" << ""
+                                       << PegadoRechazado(QStringLiteral("DX"));
+    QTest::newRow("con control") << QStringLiteral("lu1\u0090abc") << ""
+                                 << PegadoRechazado(QStringLiteral("lu1\uFFFDabc"), QStringLiteral("carácter de control (U+0090)"));
+}
+
+// The box's own menu pastes as Ctrl+V does.
 void PruebaVentana::pegarDesdeElMenu()
 {
+    QFETCH(QString, pegado);
+    QFETCH(QString, esperado);
+    QFETCH(QString, mensaje);
     EntornoPrueba e;
     Form1 *f = ventana(true);
     QVERIFY(f);
-    QApplication::clipboard()->setText(QStringLiteral("lu1abc 59 ñ"));
+    QApplication::clipboard()->setText(pegado);
     f->Corresponsal->clear();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), f->Corresponsal->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f->Corresponsal, &menu);
@@ -394,7 +412,8 @@ void PruebaVentana::pegarDesdeElMenu()
     QVERIFY(pegar);
     pegar->trigger();
     m->close();
-    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Corresponsal->text(), esperado);
+    QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
 }
 
 QTEST_MAIN(PruebaVentana)

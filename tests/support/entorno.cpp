@@ -329,6 +329,14 @@ void PegaConCtrlV(QWidget *w, const QString &texto)
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
 }
 
+QString PegadoRechazado(const QString &palabra, const QString &caracter)
+{
+    const QString causa = caracter.isEmpty()
+                              ? QStringLiteral("la primera palabra de lo pegado no es una señal distintiva.")
+                              : QStringLiteral("una señal distintiva no puede tener el %1.").arg(caracter);
+    return QStringLiteral("No se pegó \"%1\": %2").arg(palabra, causa);
+}
+
 VigiaAperturas::VigiaAperturas(const QString &nombre, std::function<void(QWidget *)> accion, int maximo)
     : nombre_(nombre), accion_(std::move(accion)), maximo_(maximo)
 {

@@ -116,6 +116,11 @@ void Teclea(QWidget *w, const QString &texto);
 void ConfirmaMetodoDeEntrada(QWidget *w, const QString &texto);
 // Text put on the clipboard and pasted with Ctrl+V.
 void PegaConCtrlV(QWidget *w, const QString &texto);
+// What a call box says as it refuses a paste whose first word is `palabra`
+// (as a message quotes it): for a character no call has, named as in
+// `carácter "ñ"` or `carácter de control (U+0007)`; without one, for a word
+// that leaves no call in the box.
+QString PegadoRechazado(const QString &palabra, const QString &caracter = QString());
 
 #include <QObject>
 // Watches for a window (by its object name) to be shown, whether it exists
