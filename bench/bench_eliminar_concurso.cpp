@@ -2,7 +2,7 @@
 // contest ("Eliminar Log") of 200,000 and of 750,000 QSOs: the whole time,
 // the longest the window left its events waiting, and whether the progress
 // showed; beside it, for the larger one, how long the same DELETE holds the
-// window thread when run on it. Then the transfer of a contest of 100,000 QSOs
+// window thread when run on it (run first, on another contest of that size). Then the transfer of a contest of 100,000 QSOs
 // into the general log ("Transferir a Base Principal"): its whole time, the
 // longest pause, and how often its progress changed on screen.
 #include "entregados.h"
@@ -130,9 +130,8 @@ int main(int argc, char **argv)
     std::printf("%-36s %12s %18s %10s %10s\n", "operación", "total (ms)", "pausa mayor (ms)", "avance", "cambios");
     const Medida grande = mide(abre(QStringLiteral("GRANDE"), kGrande), "AvisoEliminacion", &Form4::Command3_Click);
     imprime("Eliminar Log, 200.000 QSOs", grande);
-    const Medida enorme = mide(abre(QStringLiteral("ENORME"), kEnorme), "AvisoEliminacion", &Form4::Command3_Click);
-    imprime("Eliminar Log, 750.000 QSOs", enorme);
     // The same DELETE of 750,000 QSOs run on the window thread: all of it is a pause.
+    Medida referencia;
     {
         VigiaPausas vigia;
         QElapsedTimer t;
@@ -140,14 +139,15 @@ int main(int argc, char **argv)
         Base b;
         b.abre();
         b.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {QStringLiteral("REFERENCIA")});
-        Medida m;
-        m.total = double(t.nsecsElapsed()) / 1e6;
-        m.pausa = vigia.termina();
-        imprime("DELETE en el hilo de la ventana, 750.000", m);
-        std::printf("razón pausa mayor / la del DELETE en la ventana (750.000): %.4f  (meta: ninguna pausa de más de "
-                    "500 ms)\n",
-                    enorme.pausa / m.pausa);
+        referencia.total = double(t.nsecsElapsed()) / 1e6;
+        referencia.pausa = vigia.termina();
     }
+    const Medida enorme = mide(abre(QStringLiteral("ENORME"), kEnorme), "AvisoEliminacion", &Form4::Command3_Click);
+    imprime("Eliminar Log, 750.000 QSOs", enorme);
+    imprime("DELETE en el hilo de la ventana, 750.000", referencia);
+    std::printf("razón pausa mayor / la del DELETE en la ventana (750.000): %.4f; razón de los totales: %.2f  (meta: "
+                "ninguna pausa de más de 500 ms)\n",
+                enorme.pausa / referencia.pausa, enorme.total / referencia.total);
     const Medida pase = mide(abre(QStringLiteral("PASE"), kPase), "AvisoTransferencia", &Form4::Command4_Click);
     imprime("Transferir 100.000 QSOs al log", pase);
     DestruyeFormularios();

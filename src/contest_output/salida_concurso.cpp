@@ -672,11 +672,17 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
 }
 
 namespace {
-// Rows a step of a deletion removes: one step is a few tens of milliseconds,
-// so the progress moves often enough.
-constexpr int kFilasPorPaso = 4096;
 // A deletion this long or longer shows how far it is.
 constexpr int kDemoraAvisoEliminacionMs = 1000;
+
+// The SQL function qv_cuenta_fila() of a deleting connection: true, and one
+// more row gone through. The DELETE's WHERE names it last, so it counts the
+// contest's rows as the statement reaches them.
+void CuentaFila(sqlite3_context *contexto, int, sqlite3_value **)
+{
+    ++*static_cast<std::atomic<qint64> *>(sqlite3_user_data(contexto));
+    sqlite3_result_int(contexto, 1);
+}
 } // namespace
 
 bool EliminaConcurso(const QString &concurso)
@@ -685,10 +691,9 @@ bool EliminaConcurso(const QString &concurso)
                Icono::Pregunta, QString(), RespNo) != RespSi)
         return false;
     // A contest of 750,000 QSOs takes seconds to delete: its own connection
-    // does it on a thread of its own, in steps of one transaction, while the
-    // windows go on answering (the contest window refuses its editor meanwhile).
+    // does it on a thread of its own while the windows go on answering (the
+    // contest window refuses its editor meanwhile).
     std::atomic<qint64> total{-1}, borradas{0};
-    std::atomic<bool> confirmando{false};
     ErrorBase error;
     {
         AvisoDeAvance aviso(QStringLiteral("AvisoEliminacion"), QStringLiteral("Eliminar Log"),
@@ -698,7 +703,8 @@ bool EliminaConcurso(const QString &concurso)
         avance.setInterval(100);
         QObject::connect(&avance, &QTimer::timeout, [&] {
             const qint64 t = total.load(), b = borradas.load();
-            if (confirmando.load())
+            // The last rows gone through, the statement still writes.
+            if (t >= 0 && b >= t)
                 aviso.muestra(QStringLiteral("Eliminando ") + QString::number(b) + QStringLiteral(" filas del concurso ") +
                                   nombre + QStringLiteral(", espere, por favor..."),
                               100);
@@ -722,26 +728,17 @@ bool EliminaConcurso(const QString &concurso)
                     if (c.siguiente())
                         total = c.campo(0).toLongLong();
                 }
-                if (!base.empiezaTransaccion()) {
-                    error = base.error();
-                    return;
-                }
-                for (;;) {
-                    if (!base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [id] IN (SELECT [id] FROM Tabla2 "
-                                                     "WHERE [QVLog]=qv_pliega(?) LIMIT %1)")
-                                          .arg(kFilasPorPaso),
-                                      {concurso})) {
-                        error = base.error();
-                        base.deshaceTransaccion();
-                        return;
-                    }
-                    const int n = sqlite3_changes(base.db());
-                    if (n == 0)
-                        break;
-                    borradas += n;
-                }
-                confirmando = true;
-                if (!base.confirmaTransaccion()) {
+                // A small cache: the connection's usual 256 MiB, taken page by
+                // page on a thread of its own, cost more than the deletion saves by it.
+                sqlite3_exec(base.db(), "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+                sqlite3_create_function_v2(base.db(), "qv_cuenta_fila", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, &borradas,
+                                           CuentaFila, nullptr, nullptr, nullptr);
+                // Begun as the program's own write, so that a wait of another
+                // connection meanwhile is not blamed on another program.
+                if (!base.empiezaTransaccion()
+                    || !base.ejecuta(
+                        QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND qv_cuenta_fila()"), {concurso})
+                    || !base.confirmaTransaccion()) {
                     error = base.error();
                     base.deshaceTransaccion();
                 }
