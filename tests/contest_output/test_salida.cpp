@@ -1938,7 +1938,8 @@ void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
     // slow as that of 750,000 QSOs on disk): the window keeps answering, shows
     // how far the deletion is once it has lasted a second, with the pointer
     // busy, and while it runs a double click on the list, F12 and the menu
-    // open no editor and start nothing, the operator told why. Afterwards the
+    // open no editor and start nothing, and Enter stores nothing, the
+    // operator told why. Afterwards the
     // hidden window holds no row of the contest: shown again, neither way
     // opens anything. Another contest is left whole.
     Entorno e;
@@ -1966,6 +1967,14 @@ void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
             menuApagado = menuApagado && (a->isSeparator() || !a->isEnabled());
             a->trigger();
         }
+        // A QSO typed meanwhile is not stored into the contest being deleted.
+        f->Fecha->setText(QStringLiteral("01/06/2024"));
+        f->Hora->setText(QStringLiteral("18:30"));
+        f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
+        f->RSE->setText(QStringLiteral("123456"));
+        f->RSR->setText(QStringLiteral("0042"));
+        f->Corresponsal->setFocus();
+        QTest::keyClick(f->Corresponsal, Qt::Key_Return);
         avisosDurante = e.guion.textos();
     };
     e.guion.respuestas = {RespSi};
@@ -1980,7 +1989,9 @@ void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
     QVERIFY2(intentado, qPrintable(mira.vistos()));
     QVERIFY2(mira.desde >= 1000, qPrintable(QString::number(mira.desde)));
     const QString rehusado = QString::fromUtf8("El concurso se está eliminando: no se puede corregir ninguno de sus QSOs.");
-    QCOMPARE(avisosDurante, (QStringList{rehusado, rehusado}));
+    QCOMPARE(avisosDurante, (QStringList{rehusado, rehusado,
+                                         QString::fromUtf8("El concurso se está eliminando: este QSO no se guardó.")}));
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("CE3ÑAB"));
     QVERIFY(menuApagado);
     QCOMPARE(editores, 0);
     QVERIFY2(mira.mayorPausa < kEsperaCommitMs / 2, qPrintable(QString::number(mira.mayorPausa)));
