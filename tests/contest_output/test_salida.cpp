@@ -163,6 +163,18 @@ Form4 *VentanaDeConcursoCon(int n)
     return f;
 }
 
+// A QSO with CE3ÑAB typed in the contest window and Enter pressed.
+void GuardaQSOConEnter(Form4 *f)
+{
+    f->Fecha->setText(QStringLiteral("01/06/2024"));
+    f->Hora->setText(QStringLiteral("18:30"));
+    f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
+    f->RSE->setText(QStringLiteral("123456"));
+    f->RSR->setText(QStringLiteral("0042"));
+    f->Corresponsal->setFocus();
+    QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+}
+
 } // namespace
 
 class PruebaSalida : public QObject {
@@ -1655,13 +1667,7 @@ void PruebaSalida::enterDuranteLaImportacion()
             return;
         }
         pulsado = true;
-        f->Fecha->setText(QStringLiteral("01/06/2024"));
-        f->Hora->setText(QStringLiteral("18:30"));
-        f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
-        f->RSE->setText(QStringLiteral("123456"));
-        f->RSR->setText(QStringLiteral("0042"));
-        f->Corresponsal->setFocus();
-        QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+        GuardaQSOConEnter(f);
     };
     QTimer::singleShot(0, f, cuenta);
     f->IMP_C_FT8_Click();
@@ -1968,13 +1974,7 @@ void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
             a->trigger();
         }
         // A QSO typed meanwhile is not stored into the contest being deleted.
-        f->Fecha->setText(QStringLiteral("01/06/2024"));
-        f->Hora->setText(QStringLiteral("18:30"));
-        f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
-        f->RSE->setText(QStringLiteral("123456"));
-        f->RSR->setText(QStringLiteral("0042"));
-        f->Corresponsal->setFocus();
-        QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+        GuardaQSOConEnter(f);
         avisosDurante = e.guion.textos();
     };
     e.guion.respuestas = {RespSi};
