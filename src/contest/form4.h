@@ -204,18 +204,21 @@ public:
     // A command of "Operaciones" pumps the window's events while it runs; it
     // holds the window meanwhile: the commands are greyed out and the close
     // box is refused, so that nothing deletes what the command still uses.
+    // A deletion of the contest says so, for what is refused meanwhile.
     class Trabajo {
     public:
-        explicit Trabajo(Form4 *f);
+        explicit Trabajo(Form4 *f, bool eliminaConcurso = false);
         ~Trabajo();
         Trabajo(const Trabajo &) = delete;
         Trabajo &operator=(const Trabajo &) = delete;
 
     private:
         Form4 *f_;
+        bool elimina_;
         QList<QAction *> apagadas_;
     };
     bool Ocupada() const { return trabajos_ > 0; }
+    bool EliminandoConcurso() const { return eliminando_ > 0; }
 
     // Whether the window is running modal (shown by the chooser).
     bool EnModal() const { return enModal_; }
@@ -249,6 +252,7 @@ private:
     bool cerrandoPorMenu_ = false;
     bool cierreAceptado_ = false;
     int trabajos_ = 0;
+    int eliminando_ = 0;
 };
 
 // One of the contest's own windows (the contest QSO editor, the Cabrillo header

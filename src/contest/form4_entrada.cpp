@@ -225,6 +225,11 @@ bool Form4::Form_KeyPress_Enter()
         return false;
     // An import or a transfer of this window holds the database while it
     // writes; the QSO would wait for it and then fail. It stays in the boxes.
+    if (EliminandoConcurso()) {
+        MsgBox(QString::fromUtf8("El concurso se está eliminando: este QSO no se guardó."), Botones::Ok,
+               Icono::Informacion);
+        return false;
+    }
     if (Ocupada()) {
         MsgBox(QString::fromUtf8("El concurso está guardando QSOs de un archivo o pasándolos al log: este QSO no se "
                                  "guardó todavía.\r\nQueda en las casillas; presione Enter otra vez cuando termine."),

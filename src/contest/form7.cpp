@@ -50,6 +50,11 @@ bool EdicionRehusadaPorTrabajo()
 {
     if (!Form4Cargado() || !form4()->Ocupada())
         return false;
+    if (form4()->EliminandoConcurso()) {
+        MsgBox(QString::fromUtf8("El concurso se está eliminando: no se puede corregir ninguno de sus QSOs."),
+               Botones::Ok, Icono::Informacion);
+        return true;
+    }
     MsgBox(QString::fromUtf8("El concurso está ocupado guardando QSOs de un archivo, pasándolos al log o "
                              "exportándolos: no se puede corregir un QSO mientras tanto.\r\nAbra el QSO otra vez "
                              "cuando termine."),

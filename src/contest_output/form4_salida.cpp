@@ -10,8 +10,9 @@
 #include <QAction>
 #include <QMenu>
 
-Form4::Trabajo::Trabajo(Form4 *f) : f_(f)
+Form4::Trabajo::Trabajo(Form4 *f, bool eliminaConcurso) : f_(f), elimina_(eliminaConcurso)
 {
+    f_->eliminando_ += elimina_;
     if (f_->trabajos_++ > 0)
         return;
     for (QAction *a : f_->opera->actions())
@@ -24,6 +25,7 @@ Form4::Trabajo::Trabajo(Form4 *f) : f_(f)
 Form4::Trabajo::~Trabajo()
 {
     --f_->trabajos_;
+    f_->eliminando_ -= elimina_;
     for (QAction *a : apagadas_)
         a->setEnabled(true);
 }
@@ -42,9 +44,13 @@ void Form4::Command2_Click()
 
 void Form4::Command3_Click()
 {
-    Trabajo t(this);
-    if (EliminaConcurso(Label2->text()))
-        hide();
+    Trabajo t(this, true);
+    if (!EliminaConcurso(Label2->text()))
+        return;
+    // The hidden window keeps what it shows, but no row of a contest that is
+    // gone: none may be opened for correction.
+    ListView2->clear();
+    hide();
 }
 
 void Form4::Command4_Click()

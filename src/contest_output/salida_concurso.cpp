@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -32,7 +33,11 @@
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QTimer>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -43,6 +48,60 @@ const QString kTituloInforma = QStringLiteral("Quenarix te informa");
 // rows so that a long loop keeps the windows painted without paying for it on
 // every row.
 constexpr int kFilasPorPausa = 200;
+
+// A window over the contest window that tells how far a long command of it
+// has gone, in words and on a bar; the pointer shows the program busy
+// meanwhile. Given a delay, the window shows only once the command has
+// lasted that long: a quick one flashes nothing.
+class AvisoDeAvance {
+public:
+    AvisoDeAvance(const QString &nombre, const QString &titulo, int demoraMs = 0) : demoraMs_(demoraMs)
+    {
+        QWidget *padre = Form4Cargado() ? form4() : nullptr;
+        ventana_ = new QWidget(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        ventana_->setObjectName(nombre);
+        ventana_->setWindowTitle(titulo);
+        ventana_->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto *l = new QVBoxLayout(ventana_);
+        texto_ = new QLabel(ventana_);
+        texto_->setObjectName(QStringLiteral("Texto"));
+        barra_ = new QProgressBar(ventana_);
+        barra_->setObjectName(QStringLiteral("Barra"));
+        barra_->setRange(0, 100);
+        l->addWidget(texto_);
+        l->addWidget(barra_);
+        ventana_->setMinimumWidth(420);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        reloj_.start();
+    }
+    ~AvisoDeAvance()
+    {
+        QApplication::restoreOverrideCursor();
+        delete ventana_;
+    }
+    AvisoDeAvance(const AvisoDeAvance &) = delete;
+    AvisoDeAvance &operator=(const AvisoDeAvance &) = delete;
+
+    void muestra(const QString &texto, int porcentaje)
+    {
+        if (!ventana_)
+            return;
+        texto_->setText(texto);
+        barra_->setValue(qBound(0, porcentaje, 100));
+        if (!ventana_->isVisible() && reloj_.elapsed() >= demoraMs_)
+            ventana_->show();
+    }
+
+private:
+    int demoraMs_;
+    QElapsedTimer reloj_;
+    QPointer<QWidget> ventana_;
+    QLabel *texto_ = nullptr;
+    QProgressBar *barra_ = nullptr;
+};
+
+// The share done of a count, 0 to 100.
+int Porcentaje(qint64 hechos, qint64 total) { return total > 0 ? int(qMin(hechos, total) * 100 / total) : 0; }
 
 QString ClaveQSO(const QString &modo, const QString &banda, const QString &propio, const QString &estacion)
 {
@@ -442,6 +501,41 @@ void ExportaADIFConcurso(const QString &concurso, const QString &propio)
     AvisaGuardadoADIF(ruta);
 }
 
+namespace {
+// What a transfer shows while it runs: the contest's QSOs gone through out of
+// all, the copied and duplicate ones so far; then that they are being written.
+class AvisoTransferencia {
+public:
+    explicit AvisoTransferencia(const QString &concurso)
+        : concurso_(CitaEnMensaje(concurso)), log_(CitaEnMensaje(LogEnUso)),
+          aviso_(QStringLiteral("AvisoTransferencia"), QStringLiteral("Transferir a Base Principal"))
+    {
+        aviso_.muestra(QStringLiteral("Pasando el concurso ") + concurso_ + QStringLiteral(" al log ") + log_ +
+                           QStringLiteral("..."),
+                       0);
+    }
+    void pasando(qint64 leidos, qint64 total, int copiados, int duplicados)
+    {
+        aviso_.muestra(QStringLiteral("Pasando el concurso ") + concurso_ + QStringLiteral(" al log ") + log_ +
+                           QStringLiteral(": ") + QString::number(leidos) + QStringLiteral(" de ") +
+                           QString::number(total) + QStringLiteral(" QSOs\r\n") + QString::number(copiados) +
+                           QStringLiteral(" copiados, ") + QString::number(duplicados) +
+                           QStringLiteral(" duplicados"),
+                       Porcentaje(leidos, total));
+    }
+    void guardando(int copiados)
+    {
+        aviso_.muestra(QStringLiteral("Guardando ") + QString::number(copiados) + QStringLiteral(" QSOs en el log ") +
+                           log_ + QStringLiteral(", espere, por favor..."),
+                       100);
+    }
+
+private:
+    QString concurso_, log_;
+    AvisoDeAvance aviso_;
+};
+} // namespace
+
 ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString &cuentaTexto)
 {
     ResultadoTransferencia r;
@@ -460,10 +554,21 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     const QString que = QStringLiteral("No se pudo pasar el concurso ") + CitaEnMensaje(concurso) +
                         QStringLiteral(" al log ") + CitaEnMensaje(LogEnUso) +
                         QStringLiteral(". El log quedó como estaba.");
+    // A contest of hundreds of thousands of QSOs takes minutes: the window
+    // says how far it is, as an import does.
+    std::optional<AvisoTransferencia> aviso(std::in_place, concurso);
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
+        aviso.reset();
         AvisaFalloBaseConcurso(que, base.error());
         return r;
+    }
+    qint64 total = 0;
+    {
+        Consulta c(base, QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>''"),
+                   {concurso});
+        if (c.siguiente())
+            total = c.campo(0).toLongLong();
     }
     // The general log's QSOs with the contest's stations, read once: the
     // duplicate test then runs in memory and also sees the QSOs this transfer adds.
@@ -480,6 +585,7 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
                                   "FROM Tabla1 WHERE [QVLog]=qv_pliega(?) AND [Modo]<>'' AND [Estacion] IN "
                                   "(SELECT [Estacion] FROM Tabla2 WHERE [QVLog]=qv_pliega(?))"),
                    {LogEnUso, concurso});
+        int leidas = 0;
         while (c.siguiente()) {
             const QString banda = BandaDeFilaGeneral(c.campo(1), c.campo(6));
             const qint64 minuto = MinutoGeneral(c.campo(4), c.campo(5));
@@ -487,9 +593,12 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
             if (c.campo(1).isEmpty() && c.campo(6).trimmed().isEmpty() &&
                 c.campo(7).compare(obs, Qt::CaseInsensitive) == 0)
                 pasadasSinBanda[ClaveQSO(c.campo(0), QString(), c.campo(2), c.campo(3))].append(minuto);
+            if (++leidas % (kFilasPorPausa * 50) == 0)
+                EventosPendientes();
         }
         if (!c.ok()) {
             base.deshaceTransaccion();
+            aviso.reset();
             AvisaFalloBaseConcurso(que, c.error());
             return r;
         }
@@ -532,13 +641,22 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
             vistos.append(minuto);
         } else
             break;
-        if (++n % kFilasPorPausa == 0)
+        if (++n % kFilasPorPausa == 0) {
+            aviso->pasando(n, total, r.copiados, r.duplicados);
             EventosPendientes();
+        }
     }
     if (!error.hay() && !c.ok())
         error = c.error();
-    if (!error.hay() && !base.confirmaTransaccion())
-        error = base.error();
+    if (!error.hay()) {
+        aviso->guardando(r.copiados);
+        // Nothing else uses the transfer's connection while it commits.
+        bool confirmado = false;
+        SinDetenerVentanas([&] { confirmado = base.confirmaTransaccion(); }, false);
+        if (!confirmado)
+            error = base.error();
+    }
+    aviso.reset();
     if (error.hay()) {
         base.deshaceTransaccion();
         AvisaFalloBaseConcurso(que, error);
@@ -553,16 +671,84 @@ ResultadoTransferencia TransfiereConcurso(const QString &concurso, const QString
     return r;
 }
 
+namespace {
+// A deletion this long or longer shows how far it is.
+constexpr int kDemoraAvisoEliminacionMs = 1000;
+
+// The SQL function qv_cuenta_fila() of a deleting connection: true, and one
+// more row gone through. The DELETE's WHERE names it last, so it counts the
+// contest's rows as the statement reaches them.
+void CuentaFila(sqlite3_context *contexto, int, sqlite3_value **)
+{
+    ++*static_cast<std::atomic<qint64> *>(sqlite3_user_data(contexto));
+    sqlite3_result_int(contexto, 1);
+}
+} // namespace
+
 bool EliminaConcurso(const QString &concurso)
 {
     if (MsgBox(QStringLiteral("Elimina log ") + CitaEnMensaje(concurso) + QLatin1Char('?'), Botones::SiNo,
                Icono::Pregunta, QString(), RespNo) != RespSi)
         return false;
-    Base base;
-    if (!base.abre() || !base.ejecuta(QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"), {concurso})) {
+    // A contest of 750,000 QSOs takes seconds to delete: its own connection
+    // does it on a thread of its own while the windows go on answering (the
+    // contest window refuses its editor meanwhile).
+    std::atomic<qint64> total{-1}, borradas{0};
+    ErrorBase error;
+    {
+        AvisoDeAvance aviso(QStringLiteral("AvisoEliminacion"), QStringLiteral("Eliminar Log"),
+                            kDemoraAvisoEliminacionMs);
+        const QString nombre = CitaEnMensaje(concurso);
+        QTimer avance;
+        avance.setInterval(100);
+        QObject::connect(&avance, &QTimer::timeout, [&] {
+            const qint64 t = total.load(), b = borradas.load();
+            // The last rows gone through, the statement still writes.
+            if (t >= 0 && b >= t)
+                aviso.muestra(QStringLiteral("Eliminando ") + QString::number(b) + QStringLiteral(" filas del concurso ") +
+                                  nombre + QStringLiteral(", espere, por favor..."),
+                              100);
+            else
+                aviso.muestra(QStringLiteral("Eliminando el concurso ") + nombre + QStringLiteral(": ") +
+                                  QString::number(b) + QStringLiteral(" de ") + QString::number(qMax<qint64>(t, 0)) +
+                                  QStringLiteral(" filas"),
+                              Porcentaje(b, t));
+        });
+        avance.start();
+        SinDetenerVentanas(
+            [&] {
+                Base base;
+                if (!base.abre()) {
+                    error = base.error();
+                    return;
+                }
+                {
+                    Consulta c(base, QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [QVLog]=qv_pliega(?)"),
+                               {concurso});
+                    if (c.siguiente())
+                        total = c.campo(0).toLongLong();
+                }
+                // A small cache: the connection's usual 256 MiB, taken page by
+                // page on a thread of its own, cost more than the deletion saves by it.
+                sqlite3_exec(base.db(), "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+                sqlite3_create_function_v2(base.db(), "qv_cuenta_fila", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, &borradas,
+                                           CuentaFila, nullptr, nullptr, nullptr);
+                // Begun as the program's own write, so that a wait of another
+                // connection meanwhile is not blamed on another program.
+                if (!base.empiezaTransaccion()
+                    || !base.ejecuta(
+                        QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND qv_cuenta_fila()"), {concurso})
+                    || !base.confirmaTransaccion()) {
+                    error = base.error();
+                    base.deshaceTransaccion();
+                }
+            },
+            false);
+    }
+    if (error.hay()) {
         AvisaFalloBaseConcurso(QStringLiteral("No se pudo eliminar el concurso ") + CitaEnMensaje(concurso) +
                                    QLatin1Char('.'),
-                               base.error());
+                               error);
         return false;
     }
     return true;
@@ -616,68 +802,37 @@ namespace {
 // shows the program busy meanwhile.
 class AvisoImportacion {
 public:
-    explicit AvisoImportacion(const QString &archivo) : ruta_(RutaEnMensaje(archivo))
+    explicit AvisoImportacion(const QString &archivo)
+        : ruta_(RutaEnMensaje(archivo)),
+          aviso_(QStringLiteral("AvisoImportacion"), QStringLiteral("Incluir Cabrillo ..."))
     {
-        QWidget *padre = Form4Cargado() ? form4() : nullptr;
-        ventana_ = new QWidget(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-        ventana_->setObjectName(QStringLiteral("AvisoImportacion"));
-        ventana_->setWindowTitle(QStringLiteral("Incluir Cabrillo ..."));
-        ventana_->setAttribute(Qt::WA_ShowWithoutActivating);
-        auto *l = new QVBoxLayout(ventana_);
-        texto_ = new QLabel(ventana_);
-        texto_->setObjectName(QStringLiteral("Texto"));
-        barra_ = new QProgressBar(ventana_);
-        barra_->setObjectName(QStringLiteral("Barra"));
-        barra_->setRange(0, 100);
-        l->addWidget(texto_);
-        l->addWidget(barra_);
-        ventana_->setMinimumWidth(420);
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral("..."), 0);
+        aviso_.muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral("..."), 0);
     }
-    ~AvisoImportacion()
-    {
-        QApplication::restoreOverrideCursor();
-        delete ventana_;
-    }
-    AvisoImportacion(const AvisoImportacion &) = delete;
-    AvisoImportacion &operator=(const AvisoImportacion &) = delete;
 
     void lectura(bool primeraPasada, double leido, int lineas, int agregados)
     {
         const int porcentaje = int(leido * 100);
         if (primeraPasada)
-            muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral(": ") +
-                        QString::number(porcentaje) + QStringLiteral("%"),
-                    porcentaje);
+            aviso_.muestra(QStringLiteral("Revisando el archivo ") + ruta_ + QStringLiteral(": ") +
+                               QString::number(porcentaje) + QStringLiteral("%"),
+                           porcentaje);
         else
-            muestra(QStringLiteral("Leyendo ") + ruta_ + QStringLiteral(": ") + QString::number(porcentaje) +
-                        QStringLiteral("% del archivo\r\n") + QString::number(lineas) +
-                        QStringLiteral(" líneas leídas, ") + QString::number(agregados) +
-                        QStringLiteral(" QSOs agregados"),
-                    porcentaje);
+            aviso_.muestra(QStringLiteral("Leyendo ") + ruta_ + QStringLiteral(": ") + QString::number(porcentaje) +
+                               QStringLiteral("% del archivo\r\n") + QString::number(lineas) +
+                               QStringLiteral(" líneas leídas, ") + QString::number(agregados) +
+                               QStringLiteral(" QSOs agregados"),
+                           porcentaje);
     }
     void guardando(int agregados)
     {
-        muestra(QStringLiteral("Guardando ") + QString::number(agregados) +
-                    QStringLiteral(" QSOs en el concurso, espere, por favor..."),
-                100);
+        aviso_.muestra(QStringLiteral("Guardando ") + QString::number(agregados) +
+                           QStringLiteral(" QSOs en el concurso, espere, por favor..."),
+                       100);
     }
 
 private:
-    void muestra(const QString &texto, int porcentaje)
-    {
-        if (!ventana_)
-            return;
-        texto_->setText(texto);
-        barra_->setValue(qBound(0, porcentaje, 100));
-        if (!ventana_->isVisible())
-            ventana_->show();
-    }
     QString ruta_;
-    QPointer<QWidget> ventana_;
-    QLabel *texto_ = nullptr;
-    QProgressBar *barra_ = nullptr;
+    AvisoDeAvance aviso_;
 };
 
 } // namespace

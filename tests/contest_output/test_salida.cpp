@@ -139,6 +139,42 @@ Form4 *VentanaDeConcursoVacio(const QList<QSOC> &qsos = {})
     return f;
 }
 
+// The same window with `n` FT8 QSOs of LU1AAA with LU0ZZ, LU1ZZ... stored in
+// the contest, one a minute, and listed.
+Form4 *VentanaDeConcursoCon(int n)
+{
+    Form4 *f = VentanaDeConcursoVacio();
+    Base b;
+    if (!b.abre() || !b.empiezaTransaccion())
+        return nullptr;
+    for (int i = 0; i < n; ++i)
+        if (b.agregaFila(QStringLiteral("Tabla2"),
+                         {{1, QStringLiteral("DG")}, {2, QStringLiteral("20m")}, {3, QStringLiteral("LU1AAA")},
+                          {4, QStringLiteral("LU%1ZZ").arg(i)}, {5, QStringLiteral("20240601")},
+                          {6, QStringLiteral("%1%2").arg(i / 60 % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))},
+                          {7, QStringLiteral("-05")}, {8, QStringLiteral("+01")}, {11, QStringLiteral("Digi")},
+                          {13, QStringLiteral("Digi")}, {14, QStringLiteral("Incremental")}})
+            < 0)
+            return nullptr;
+    if (!b.confirmaTransaccion())
+        return nullptr;
+    f->ListView2->clear();
+    CargaListaConcurso(QStringLiteral("Digi"));
+    return f;
+}
+
+// A QSO with CE3ÑAB typed in the contest window and Enter pressed.
+void GuardaQSOConEnter(Form4 *f)
+{
+    f->Fecha->setText(QStringLiteral("01/06/2024"));
+    f->Hora->setText(QStringLiteral("18:30"));
+    f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
+    f->RSE->setText(QStringLiteral("123456"));
+    f->RSR->setText(QStringLiteral("0042"));
+    f->Corresponsal->setFocus();
+    QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+}
+
 } // namespace
 
 class PruebaSalida : public QObject {
@@ -195,6 +231,8 @@ private slots:
     void enterDuranteLaImportacion();
     void importacionLargaMuestraAvanceYAtiende();
     void editorRehusadoDuranteLaImportacion();
+    void eliminarLargoAtiendeYRehusaElEditor();
+    void transferenciaLargaMuestraAvance();
 };
 
 void PruebaSalida::cabrilloFono40m()
@@ -1629,13 +1667,7 @@ void PruebaSalida::enterDuranteLaImportacion()
             return;
         }
         pulsado = true;
-        f->Fecha->setText(QStringLiteral("01/06/2024"));
-        f->Hora->setText(QStringLiteral("18:30"));
-        f->Corresponsal->setText(QStringLiteral("CE3ÑAB"));
-        f->RSE->setText(QStringLiteral("123456"));
-        f->RSR->setText(QStringLiteral("0042"));
-        f->Corresponsal->setFocus();
-        QTest::keyClick(f->Corresponsal, Qt::Key_Return);
+        GuardaQSOConEnter(f);
     };
     QTimer::singleShot(0, f, cuenta);
     f->IMP_C_FT8_Click();
@@ -1841,6 +1873,194 @@ void PruebaSalida::editorRehusadoDuranteLaImportacion()
     QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
     QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
     QCOMPARE(editores, 1);
+}
+
+namespace {
+// Watches a command of the contest window through its progress window
+// `nombre`, every `intervalo` ms while it runs: the texts the window showed in
+// turn, its bar, how often the pointer was busy, the longest the window
+// thread kept the watch waiting and when the window first showed.
+// `alVerse` runs at each look while it shows.
+class MiraAvance {
+public:
+    MiraAvance(Form4 *f, const QString &nombre, int intervalo)
+    {
+        mira_.setInterval(intervalo);
+        QObject::connect(&mira_, &QTimer::timeout, [this, f, nombre] {
+            mayorPausa = qMax(mayorPausa, reloj_.elapsed() - ultimo_);
+            ultimo_ = reloj_.elapsed();
+            if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor)
+                ++ocupado;
+            auto *aviso = f->findChild<QWidget *>(nombre);
+            if (!aviso || !aviso->isVisible())
+                return;
+            if (desde < 0)
+                desde = reloj_.elapsed();
+            const QString texto = aviso->findChild<QLabel *>(QStringLiteral("Texto"))->text();
+            if (textos.isEmpty() || textos.last() != texto)
+                textos << texto;
+            barra << aviso->findChild<QProgressBar *>(QStringLiteral("Barra"))->value();
+            if (alVerse)
+                alVerse();
+        });
+    }
+    void empieza()
+    {
+        reloj_.start();
+        mira_.start();
+    }
+    void termina() { mira_.stop(); }
+    QString vistos() const { return textos.join(QStringLiteral(" | ")); }
+
+    QStringList textos;
+    QList<int> barra;
+    int ocupado = 0;
+    qint64 mayorPausa = 0, desde = -1;
+    std::function<void()> alVerse;
+
+private:
+    QTimer mira_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0;
+};
+
+// A double click on a row of the contest list and F12, as the operator tries them.
+void IntentaAbrirEditor(Form4 *f)
+{
+    if (f->ListView2->Filas() > 0) {
+        const QRect celda = f->ListView2->visualRect(f->ListView2->Modelo()->index(0, 9));
+        QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
+    } else {
+        QTest::mouseDClick(f->ListView2->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    }
+    QTest::keyClick(f->Corresponsal, Qt::Key_F12);
+}
+} // namespace
+
+void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
+{
+    // "Eliminar Log" of a contest whose writing takes seconds (a COMMIT as
+    // slow as that of 750,000 QSOs on disk): the window keeps answering, shows
+    // how far the deletion is once it has lasted a second, with the pointer
+    // busy, and while it runs a double click on the list, F12 and the menu
+    // open no editor and start nothing, and Enter stores nothing, the
+    // operator told why. Afterwards the
+    // hidden window holds no row of the contest: shown again, neither way
+    // opens anything. Another contest is left whole.
+    Entorno e;
+    constexpr int n = 650;
+    Concurso(QStringLiteral("Otro"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
+    Form4 *f = VentanaDeConcursoCon(n);
+    QVERIFY(f);
+    QCOMPARE(f->ListView2->Filas(), n);
+
+    int editores = 0;
+    VigiaAperturas vigia(QStringLiteral("Form7"), [&](QWidget *w) {
+        ++editores;
+        w->close();
+    });
+    QStringList avisosDurante;
+    bool menuApagado = true, intentado = false;
+    MiraAvance mira(f, QStringLiteral("AvisoEliminacion"), 20);
+    mira.alVerse = [&] {
+        if (intentado)
+            return;
+        intentado = true;
+        e.guion.limpia();
+        IntentaAbrirEditor(f);
+        for (QAction *a : f->opera->actions()) {
+            menuApagado = menuApagado && (a->isSeparator() || !a->isEnabled());
+            a->trigger();
+        }
+        // A QSO typed meanwhile is not stored into the contest being deleted.
+        GuardaQSOConEnter(f);
+        avisosDurante = e.guion.textos();
+    };
+    e.guion.respuestas = {RespSi};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    gFilasParaEsperar = n;
+    mira.empieza();
+    f->Command3_Click();
+    mira.termina();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    QVERIFY2(intentado, qPrintable(mira.vistos()));
+    QVERIFY2(mira.desde >= 1000, qPrintable(QString::number(mira.desde)));
+    const QString rehusado = QString::fromUtf8("El concurso se está eliminando: no se puede corregir ninguno de sus QSOs.");
+    QCOMPARE(avisosDurante, (QStringList{rehusado, rehusado,
+                                         QString::fromUtf8("El concurso se está eliminando: este QSO no se guardó.")}));
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("CE3ÑAB"));
+    QVERIFY(menuApagado);
+    QCOMPARE(editores, 0);
+    QVERIFY2(mira.mayorPausa < kEsperaCommitMs / 2, qPrintable(QString::number(mira.mayorPausa)));
+    QVERIFY(mira.ocupado > 0);
+    QCOMPARE(mira.textos.last(),
+             QStringLiteral("Eliminando %1 filas del concurso Digi, espere, por favor...").arg(n + 1));
+    QCOMPARE(mira.barra.last(), 100);
+    // Done: the contest gone, the window hidden with nothing of it listed.
+    QVERIFY(!f->findChild<QWidget *>(QStringLiteral("AvisoEliminacion")));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!f->isVisible());
+    QCOMPARE(Filas(QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla2")), QStringList{QStringLiteral("Otro")});
+    QCOMPARE(f->ListView2->Filas(), 0);
+    f->show();
+    QApplication::processEvents();
+    e.guion.limpia();
+    IntentaAbrirEditor(f);
+    QApplication::processEvents();
+    QCOMPARE(editores, 0);
+    QCOMPARE(e.guion.textos(), QStringList());
+}
+
+void PruebaSalida::transferenciaLargaMuestraAvance()
+{
+    // A transfer of thousands of QSOs shows how far it is (the QSOs gone
+    // through out of all, the copied and duplicate ones so far), then that it
+    // writes them, through a COMMIT as slow as a large one on disk, with the
+    // pointer busy and the window answering; then the closing message counts
+    // them all.
+    Entorno e;
+    LogEnUso = QStringLiteral("Base 1");
+    constexpr int n = 4000;
+    Form4 *f = VentanaDeConcursoCon(n);
+    QVERIFY(f);
+    f->Label9->setText(QStringLiteral("4000 QSOs "));
+    MiraAvance mira(f, QStringLiteral("AvisoTransferencia"), 5);
+    e.guion.respuestas = {RespSi, RespOk};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    gFilasParaEsperar = n;
+    mira.empieza();
+    f->Command4_Click();
+    mira.termina();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    const QString vistos = mira.vistos();
+    static const QRegularExpression cifras(
+        QStringLiteral("^Pasando el concurso Digi al log Base 1: (\\d+) de 4000 QSOs\r\n(\\d+) copiados, 0 duplicados$"));
+    int antes = 0, pasando = 0;
+    for (const QString &x : mira.textos) {
+        const QRegularExpressionMatch m = cifras.match(x);
+        if (!m.hasMatch())
+            continue;
+        ++pasando;
+        QVERIFY2(m.captured(1).toInt() > antes, qPrintable(vistos));
+        QCOMPARE(m.captured(2), m.captured(1));
+        antes = m.captured(1).toInt();
+    }
+    QVERIFY2(pasando >= 2, qPrintable(vistos));
+    QVERIFY2(std::any_of(mira.barra.cbegin(), mira.barra.cend(), [](int v) { return v > 0 && v < 100; }),
+             qPrintable(vistos));
+    QCOMPARE(mira.textos.last(), QStringLiteral("Guardando 4000 QSOs en el log Base 1, espere, por favor..."));
+    QVERIFY2(mira.mayorPausa < kEsperaCommitMs / 2, qPrintable(QString::number(mira.mayorPausa)));
+    QVERIFY(mira.ocupado > 0);
+    QVERIFY(!f->findChild<QWidget *>(QStringLiteral("AvisoTransferencia")));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(e.guion.ultimo(), QStringLiteral("Transferencia:\r\nCopiados: 4000\r\nDuplicados: 0"));
+    QCOMPARE(Filas(QStringLiteral("SELECT COUNT(*) FROM Tabla1 WHERE [Obs]='Concurso Digi'")),
+             QStringList{QStringLiteral("4000")});
 }
 
 QTEST_MAIN(PruebaSalida)
