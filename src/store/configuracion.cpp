@@ -20,6 +20,10 @@
 namespace {
 bool vigente = false;
 QString problema;
+// The settings in force, in config.ini's order: what the settings window's
+// boxes held when they last passed its checks (a save) or were read from
+// config.ini. What its boxes hold while it is open is an edit, not these.
+QStringList enVigor;
 
 // What a line's value may hold: no control character ever enters a setting (a
 // NUL read from a damaged file would end up inside the own call). A scrambled
@@ -113,10 +117,6 @@ QString Cifra(const QString &texto, const QString &clave, int modo)
 void AplicaPantalla(int) {}
 
 namespace {
-// The settings in force, in config.ini's order: what the settings window's
-// boxes held when they last passed its checks (a save) or were read from
-// config.ini. What its boxes hold while it is open is an edit, not these.
-QStringList enVigor;
 constexpr int kPosLogEnUso = 3;
 constexpr int kPosNoBorrar = 7;
 

@@ -97,11 +97,10 @@ QMap<QString, QByteArray> Guardados(const EntornoPrueba &e)
     return r;
 }
 
-// The operator's work in the main window, never stored: "No Borrar" ticked
-// (a close keeps it), a call typed and another kHz.
+// The operator's work in the main window, never stored: a call typed and
+// another kHz (a close keeps the kHz in memKhz.cfg).
 void EntradaAMedias(Form1 *f1)
 {
-    f1->Check3->setChecked(true);
     QTest::keyClicks(f1->Corresponsal, QStringLiteral("lu9zzz"));
     f1->Text1->selectAll();
     QTest::keyClicks(f1->Text1, QStringLiteral("777"));
@@ -402,9 +401,8 @@ void PruebaFinPorSenal::senalGuardaSoloLoConfirmado()
         QCOMPARE(cierre.proceso.exitStatus(), QProcess::NormalExit);
         QVERIFY2(cierre.dijo(QStringLiteral("mensaje: Sale de Quen Arix Vantelo?")), qPrintable(cierre.todo()));
         trasUnCierre_ = Guardados(e);
-        // The close itself kept the run's choices: what follows compares
-        // with something.
-        QVERIFY(trasUnCierre_.value(QStringLiteral("config.ini")).contains("\r\nNoBorrar=1\r\n"));
+        // The close wrote the settings it had read, and kept the kHz typed.
+        QCOMPARE(trasUnCierre_.value(QStringLiteral("config.ini")), kConfig);
         QCOMPARE(trasUnCierre_.value(QStringLiteral("memKhz.cfg")), QByteArray("777\r\n"));
     }
     EntornoPrueba e;
