@@ -90,7 +90,8 @@ constexpr rlim_t kLimiteArranque = 24;
 QMap<QString, QByteArray> Guardados(const EntornoPrueba &e)
 {
     QMap<QString, QByteArray> r;
-    for (const char *n : {"config.ini", "mem.ini", "memModo.cfg", "memMhz.cfg", "memKhz.cfg", "memqSat.cfg", "memsat.ini"}) {
+    for (const char *n : {"config.ini", "mem.ini", "memModo.cfg", "memMhz.cfg", "memKhz.cfg", "memqSat.cfg", "memsat.ini",
+                          "satelites.txt"}) {
         const QString nombre = QString::fromLatin1(n);
         r.insert(nombre, e.existe(nombre) ? e.lee(nombre) : QByteArray("(no existe)"));
     }
@@ -136,7 +137,8 @@ void EditaAjustes(const QString &fila)
 //   RTS ticked (varCW.cfg says COM1 and DTR), and F1 sending a long CQ;
 // - "cierre": a QSO half typed, then the window's close box, answered Sí;
 // - "ajustes-<fila>": a QSO half typed, then the settings window open with
-//   values typed and never saved ("sin" leaves it closed);
+//   values typed and never saved ("sin" leaves it closed, "satelites" opens
+//   the satellite editor instead);
 // - "arranque": the start stops at a message box before the entry memories
 //   are read (memsat.ini cannot be written: the run's files may not grow past
 //   a few bytes).
@@ -183,6 +185,17 @@ int Programa(int argc, char **argv, const QString &escena)
         const QString fila = escena.mid(8);
         if (fila == QLatin1String("sin")) {
             Dice("listo");
+            return app.exec();
+        }
+        if (fila == QLatin1String("satelites")) {
+            // The satellite editor with a new satellite typed, not added.
+            AlMostrarse(form11(), [] {
+                Form11 *s = form11();
+                QTest::keyClicks(s->Text1, QStringLiteral("SO-125"));
+                QTest::keyClicks(s->Text5, QStringLiteral("88.5"));
+                Dice("listo");
+            }, 60000);
+            QTimer::singleShot(0, f1, [f1] { f1->Command1->click(); });
             return app.exec();
         }
         AlMostrarse(form2(), [fila] {
@@ -383,6 +396,7 @@ void PruebaFinPorSenal::senalGuardaSoloLoConfirmado_data()
     QTest::newRow("settings open with -39 and gf05r, SIGHUP") << "malos" << int(SIGHUP);
     QTest::newRow("settings open with the station call erased, SIGTERM") << "vacio" << int(SIGTERM);
     QTest::newRow("settings open with good values never saved, SIGINT") << "buenos" << int(SIGINT);
+    QTest::newRow("satellite editor open with a satellite typed, SIGTERM") << "satelites" << int(SIGTERM);
 }
 
 // A signal leaves config.ini and the memories byte for byte as a close of the
