@@ -19,12 +19,41 @@
 #include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QtTest>
+#include <atomic>
+#include <cstdio>
+#include <dlfcn.h>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
+
+// A share that stops answering: once `colgado` is set, a read of the file
+// named `rutaColgada` never returns, as on a network mount whose server went
+// away.
+std::atomic<bool> colgado{false};
+QByteArray rutaColgada;
+
+} // namespace
+
+extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
+{
+    using Real = ssize_t (*)(int, void *, size_t, off_t);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread"));
+    if (colgado.load()) {
+        char enlace[64], ruta[4096];
+        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+        const ssize_t largo = ::readlink(enlace, ruta, sizeof ruta);
+        if (largo > 0 && QByteArray(ruta, int(largo)) == rutaColgada)
+            for (;;)
+                ::sleep(3600);
+    }
+    return real(fd, destino, n, pos);
+}
+
+namespace {
 
 // Bytes that no decoder takes for audio, the same in every run.
 QByteArray Ruido(int bytes)
@@ -109,6 +138,14 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
                            QStringLiteral("al subir:") + alSubir, QStringLiteral("ms:%1").arg(ms),
                            QStringLiteral("sonó:%1").arg(sono ? QStringLiteral("sí") : QStringLiteral("no"))};
     });
+}
+
+// One row for each window with a voice CQ.
+void FilasPorVentana()
+{
+    QTest::addColumn<QString>("ventana");
+    QTest::newRow("main") << QStringLiteral("main");
+    QTest::newRow("contest") << QStringLiteral("contest");
 }
 
 QString Mensaje(const QString &causa, const QString &archivo)
@@ -241,14 +278,29 @@ private slots:
         QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(3)));
     }
 
+    // The CQ file on a share that stops answering while it is read: F1
+    // comes back within the window's bounded wait, keys nothing and says so.
+    void unArchivoQueNoRespondeNoCongela_data() { FilasPorVentana(); }
+    void unArchivoQueNoRespondeNoCongela()
+    {
+        QFETCH(QString, ventana);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(600));
+        const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
+        rutaColgada = QFile::encodeName(QFileInfo(archivo).canonicalFilePath());
+        colgado = true;
+        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
+        colgado = false;
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el archivo no responde"), archivo));
+        // A hang guard, far above the window's own wait.
+        QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
+    }
+
     // A receiver of `listo` that stops the player: the sound does not start
     // behind its back.
-    void detenidoAlAnunciarNoSuena_data()
-    {
-        QTest::addColumn<QString>("ventana");
-        QTest::newRow("main") << QStringLiteral("main");
-        QTest::newRow("contest") << QStringLiteral("contest");
-    }
+    void detenidoAlAnunciarNoSuena_data() { FilasPorVentana(); }
     void detenidoAlAnunciarNoSuena()
     {
         QFETCH(QString, ventana);
