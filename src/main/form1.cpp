@@ -628,13 +628,15 @@ void Form1::SalePorSenal(int senal)
     // them; a window loaded but never set up holds no choice of the operator.
     if (Form4Cargado() && LineasManipulacionEnUso >= 0)
         form4()->GuardaAjustesCW();
-    // Before the settings were read the window holds design values.
+    // What a close of the window leaves, and nothing the operator has not
+    // confirmed: the settings in force, never the boxes of a settings window
+    // left open; the entry memories a close writes, not mem.ini, which only
+    // a stored QSO writes. Before the settings or the memories were read the
+    // window holds design values.
     if (ConfiguracionVigente())
-        GuardaConfig();
-    if (memoriasLeidas_) {
-        GuardaMemIni();
+        GuardaConfigEnVigor();
+    if (memoriasLeidas_)
         GuardaMemoriasCfg();
-    }
     DetieneCQ();
     TerminaPorSenal(senal);
 }

@@ -11,7 +11,17 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -230,44 +240,84 @@ FabricaReproductores &fabrica()
 } // namespace
 
 namespace {
-// A WAV file whose sound chunk holds no sample (a header alone, a recording
-// cut before its first sample): the player cannot tell it before it plays
-// from a compressed file whose length it learns only then.
-bool WavSinMuestras(const QString &archivo)
+// A WAV file whose sound chunk holds not one whole sample (a header alone, a
+// recording cut before the end of its first sample): the player cannot tell
+// it before it plays from a compressed file whose length it learns only then.
+bool WavSinMuestras(int fd, qint64 tamano)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
+    char inicio[12];
+    if (::pread(fd, inicio, 12, 0) != 12 || std::memcmp(inicio, "RIFF", 4) != 0 || std::memcmp(inicio + 8, "WAVE", 4) != 0)
         return false;
-    const QByteArray inicio = f.read(12);
-    if (inicio.size() < 12 || !inicio.startsWith("RIFF") || inicio.mid(8, 4) != "WAVE")
-        return false;
+    // The bytes of one sample of every channel, as the format chunk gives it.
+    quint32 muestra = 1;
+    qint64 pos = 12;
     // The chunks in their order, up to the sound's; a few of them at most.
     for (int trozos = 0; trozos < 64; ++trozos) {
-        const QByteArray cabecera = f.read(8);
-        if (cabecera.size() < 8)
+        char cabecera[8];
+        if (::pread(fd, cabecera, 8, pos) != 8)
             return true;  // no sound chunk at all
-        const quint32 largo = qFromLittleEndian<quint32>(cabecera.constData() + 4);
-        if (cabecera.startsWith("data"))
-            return largo == 0 || f.pos() >= f.size();
-        if (!f.seek(f.pos() + largo + (largo & 1)))
-            return true;
+        const quint32 largo = qFromLittleEndian<quint32>(cabecera + 4);
+        pos += 8;
+        if (std::memcmp(cabecera, "fmt ", 4) == 0 && largo >= 16) {
+            char formato[16];
+            if (::pread(fd, formato, 16, pos) == 16 && qFromLittleEndian<quint16>(formato + 12) > 0)
+                muestra = qFromLittleEndian<quint16>(formato + 12);
+        }
+        if (std::memcmp(cabecera, "data", 4) == 0)
+            return std::min<qint64>(largo, tamano - pos) < qint64(muestra);
+        pos += qint64(largo) + (largo & 1);
     }
     return false;
 }
-} // namespace
 
-QString CausaDeArchivoDeAudio(const QString &archivo)
+const QString kNoEsArchivo = QStringLiteral("no es un archivo común (es una carpeta, una tubería o un dispositivo)");
+const QString kSinPermiso = QStringLiteral("no hay permiso para leer el archivo");
+
+// What the file system says of the file, then what its first bytes say. Any
+// of these calls may wait as long as the disk does: a share that stops
+// answering never returns.
+QString CausaQuePuedeEsperar(const QString &archivo)
 {
     const QFileInfo info(archivo);
     if (!info.exists())
         return QStringLiteral("el archivo no existe");
-    if (info.isFile() && info.size() == 0)
+    // A pipe or a device would keep its opener waiting for a writer or for
+    // the device; only a regular file is opened.
+    if (!info.isFile())
+        return kNoEsArchivo;
+    if (info.size() == 0)
         return QStringLiteral("el archivo está vacío");
     if (!info.isReadable())
-        return QStringLiteral("no hay permiso para leer el archivo");
-    if (WavSinMuestras(archivo))
-        return QStringLiteral("el archivo no tiene sonido");
-    return QString();
+        return kSinPermiso;
+    // Without waiting, should the name have become a pipe since it was looked at.
+    const int fd = ::open(QFile::encodeName(archivo).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? kSinPermiso : QString();
+    struct stat st {};
+    QString causa;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        causa = kNoEsArchivo;
+    else if (WavSinMuestras(fd, st.st_size))
+        causa = QStringLiteral("el archivo no tiene sonido");
+    ::close(fd);
+    return causa;
+}
+
+// How long the window waits for the file system before it gives the file up.
+constexpr int kEsperaArchivoMs = 2000;
+} // namespace
+
+QString CausaDeArchivoDeAudio(const QString &archivo)
+{
+    // Looked at on a thread of its own: the window keeps answering, and a
+    // file that does not answer in time is refused. A thread still stuck on
+    // a dead share ends with the program.
+    auto promesa = std::make_shared<std::promise<QString>>();
+    std::future<QString> causa = promesa->get_future();
+    std::thread([promesa, archivo] { promesa->set_value(CausaQuePuedeEsperar(archivo)); }).detach();
+    if (causa.wait_for(std::chrono::milliseconds(kEsperaArchivoMs)) != std::future_status::ready)
+        return QStringLiteral("el archivo no responde");
+    return causa.get();
 }
 
 void FijaFabricaReproductores(FabricaReproductores f) { fabrica() = std::move(f); }

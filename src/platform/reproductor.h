@@ -40,7 +40,11 @@ protected:
 };
 
 // Why a file cannot be played before any player looks inside it (missing,
-// empty, unreadable), in Spanish; empty when none of these.
+// not a regular file, empty, unreadable, a WAV without one whole sample, or
+// a file system that does not answer within a couple of seconds), in
+// Spanish; empty when none of these. Only a regular file is opened, and on
+// a thread of its own: the caller's thread waits a bounded time, whatever
+// the file is.
 QString CausaDeArchivoDeAudio(const QString &archivo);
 
 Reproductor *CreaReproductor(QObject *padre);

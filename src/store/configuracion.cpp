@@ -20,6 +20,10 @@
 namespace {
 bool vigente = false;
 QString problema;
+// The settings in force, in config.ini's order: what the settings window's
+// boxes held when they last passed its checks (a save) or were read from
+// config.ini. What its boxes hold while it is open is an edit, not these.
+QStringList enVigor;
 
 // What a line's value may hold: no control character ever enters a setting (a
 // NUL read from a damaged file would end up inside the own call). A scrambled
@@ -68,7 +72,11 @@ QString ProblemaDeClaveCifrada(const QString &servicio, const QString &clave)
 
 bool ConfiguracionVigente() { return vigente; }
 QString ProblemaDeConfig() { return problema; }
-void ReiniciaConfiguracion() { vigente = false; }
+void ReiniciaConfiguracion()
+{
+    vigente = false;
+    enVigor.clear();
+}
 
 QString Cifra(const QString &texto, const QString &clave, int modo)
 {
@@ -108,14 +116,20 @@ QString Cifra(const QString &texto, const QString &clave, int modo)
 
 void AplicaPantalla(int) {}
 
-bool GuardaConfig(QString *fallo)
+namespace {
+constexpr int kPosLogEnUso = 3;
+constexpr int kPosNoBorrar = 7;
+
+const char *const kOrdenConfig[21] = {"Estacion=", "Operador=", "DiferUTC=", "LogenUso=", "GridLoca=", "UserRnT_=",
+                                      "PassRnT_=", "NoBorrar=", "Pantalla=", "HAMQuser=", "HAMQpass=", "RNTQ_web=",
+                                      "RNTQuser=", "RNTQpass=", "eQSLuser=", "eQSLpass=", "ArcAudio=", "Puerto  =",
+                                      "PinPTT  =", "TAntes  =", "TDespues="};
+
+// The 21 values as the boxes and the shared values hold them now, passwords
+// scrambled; empty, with the cause in `problemaClave`, when a password cannot
+// be stored.
+QStringList valoresDeLasCajas(QString *problemaClave)
 {
-    const auto avisa = [fallo](const QString &texto, Icono icono) {
-        if (fallo)
-            *fallo = texto;
-        else
-            MsgBox(texto, Botones::Ok, icono);
-    };
     Form2 *f = form2();
     Form1 *f1 = form1();
     const QString clave = ClaveCifra();
@@ -126,19 +140,11 @@ bool GuardaConfig(QString *fallo)
     QString cifradas[3];
     for (int i = 0; i < 3; ++i) {
         cifradas[i] = Cifra(claves[i].caja->text(), clave, 0);
-        const QString problemaClave = ProblemaDeClaveCifrada(QString::fromLatin1(claves[i].servicio), claves[i].caja->text());
-        if (!problemaClave.isEmpty()) {
-            avisa(problemaClave, Icono::Exclamacion);
-            return false;
-        }
+        *problemaClave = ProblemaDeClaveCifrada(QString::fromLatin1(claves[i].servicio), claves[i].caja->text());
+        if (!problemaClave->isEmpty())
+            return {};
     }
-    if (LogEnUso.isEmpty()) {
-        LogEnUso = QStringLiteral("Log inicial");
-        Base base;
-        if (!base.abre() || base.agregaFila(QStringLiteral("Tabla1"), {{11, LogEnUso}}) < 0)
-            MuestraErrorBase(QStringLiteral("No se pudo crear el log \"Log inicial\"."), base.error());
-    }
-    const QStringList valores = {
+    return {
         f->Text1->text().toUpper(),
         f->Text2->text().toUpper(),
         f->Text3->text(),
@@ -161,31 +167,70 @@ bool GuardaConfig(QString *fallo)
         f->Combo1->texto(),
         f->Combo2->texto(),
     };
-    static const char *const orden[21] = {"Estacion=", "Operador=", "DiferUTC=", "LogenUso=", "GridLoca=", "UserRnT_=",
-                                          "PassRnT_=", "NoBorrar=", "Pantalla=", "HAMQuser=", "HAMQpass=", "RNTQ_web=",
-                                          "RNTQuser=", "RNTQpass=", "eQSLuser=", "eQSLpass=", "ArcAudio=", "Puerto  =",
-                                          "PinPTT  =", "TAntes  =", "TDespues="};
+}
+
+bool escribeConfig(const QStringList &valores, QString *error)
+{
     QByteArray contenido;
     for (int i = 0; i < 21; ++i) {
-        contenido += orden[i];
+        contenido += kOrdenConfig[i];
         contenido += AAnsi(valores.at(i));
         contenido += "\r\n";
     }
+    if (!EscribeArchivoSeguro(RutaPrograma(QStringLiteral("config.ini")), contenido, true, error))
+        return false;
+    vigente = true;
+    return true;
+}
+} // namespace
+
+bool GuardaConfig(QString *fallo)
+{
+    QString problemaClave;
+    QStringList valores = valoresDeLasCajas(&problemaClave);
+    if (valores.isEmpty()) {
+        if (fallo)
+            *fallo = problemaClave;
+        else
+            MsgBox(problemaClave, Botones::Ok, Icono::Exclamacion);
+        return false;
+    }
+    if (LogEnUso.isEmpty()) {
+        LogEnUso = QStringLiteral("Log inicial");
+        Base base;
+        if (!base.abre() || base.agregaFila(QStringLiteral("Tabla1"), {{11, LogEnUso}}) < 0)
+            MuestraErrorBase(QStringLiteral("No se pudo crear el log \"Log inicial\"."), base.error());
+        valores[kPosLogEnUso] = LogEnUso;
+    }
+    // In force from here on, whether or not the file takes them: the program
+    // goes on with them.
+    enVigor = valores;
     QString error;
-    if (!EscribeArchivoSeguro(RutaPrograma(QStringLiteral("config.ini")), contenido, true, &error)) {
+    if (!escribeConfig(enVigor, &error)) {
         if (fallo)
             *fallo = error;
         else
             MsgBox(QStringLiteral("No se pudo guardar config.ini:\n") + error, Botones::Ok, Icono::Critico);
         return false;
     }
-    vigente = true;
+    Form2 *f = form2();
+    Form1 *f1 = form1();
     f1->Label8->setText(f->Text4->text());
     f1->Label2->setText(f->Text1->text().toUpper());
     f1->Label3->setText(f->Text2->text().toUpper());
     f1->Frame1->setTitle(LogEnUso);
     AplicaPantalla(f->panta->checkState() == Qt::Unchecked ? 0 : 1);
     return true;
+}
+
+bool GuardaConfigEnVigor()
+{
+    if (!vigente || enVigor.size() != 21)
+        return false;
+    QStringList valores = enVigor;
+    valores[kPosNoBorrar] = form1()->Check3->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    QString error;
+    return escribeConfig(valores, &error);
 }
 
 namespace {
@@ -365,4 +410,6 @@ void LeeConfig()
     // A file that could not give the own call or the log is not written back
     // as it was read.
     vigente = problema.isEmpty();
+    QString problemaClave;
+    enVigor = vigente ? valoresDeLasCajas(&problemaClave) : QStringList();
 }

@@ -22,6 +22,12 @@ QString Cifra(const QString &texto, const QString &clave, int modo);
 // With `fallo` the operator is not told here: the cause goes there, for the
 // caller to say in its own message.
 bool GuardaConfig(QString *fallo = nullptr);
+// Writes config.ini from the settings in force (the settings window's values
+// as last saved through its checks or read from config.ini) and the main
+// window's "No Borrar" as it stands: what a close writes, never an edit the
+// settings window holds open. Tells nothing; false when nothing is in force
+// or the file could not be written.
+bool GuardaConfigEnVigor();
 // Reads config.ini into the settings window and the shared values.
 void LeeConfig();
 // The UTC difference a first config.ini starts with: the operator's own offset,

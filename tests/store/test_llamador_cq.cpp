@@ -15,13 +15,45 @@
 #include "store/formularios.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QtTest>
+#include <atomic>
+#include <cstdio>
+#include <dlfcn.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
+
+// A share that stops answering: once `colgado` is set, a read of the file
+// named `rutaColgada` never returns, as on a network mount whose server went
+// away.
+std::atomic<bool> colgado{false};
+QByteArray rutaColgada;
+
+} // namespace
+
+extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
+{
+    using Real = ssize_t (*)(int, void *, size_t, off_t);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread"));
+    if (colgado.load()) {
+        char enlace[64], ruta[4096];
+        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+        const ssize_t largo = ::readlink(enlace, ruta, sizeof ruta);
+        if (largo > 0 && QByteArray(ruta, int(largo)) == rutaColgada)
+            for (;;)
+                ::sleep(3600);
+    }
+    return real(fd, destino, n, pos);
+}
+
+namespace {
 
 // Bytes that no decoder takes for audio, the same in every run.
 QByteArray Ruido(int bytes)
@@ -31,6 +63,94 @@ QByteArray Ruido(int bytes)
     for (char &c : r)
         c = char(generador() & 0xFF);
     return r;
+}
+
+// F1 in `ventana` ("main" or "contest") with `archivo` as the settings' CQ
+// file and the real player, in a child process, until the line has gone up
+// and down or a message came. `alListo` runs in the child when the player
+// says the file can play, right after push-to-talk went up. The texts: how
+// long F1 took ("ms:"), the line's changes ("líneas:+ns,-ns"), the messages,
+// where the player stood when the line went up ("al subir:"), and whether it
+// ever played ("sonó:").
+ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &archivo,
+                       const std::function<void(Reproductor *)> &alListo = {})
+{
+    return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+        FijaFabricaReproductores({});
+        Form2 *a = form2();
+        a->Puerto->vacia();
+        a->Puerto->agrega(QStringLiteral("COM1"));
+        a->Puerto->selecciona(QStringLiteral("COM1"));
+        a->RTS->setChecked(true);
+        Serie().limpia();
+        const bool principal = ventana == QLatin1String("main");
+        QWidget *w = principal ? static_cast<QWidget *>(form1()) : form4();
+        const auto f1 = [principal] {
+            if (principal)
+                form1()->LlamadorCQ();
+            else
+                form4()->LlamadorCQ();
+        };
+        // With no file chosen F1 only makes the window's player.
+        a->Label6->clear();
+        f1();
+        Reproductor *j = principal ? form1()->MMControl1 : form4()->MMControl1;
+        if (alListo && j)
+            QObject::connect(j, &Reproductor::listo, w, [j, alListo] { alListo(j); }, Qt::DirectConnection);
+        a->Label6->setText(archivo);
+        // Where the window's player stood when push-to-talk went up.
+        QString alSubir = QStringLiteral("sin subida");
+        bool sono = false;
+        Serie().alCambiar = [w, &alSubir](const EventoLinea &ev) {
+            if (ev.que != QLatin1String("RTS") || !ev.valor || alSubir != QLatin1String("sin subida"))
+                return;
+            const QMediaPlayer *m = w->findChild<QMediaPlayer *>();
+            alSubir = m ? QStringLiteral("%1 %2").arg(int(m->playbackState())).arg(m->position())
+                        : QStringLiteral("sin reproductor");
+        };
+        QElapsedTimer reloj;
+        reloj.start();
+        f1();
+        const qint64 ms = reloj.elapsed();
+        QMetaObject::Connection alSonar;
+        if (const QMediaPlayer *m = w->findChild<QMediaPlayer *>())
+            alSonar = QObject::connect(m, &QMediaPlayer::playbackStateChanged, w, [&sono](QMediaPlayer::PlaybackState s) {
+                sono = sono || s == QMediaPlayer::PlayingState;
+            });
+        const auto cambios = [] {
+            QStringList c;
+            for (const EventoLinea &ev : Serie().eventos)
+                if (ev.dispositivo == kCom1 && ev.que == QLatin1String("RTS"))
+                    c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
+            return c;
+        };
+        QDeadlineTimer plazo(alListo ? 3000 : 20000);
+        while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
+               && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
+            QTest::qWait(20);
+        // A line keyed late, or a sound started late, would show here.
+        QTest::qWait(300);
+        // Each text marked: the child hands back no empty one.
+        Serie().alCambiar = {};
+        QObject::disconnect(alSonar);
+        return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
+                           QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
+                           QStringLiteral("al subir:") + alSubir, QStringLiteral("ms:%1").arg(ms),
+                           QStringLiteral("sonó:%1").arg(sono ? QStringLiteral("sí") : QStringLiteral("no"))};
+    });
+}
+
+// One row for each window with a voice CQ.
+void FilasPorVentana()
+{
+    QTest::addColumn<QString>("ventana");
+    QTest::newRow("main") << QStringLiteral("main");
+    QTest::newRow("contest") << QStringLiteral("contest");
+}
+
+QString Mensaje(const QString &causa, const QString &archivo)
+{
+    return QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo;
 }
 
 } // namespace
@@ -61,6 +181,8 @@ private slots:
             {"text named .wav", "cq.wav", true, texto, "no es un archivo de audio que se pueda reproducir, o está dañado"},
             {"WAV header with no data", "cq.wav", true, WavDeSilencio(0), "el archivo no tiene sonido"},
             {"WAV cut after its header", "cq.wav", true, WavDeSilencio(600).left(44), "el archivo no tiene sonido"},
+            {"WAV cut one byte into its first sample", "cq.wav", true, WavDeSilencio(600).left(45),
+             "el archivo no tiene sonido"},
             {"WAV with a chunk before its sound", "cq.wav", true, conLista, ""},
             {"noise named .mp3", "cq.mp3", true, Ruido(3000),
              "no es un archivo de audio que se pueda reproducir, o está dañado"},
@@ -98,49 +220,7 @@ private slots:
         if (existe)
             e.escribe(nombre, contenido);
         const QString archivo = e.ruta(nombre);
-        const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
-            FijaFabricaReproductores({});
-            Form2 *a = form2();
-            a->Label6->setText(archivo);
-            a->Puerto->vacia();
-            a->Puerto->agrega(QStringLiteral("COM1"));
-            a->Puerto->selecciona(QStringLiteral("COM1"));
-            a->RTS->setChecked(true);
-            Serie().limpia();
-            QWidget *w = ventana == QLatin1String("main") ? static_cast<QWidget *>(form1()) : form4();
-            // Where the window's player stood when push-to-talk went up.
-            QString alSubir = QStringLiteral("sin subida");
-            Serie().alCambiar = [w, &alSubir](const EventoLinea &ev) {
-                if (ev.que != QLatin1String("RTS") || !ev.valor || alSubir != QLatin1String("sin subida"))
-                    return;
-                const QMediaPlayer *m = w->findChild<QMediaPlayer *>();
-                alSubir = m ? QStringLiteral("%1 %2").arg(int(m->playbackState())).arg(m->position())
-                            : QStringLiteral("sin reproductor");
-            };
-            if (ventana == QLatin1String("main"))
-                form1()->LlamadorCQ();
-            else
-                form4()->LlamadorCQ();
-            // Until the line has gone up and down, or a message came.
-            const auto cambios = [] {
-                QStringList c;
-                for (const EventoLinea &ev : Serie().eventos)
-                    if (ev.dispositivo == kCom1 && ev.que == QLatin1String("RTS"))
-                        c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
-                return c;
-            };
-            QDeadlineTimer plazo(20000);
-            while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
-                   && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
-                QTest::qWait(20);
-            // A line keyed late would show here.
-            QTest::qWait(300);
-            // Each text marked: the child hands back no empty one.
-            Serie().alCambiar = {};
-            return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
-                               QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
-                               QStringLiteral("al subir:") + alSubir};
-        });
+        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
         QVERIFY(r.terminoBien);
         QVERIFY(r.textos.value(0).startsWith(QStringLiteral("líneas:")));
         QVERIFY(r.textos.value(1).startsWith(QStringLiteral("mensajes:")));
@@ -160,8 +240,78 @@ private slots:
         }
         for (const QString &c : cambios)
             QVERIFY2(!c.startsWith(u'+'), qPrintable(r.textos.value(0)));
-        QCOMPARE(mensajes, QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n")
-                               + archivo);
+        QCOMPARE(mensajes, Mensaje(causa, archivo));
+    }
+
+    // A FIFO, a folder or a device named as the CQ file: opening a FIFO
+    // waits for a writer, and the window with it. F1 comes back at once,
+    // keys nothing and says why. (A child stuck in the open is killed when
+    // its time runs out, and fails here.)
+    void loQueNoEsUnArchivoNoSeAbre_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("que");
+        for (const char *ventana : {"main", "contest"})
+            for (const char *que : {"FIFO", "folder"})
+                QTest::addRow("%s, %s", ventana, que) << QString::fromLatin1(ventana) << QString::fromLatin1(que);
+        QTest::newRow("main, /dev/zero") << QStringLiteral("main") << QStringLiteral("/dev/zero");
+    }
+    void loQueNoEsUnArchivoNoSeAbre()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(QString, que);
+        EntornoPrueba e;
+        QString archivo = que;
+        if (que == QLatin1String("FIFO")) {
+            archivo = e.ruta(QStringLiteral("cq de LU1ÑAÑ.wav"));
+            QVERIFY(::mkfifo(QFile::encodeName(archivo).constData(), 0600) == 0);
+        } else if (que == QLatin1String("folder")) {
+            archivo = e.ruta(QStringLiteral("cq.wav"));
+            QVERIFY(QDir().mkdir(archivo));
+        }
+        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1).mid(9),
+                 Mensaje(QStringLiteral("no es un archivo común (es una carpeta, una tubería o un dispositivo)"), archivo));
+        // At once: a hang guard, far above a healthy run.
+        QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(3)));
+    }
+
+    // The CQ file on a share that stops answering while it is read: F1
+    // comes back within the window's bounded wait, keys nothing and says so.
+    void unArchivoQueNoRespondeNoCongela_data() { FilasPorVentana(); }
+    void unArchivoQueNoRespondeNoCongela()
+    {
+        QFETCH(QString, ventana);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(600));
+        const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
+        rutaColgada = QFile::encodeName(QFileInfo(archivo).canonicalFilePath());
+        colgado = true;
+        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
+        colgado = false;
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el archivo no responde"), archivo));
+        // A hang guard, far above the window's own wait.
+        QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
+    }
+
+    // A receiver of `listo` that stops the player: the sound does not start
+    // behind its back.
+    void detenidoAlAnunciarNoSuena_data() { FilasPorVentana(); }
+    void detenidoAlAnunciarNoSuena()
+    {
+        QFETCH(QString, ventana);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(600));
+        const ResultadoHijo r = CQEnHijo(e, ventana, e.ruta(QStringLiteral("cq.wav")), [](Reproductor *j) { j->detiene(); });
+        QVERIFY(r.terminoBien);
+        // It was announced (the line went up), and never played.
+        QVERIFY2(r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1), QStringLiteral("mensajes:"));
+        QCOMPARE(r.textos.value(4), QStringLiteral("sonó:no"));
     }
 };
 
