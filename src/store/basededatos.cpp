@@ -1207,6 +1207,14 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     // the new file can take needs no measure: nearly every start is so, and
     // the measure was a fifth of the upgrade of a large log. Where the room
     // may be short the measure decides, and a failure is measured to be named.
+    // The copy reads the whole log, most of it in order: the system is asked
+    // to read it ahead now, at its own pace, rather than page by page as the
+    // copy reaches it. A log written long ago is on the disk, not in memory,
+    // and the measure's sample used to bring much of it in on the way.
+    if (const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        ::close(fd);
+    }
     const qint64 cota = CotaDeLugarParaActualizar(QFileInfo(ruta).size());
     const bool holgado = libre() >= cota && hayLugarParaOrdenar(carpeta, cota);
     qint64 estimado = holgado ? cota : mide();
