@@ -16,7 +16,8 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; 
   exec sudo -H -u "$usuario" --preserve-env=DISPLAY,WAYLAND_DISPLAY,XAUTHORITY,XDG_RUNTIME_DIR,QUENARIX_CARPETA \
     bash scripts/ejecuta.sh "$@"
 fi
-bash scripts/compila.sh
+# Only the program and the files it reads: the tests are scripts/pruebas.sh's.
+bash scripts/compila.sh quenarix
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1366x768x24" build/quenarix "$@"
 fi

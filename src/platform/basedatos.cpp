@@ -644,7 +644,11 @@ bool Base::abre(const QString &ruta)
     error_ = {};
     const QString archivo = ruta.isEmpty() ? RutaPrograma(QStringLiteral("base0.mdb")) : ruta;
     if (!QFileInfo::exists(archivo)) {
-        fijaError(ErrArchivoNoEncontrado, QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(archivo));
+        // A link to the log kept elsewhere whose target is gone (a disk not
+        // mounted) is named by its target, with what to do.
+        const QString enlace = EnlaceSinDestino(archivo);
+        fijaError(ErrArchivoNoEncontrado,
+                  enlace.isEmpty() ? QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(archivo) : enlace);
         return false;
     }
     const QByteArray nombre = archivo.toUtf8();

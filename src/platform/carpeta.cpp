@@ -1,12 +1,16 @@
 #include "platform/carpeta.h"
 
 #include "platform/cerrojo.h"
+#include "platform/causas.h"
+#include "platform/textos.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +49,77 @@ QString RutaReal(const QString &ruta)
 }
 
 QString RutaRealPrograma(const QString &nombre) { return RutaReal(RutaPrograma(nombre)); }
+
+namespace {
+// A path as a message names it: whole (the operator looks for it), without
+// control characters.
+QString nombrada(const QString &ruta) { return QLatin1Char('\'') + SinControles(ruta, QLatin1Char('?')) + QLatin1Char('\''); }
+
+// What the link `enlace` names, as a path from the link's own folder.
+QString leeEnlace(const QString &enlace)
+{
+    QByteArray destino(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
+    if (n < 0)
+        return QString();
+    const QString t = QFile::decodeName(destino.left(n));
+    return QDir::cleanPath(QDir(QFileInfo(enlace).absolutePath()).absoluteFilePath(t));
+}
+} // namespace
+
+QString EnlaceSinDestino(const QString &ruta)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    struct stat st {};
+    if (::lstat(nombre.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || ::stat(nombre.constData(), &st) == 0)
+        return QString();
+    // Each path stands on a line of its own, whole: a message cuts only the
+    // middle of a line too long for its box, and the operator looks for it.
+    const QString arreglo = QStringLiteral("corrija el enlace para que apunte al log, o bórrelo y ponga el log en su "
+                                           "lugar; luego vuelva a iniciar el programa.");
+    // The links one after the other, to the first name that is not there or
+    // back to one already passed.
+    QStringList cadena{ruta};
+    QString actual = ruta;
+    for (int paso = 0; paso < 40; ++paso) {
+        const QString siguiente = leeEnlace(actual);
+        if (siguiente.isEmpty())
+            break;
+        if (cadena.contains(siguiente)) {
+            cadena << siguiente;
+            QStringList lineas;
+            for (const QString &c : std::as_const(cadena))
+                lineas << (lineas.isEmpty() ? QStringLiteral("Enlace: ") : QStringLiteral("    \u2192 ")) + nombrada(c);
+            return QStringLiteral("No se pudo abrir el log: el enlace simbólico base0.mdb forma un ciclo (cada enlace "
+                                  "apunta al siguiente y el último al primero) y no lleva a ningún archivo.\n%1\n\n"
+                                  "Para usar el log, %2")
+                .arg(lineas.join(QLatin1Char('\n')), arreglo);
+        }
+        cadena << siguiente;
+        if (::lstat(QFile::encodeName(siguiente).constData(), &st) != 0) {
+            if (errno != ENOENT)
+                break;
+            const bool sinCarpeta = !QFileInfo(QFileInfo(siguiente).absolutePath()).isDir();
+            return QStringLiteral("No se pudo encontrar el log al que apunta el enlace simbólico base0.mdb.\n"
+                                  "Enlace: %1\nApunta a: %2\n%3\n\nPara usar el log, %4")
+                .arg(nombrada(ruta), nombrada(siguiente),
+                     sinCarpeta ? QStringLiteral("No existe su carpeta: un disco que no está montado, o una carpeta "
+                                                 "que se movió o se borró.")
+                                : QStringLiteral("El archivo no existe: se movió, se borró o se le cambió el nombre."),
+                     sinCarpeta ? QStringLiteral("monte el disco que lo tiene (o conecte esa carpeta), o ") + arreglo
+                                : arreglo);
+        }
+        if (!S_ISLNK(st.st_mode))
+            break;
+        actual = siguiente;
+    }
+    // A loop or a missing folder further in the target's path, or a target
+    // the user may not reach: the system's cause, with the target.
+    const int e = (::stat(nombre.constData(), &st) == 0) ? 0 : errno;
+    return QStringLiteral("No se pudo abrir el log al que apunta el enlace simbólico base0.mdb: %1.\n"
+                          "Enlace: %2\nApunta a: %3\n\nPara usar el log, %4")
+        .arg(CausaEnCastellano(e), nombrada(ruta), nombrada(cadena.last()), arreglo);
+}
 
 bool TomaDuenoYModo(int fd, const QString &reemplazada, unsigned modo)
 {

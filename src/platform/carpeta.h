@@ -13,6 +13,11 @@ QString RutaPrograma(const QString &nombre);
 QString RutaRealPrograma(const QString &nombre);
 // Resolves the links of `ruta` the same way.
 QString RutaReal(const QString &ruta);
+// When `ruta` is a symbolic link that leads to no file (its target is
+// missing, on a disk that is not mounted say, or the links go round in a
+// loop): why, in Spanish, naming the target and what to do. Empty when
+// `ruta` is no link or its target is there.
+QString EnlaceSinDestino(const QString &ruta);
 // A new file (open on `fd`) about to replace `reemplazada` by a rename takes
 // its owner, group and mode, so that a start as another user (root) never
 // takes a file away from its owner; `modo`, when given, in place of its

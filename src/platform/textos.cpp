@@ -279,3 +279,25 @@ QString AcotaRuta(const QString &ruta, qsizetype maximo)
         return SinControles(ruta, QLatin1Char('?'));
     return QChar(0x2026) + SinControles(ruta.mid(FinDeCaracterEntero(ruta, ruta.size() - (maximo - 1))), QLatin1Char('?'));
 }
+
+QString ComillasDeShell(const QString &texto)
+{
+    bool controles = false;
+    for (QChar c : texto)
+        controles = controles || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    if (!controles) {
+        QString r = texto;
+        r.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+        return QLatin1Char('\'') + r + QLatin1Char('\'');
+    }
+    QString r = QStringLiteral("$'");
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            r += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            r += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r + QLatin1Char('\'');
+}

@@ -50,3 +50,9 @@ QString AcotaMensaje(const QString &texto, int maxLineas = 30, qsizetype maxPorL
 // it) at most `maximo` units long, with "…" in place of its beginning, and
 // without control characters ("?" in their place).
 QString AcotaRuta(const QString &ruta, qsizetype maximo = 64);
+
+// `texto` (a path) as one word of a shell command the operator can copy:
+// between single quotes, a quote inside written '\'' ; with a control
+// character in it (a line break in a name), in bash's $'…' form, so that
+// the command stays on one line and names exactly that path.
+QString ComillasDeShell(const QString &texto);

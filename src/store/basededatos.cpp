@@ -435,6 +435,16 @@ QStringList vistasSinActualizar(Base &base)
 
 QString megas(qint64 bytes) { return QString::number(qMax<qint64>(1, (bytes + 999999) / 1000000)); }
 
+// A folder with less room than the upgrade needs, in the operator's figures:
+// what is needed rounded up, what is free rounded down, so that the two never
+// read alike.
+QString faltaLugar(qint64 libre, qint64 necesario)
+{
+    return QStringLiteral("no hay lugar suficiente en el disco: la actualización necesita unos %1 MB libres y hay %2 MB "
+                          "libres")
+        .arg(megas(necesario), QString::number(qMax<qint64>(0, libre) / 1000000));
+}
+
 } // namespace
 
 bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const AvanceActualizacion &avance)
@@ -513,6 +523,30 @@ bool VerificaColumnasNuevas(ErrorBase *error, QString *sinActualizar, const Avan
 
 
 namespace {
+// Why this user cannot write the log's folder (the upgrade's new file and
+// SQLite's journal go there): the errno of a probe file's creation, 0 when
+// it can.
+int errnoDeCarpeta(const QString &carpeta)
+{
+    const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : errno;
+    ::close(fd);
+    ::unlink(prueba.constData());
+    return 0;
+}
+
+// Why this user cannot write the file itself; 0 when it can.
+int errnoDeArchivo(const QString &ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
 // The cause when the file or its folder cannot be written; empty when both
 // can. `sistema` gets the errno behind it.
 QString causaSinEscritura(int *sistema = nullptr)
@@ -521,32 +555,23 @@ QString causaSinEscritura(int *sistema = nullptr)
     // and SQLite writes its journal there: both must be writable.
     const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
     const QString carpeta = QFileInfo(ruta).absolutePath();
-    const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.qv_prueba_escritura"));
-    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const int fallo = fd < 0 ? errno : 0;
     if (sistema)
         *sistema = 0;
-    if (fd < 0 && fallo != EEXIST && sistema)
-        *sistema = fallo;
     // A base0.mdb that links to the log elsewhere is written in the log's folder.
     const bool enlazada = QFileInfo(ruta).absoluteFilePath()
                           != QFileInfo(RutaPrograma(QStringLiteral("base0.mdb"))).absoluteFilePath();
-    if (fd < 0 && fallo != EEXIST)
+    if (const int fallo = errnoDeCarpeta(carpeta)) {
+        if (sistema)
+            *sistema = fallo;
         return (enlazada ? QStringLiteral("No se puede escribir en la carpeta del log (%1): %2.")
                          : QStringLiteral("No se puede escribir en la carpeta del programa (%1): %2."))
             .arg(AcotaRuta(QDir::toNativeSeparators(carpeta)), CausaEnCastellano(fallo));
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(prueba.constData());
     }
-    const int fb = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CLOEXEC);
-    if (fb < 0) {
-        const int e = errno;
+    if (const int e = errnoDeArchivo(ruta)) {
         if (sistema)
             *sistema = e;
         return QStringLiteral("No se puede escribir en base0.mdb: %1.").arg(CausaEnCastellano(e));
     }
-    ::close(fb);
     return QString();
 }
 } // namespace
@@ -571,19 +596,48 @@ QString AvisoBaseSinEscritura()
     if (causa.isEmpty())
         return QString();
     const QString ruta = RutaRealPrograma(QStringLiteral("base0.mdb"));
-    QString duenos;
-    struct stat archivo {}, carpeta {};
+    const QString carpeta = QFileInfo(ruta).absolutePath();
     const uid_t yo = ::geteuid();
-    if (::stat(QFile::encodeName(ruta).constData(), &archivo) == 0 && archivo.st_uid != yo)
-        duenos += QStringLiteral(" base0.mdb pertenece al usuario %1, no a %2.")
-                      .arg(nombreDeUsuario(archivo.st_uid), nombreDeUsuario(yo));
-    if (::stat(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), &carpeta) == 0 && carpeta.st_uid != yo)
-        duenos += QStringLiteral(" Su carpeta pertenece al usuario %1.").arg(nombreDeUsuario(carpeta.st_uid));
-    return QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).\n\n%1%2\n\n"
-                          "Para guardarlos, devuelva base0.mdb y su carpeta a este usuario o dele permiso de escritura "
-                          "(por ejemplo: sudo chown %3: %4 y su carpeta), y vuelva a iniciar el programa. "
+    const QString usuario = nombreDeUsuario(yo);
+    struct stat archivo {}, deCarpeta {};
+    const bool hayArchivo = ::stat(QFile::encodeName(ruta).constData(), &archivo) == 0;
+    const bool hayCarpeta = ::stat(QFile::encodeName(carpeta).constData(), &deCarpeta) == 0;
+    QString duenos;
+    if (hayArchivo && archivo.st_uid != yo)
+        duenos += QStringLiteral(" base0.mdb pertenece al usuario %1, no a %2.").arg(nombreDeUsuario(archivo.st_uid), usuario);
+    if (hayCarpeta && deCarpeta.st_uid != yo)
+        duenos += QStringLiteral(" Su carpeta pertenece al usuario %1.").arg(nombreDeUsuario(deCarpeta.st_uid));
+    // What mends each refusal: a file or folder of another user goes back to
+    // this one (root's work, with sudo); one of this user's that is read-only
+    // gets the permission back. A refusal of another kind (a disk mounted
+    // read-only) has no command; its cause says it. Each command names its
+    // path whole, quoted for the shell, on a line of its own.
+    QStringList que, ordenes;
+    auto arregla = [&](int fallo, bool esAjeno, const QString &camino, const QString &cual) {
+        if (fallo != EACCES && fallo != EPERM)
+            return;
+        if (esAjeno) {
+            que << QStringLiteral("devuelva %1 a este usuario").arg(cual);
+            ordenes << QStringLiteral("sudo chown %1: %2").arg(usuario, ComillasDeShell(camino));
+        } else {
+            que << QStringLiteral("dele permiso de escritura a %1").arg(cual);
+            ordenes << QStringLiteral("chmod u+w %1").arg(ComillasDeShell(camino));
+        }
+    };
+    arregla(errnoDeCarpeta(carpeta), hayCarpeta && deCarpeta.st_uid != yo, carpeta, QStringLiteral("la carpeta del log"));
+    arregla(hayArchivo ? errnoDeArchivo(ruta) : 0, archivo.st_uid != yo, ruta, QStringLiteral("base0.mdb"));
+    const QString paraGuardar =
+        ordenes.isEmpty()
+            ? QStringLiteral("Para guardarlos, haga que el usuario %1 pueda escribir en base0.mdb y en su carpeta, y "
+                             "vuelva a iniciar el programa.")
+                  .arg(usuario)
+            : QStringLiteral("Para guardarlos, %1 (%2 en una terminal) y vuelva a iniciar el programa:\n\n%3")
+                  .arg(que.join(QStringLiteral(" y ")),
+                       ordenes.size() == 1 ? QStringLiteral("con esta orden") : QStringLiteral("con estas órdenes"),
+                       ordenes.join(QLatin1Char('\n')));
+    return QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).\n\n%1%2\n\n%3\n\n"
                           "Mientras tanto el log se puede ver, buscar y exportar.")
-        .arg(causa, duenos, nombreDeUsuario(yo), AcotaRuta(QDir::toNativeSeparators(ruta)));
+        .arg(causa, duenos, paraGuardar);
 }
 
 bool TieneEsquemaAntiguo(Base &base)
@@ -1123,13 +1177,20 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     // room is known to be there.
     const qint64 pagina = numero(origen, QStringLiteral("PRAGMA page_size"));
     const bool hiloVentanas = qApp && QThread::currentThread() == qApp->thread();
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    auto libre = [&carpeta]() -> qint64 {
+        struct statvfs disco {};
+        return ::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
+                   ? qint64(disco.f_bavail) * qint64(disco.f_frsize)
+                   : -1;
+    };
     // The measure reads a few hundred milliseconds of a large log: on a
     // thread of its own, the window painting meanwhile.
-    qint64 estimado = -1;
-    {
+    auto mide = [&]() -> qint64 {
+        qint64 r = -1;
         std::atomic<bool> medido{false};
         std::thread medida([&] {
-            estimado = lugarParaActualizar(ruta, pagina);
+            r = lugarParaActualizar(ruta, pagina);
             medido = true;
         });
         while (!medido) {
@@ -1140,19 +1201,32 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
         medida.join();
+        return r;
+    };
+    // A folder (and a place for the sorts) with room for the bound of what
+    // the new file can take needs no measure: nearly every start is so, and
+    // the measure was a fifth of the upgrade of a large log. Where the room
+    // may be short the measure decides, and a failure is measured to be named.
+    // The copy reads the whole log, most of it in order: the system is asked
+    // to read it ahead now, at its own pace, rather than page by page as the
+    // copy reaches it. A log written long ago is on the disk, not in memory,
+    // and the measure's sample used to bring much of it in on the way.
+    if (const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        ::close(fd);
     }
+    const qint64 cota = CotaDeLugarParaActualizar(QFileInfo(ruta).size());
+    const bool holgado = libre() >= cota && hayLugarParaOrdenar(carpeta, cota);
+    qint64 estimado = holgado ? cota : mide();
     if (estimado < 0) {
         origen.deshaceTransaccion();
         return falla(SQLITE_ERROR, CausaSQLite(SQLITE_ERROR, QStringLiteral("no se pudo medir el lugar que necesita la actualización")));
     }
     if (necesario)
         *necesario = estimado;
-    struct statvfs disco {};
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
-        && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado) {
+    if (const qint64 hay = libre(); hay >= 0 && hay < estimado) {
         origen.deshaceTransaccion();
-        return falla(SQLITE_FULL, CausaEnCastellano(ENOSPC), ENOSPC);
+        return falla(SQLITE_FULL, faltaLugar(hay, estimado), ENOSPC);
     }
 
     QString temporal;
@@ -1184,6 +1258,14 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     }
     hilo.join();
     origen.deshaceTransaccion();
+    if (!hecha && holgado) {
+        // The bound is no figure to give the operator: the measure is.
+        if (const qint64 medido = mide(); medido >= 0) {
+            estimado = medido;
+            if (necesario)
+                *necesario = medido;
+        }
+    }
     if (!hecha) {
         // SQLite keeps no errno for a write refused in its sort files: a
         // failed write with the room or the size limit short of what the
@@ -1194,12 +1276,14 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
             if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
                 && qint64(limite.rlim_cur) < estimado)
                 fallo.sistema = EFBIG;
-            else if (::statvfs(QFile::encodeName(carpeta).constData(), &disco) == 0
-                     && qint64(disco.f_bavail) * qint64(disco.f_frsize) < estimado)
+            else if (const qint64 hay = libre(); hay >= 0 && hay < estimado)
                 fallo.sistema = ENOSPC;
             else if (codigo == SQLITE_FULL)
                 fallo.sistema = ENOSPC;
         }
+        // A disk that filled meanwhile: what is free against what is needed.
+        if (const qint64 hay = libre(); fallo.sistema == ENOSPC && hay >= 0 && hay < estimado)
+            return falla(fallo.numero, faltaLugar(hay, estimado), ENOSPC);
         // A write the system refused (a full disk) is named by its own cause.
         if (fallo.sistema != 0 && !CausaDeErrno(fallo.sistema).isEmpty())
             return falla(fallo.numero, CausaEnCastellano(fallo.sistema), fallo.sistema);
@@ -1208,6 +1292,16 @@ bool ActualizaBase(const AvanceActualizacion &avance, ErrorBase *error, qint64 *
     if (avance)
         avance(100);
     return true;
+}
+
+qint64 CotaDeLugarParaActualizar(qint64 tamano)
+{
+    // What the upgrade adds grows with what a row holds, the log's name most:
+    // the stored key repeats it, three indexes and the counts per log and per
+    // date hold it again, some ten times the name where every QSO has a log
+    // of its own; the rest of a row grows less. Sixteen times the file, and a
+    // margin for the fixed parts of a small log, is more than any log takes.
+    return 16 * qMax<qint64>(0, tamano) + (qint64(64) << 20);
 }
 
 qint64 LugarParaActualizarBase()
@@ -1239,6 +1333,13 @@ QString CausaDeErrorBase(const ErrorBase &e)
         causa = CausaSQLite(e.numero, QString());
     if (causa.isEmpty())
         causa = QStringLiteral("la base de datos rechazó la operación");
+    // A write refused for a protection (a read-only file, a folder where the
+    // journal cannot be made): SQLite's stock English for it ("attempt to
+    // write a readonly database", "unable to open database file") only
+    // repeats the cause.
+    if (((e.numero & 0xff) == SQLITE_READONLY || (e.numero & 0xff) == SQLITE_CANTOPEN)
+        && (e.descripcion.isEmpty() || e.descripcion == QString::fromUtf8(sqlite3_errstr(e.numero))))
+        return causa + QStringLiteral(" (") + numero + QLatin1Char(')');
     return causa + QStringLiteral(" (") + numero + QStringLiteral(": ") + e.descripcion + QLatin1Char(')');
 }
 

@@ -33,8 +33,14 @@ bool TieneEsquemaAntiguo(Base &base);
 // and counts, and then takes its place in one rename. base0.mdb is never
 // written, so a failure (read-only folder, full disk, a kill) leaves it byte
 // for byte as it was; the new file is removed. The new file has no free pages.
-// `necesario` gets the room in bytes the upgrade needs in the folder.
+// `necesario` gets the room in bytes the upgrade needs in the folder: the
+// measure where the room may be short or the upgrade failed, the bound
+// (CotaDeLugarParaActualizar) when the folder plainly had it.
 bool ActualizaBase(const AvanceActualizacion &avance = {}, ErrorBase *error = nullptr, qint64 *necesario = nullptr);
+// More room than the upgrade of a file of `tamano` bytes can ever take in
+// its folder, known without reading the file: where the folder has it, the
+// upgrade goes on without measuring (LugarParaActualizarBase).
+qint64 CotaDeLugarParaActualizar(qint64 tamano);
 // The room in bytes that the upgrade of base0.mdb asks of the log's folder:
 // the new file at its largest, measured on a sample of the log made into the
 // current layout, with a margin. -1 when it cannot be measured.
@@ -71,7 +77,9 @@ struct ClaveDeLista {
 bool ClaveEnPosicion(Base &base, const QString &log, long long salto, ClaveDeLista *clave, ErrorBase *error = nullptr);
 // A database failure in the operator's words: the cause in Spanish first, then
 // the engine's number and words ("el disco está lleno (Error 13: database or
-// disk is full)").
+// disk is full)"); a write refused for a protection gives the number alone
+// ("la base de datos o su carpeta están protegidas contra escritura (Error 8)"),
+// SQLite's words for it being only its stock English.
 QString CausaDeErrorBase(const ErrorBase &e);
 // Shows a database failure to the operator: what failed, then its cause.
 void MuestraErrorBase(const QString &que, const ErrorBase &e);

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <ctime>
+#include <unistd.h>
 #include <QtTest>
 
 class PruebaArranque : public QObject {
@@ -51,6 +52,8 @@ private slots:
     void relojIgnoraElHorarioDeVerano();
     void baseFaltanteTerminaConMensaje_data();
     void baseFaltanteTerminaConMensaje();
+    void enlaceSinDestinoLoNombraYDiceQueHacer_data();
+    void enlaceSinDestinoLoNombraYDiceQueHacer();
     void configuracionDanadaAbreLaConfiguracion_data();
     void configuracionDanadaAbreLaConfiguracion();
     void configuracionDanadaSeCompletaYSigue();
@@ -558,6 +561,73 @@ void PruebaArranque::baseFaltanteTerminaConMensaje()
              qPrintable(m));
     QVERIFY2(m.contains(QRegularExpression(QStringLiteral("\\(Error \\d+(: .{4,})?\\)$"))), qPrintable(m));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+    QVERIFY(!e.existe(QStringLiteral("config.ini")));
+}
+
+void PruebaArranque::enlaceSinDestinoLoNombraYDiceQueHacer_data()
+{
+    // Links from base0.mdb, one after the other; a name starting with "/"
+    // stands for the test's own folder of that name. The target's path as
+    // the message names it, and what the message must say besides.
+    QTest::addColumn<QStringList>("enlaces");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QStringList>("dice");
+    const QString disco = QStringLiteral("/Disco externo/Radio/Año 2025 – Ñandú/mi log.mdb");
+    QTest::newRow("disco sin montar") << QStringList{disco} << disco
+                                       << QStringList{QStringLiteral("No existe su carpeta: un disco que no está montado"),
+                                                      QStringLiteral("monte el disco que lo tiene"),
+                                                      QStringLiteral("corrija el enlace")};
+    const QString borrado = QStringLiteral("/Córdoba/log borrado.mdb");
+    QTest::newRow("archivo borrado") << QStringList{borrado} << borrado
+                                      << QStringList{QStringLiteral("El archivo no existe"),
+                                                     QStringLiteral("corrija el enlace")};
+    QTest::newRow("dos enlaces hasta el disco") << QStringList{QStringLiteral("/Córdoba/intermedio.mdb"), disco} << disco
+                                                << QStringList{QStringLiteral("No existe su carpeta"),
+                                                               QStringLiteral("monte el disco")};
+    QTest::newRow("ciclo") << QStringList{QStringLiteral("/Córdoba/vuelta.mdb"), QStringLiteral("base0.mdb")}
+                           << QStringLiteral("/Córdoba/vuelta.mdb")
+                           << QStringList{QStringLiteral("forma un ciclo"), QStringLiteral("corrija el enlace")};
+    QTest::newRow("a sí mismo") << QStringList{QStringLiteral("base0.mdb")} << QStringLiteral("base0.mdb")
+                                << QStringList{QStringLiteral("forma un ciclo")};
+}
+
+// base0.mdb a link to the log kept elsewhere that leads nowhere: the start
+// names the target the link points to and what to do, and the program ends
+// after that one message, as with a missing file.
+void PruebaArranque::enlaceSinDestinoLoNombraYDiceQueHacer()
+{
+    QFETCH(QStringList, enlaces);
+    QFETCH(QString, destino);
+    QFETCH(QStringList, dice);
+    EntornoPrueba e(false);
+    QTemporaryDir otra;
+    QVERIFY(QDir().mkpath(otra.path() + QStringLiteral("/Córdoba")));
+    auto ruta = [&](const QString &n) { return n.startsWith(QLatin1Char('/')) ? otra.path() + n : e.ruta(n); };
+    QString desde = e.ruta(QStringLiteral("base0.mdb"));
+    for (const QString &n : std::as_const(enlaces)) {
+        QCOMPARE(::symlink(QFile::encodeName(ruta(n)).constData(), QFile::encodeName(desde).constData()), 0);
+        desde = ruta(n);
+    }
+    Form1::ArranqueAutomatico = true;
+    Form1 *f = form1();
+    QVERIFY(e.terminado);
+    for (QTimer *t : {f->Timer1, f->Timer2, f->Timer7})
+        QVERIFY(!t->isActive());
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+    const QString m = e.guion.ultimo();
+    QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")),
+             qPrintable(m));
+    QVERIFY2(m.endsWith(QStringLiteral(" (Error 3024)")), qPrintable(m));
+    // The link and its target whole, quoted, each on a line of its own.
+    const QStringList lineas = m.split(QLatin1Char('\n'));
+    QVERIFY2(lineas.contains(QStringLiteral("Enlace: '%1'").arg(e.ruta(QStringLiteral("base0.mdb")))), qPrintable(m));
+    QVERIFY2(lineas.contains(QStringLiteral("Apunta a: '%1'").arg(ruta(destino)))
+                 || lineas.contains(QStringLiteral("    \u2192 '%1'").arg(ruta(destino))),
+             qPrintable(m));
+    for (const QString &d : std::as_const(dice))
+        QVERIFY2(m.contains(d), qPrintable(m));
+    QVERIFY2(InglesDelSistemaEn(m).isEmpty(), qPrintable(m));
     QVERIFY(!e.existe(QStringLiteral("config.ini")));
 }
 

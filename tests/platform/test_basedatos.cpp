@@ -43,6 +43,7 @@ private slots:
     void ordenUnicodeIgualAlPliegueDeQtAlAzar();
     void bloqueoDeOtroProgramaNoCongelaLaVentana();
     void bloqueoPropioNoCulpaAOtroPrograma();
+    void escrituraPropiaQueEsperaCulpaAlOtroPrograma();
     void escDejaDeEsperarYDiceQuienBloquea();
 };
 
@@ -81,7 +82,9 @@ int ordenDeQt(const QByteArray &x, const QByteArray &y)
 // Another program (the sqlite3 shell) holding base0.mdb with BEGIN EXCLUSIVE.
 struct ShellConBloqueo {
     QProcess p;
-    bool toma(const QString &ruta)
+    // `orden`: how it holds the file; a read transaction that has read holds
+    // it shared, which keeps any writer from committing.
+    bool toma(const QString &ruta, const QByteArray &orden = "BEGIN EXCLUSIVE;")
     {
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
         if (shell.isEmpty())
@@ -89,7 +92,7 @@ struct ShellConBloqueo {
         p.start(shell, {ruta});
         if (!p.waitForStarted(10000))
             return false;
-        p.write("BEGIN EXCLUSIVE;\nSELECT 'tomada';\n");
+        p.write(orden + "\nSELECT 'tomada';\n");
         QByteArray salida;
         while (!salida.contains("tomada") && p.waitForReadyRead(10000))
             salida += p.readAllStandardOutput();
@@ -522,6 +525,35 @@ void PruebaBaseDatos::bloqueoPropioNoCulpaAOtroPrograma()
     QTRY_VERIFY_WITH_TIMEOUT(!avisoBaseOcupada(), 5000);
     // With no write of its own open, a wait is for another program again.
     QCOMPARE(TextoBaseOcupada().left(13), QStringLiteral("Otro programa"));
+}
+
+// The program's own write (an import's transaction) kept from its COMMIT by
+// another program that is reading the log: the wait is for that program,
+// and the notice says so; the program's own open transaction is the one
+// waiting, not the one in the way.
+void PruebaBaseDatos::escrituraPropiaQueEsperaCulpaAlOtroPrograma()
+{
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    Base propia;
+    QVERIFY(propia.abre());
+    QVERIFY(propia.empiezaTransaccion());
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(agrega(propia, QStringLiteral("Importación Ñandú"), QStringLiteral("LU%1ÑA").arg(i)) > 0);
+    ShellConBloqueo otro;
+    QVERIFY2(otro.toma(e.ruta(QStringLiteral("base0.mdb")), "BEGIN; SELECT count(*) FROM Tabla1;"),
+             "the sqlite3 shell could not take the log");
+    QStringList visto;
+    QTimer vigia;
+    LeeAvisoYSuelta(&vigia, &visto, [&] { otro.suelta(); });
+    QVERIFY2(propia.confirmaTransaccion(), qPrintable(propia.error().descripcion));
+    QCOMPARE(visto, QStringList{TextoBaseOcupada()});
+    QTRY_VERIFY_WITH_TIMEOUT(!avisoBaseOcupada(), 5000);
+    Base b;
+    QVERIFY(b.abre());
+    QCOMPARE(cuenta(b, QStringLiteral("SELECT COUNT(*) AS n FROM Tabla1 WHERE [Nombre Log]=?"),
+                    {QStringLiteral("Importación Ñandú")}),
+             50);
 }
 
 // Esc during the wait gives it up at once; storing then names the cause in Spanish.

@@ -3,6 +3,7 @@
 // written, a log owned by another user, a base0.mdb that is a link to the log
 // kept elsewhere.
 #include "support/entorno.h"
+#include "support/ingles.h"
 #include "support/proceso_hijo.h"
 #include "base_antigua_prueba.h"
 
@@ -19,6 +20,7 @@
 #include "store/globales.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 #include <cerrno>
@@ -36,12 +38,16 @@ class PruebaActualizacionDisco : public QObject {
 private slots:
     void lugarNombradoBastaYMenosSeRechaza_data();
     void lugarNombradoBastaYMenosSeRechaza();
+    void cotaCubreLoQueTomaLaActualizacion_data();
+    void cotaCubreLoQueTomaLaActualizacion();
     void sinLugarOSinEscrituraSeUsaYLuegoSeReconstruye_data();
     void sinLugarOSinEscrituraSeUsaYLuegoSeReconstruye();
     void reemplazoConservaDuenoYModo_data();
     void reemplazoConservaDuenoYModo();
     void enlaceSigueSiendoEnlace();
     void logAjenoSeDiceAlArrancar();
+    void ordenParaPoderEscribirSegunLaCausa_data();
+    void ordenParaPoderEscribirSegunLaCausa();
     void carpetaSoloLecturaDiceSuCausaUnaVez();
 };
 
@@ -260,13 +266,23 @@ void PruebaActualizacionDisco::lugarNombradoBastaYMenosSeRechaza()
         qint64 nombrado = 0;
         QVERIFY(!ActualizaBase({}, &error, &nombrado));
         QCOMPARE(nombrado, necesario);
+        // What is needed and what is free, in MB: the free figure rounded
+        // down, so that it never reads as the needed one.
+        const QString falta = QStringLiteral("no hay lugar suficiente en el disco: la actualización necesita unos %1 MB "
+                                             "libres y hay %2 MB libres")
+                                  .arg(megas(necesario))
+                                  .arg((justo - 4096) / 1000000);
+        QCOMPARE(error.descripcion, falta);
         QString sinActualizar;
         QVERIFY(VerificaColumnasNuevas(&error, &sinActualizar));
         // The start tells the operator what to free; a file that serves as it
         // is (the key computed) goes on without the rebuild.
-        if (disposicion != EntregadaActualizada)
+        if (disposicion != EntregadaActualizada) {
             QVERIFY2(sinActualizar.contains(QStringLiteral("necesita unos %1 MB libres").arg(megas(necesario))),
                      qPrintable(sinActualizar));
+            QVERIFY2(sinActualizar.contains(falta), qPrintable(sinActualizar));
+            QVERIFY2(!sinActualizar.contains(QStringLiteral("el disco está lleno")), qPrintable(sinActualizar));
+        }
         const QStringList nuevos = creados.nombres().filter(QRegularExpression(QStringLiteral("^base0")));
         QVERIFY2(nuevos.isEmpty(), qPrintable(nuevos.join(QLatin1Char(' '))));
     }
@@ -283,6 +299,60 @@ void PruebaActualizacionDisco::lugarNombradoBastaYMenosSeRechaza()
     QCOMPARE(cuenta(ruta, QStringLiteral("SELECT count(*) FROM Tabla2")), qint64(qsos / 10));
     QCOMPARE(QDir(disco.carpeta()).entryList({QStringLiteral("base0*")}, QDir::Files), QStringList{QStringLiteral("base0.mdb")});
     FijaCarpetaPrograma(e.carpeta());
+}
+
+void PruebaActualizacionDisco::cotaCubreLoQueTomaLaActualizacion_data()
+{
+    // Rows added to the delivered base0.mdb: the logs that grow most in the
+    // upgrade, where the log's name (which the key, the indexes and the
+    // counts repeat) is most of a row, or a row is nearly nothing.
+    QTest::addColumn<QString>("filas");
+    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) ");
+    QTest::newRow("un log de nombre largo por QSO")
+        << n.arg(6000)
+               + "INSERT INTO Tabla1 ([Modo], [Nombre Log], [Fecha], [Hora]) SELECT 'CW', "
+                 "'Expedición Ñandú a Ærø ' || printf('%0180d', i), date('2000-01-01', '+' || i || ' days'), '10:00:00' FROM n";
+    QTest::newRow("nombres largos en mayúsculas acentuadas")
+        << n.arg(6000)
+               + "INSERT INTO Tabla1 ([Modo], [Nombre Log], [Estacion], [Fecha], [Hora]) SELECT 'SSB', "
+                 "'AÑO ' || (i % 50) || ' ' || replace(printf('%090d', 0), '0', 'ÑÉ'), 'LU' || i, "
+                 "date('2000-01-01', '+' || i || ' days'), time(i * 7, 'unixepoch') FROM n";
+    QTest::newRow("filas casi vacías")
+        << n.arg(60000)
+               + "INSERT INTO Tabla1 ([Modo], [Nombre Log], [Fecha], [Hora]) SELECT 'CW', 'a', "
+                 "date('2000-01-01', '+' || (i / 3) || ' days'), time(i, 'unixepoch') FROM n";
+    QTest::newRow("concursos de nombre largo")
+        << n.arg(8000)
+               + "INSERT INTO Tabla2 ([Modo], [Nombre Log], [Estacion], [Fecha], [Hora]) SELECT 'CW', "
+                 "'Concurso Día del Padre ' || printf('%0150d', i % 400), 'LU' || i, '20240616', '1200' FROM n";
+}
+
+// The bound of the room that lets the upgrade go on without measuring holds
+// for the logs that grow most: the new file never takes more, nor does the
+// measure ask more, than its part that grows with the file.
+void PruebaActualizacionDisco::cotaCubreLoQueTomaLaActualizacion()
+{
+    QFETCH(QString, filas);
+    EntornoPrueba e(false);
+    const QString ruta = e.ruta(QStringLiteral("base0.mdb"));
+    QVERIFY(QFile::copy(DatosEntregados(QStringLiteral("base0.mdb")), ruta));
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        Base b;
+        QVERIFY(b.abre(ruta));
+        QVERIFY2(ejecutaTodo(b, filas), sqlite3_errmsg(b.db()));
+    }
+    const qint64 antes = QFileInfo(ruta).size();
+    const qint64 proporcional = CotaDeLugarParaActualizar(antes) - CotaDeLugarParaActualizar(0);
+    const qint64 medido = LugarParaActualizarBase();
+    QVERIFY(medido > 0);
+    ErrorBase error;
+    QVERIFY2(ActualizaBase({}, &error), qPrintable(error.descripcion));
+    QVERIFY(claveGuardada(ruta));
+    // The new file only grows until it takes the old one's place.
+    const qint64 nuevo = QFileInfo(ruta).size();
+    QVERIFY2(nuevo <= proporcional && medido <= proporcional,
+             qPrintable(QStringLiteral("base0.mdb %1 bytes, nuevo %2, medido %3, cota %4").arg(antes).arg(nuevo).arg(medido).arg(proporcional)));
 }
 
 void PruebaActualizacionDisco::sinLugarOSinEscrituraSeUsaYLuegoSeReconstruye_data()
@@ -483,6 +553,86 @@ void PruebaActualizacionDisco::logAjenoSeDiceAlArrancar()
     QVERIFY2(aviso.startsWith(QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).")), qPrintable(aviso));
     QVERIFY2(aviso.contains(QStringLiteral("base0.mdb pertenece al usuario root, no a nobody.")), qPrintable(aviso));
     QVERIFY2(aviso.contains(QStringLiteral("sudo chown nobody:")), qPrintable(aviso));
+}
+
+void PruebaActualizacionDisco::ordenParaPoderEscribirSegunLaCausa_data()
+{
+    // Owner (0 root, 65534 nobody) and mode of the log's folder and of
+    // base0.mdb; what the operator (nobody) is told to run, "carpeta" and
+    // "archivo" standing for the two paths, whole and quoted.
+    QTest::addColumn<int>("duenoCarpeta");
+    QTest::addColumn<int>("modoCarpeta");
+    QTest::addColumn<int>("duenoArchivo");
+    QTest::addColumn<int>("modoArchivo");
+    QTest::addColumn<QStringList>("ordenes");
+    QTest::newRow("archivo de otro usuario") << 65534 << 0755 << 0 << 0644 << QStringList{"sudo chown nobody: archivo"};
+    QTest::newRow("archivo propio de sólo lectura") << 65534 << 0755 << 65534 << 0444 << QStringList{"chmod u+w archivo"};
+    QTest::newRow("carpeta de otro usuario") << 0 << 0755 << 65534 << 0644 << QStringList{"sudo chown nobody: carpeta"};
+    QTest::newRow("carpeta propia de sólo lectura") << 65534 << 0555 << 65534 << 0644 << QStringList{"chmod u+w carpeta"};
+    QTest::newRow("carpeta y archivo de otro usuario")
+        << 0 << 0755 << 0 << 0644 << QStringList{"sudo chown nobody: carpeta", "sudo chown nobody: archivo"};
+    QTest::newRow("carpeta ajena, archivo propio de sólo lectura")
+        << 0 << 0755 << 65534 << 0400 << QStringList{"sudo chown nobody: carpeta", "chmod u+w archivo"};
+}
+
+// The start's advice for a log this user cannot write, deep in folders whose
+// names have blanks, accents and a quote: the command fits the cause (the
+// owner given back only when another user owns it, the permission when the
+// user owns it already), names each path whole and quoted, and, run as it
+// is written, lets the next start write the log.
+void PruebaActualizacionDisco::ordenParaPoderEscribirSegunLaCausa()
+{
+    QFETCH(int, duenoCarpeta);
+    QFETCH(int, modoCarpeta);
+    QFETCH(int, duenoArchivo);
+    QFETCH(int, modoArchivo);
+    QFETCH(QStringList, ordenes);
+    if (::geteuid() != 0)
+        QSKIP("files of another user take root to make");
+    EntornoPrueba e(false);
+    QString carpeta = e.carpeta();
+    for (int i = 0; i < 4; ++i)
+        carpeta += QStringLiteral("/Radioclub de Córdoba, Año %1 Ñandú").arg(2020 + i);
+    carpeta += QStringLiteral("/Log de L'Hospitalet – Ærø");
+    QVERIFY(QDir().mkpath(carpeta));
+    for (QString c = carpeta; c.startsWith(e.carpeta()); c = QFileInfo(c).absolutePath())
+        QCOMPARE(::chmod(QFile::encodeName(c).constData(), 0755), 0);
+    creaLog(carpeta, EntregadaActualizada, 10);
+    const QString archivo = QDir(carpeta).filePath(QStringLiteral("base0.mdb"));
+    QCOMPARE(::chown(QFile::encodeName(archivo).constData(), uid_t(duenoArchivo), gid_t(duenoArchivo)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(archivo).constData(), mode_t(modoArchivo)), 0);
+    QCOMPARE(::chown(QFile::encodeName(carpeta).constData(), uid_t(duenoCarpeta), gid_t(duenoCarpeta)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta).constData(), mode_t(modoCarpeta)), 0);
+    FijaCarpetaPrograma(carpeta);
+    const ResultadoHijo h = EnHijoSinPrivilegios([] { return QStringList{AvisoBaseSinEscritura()}; });
+    QVERIFY2(h.terminoBien, qPrintable(h.espera));
+    const QString aviso = h.textos.value(0);
+    QVERIFY2(aviso.startsWith(QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).")), qPrintable(aviso));
+    QVERIFY2(InglesDelSistemaEn(aviso).isEmpty(), qPrintable(aviso));
+    // Each path between single quotes, the quote in its name written '\''.
+    auto comillas = [](QString r) { return QLatin1Char('\'') + r.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\''); };
+    QStringList esperadas;
+    for (QString o : std::as_const(ordenes))
+        esperadas << o.replace(QLatin1String("carpeta"), comillas(carpeta)).replace(QLatin1String("archivo"), comillas(archivo));
+    // The commands stand on lines of their own, right after the advice.
+    const QStringList lineas = aviso.split(QLatin1Char('\n'));
+    const qsizetype desde = lineas.indexOf(esperadas.first());
+    QVERIFY2(desde > 0, qPrintable(aviso));
+    QCOMPARE(lineas.mid(desde, esperadas.size()), esperadas);
+    QCOMPARE(aviso.count(QStringLiteral("chown")), esperadas.filter(QStringLiteral("chown")).size());
+    QCOMPARE(aviso.count(QStringLiteral("chmod")), esperadas.filter(QStringLiteral("chmod")).size());
+
+    // What the operator would type (root needs no sudo), through a shell.
+    for (const QString &o : std::as_const(esperadas)) {
+        QProcess sh;
+        sh.start(QStringLiteral("bash"), {QStringLiteral("-c"), QString(o).remove(QStringLiteral("sudo "))});
+        QVERIFY(sh.waitForFinished(10000));
+        QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    }
+    const ResultadoHijo despues = EnHijoSinPrivilegios([] { return QStringList{AvisoBaseSinEscritura()}; });
+    QVERIFY2(despues.terminoBien, qPrintable(despues.espera));
+    QVERIFY2(despues.textos.value(0).isEmpty(), qPrintable(despues.textos.value(0)));
+    FijaCarpetaPrograma(e.carpeta());
 }
 
 // Storing a QSO in a folder that cannot be written, deep in folders with

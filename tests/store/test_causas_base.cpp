@@ -1,6 +1,8 @@
 // A database failure the operator sees names its cause in Spanish first,
 // with SQLite's number and words after it, in either entry window.
 #include "support/entorno.h"
+#include "support/ingles.h"
+#include "support/proceso_hijo.h"
 #include "contest/concurso_prueba.h"
 
 #include "platform/causas.h"
@@ -20,7 +22,38 @@ private slots:
     void causaPrimero();
     void guardarConBaseDanada_data();
     void guardarConBaseDanada();
+    void guardarEnCarpetaSoloLectura_data();
+    void guardarEnCarpetaSoloLectura();
 };
+
+namespace {
+// A QSO typed in the main window or in a contest's window, ready to store:
+// the call box and what stores it.
+void PreparaQSO(bool concurso, QLineEdit **senal, std::function<void()> *guarda)
+{
+    if (concurso) {
+        Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
+        QVERIFY(f);
+        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+        f->RSR->setText(QStringLiteral("023"));
+        *senal = f->Corresponsal;
+        *guarda = [f] { f->Form_KeyPress_Enter(); };
+    } else {
+        Form1 *f = form1();
+        f->Timer1->stop();
+        f->Timer2->stop();
+        LogEnUso = QStringLiteral("Prueba");
+        f->Label2->setText(QStringLiteral("LU1AAA"));
+        f->Timer1_Timer();
+        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
+        f->RSE->setText(QStringLiteral("59"));
+        f->RSR->setText(QStringLiteral("59"));
+        *senal = f->Corresponsal;
+        *guarda = [f] { f->GuardaQSO(); };
+    }
+}
+} // namespace
 
 void PruebaCausasBase::causaPrimero_data()
 {
@@ -42,6 +75,13 @@ void PruebaCausasBase::causaPrimero_data()
                             << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5: database is locked)";
     QTest::newRow("tabla bloqueada") << int(SQLITE_LOCKED) << "database table is locked" << 0
                                      << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6: database table is locked)";
+    QTest::newRow("carpeta de sólo lectura") << int(SQLITE_READONLY) << "attempt to write a readonly database" << 0
+                                             << "la base de datos o su carpeta están protegidas contra escritura (Error 8)";
+    QTest::newRow("sólo lectura, código extendido")
+        << int(SQLITE_READONLY_DIRECTORY) << "attempt to write a readonly database" << 0
+        << "la base de datos o su carpeta están protegidas contra escritura (Error 1544)";
+    QTest::newRow("carpeta sin permiso") << int(SQLITE_CANTOPEN) << "unable to open database file" << EACCES
+                                         << CausaDeErrno(EACCES) + " (Error 14)";
     QTest::newRow("sin nombre propio") << int(SQLITE_CONSTRAINT) << "constraint failed" << 0
                                        << "la base de datos rechazó la operación (Error 19: constraint failed)";
     QTest::newRow("archivo que falta") << int(ErrArchivoNoEncontrado) << "No se pudo encontrar el archivo 'base0.mdb'." << 0
@@ -76,27 +116,7 @@ void PruebaCausasBase::guardarConBaseDanada()
     EntornoPrueba e;
     QLineEdit *senal = nullptr;
     std::function<void()> guarda;
-    if (concurso) {
-        Cabecera(QStringLiteral("C1"), QStringLiteral("Incremental"));
-        Form4 *f = AbreConcurso(QStringLiteral("C1"), QStringLiteral("Incremental"));
-        QVERIFY(f);
-        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
-        f->RSR->setText(QStringLiteral("023"));
-        senal = f->Corresponsal;
-        guarda = [f] { f->Form_KeyPress_Enter(); };
-    } else {
-        Form1 *f = form1();
-        f->Timer1->stop();
-        f->Timer2->stop();
-        LogEnUso = QStringLiteral("Prueba");
-        f->Label2->setText(QStringLiteral("LU1AAA"));
-        f->Timer1_Timer();
-        f->Corresponsal->setText(QStringLiteral("LU7BBB"));
-        f->RSE->setText(QStringLiteral("59"));
-        f->RSR->setText(QStringLiteral("59"));
-        senal = f->Corresponsal;
-        guarda = [f] { f->GuardaQSO(); };
-    }
+    PreparaQSO(concurso, &senal, &guarda);
     e.escribe(QStringLiteral("base0.mdb"), QByteArray(8192, 'x'));
     e.guion.limpia();
     guarda();
@@ -105,6 +125,51 @@ void PruebaCausasBase::guardarConBaseDanada()
     QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26: ")),
              qPrintable(m));
     QCOMPARE(senal->text(), QStringLiteral("LU7BBB"));
+}
+
+void PruebaCausasBase::guardarEnCarpetaSoloLectura_data()
+{
+    QTest::addColumn<bool>("concurso");
+    QTest::addColumn<bool>("archivoTambien");
+    QTest::addColumn<QString>("causa");
+    const QString carpeta = CausaDeErrno(EACCES) + QStringLiteral(" (Error 14)");
+    const QString archivo = QStringLiteral("la base de datos o su carpeta están protegidas contra escritura (Error 8)");
+    QTest::newRow("ventana principal, carpeta") << false << false << carpeta;
+    QTest::newRow("ventana principal, carpeta y archivo") << false << true << archivo;
+    QTest::newRow("ventana del concurso, carpeta") << true << false << carpeta;
+    QTest::newRow("ventana del concurso, carpeta y archivo") << true << true << archivo;
+}
+
+// The log up to date, its folder (and base0.mdb too) made read-only
+// afterwards: storing says why in Spanish with the error's number, and
+// nothing of SQLite's English ("attempt to write a readonly database",
+// "unable to open database file"); the typed call stays.
+void PruebaCausasBase::guardarEnCarpetaSoloLectura()
+{
+    QFETCH(bool, concurso);
+    QFETCH(bool, archivoTambien);
+    QFETCH(QString, causa);
+    EntornoPrueba e;
+    QVERIFY(VerificaColumnasNuevas());
+    QLineEdit *senal = nullptr;
+    std::function<void()> guarda;
+    PreparaQSO(concurso, &senal, &guarda);
+    if (archivoTambien)
+        QVERIFY(QFile::setPermissions(e.ruta(QStringLiteral("base0.mdb")),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    e.guion.limpia();
+    const ResultadoHijo h = EnHijoConCarpetaSoloLectura(e.carpeta(), [&] {
+        guarda();
+        return e.guion.textos() << senal->text();
+    });
+    QVERIFY2(h.terminoBien, qPrintable(h.espera));
+    QVERIFY2(h.textos.size() == 2, qPrintable(h.textos.join(QLatin1Char('\n'))));
+    const QString m = h.textos.first();
+    QVERIFY2(m.endsWith(QStringLiteral("\n\n") + causa), qPrintable(m));
+    for (const char *ingles : {"readonly", "attempt", "unable", "database file"})
+        QVERIFY2(!m.contains(QLatin1String(ingles)), qPrintable(m));
+    QVERIFY2(InglesDelSistemaEn(m).isEmpty(), qPrintable(m));
+    QCOMPARE(h.textos.last(), QStringLiteral("LU7BBB"));
 }
 
 QTEST_MAIN(PruebaCausasBase)
