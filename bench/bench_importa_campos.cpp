@@ -104,10 +104,10 @@ qint64 escribeArchivo(const QString &ruta, int registros)
 }
 
 // Each QSO with a remark of `caracteres` characters, in ASCII or in UTF-8
-// with accents (its length in bytes).
+// with accents (its length in bytes, within the longest a value may have).
 qint64 escribeArchivoDeObservacionesLargas(const QString &ruta, int registros, int caracteres, bool utf8)
 {
-    const QString frase = utf8 ? QStringLiteral("Señal fuerte desde Córdoba, 73 de José Núñez. ")
+    const QString frase = utf8 ? QStringLiteral("Señal fuerte desde Córdoba, 73 de Jose Nunez. ")
                                : QStringLiteral("Senal fuerte desde Cordoba, 73 de Jose Nunez. ");
     QString texto;
     while (texto.size() < caracteres)

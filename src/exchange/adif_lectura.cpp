@@ -65,8 +65,12 @@ int largoEsperadoUtf8(uchar c)
 bool esUtf8(QByteArrayView v)
 {
     for (qsizetype i = 0; i < v.size();) {
+        if (uchar(v[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const int k = largoUtf8(v.data(), v.size(), i);
-        if (k == 1 && uchar(v[i]) >= 0x80)
+        if (k == 1)
             return false;
         i += k;
     }
@@ -346,14 +350,12 @@ bool EsUtf8Inequivoco(QByteArrayView v)
         return false;
     const char *b = v.data();
     const qsizetype n = v.size();
-    // The same bytes as Windows-1252, one character each.
-    const QString ansi = DesdeAnsi(v.toByteArray());
     for (qsizetype i = 0; i < n;) {
-        const int k = largoUtf8(b, n, i);
-        if (k == 1) {
+        if (uchar(b[i]) < 0x80) {
             ++i;
             continue;
         }
+        const int k = largoUtf8(b, n, i);
         // Three or four bytes read a small letter and two or three signs.
         if (k > 2)
             return true;
@@ -382,10 +384,11 @@ bool EsUtf8Inequivoco(QByteArrayView v)
         if (primero == 0xD7)
             continue;
         // A capital and a sign: text in either, but where a small letter
-        // comes before ("JosÃ©") or a letter after ("AÃ±o").
-        if (i > 2 && ansi.at(i - 3).isLower())
+        // comes before ("JosÃ©") or a letter after ("AÃ±o"), as
+        // Windows-1252 reads them.
+        if (i > 2 && CaracterAnsi(uchar(b[i - 3])).isLower())
             return true;
-        if (i < n && ansi.at(i).isLetter())
+        if (i < n && CaracterAnsi(uchar(b[i])).isLetter())
             return true;
     }
     return false;
