@@ -851,7 +851,9 @@ private slots:
         const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
         std::atomic<bool> escrito{false}, suelta{false};
         // Half the file, then the writer keeps the pipe open and sends nothing
-        // until the test lets it go, or for 20 s.
+        // until the test lets it go, or for 10 s; then whatever still reads
+        // the pipe finds its end, so that a reading the close box failed to
+        // stop ends too, late.
         std::thread escritor([&] {
             QElapsedTimer reloj;
             reloj.start();
@@ -860,9 +862,15 @@ private slots:
                 return;
             [[maybe_unused]] const ssize_t n = ::write(fd, a.constData(), size_t(a.size() / 2));
             escrito = true;
-            while (!suelta && reloj.elapsed() < 20000)
+            while (!suelta && reloj.elapsed() < 10000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ::close(fd);
+            while (!suelta && reloj.elapsed() < 60000) {
+                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
+                if (otro >= 0)
+                    ::close(otro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         QPointer<Form12> ventana = i.f;
         QElapsedTimer desdeLoEscrito, desdeElCierre;
