@@ -514,7 +514,7 @@ void LectorADIF::decodificaDiferidos()
     // todoUtf8: every value as UTF-8; todoAnsi: every value as Windows-1252;
     // neither: each value on its own.
     bool todoUtf8 = utf8Entero_, todoAnsi = false;
-    // A part of our file whose header declares UTF-8: each value valid there.
+    // Our own file names its encoding in the header of each of its parts.
     const bool partesExactas = propio_ && codificacionExacta_;
     if (partesExactas) {
         // Our writer wrote Windows-1252 only where its bytes are no UTF-8:
@@ -539,6 +539,8 @@ void LectorADIF::decodificaDiferidos()
     // value is UTF-8 only where Windows-1252 would garble it, so a file whose
     // values are invalid UTF-8 or ambiguous pairs is Windows-1252 throughout.
     auto enUtf8 = [&](const Diferido &d) {
+        // A part declared UTF-8: a value that is no UTF-8 there came from
+        // outside the writer, and only it is read otherwise.
         if (partesExactas && d.parte == Declarada::Utf8)
             return valido(d);
         return todoUtf8 ? valido(d) : !todoAnsi && inequivoco(d);

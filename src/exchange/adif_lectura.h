@@ -212,10 +212,14 @@ bool EsUtf8Probable(QStringView texto);
 
 // Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
 // can only be UTF-8: a character of three or four bytes, or a pair that reads
-// in Windows-1252 as an upper-case letter and a byte that is no sign ending a
-// word (… ” ’ « » ° º ª · – — € ™, no-break space), or that comes right after
-// a small letter ("JosÃ©") or right before a letter ("AÃ±o"). False for
-// plain ASCII and for the pairs that read as text in either ("PERÚ…").
+// in Windows-1252 as Â and any byte (Â ends no word; UTF-8 writes "°" and
+// "©" so), or as an upper-case letter and a byte that is no sign ending a
+// word (… ” ’ « » ° º ª · – — € ™ © ®, no-break space), or that comes right
+// after a small letter ("JosÃ©") or right before a letter ("AÃ±o"), or as ×
+// and a byte that is no such sign, or as ß and a byte Windows-1252 leaves
+// undefined. False for plain ASCII, for a pair whose character Unicode has
+// not assigned, and for the pairs that read as text in either ("PERÚ…",
+// "Gruß…", "NESCAFÉ®").
 bool EsUtf8Inequivoco(QByteArrayView bytes);
 
 // Whether bytes are UTF-8 as the reader takes it (no overlong form, no
