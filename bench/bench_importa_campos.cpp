@@ -5,6 +5,9 @@
 // the window takes to open the file (reading and the staging with its
 // duplicate check against a log of 100,000 QSOs), the longest the window
 // thread left its events waiting meanwhile, and the memory at its peak.
+// Then the same for 9,999 QSOs whose remarks are 60,000 characters long
+// (about 600 MB), in plain ASCII and in UTF-8 with accents: the import keeps
+// 100 characters of a remark, and the memory must follow that, not the file.
 // Arguments, when given: the sizes in records (default 4000 and 9999).
 #include "entregados.h"
 #include "pausas.h"
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 
 namespace {
@@ -56,10 +60,9 @@ bool llenaLog()
     return b.confirmaTransaccion();
 }
 
-// `registros` QSOs in UTF-8, each with the fields the import stores and
-// kCamposDeAplicacion application fields of its logger (one in ten of them
-// beyond ASCII); bytes written.
-qint64 escribeArchivo(const QString &ruta, int registros)
+// `registros` QSOs of another logger in UTF-8, one every two minutes: the
+// fields every QSO carries, then what `resto` adds to each; bytes written.
+qint64 escribeQSOs(const QString &ruta, int registros, const std::function<void(QByteArray &)> &resto)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
@@ -70,25 +73,77 @@ qint64 escribeArchivo(const QString &ruta, int registros)
     for (int k = 0; k < registros; ++k) {
         const QDateTime t = inicio.addSecs(qint64(k) * 120);
         const QByteArray call = "K" + QByteArray::number(k) + "X";
-        const QByteArray fecha = t.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        const QByteArray hora = t.toString(QStringLiteral("hhmmss")).toLatin1();
-        bloque += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>" + fecha + "<TIME_ON:6>" +
-                  hora + "<BAND:3>20m<FREQ:6>14.200<MODE:3>SSB<RST_SENT:2>59<RST_RCVD:2>57"
-                         "<STATION_CALLSIGN:6>LU1ABC<COMMENT:26>Señal fuerte, 73 de José\r\n";
-        for (int c = 0; c < kCamposDeAplicacion; ++c) {
-            char campo[40];
-            const int n = c % 10 ? std::snprintf(campo, sizeof campo, "<APP_X_%03d:3>%03d", c, c % 1000)
-                                 : std::snprintf(campo, sizeof campo, "<APP_X_%03d:3>a\xC3\xB1", c);
-            bloque.append(campo, n);
-        }
+        bloque += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>"
+                  + t.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "<TIME_ON:6>"
+                  + t.toString(QStringLiteral("hhmmss")).toLatin1()
+                  + "<BAND:3>20m<FREQ:6>14.200<MODE:3>SSB<STATION_CALLSIGN:6>LU1ABC";
+        resto(bloque);
         bloque += "<EOR>\r\n";
-        if (bloque.size() > (1 << 20)) {
+        if (bloque.size() > (1 << 22)) {
             bytes += f.write(bloque);
             bloque.clear();
         }
     }
     bytes += f.write(bloque);
     return f.flush() ? bytes : -1;
+}
+
+// Each QSO with the fields the import stores and kCamposDeAplicacion
+// application fields of its logger (one in ten of them beyond ASCII).
+qint64 escribeArchivo(const QString &ruta, int registros)
+{
+    return escribeQSOs(ruta, registros, [](QByteArray &bloque) {
+        bloque += "<RST_SENT:2>59<RST_RCVD:2>57<COMMENT:26>Señal fuerte, 73 de José\r\n";
+        for (int c = 0; c < kCamposDeAplicacion; ++c) {
+            char campo[40];
+            const int n = c % 10 ? std::snprintf(campo, sizeof campo, "<APP_X_%03d:3>%03d", c, c % 1000)
+                                 : std::snprintf(campo, sizeof campo, "<APP_X_%03d:3>a\xC3\xB1", c);
+            bloque.append(campo, n);
+        }
+    });
+}
+
+// Each QSO with a remark of `caracteres` characters, in ASCII or in UTF-8
+// with accents (its length in bytes, within the longest a value may have).
+qint64 escribeArchivoDeObservacionesLargas(const QString &ruta, int registros, int caracteres, bool utf8)
+{
+    const QString frase = utf8 ? QStringLiteral("Señal fuerte desde Córdoba, 73 de Jose Nunez. ")
+                               : QStringLiteral("Senal fuerte desde Cordoba, 73 de Jose Nunez. ");
+    QString texto;
+    while (texto.size() < caracteres)
+        texto += frase;
+    const QByteArray obs = "<COMMENT:" + QByteArray::number(texto.left(caracteres).toUtf8().size()) + ">"
+                           + texto.left(caracteres).toUtf8();
+    return escribeQSOs(ruta, registros, [&obs](QByteArray &bloque) { bloque += obs; });
+}
+
+struct Apertura {
+    bool completo = false;
+    double segundos = 0, pausa = 0;
+    qint64 antesKB = 0, picoKB = 0;
+};
+
+// The import window opens the file at `ruta` as the operator does it.
+Apertura abreEnLaVentana(int registros)
+{
+    Form12 *f = form12();
+    f->Reinicia();
+    malloc_trim(0);
+    ReiniciaPicoMemoria();
+    Apertura a;
+    a.antesKB = MemoriaResidenteKB();
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        VigiaPausas vigia;
+        f->Command1_Click();
+        a.pausa = vigia.termina() / 1000;
+    }
+    a.segundos = reloj.nsecsElapsed() / 1e9;
+    a.picoKB = PicoMemoriaKB();
+    a.completo = f->Label9->text().toInt() == registros && f->Command3->isEnabled();
+    DescargaForm12();
+    return a;
 }
 
 } // namespace
@@ -127,32 +182,31 @@ int main(int argc, char **argv)
         const qint64 bytes = escribeArchivo(ruta, registros);
         if (bytes < 0)
             return 1;
-        Form12 *f = form12();
-        f->Reinicia();
-        malloc_trim(0);
-        ReiniciaPicoMemoria();
-        const qint64 antes = MemoriaResidenteKB();
-        QElapsedTimer reloj;
-        reloj.start();
-        double pausa = 0;
-        {
-            VigiaPausas vigia;
-            f->Command1_Click();
-            pausa = vigia.termina() / 1000;
-        }
-        const double s = reloj.nsecsElapsed() / 1e9;
-        const qint64 pico = PicoMemoriaKB();
+        const Apertura a = abreEnLaVentana(registros);
+        const double s = a.segundos;
         const double megas = bytes / 1e6;
-        const bool completo = f->Label9->text().toInt() == registros && f->Command3->isEnabled();
         std::printf("  %5d QSOs (%6.1f MB): %s en %7.2f s (%5.1f ms/MB), pausa mayor de la ventana %7.3f s "
                     "(debe ser <= 0.5), memoria %7.1f MB sobre la de antes, pico %7.1f MB (debe ser < 300)\n",
-                    registros, megas, completo ? "abierto" : "NO ABIERTO ENTERO", s, s * 1000 / megas, pausa,
-                    (pico - antes) / 1024.0, pico / 1024.0);
+                    registros, megas, a.completo ? "abierto" : "NO ABIERTO ENTERO", s, s * 1000 / megas, a.pausa,
+                    (a.picoKB - a.antesKB) / 1024.0, a.picoKB / 1024.0);
         if (segundosPorMB > 0)
             std::printf("    tiempo por MB / el del archivo anterior: %.2f (lineal: cerca de 1)\n",
                         (s / megas) / segundosPorMB);
         segundosPorMB = s / megas;
-        DescargaForm12();
+        QFile::remove(ruta);
+    }
+    constexpr int kRegistrosLargos = kMaximoLineasImportacion - 1, kCaracteresObs = 60000;
+    std::printf("Abrir %d QSOs con observaciones de %d caracteres (la importación guarda 100):\n", kRegistrosLargos,
+                kCaracteresObs);
+    for (const bool utf8 : {false, true}) {
+        const qint64 bytes = escribeArchivoDeObservacionesLargas(ruta, kRegistrosLargos, kCaracteresObs, utf8);
+        if (bytes < 0)
+            return 1;
+        const Apertura a = abreEnLaVentana(kRegistrosLargos);
+        std::printf("  %-12s (%6.1f MB): %s en %7.2f s, pausa mayor de la ventana %7.3f s (debe ser <= 0.5), "
+                    "memoria %7.1f MB sobre la de antes, pico %7.1f MB (debe ser < 300)\n",
+                    utf8 ? "UTF-8" : "ASCII", bytes / 1e6, a.completo ? "abierto" : "NO ABIERTO ENTERO", a.segundos,
+                    a.pausa, (a.picoKB - a.antesKB) / 1024.0, a.picoKB / 1024.0);
         QFile::remove(ruta);
     }
     DestruyeFormularios();

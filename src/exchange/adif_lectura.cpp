@@ -65,8 +65,12 @@ int largoEsperadoUtf8(uchar c)
 bool esUtf8(QByteArrayView v)
 {
     for (qsizetype i = 0; i < v.size();) {
+        if (uchar(v[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const int k = largoUtf8(v.data(), v.size(), i);
-        if (k == 1 && uchar(v[i]) >= 0x80)
+        if (k == 1)
             return false;
         i += k;
     }
@@ -95,6 +99,37 @@ bool blanqueaControles(QString &s)
         }
     }
     return hubo;
+}
+
+// Whether bytes hold a control character once read in UTF-8 (C0, DEL, or a
+// C1 as its pair C2 80-9F) or in Windows-1252 (C0, DEL, or a byte it leaves
+// undefined, which reads as its C1 control), as blanqueaControles finds them.
+bool controlEnUtf8(QByteArrayView v)
+{
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const uchar c = uchar(v[i]);
+        if (c < 0x20 || c == 0x7F || (c == 0xC2 && i + 1 < v.size() && uchar(v[i + 1]) <= 0x9F && uchar(v[i + 1]) >= 0x80))
+            return true;
+    }
+    return false;
+}
+bool controlEnAnsi(QByteArrayView v)
+{
+    for (char ch : v) {
+        const uchar c = uchar(ch);
+        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return true;
+    }
+    return false;
+}
+
+// The first `n` characters of a text, a pair of surrogates counting as one.
+QString primerosPuntos(const QString &s, qsizetype n)
+{
+    qsizetype u = 0;
+    for (qsizetype k = 0; k < n && u < s.size(); ++k)
+        u += s.at(u).isHighSurrogate() && u + 1 < s.size() && s.at(u + 1).isLowSurrogate() ? 2 : 1;
+    return s.left(u);
 }
 
 // Scripts whose writing sets their characters right beside Latin letters
@@ -286,18 +321,25 @@ bool EsUtf8Probable(QStringView texto)
 
 namespace {
 // Windows-1252 signs that end a word as naturally as a letter does ("PERÚ…",
-// "JOSÉ”", "AMANHÃ”", "73 °"): after an upper-case accented letter they make
-// a valid UTF-8 pair that reads as text in either encoding.
+// "JOSÉ”", "AMANHÃ”", "NESCAFÉ®", "73 °"): after an upper-case accented
+// letter they make a valid UTF-8 pair that reads as text in either encoding.
+// The opening signs (‚ „ ¡ ¿ § £), those of numbers (‰ ± ² ½), the letters
+// (Š œ µ) and the bytes Windows-1252 leaves undefined are left out: after a
+// capital they are no text, while UTF-8 writes common letters with them
+// ("Ó" is Ã and “, "ü" Ã and ¼), so a pair of them reads as UTF-8.
 bool signoDeFinDePalabra(uchar b)
 {
     switch (b) {
     case 0x80: case 0x85: case 0x92: case 0x94: case 0x96: case 0x97: case 0x99:
-    case 0xA0: case 0xAA: case 0xAB: case 0xB0: case 0xB7: case 0xBA: case 0xBB:
+    case 0xA0: case 0xA9: case 0xAA: case 0xAB: case 0xAE: case 0xB0: case 0xB7: case 0xBA: case 0xBB:
         return true;
     default:
         return false;
     }
 }
+
+// Bytes Windows-1252 leaves undefined: no text of that code page holds one.
+bool indefinidoEnAnsi(uchar b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 } // namespace
 
 bool EsUtf8Valido(QByteArrayView bytes) { return esUtf8(bytes); }
@@ -308,27 +350,46 @@ bool EsUtf8Inequivoco(QByteArrayView v)
         return false;
     const char *b = v.data();
     const qsizetype n = v.size();
-    // The same bytes as Windows-1252, one character each.
-    const QString ansi = DesdeAnsi(v.toByteArray());
     for (qsizetype i = 0; i < n;) {
-        const int k = largoUtf8(b, n, i);
-        if (k == 1) {
+        if (uchar(b[i]) < 0x80) {
             ++i;
             continue;
         }
+        const int k = largoUtf8(b, n, i);
         // Three or four bytes read a small letter and two or three signs.
         if (k > 2)
             return true;
-        // Two bytes read an upper-case letter and a byte of 0x80-0xBF: text
-        // only where that byte is a sign that ends a word, no small letter
-        // comes before ("JosÃ©") and no letter after ("AÃ±o").
-        if (!signoDeFinDePalabra(uchar(b[i + 1])))
-            return true;
-        if (i > 0 && ansi.at(i - 1).isLower())
-            return true;
-        if (i + 2 < n && ansi.at(i + 2).isLetter())
-            return true;
+        // Two bytes: a first byte of C2-DF and a second of 80-BF, read in
+        // Windows-1252 as one of Â, a capital, × or ß, and a sign or letter.
+        const uchar primero = uchar(b[i]), segundo = uchar(b[i + 1]);
         i += 2;
+        // A character Unicode has not assigned is no text in UTF-8 ("×½").
+        if (QChar::category(char32_t((primero & 0x1F) << 6 | (segundo & 0x3F))) == QChar::Other_NotAssigned)
+            continue;
+        // Â ends no word of any language Windows-1252 writes, while UTF-8
+        // writes each sign of Latin-1 with it ("°", "©", "«").
+        if (primero == 0xC2)
+            return true;
+        // ß is a small letter: after it any sign is German ("Gruß…",
+        // "Schloß’", "Gruß“"), while UTF-8 would read NKo.
+        if (primero == 0xDF) {
+            if (indefinidoEnAnsi(segundo))
+                return true;
+            continue;
+        }
+        // A capital, or × (a sign between numbers, Hebrew in UTF-8), with a
+        // byte that is no sign ending a word: only UTF-8 reads it as text.
+        if (!signoDeFinDePalabra(segundo))
+            return true;
+        if (primero == 0xD7)
+            continue;
+        // A capital and a sign: text in either, but where a small letter
+        // comes before ("JosÃ©") or a letter after ("AÃ±o"), as
+        // Windows-1252 reads them.
+        if (i > 2 && CaracterAnsi(uchar(b[i - 3])).isLower())
+            return true;
+        if (i < n && CaracterAnsi(uchar(b[i])).isLetter())
+            return true;
     }
     return false;
 }
@@ -387,16 +448,32 @@ void LectorADIF::revisaUtf8(QByteArrayView nuevo)
 
 void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
 {
+    // Characters kept of the value; -1 for all of it.
+    const auto largo = largos_.constFind(nombre);
+    const qsizetype caracteres = largo == largos_.cend() ? -1 : qsizetype(*largo) + kMargenLargoGuardadoADIF;
     if (esAscii(v)) {
-        QString valor = QString::fromLatin1(v);
-        if (blanqueaControles(valor))
+        const QByteArrayView guardado = caracteres >= 0 && v.size() > caracteres ? v.first(caracteres) : v;
+        QString valor = QString::fromLatin1(guardado);
+        if (blanqueaControles(valor) || (guardado.size() < v.size() && controlEnAnsi(v.sliced(guardado.size()))))
             actual_.conControles.append(nombre);
         actual_.campos.insert(nombre, valor);
         return;
     }
     // Its place is taken now, so that a repeated tag still gives way to it.
     actual_.campos.insert(nombre, QString());
-    diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray()});
+    // In either encoding a character takes at most four bytes.
+    if (caracteres < 0 || v.size() <= 4 * caracteres) {
+        diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray(), parte_});
+        return;
+    }
+    Diferido d{a_.registros.size(), nombre, v.first(4 * caracteres).toByteArray(), parte_};
+    d.cortado = true;
+    d.valido = esUtf8(v);
+    d.inequivoco = d.valido && EsUtf8Inequivoco(v);
+    d.probable = d.valido && EsUtf8Probable(QString::fromUtf8(v));
+    d.controlUtf8 = controlEnUtf8(v);
+    d.controlAnsi = controlEnAnsi(v);
+    diferidos_.push_back(std::move(d));
 }
 
 // A value of a field that is not kept still weighs in the encoding of a file
@@ -426,10 +503,20 @@ void LectorADIF::descartaDiferidos()
 
 void LectorADIF::decodificaDiferidos()
 {
+    // What a value's whole bytes tell, from them or, for a value cut, from
+    // what was judged as they passed.
+    auto valido = [](const Diferido &d) { return d.cortado ? d.valido : esUtf8(d.bytes); };
+    auto inequivoco = [](const Diferido &d) { return d.cortado ? d.inequivoco : EsUtf8Inequivoco(d.bytes); };
+    auto probable = [&](const Diferido &d) {
+        return d.cortado ? d.probable : valido(d) && EsUtf8Probable(QString::fromUtf8(d.bytes));
+    };
+    Diferido programa{-1, QString(), programaCrudo_};
     // todoUtf8: every value as UTF-8; todoAnsi: every value as Windows-1252;
     // neither: each value on its own.
     bool todoUtf8 = utf8Entero_, todoAnsi = false;
-    if (propio_ && codificacionExacta_) {
+    // Our own file names its encoding in the header of each of its parts.
+    const bool partesExactas = propio_ && codificacionExacta_;
+    if (partesExactas) {
         // Our writer wrote Windows-1252 only where its bytes are no UTF-8:
         // the bytes tell the encoding, nothing is guessed.
         todoAnsi = !utf8Entero_;
@@ -438,11 +525,11 @@ void LectorADIF::decodificaDiferidos()
         // every value, so its file may be valid UTF-8 in Windows-1252: one
         // encoding per file, UTF-8 where its values read likely there.
         int probables = 0, improbables = 0;
-        auto mira = [&](const QByteArray &v) { ++(esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v)) ? probables : improbables); };
+        auto mira = [&](const Diferido &d) { ++(probable(d) ? probables : improbables); };
         for (const Diferido &d : diferidos_)
-            mira(d.bytes);
+            mira(d);
         if (programaDiferido_)
-            mira(programaCrudo_);
+            mira(programa);
         probables += probablesSinGuardar_;
         improbables += improbablesSinGuardar_;
         todoUtf8 = utf8Entero_ && (improbables == 0 || probables > improbables);
@@ -451,21 +538,37 @@ void LectorADIF::decodificaDiferidos()
     // Another program's file that is not wholly UTF-8 may mix the two: a
     // value is UTF-8 only where Windows-1252 would garble it, so a file whose
     // values are invalid UTF-8 or ambiguous pairs is Windows-1252 throughout.
-    auto decodifica = [&](const QByteArray &v) {
-        const bool utf8 = todoUtf8 ? esUtf8(v) : !todoAnsi && EsUtf8Inequivoco(v);
-        return utf8 ? QString::fromUtf8(v) : DesdeAnsi(v);
+    auto enUtf8 = [&](const Diferido &d) {
+        // A part declared UTF-8: a value that is no UTF-8 there came from
+        // outside the writer, and only it is read otherwise.
+        if (partesExactas && d.parte == Declarada::Utf8)
+            return valido(d);
+        return todoUtf8 ? valido(d) : !todoAnsi && inequivoco(d);
+    };
+    auto decodifica = [&](const Diferido &d, bool utf8, bool *control) {
+        QString valor = utf8 ? QString::fromUtf8(d.bytes) : DesdeAnsi(d.bytes);
+        if (d.cortado)
+            // What the start holds beyond the characters kept is a character
+            // cut in two.
+            valor = primerosPuntos(valor, (d.bytes.size() + 3) / 4);
+        *control = blanqueaControles(valor) || (d.cortado && (utf8 ? d.controlUtf8 : d.controlAnsi));
+        return valor;
     };
     for (const Diferido &d : diferidos_) {
         RegistroADIFLeido &r = a_.registros[d.registro];
-        QString valor = decodifica(d.bytes);
-        if (blanqueaControles(valor) && !r.conControles.contains(d.nombre))
+        const bool utf8 = enUtf8(d);
+        bool control = false;
+        const QString valor = decodifica(d, utf8, &control);
+        if (control && !r.conControles.contains(d.nombre))
             r.conControles.append(d.nombre);
+        if (!utf8 && partesExactas && d.parte == Declarada::Utf8)
+            r.enAnsi.append(d.nombre);
         r.campos.insert(d.nombre, valor);
     }
     diferidos_.clear();
     if (programaDiferido_) {
-        a_.programa = decodifica(programaCrudo_);
-        blanqueaControles(a_.programa);
+        bool control = false;
+        a_.programa = decodifica(programa, enUtf8(programa), &control);
     }
 }
 
@@ -857,8 +960,12 @@ void LectorADIF::avanza()
                 descartaDiferidos();
                 actual_ = RegistroADIFLeido();  // what came before was the header
                 conLlamada_ = false;
+                // A header that comes again (two files joined) starts a part
+                // in the encoding it declares.
+                parte_ = declaradaEncabezado_;
             }
             if (nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
+                declaradaEncabezado_ = Declarada::Nada;
                 campos_ = 0;
                 nombresCortados_.clear();
                 nombresRegistro_.clear();
@@ -925,8 +1032,11 @@ void LectorADIF::avanza()
         const bool util = soloCampos_.isEmpty() || soloCampos_.contains(nombre);
         const bool nuevo = guarda_ && guardaCampo && util && !actual_.campos.contains(nombre);
         const QByteArrayView valor(b + ini, fin - ini);
-        if (nombre == QLatin1String(kCampoCodificacionADIF))
+        if (nombre == QLatin1String(kCampoCodificacionADIF)) {
             codificacionExacta_ = true;
+            declaradaEncabezado_ =
+                valor.trimmed().compare("UTF-8", Qt::CaseInsensitive) == 0 ? Declarada::Utf8 : Declarada::Ansi;
+        }
         if (programa) {
             propio_ = valor == QByteArrayView(kProgramaADIF);
             if (propio_)
@@ -1065,8 +1175,9 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.RSR = sinControles(QStringLiteral("RST_RCVD"));
     q.Operador = r.valor(QStringLiteral("OPERATOR"));
     q.Obs = r.valor(QStringLiteral("COMMENT"));
-    q.SuGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("GRIDSQUARE")), 6).trimmed();
-    q.MiGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("MY_GRIDSQUARE")), 6).trimmed();
+    const QHash<QString, int> &largos = LargosQueGuardaLaImportacionADIF();
+    q.SuGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("GRIDSQUARE")), largos.value(QStringLiteral("GRIDSQUARE"))).trimmed();
+    q.MiGrid = PrimerosCaracteresADIF(r.valor(QStringLiteral("MY_GRIDSQUARE")), largos.value(QStringLiteral("MY_GRIDSQUARE"))).trimmed();
     q.NombreSat = r.valor(QStringLiteral("SAT_NAME"));
     q.PropMode = r.valor(QStringLiteral("PROP_MODE"));
     if (desdeRnT) {
@@ -1111,16 +1222,23 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     // The stored fields: those the import reads but the call, which a control
     // character makes an error.
     const QSet<QString> &guardados = CamposQueLeeLaImportacionADIF();
+    auto guardado = [&](const QString &c) {
+        return guardados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD"))
+               && (senalForzada.isEmpty() || c != QLatin1String("STATION_CALLSIGN"));
+    };
     for (const QString &c : r.conControles)
-        if (guardados.contains(c) && c != QLatin1String("CALL") && !q.descartados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD")))
+        if (guardado(c) && c != QLatin1String("CALL") && !q.descartados.contains(c))
             q.conControles << c;
-    if (!senalForzada.isEmpty()) {
+    for (const QString &c : r.enAnsi)
+        if (guardado(c))
+            q.enAnsi << c;
+    if (!senalForzada.isEmpty())
         q.MyCall = senalForzada;
-        q.conControles.removeAll(QStringLiteral("STATION_CALLSIGN"));
-    }
 
     if (r.longitudErronea || r.conControles.contains(QStringLiteral("CALL")) || q.Estacion.isEmpty() || !r.tiene(QStringLiteral("QSO_DATE")) || !r.tiene(QStringLiteral("TIME_ON"))) {
         q.error = ErrorImportacion::ADIF;
+        if (r.conControles.contains(QStringLiteral("CALL")))
+            q.rechazoPorControles = QStringLiteral("CALL");
         return q;
     }
     if (q.PropMode == QLatin1String("SAT") && q.Modo.isEmpty()) {
@@ -1138,8 +1256,8 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     q.Modo = PrimerosCaracteresADIF(q.Modo, 7);
     q.RSE = PrimerosCaracteresADIF(q.RSE, 3);
     q.RSR = PrimerosCaracteresADIF(q.RSR, 3);
-    q.Operador = PrimerosCaracteresADIF(q.Operador, 50);
-    q.Obs = PrimerosCaracteresADIF(q.Obs, 100);
+    q.Operador = PrimerosCaracteresADIF(q.Operador, largos.value(QStringLiteral("OPERATOR")));
+    q.Obs = PrimerosCaracteresADIF(q.Obs, largos.value(QStringLiteral("COMMENT")));
     // A QSO_DATE is eight digits, yyyymmdd: fechaValida takes one-digit days
     // and months, so a shorter text would be read into another date
     // ("2024031" as 1 March) and stored.
@@ -1149,9 +1267,21 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.error = ErrorImportacion::QTR;
     // A row without a mode is a log's header: every list, count and search
     // would pass the QSO over. Its record is an error like a missing field.
-    else if (q.Modo.isEmpty())
+    else if (q.Modo.isEmpty()) {
         q.error = ErrorImportacion::ADIF;
+        if (q.descartados.contains(QStringLiteral("MODE")))
+            q.rechazoPorControles = QStringLiteral("MODE");
+    }
     return q;
+}
+
+const QHash<QString, int> &LargosQueGuardaLaImportacionADIF()
+{
+    static const QHash<QString, int> largos = {{QStringLiteral("COMMENT"), 100},
+                                                {QStringLiteral("OPERATOR"), 50},
+                                                {QStringLiteral("GRIDSQUARE"), 6},
+                                                {QStringLiteral("MY_GRIDSQUARE"), 6}};
+    return largos;
 }
 
 const QSet<QString> &CamposQueLeeLaImportacionADIF()

@@ -30,6 +30,10 @@ struct RegistroADIFLeido {
     // Fields whose values held control characters (a NUL, a tab, a line end),
     // in file order: each became a blank, as the writer turns them.
     QStringList conControles;
+    // Fields whose values were no UTF-8 in a part of this program's own file
+    // whose header declares UTF-8 (a record added by hand in another
+    // encoding), in file order: each was read as Windows-1252.
+    QStringList enAnsi;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -71,8 +75,13 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 // whole file has been seen, because in Windows-1252 an upper-case accented
 // letter and a sign after it ("Ú…") are also a valid UTF-8 pair:
 // - this program's own file with kCampoCodificacionADIF in its header is
-//   UTF-8 when it is wholly valid UTF-8, else Windows-1252: exact, because
-//   the writer makes it so;
+//   read as that field declares, part by part (a header that comes again,
+//   two files joined, starts a part with its own): a part declared UTF-8 is
+//   UTF-8 but for a value that is no UTF-8, read as Windows-1252 and named
+//   in its record (RegistroADIFLeido::enAnsi), since only a hand from outside
+//   the writer put it there; a part declared Windows-1252 is UTF-8 when the
+//   file is wholly valid UTF-8, else Windows-1252: exact, because the writer
+//   makes it so;
 // - an own file of an earlier version (no such field) is read in one
 //   encoding as that version's reader did: UTF-8 when it is wholly valid
 //   UTF-8 and no value, or fewer than half, reads unlikely there
@@ -94,17 +103,30 @@ public:
     // held, so that a file of many fields the caller has no use for costs no
     // memory. Call before the first piece.
     void guardaSolo(QSet<QString> campos) { soloCampos_ = std::move(campos); }
+    // Keeps of each field named no more than the caller stores of it: its
+    // first `caracteres` characters and kMargenLargoGuardadoADIF more, so
+    // that the last is not cut from its accents or joiners. What lies beyond
+    // is not held, but still tells what the whole value tells (its encoding,
+    // a control character in it). Call before the first piece.
+    void guardaHasta(QHash<QString, int> caracteres) { largos_ = std::move(caracteres); }
     // Records ended by <EOR> so far, whether they name a call or not.
     qsizetype registrosLeidos() const { return leidos_; }
     // What was read; call once, after the last piece.
     ArchivoADIFLeido resultado();
 
 private:
+    // What the header of a part of the program's own file declares.
+    enum class Declarada : unsigned char { Nada, Utf8, Ansi };
     // A kept value beyond ASCII, decoded once the file's encoding is known.
     struct Diferido {
         qsizetype registro;  // index in a_.registros, -1 for the PROGRAMID
         QString nombre;
-        QByteArray bytes;
+        QByteArray bytes;  // the value, or only its start when guardaHasta cut it
+        Declarada parte = Declarada::Nada;
+        // A value cut: what its whole bytes told, judged as they passed.
+        bool cortado = false;
+        bool valido = false, inequivoco = false, probable = false;  // as UTF-8
+        bool controlUtf8 = false, controlAnsi = false;  // a control character, read in each
     };
     void guardaValor(const QString &nombre, QByteArrayView v);
     void juzgaSinGuardar(const QString &nombre, QByteArrayView v);
@@ -146,6 +168,9 @@ private:
     qsizetype contado_ = -1;
     bool propio_ = false;  // the header says this program wrote the file
     bool codificacionExacta_ = false;  // and names its encoding (kCampoCodificacionADIF)
+    Declarada declaradaEncabezado_ = Declarada::Nada;  // in the header being read
+    Declarada parte_ = Declarada::Nada;                // by the header of the part being read
+    QHash<QString, int> largos_;  // guardaHasta
     bool utf8Entero_ = true;  // every byte so far is UTF-8
     QByteArray colaUtf8_;     // a UTF-8 character cut at the end of the last piece
     std::vector<Diferido> diferidos_;
@@ -187,10 +212,14 @@ bool EsUtf8Probable(QStringView texto);
 
 // Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
 // can only be UTF-8: a character of three or four bytes, or a pair that reads
-// in Windows-1252 as an upper-case letter and a byte that is no sign ending a
-// word (… ” ’ « » ° º ª · – — € ™, no-break space), or that comes right after
-// a small letter ("JosÃ©") or right before a letter ("AÃ±o"). False for
-// plain ASCII and for the pairs that read as text in either ("PERÚ…").
+// in Windows-1252 as Â and any byte (Â ends no word; UTF-8 writes "°" and
+// "©" so), or as an upper-case letter and a byte that is no sign ending a
+// word (… ” ’ « » ° º ª · – — € ™ © ®, no-break space), or that comes right
+// after a small letter ("JosÃ©") or right before a letter ("AÃ±o"), or as ×
+// and a byte that is no such sign, or as ß and a byte Windows-1252 leaves
+// undefined. False for plain ASCII, for a pair whose character Unicode has
+// not assigned, and for the pairs that read as text in either ("PERÚ…",
+// "Gruß…", "NESCAFÉ®").
 bool EsUtf8Inequivoco(QByteArrayView bytes);
 
 // Whether bytes are UTF-8 as the reader takes it (no overlong form, no
@@ -203,6 +232,12 @@ ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
 // The fields the import reads of a record (ConvierteRegistroADIF and the
 // station calls the window lists): the only ones it needs to keep.
 const QSet<QString> &CamposQueLeeLaImportacionADIF();
+// The fields of which the import stores only a start, and how many
+// characters of it: the remark, the operator, the grids.
+const QHash<QString, int> &LargosQueGuardaLaImportacionADIF();
+// The characters kept beyond such a start (LectorADIF::guardaHasta): a
+// character with more marks or joiners than this is cut there.
+constexpr int kMargenLargoGuardadoADIF = 64;
 
 // What one record becomes in the staging table, before the duplicate check.
 enum class ErrorImportacion { Ninguno, Fecha, QTR, ADIF };
@@ -218,6 +253,12 @@ struct QSOImportado {
     QStringList conControles;  // stored fields whose control characters became blanks
     // FREQ, BAND, MODE or a report that held a control character: dropped.
     QStringList descartados;
+    // Stored fields whose values were read as Windows-1252 in a file of ours
+    // that declares UTF-8 (RegistroADIFLeido::enAnsi).
+    QStringList enAnsi;
+    // "CALL" or "MODE" when a control character there refused the record (an
+    // ADIF error): no call has a blank, and a QSO without a mode is no QSO.
+    QString rechazoPorControles;
 };
 enum RellenoADIF : unsigned {
     RellenoRSE = 1u << 0,         // the mode's default report

@@ -10,6 +10,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <QSet>
 #include <iterator>
 #include <limits>
@@ -41,21 +47,42 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
 namespace {
 constexpr qint64 kTrozoLectura = kTrozoLecturaImportacion;
 
-// One pass over the file; false when it stopped early or failed.
+// How long a read waits for a file that keeps it waiting (a pipe whose
+// writer stalls) before `avance` is asked again whether to go on.
+constexpr int kMsEsperaLectura = 100;
+
+// One pass over the file; false when it stopped early or failed. The file is
+// opened and read without blocking, so that one that gives nothing for a
+// while (a pipe, a device) never holds a stop back: the wait is a poll, and
+// `avance` is asked between its turns too.
 LecturaImportacion pasaArchivo(const QString &ruta, LectorADIF &lector, const std::function<bool(bool)> &avance,
                                bool conLimite, QString *error)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = CausaEnCastellano(f.errorString());
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = CausaEnCastellano(qt_error_string(errno));
         return LecturaImportacion::Fallo;
     }
+    const auto cierra = qScopeGuard([fd] { ::close(fd); });
     QByteArray trozo;
     while (true) {
         trozo.resize(kTrozoLectura);
-        const qint64 n = f.read(trozo.data(), kTrozoLectura);
+        pollfd espera{fd, POLLIN, 0};
+        const int listo = ::poll(&espera, 1, kMsEsperaLectura);
+        if (listo < 0 && errno != EINTR) {
+            *error = CausaEnCastellano(qt_error_string(errno));
+            return LecturaImportacion::Fallo;
+        }
+        if (listo <= 0) {
+            if (avance && !avance(!conLimite))
+                return LecturaImportacion::Detenida;
+            continue;
+        }
+        const ssize_t n = ::read(fd, trozo.data(), size_t(kTrozoLectura));
         if (n < 0) {
-            *error = CausaEnCastellano(f.errorString());
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                continue;
+            *error = CausaEnCastellano(qt_error_string(errno));
             return LecturaImportacion::Fallo;
         }
         trozo.resize(n);
@@ -84,6 +111,9 @@ LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *
     // QSO hundreds of fields of its own.
     LectorADIF lector;
     lector.guardaSolo(CamposQueLeeLaImportacionADIF());
+    // Nor more of a value than the import stores: a file of long remarks
+    // costs what their stored starts cost.
+    lector.guardaHasta(LargosQueGuardaLaImportacionADIF());
     const LecturaImportacion r = pasaArchivo(ruta, lector, avance, false, error);
     if (r == LecturaImportacion::Leida)
         *archivo = lector.resultado();
@@ -134,9 +164,17 @@ QString LineaDeValorConControles(const QString &estacion, const QStringList &cam
            nombresDeCampos(campos) + QStringLiteral(" (caracteres de control)");
 }
 
-QString LineaDeLlamadaConControles(const QString &estacion)
+QString LineaDeValorEnAnsi(const QString &estacion, const QStringList &campos)
 {
-    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": CALL con caracteres de control, no se importó");
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + nombresDeCampos(campos)
+           + (campos.size() == 1 ? QStringLiteral(" no era UTF-8, se leyó como Windows-1252")
+                                 : QStringLiteral(" no eran UTF-8, se leyeron como Windows-1252"));
+}
+
+QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + campo
+           + QStringLiteral(" con caracteres de control, no se importó");
 }
 
 namespace {
@@ -196,11 +234,11 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
         case ErrorImportacion::Ninguno: break;
         }
         // A refused record is counted; one refused for a control character
-        // is also named, as a value dropped for one is, whether or not the
-        // QSO is kept.
-        if (q.error == ErrorImportacion::ADIF && registros.at(i).conControles.contains(QStringLiteral("CALL")))
-            c->cortados << LineaDeLlamadaConControles(q.Estacion);
-        if (!q.descartados.isEmpty())
+        // is also named with its cause, and a value dropped for one is named
+        // whether or not the QSO is kept, unless the record was refused for it.
+        if (!q.rechazoPorControles.isEmpty())
+            c->cortados << LineaDeRechazoPorControles(q.Estacion, q.rechazoPorControles);
+        else if (!q.descartados.isEmpty())
             c->cortados << LineaDeValorConControles(q.Estacion, q.descartados);
         if (q.error == ErrorImportacion::Ninguno) {
             if (seguimiento.cancelar && seguimiento.cancelar()) {
@@ -235,6 +273,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 c->cortados << LineaDeCampoCortado(q.Estacion, q.cortados);
             if (!q.conControles.isEmpty())
                 c->cortados << LineaDeControles(q.Estacion, q.conControles);
+            if (!q.enAnsi.isEmpty())
+                c->cortados << LineaDeValorEnAnsi(q.Estacion, q.enAnsi);
         }
         if (seguimiento.avance && !seguimiento.avance(i, *c)) {
             fin = FinEtapa::Cancelada;

@@ -27,8 +27,9 @@ constexpr qint64 kTrozoLecturaImportacion = 1 << 18;
 enum class LecturaImportacion { Leida, Excede, Detenida, Fallo };
 // Reads the chosen file a piece at a time: first it counts the records, and a
 // file over the limit is refused (Excede) before it is ever held; then it
-// reads them. `avance` runs after every piece (with true in the second pass)
-// and returns false to stop (Detenida). Fallo with the cause in *error when the file cannot be read.
+// reads them. `avance` runs after every piece (with true in the second pass),
+// and every tenth of a second while the file keeps the reading waiting (a
+// pipe that stalls), and returns false to stop (Detenida). Fallo with the cause in *error when the file cannot be read.
 LecturaImportacion LeeArchivoImportacion(const QString &ruta, ArchivoADIFLeido *archivo,
                                          const std::function<bool(bool)> &avance, QString *error);
 
@@ -38,8 +39,9 @@ struct ContadoresImportacion {
     // One line per staged QSO that lost a field to an overrunning length
     // (its call and the fields dropped), or whose fields held control
     // characters (now blanks, or dropped from FREQ, BAND, MODE and the
-    // reports), and per record refused for a CALL that held one, in the
-    // order of the file.
+    // reports), or were read as Windows-1252 against the file's declared
+    // UTF-8, and per record refused for a CALL or MODE that held one, in
+    // the order of the file.
     QStringList cortados;
     // The error lines of the import window, in their order; counters at 0 give
     // none; the QSOs with a field dropped follow.
@@ -52,8 +54,12 @@ QString LineaDeControles(const QString &estacion, const QStringList &campos);
 // The error line of a record whose FREQ, BAND, MODE or report `campos` were
 // dropped for a control character.
 QString LineaDeValorConControles(const QString &estacion, const QStringList &campos);
-// The error line of a record refused because its CALL held a control character.
-QString LineaDeLlamadaConControles(const QString &estacion);
+// The error line of a staged QSO whose fields `campos` were no UTF-8 in a
+// file of ours that declares UTF-8, and were read as Windows-1252.
+QString LineaDeValorEnAnsi(const QString &estacion, const QStringList &campos);
+// The error line of a record refused because its CALL or its MODE held a
+// control character (`campo`).
+QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo);
 
 enum class FinEtapa { Completa, Cancelada, Fallo };
 

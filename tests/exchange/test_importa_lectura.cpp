@@ -521,6 +521,17 @@ private slots:
             << QStringList{QStringLiteral("Peña"), QStringLiteral("Perú"), QStringLiteral("AMANHÃ”")} << QStringLiteral("wuw");
         QTest::newRow("mezcla: antes de una letra")
             << QStringList{QStringLiteral("Peña"), QStringLiteral("Oʻahu"), QStringLiteral("NICOLÒ…")} << QStringLiteral("wuw");
+        // ß is a small letter and ends German words before any sign; ® and ©
+        // end a trade name as ™ does.
+        QTest::newRow("mezcla: ß y ® junto a un valor que no es UTF-8")
+            << QStringList{QStringLiteral("Gruß…"), QStringLiteral("Schloß’"), QStringLiteral("NESCAFÉ®"),
+                           QStringLiteral("„Gruß“ aus Köln"), QStringLiteral("PERÚ©"), QStringLiteral("Peña")}
+            << QStringLiteral("wwwwww");
+        // Â ends no word: with a sign after it, it is a sign of Latin-1 in UTF-8.
+        QTest::newRow("mezcla: signos de Latin-1 en UTF-8")
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("ACME®"), QStringLiteral("© LU1ABC"),
+                           QStringLiteral("QTH 45°"), QStringLiteral("Gruß…")}
+            << QStringLiteral("wuuuw");
         QTest::newRow("mezcla: cirílico con R latina y emoji")
             << QStringList{QStringLiteral("Tnx 73 ДЕ RА3АВС"), QStringLiteral("São Paulo"), QStringLiteral("73 \U0001F600")}
             << QStringLiteral("uwu");
@@ -542,6 +553,53 @@ private slots:
                 vistos << r.valor(QStringLiteral("COMMENT"));
             QCOMPARE(vistos, textos);
         }
+    }
+
+    // Which bytes only UTF-8 reads as text, for each class of Windows-1252
+    // byte a two-byte pair may read as: Â, a capital, ×, ß, and after it a
+    // sign that ends a word, another sign, a letter or an undefined byte.
+    void utf8InequivocoPorClase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("inequivoco");
+        QTest::newRow("ASCII") << QByteArray("LU1ABC 73") << false;
+        QTest::newRow("no es UTF-8: Peña") << QByteArray("Pe\xF1" "a") << false;
+        QTest::newRow("no es UTF-8: À y Á, que no empiezan ninguno") << QByteArray("\xC0\x85 \xC1\xA9") << false;
+        QTest::newRow("no es UTF-8: ð a ÿ con signos") << QByteArray("\xF5\x80\x80\x80") << false;
+        QTest::newRow("no es UTF-8: un signo solo") << QByteArray("73\x85") << false;
+        QTest::newRow("tres bytes: raya") << QByteArray("SALUDOS \xE2\x80\x93 73") << true;
+        QTest::newRow("cuatro bytes: emoji") << QByteArray("73 \xF0\x9F\x98\x80") << true;
+        // Each sign that ends a word, after É at the end of a capital word.
+        for (const uchar signo : {0x80, 0x85, 0x92, 0x94, 0x96, 0x97, 0x99, 0xA0, 0xA9, 0xAA, 0xAB, 0xAE, 0xB0, 0xB7,
+                                  0xBA, 0xBB})
+            QTest::newRow(qPrintable(QStringLiteral("mayúscula y %1").arg(DesdeAnsi(QByteArray(1, char(signo))))))
+                << QByteArray("JOS\xC9") + char(signo) << false;
+        QTest::newRow("mayúscula y signo tras una minúscula") << QByteArray("Jos\xC3\xA9") << true;
+        QTest::newRow("mayúscula y signo antes de una letra") << QByteArray("\xC3\xBAltimo") << true;
+        // Opening signs, signs of numbers, letters and undefined bytes.
+        for (const uchar otro : {0x82, 0x84, 0xA1, 0xBF, 0xA7, 0xA3, 0x89, 0xB1, 0xB2, 0xBD, 0x93, 0x8A, 0x9C, 0xB5,
+                                 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+            QTest::newRow(qPrintable(QStringLiteral("mayúscula y byte %1").arg(otro, 2, 16)))
+                << QByteArray("JOS\xC9") + char(otro) << true;
+        QTest::newRow("Â y °") << QByteArray("QTH 45\xC2\xB0") << true;
+        QTest::newRow("Â y ®") << QByteArray("ACME\xC2\xAE") << true;
+        QTest::newRow("Â y nbsp tras mayúscula") << QByteArray("AB\xC2\xA0") << true;
+        QTest::newRow("ß y …") << QByteArray("Gru\xDF\x85") << false;
+        QTest::newRow("ß y ’ antes de una letra") << QByteArray("Schlo\xDF\x92s") << false;
+        QTest::newRow("ß y “") << QByteArray("Gru\xDF\x93") << false;
+        QTest::newRow("ß y ®") << QByteArray("Stra\xDF\xAE") << false;
+        QTest::newRow("ß y š") << QByteArray("Gro\xDF\x9A") << false;
+        QTest::newRow("ß y un byte indefinido") << QByteArray("Gro\xDF\x81") << true;
+        QTest::newRow("× y … tras una minúscula") << QByteArray("x\xD7\x85") << false;
+        QTest::newRow("× y ” antes de una letra") << QByteArray("3\xD7\x94m") << false;
+        QTest::newRow("× y letras hebreas") << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") << true;
+        QTest::newRow("× y ½: sin carácter asignado") << QByteArray("2\xD7\xBD") << false;
+    }
+    void utf8InequivocoPorClase()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, inequivoco);
+        QCOMPARE(EsUtf8Inequivoco(bytes), inequivoco);
     }
 
     // A backup this program's previous version wrote in Windows-1252, whose
@@ -696,6 +754,65 @@ private slots:
         QCOMPARE(resumen(a), llamadas);
         QVERIFY2(masKB < 8 * 1024,
                  qPrintable(QStringLiteral("%1 kB más para leer un archivo de %2 MB").arg(masKB).arg(kMegas)));
+    }
+
+    // Of a long remark the import holds only what it stores, yet reads it as
+    // the whole value would read: in its encoding, found on bytes far past
+    // what is held, with a control character there still named.
+    void observacionLargaAcotada_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        auto repite = [](const QByteArray &trozo, const QByteArray &fin) {
+            QByteArray v;
+            while (v.size() + trozo.size() + fin.size() <= 60000)
+                v += trozo;
+            return v + fin;
+        };
+        auto registro = [](const QByteArray &call, const QByteArray &obs) {
+            return "<CALL:" + QByteArray::number(call.size()) + ">" + call
+                   + "<QSO_DATE:8>20240315<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<OPERATOR:4>Ana "
+                     "<COMMENT:" + QByteArray::number(obs.size()) + ">" + obs + "<EOR>\r\n";
+        };
+        const QByteArray otro = "<PROGRAMID:7>OtroLog<EOH>\r\n";
+        const QByteArray propio = "ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<"
+                                  + QByteArray(kCampoCodificacionADIF) + ":5>UTF-8\r\n<EOH>\r\n";
+        QTest::newRow("ASCII con un tab al final") << otro + registro("LU1AA", repite("73 de LU ", "\t"));
+        // Pairs that read as text in either, then a character of three bytes.
+        QTest::newRow("UTF-8 que sólo al final es inequívoco")
+            << otro + registro("LU1AA", "Pe\xF1" "a") + registro("LU2AA", repite("PER\xDA\xB7 ", "\xE2\x80\x93"));
+        QTest::newRow("UTF-8 que al final deja de serlo")
+            << otro + registro("LU1AA", repite("Saludos \xE2\x80\x93 73 ", "Pe\xF1" "a"));
+        QTest::newRow("control C1 de UTF-8 al final") << otro + registro("LU1AA", repite("Se\xC3\xB1or ", "\xC2\x85"));
+        QTest::newRow("archivo propio en UTF-8, un byte Windows-1252 al final")
+            << propio + registro("LU1AA", repite("A\xC3\xB1o \xE2\x80\x93 ", "Pe\xF1" "a"))
+                   + registro("LU2AA", repite("A\xC3\xB1o ", ""));
+    }
+    void observacionLargaAcotada()
+    {
+        QFETCH(QByteArray, archivo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("largo.adi"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(archivo);
+        }
+        ArchivoADIFLeido importado;
+        QString causa;
+        QCOMPARE(LeeArchivoImportacion(ruta, &importado, {}, &causa), LecturaImportacion::Leida);
+        const ArchivoADIFLeido entero = LeeBytesADIF(archivo);
+        QCOMPARE(importado.registros.size(), entero.registros.size());
+        const int guardado = LargosQueGuardaLaImportacionADIF().value(QStringLiteral("COMMENT"));
+        for (qsizetype k = 0; k < entero.registros.size(); ++k) {
+            const RegistroADIFLeido &a = importado.registros.at(k), &b = entero.registros.at(k);
+            QVERIFY2(a.valor(QStringLiteral("COMMENT")).size() <= guardado + kMargenLargoGuardadoADIF,
+                     qPrintable(QString::number(a.valor(QStringLiteral("COMMENT")).size())));
+            QVERIFY(b.valor(QStringLiteral("COMMENT")).startsWith(a.valor(QStringLiteral("COMMENT"))));
+            QCOMPARE(a.conControles, b.conControles);
+            QCOMPARE(a.enAnsi, b.enAnsi);
+            QCOMPARE(convertido(ConvierteRegistroADIF(a, false, QString())),
+                     convertido(ConvierteRegistroADIF(b, false, QString())));
+        }
     }
 
     // One record of very many fields, each with a name of its own: the reader

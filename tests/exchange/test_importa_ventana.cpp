@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QStringDecoder>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -170,6 +171,20 @@ void agregaQSOConTexto(int k, const QString &obs, const QString &operador, const
             > 0);
 }
 
+// The writing end of a named pipe, once a reader has opened it (writes then
+// wait for the reader); -1 when none comes within 20 s.
+int abreTuberiaParaEscribir(const QByteArray &ruta)
+{
+    QElapsedTimer apertura;
+    apertura.start();
+    int fd = -1;
+    while ((fd = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK)) < 0 && apertura.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
 // The program's backup of every log and its export of every QSO, as the operator makes them.
 void escribeRespaldoYExportacion(const QString &respaldo, const QString &exportado)
 {
@@ -319,6 +334,16 @@ private slots:
                            "LU6AAA|LU1ABC|SSB|40m|7.074|01/05/2024|10:10:00|59|59||Capital||VA"}
             << QStringList{"> LU5AAA: se descartó FREQ (caracteres de control)",
                            "> LU6AAA: se descartó RST_SENT (caracteres de control)"};
+        // Without its mode the QSO is refused: it is listed as refused, with
+        // its call and the cause, not as a value dropped from a stored QSO.
+        QTest::newRow("tab en MODE: no se importó")
+            << QByteArray(kEncabezado)
+                   + "<CALL:6>LU9CTL<QSO_DATE:8>20240501<TIME_ON:4>1020<BAND:3>40m<FREQ:6>7.0\t74<MODE:3>S\tB"
+                     "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n"
+                   + qso("LU7AAA", "20240501", "1030")
+            << "log.adi|OtroLog|3|2|LU1ABC |1|0"
+            << QStringList{"LU7AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:30:00|59|59||Capital||VA"}
+            << QStringList{"> 1 error(es) ADIF.", "> LU9CTL: MODE con caracteres de control, no se importó"};
         QTest::newRow("apóstrofo en el comentario")
             << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
             << "log.adi|OtroLog|2|1|LU1ABC |1|0"
@@ -774,14 +799,9 @@ private slots:
             // The import reads the file twice; the second time half of it
             // waits until the window thread has served an event.
             for (int pasada = 0; pasada < 2; ++pasada) {
-                QElapsedTimer apertura;
-                apertura.start();
-                int fd = -1;
-                while ((fd = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK)) < 0 && apertura.elapsed() < 20000)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const int fd = abreTuberiaParaEscribir(ruta);
                 if (fd < 0)
                     return;
-                ::fcntl(fd, F_SETFL, 0);
                 const qsizetype mitad = pasada ? a.size() / 2 : a.size();
                 escribe(fd, a.constData(), mitad);
                 if (pasada) {
@@ -814,6 +834,72 @@ private slots:
         QCOMPARE(i.f->Label9->text(), QStringLiteral("20"));
         QCOMPARE(espera().size(), 20);
         QVERIFY(espera().at(0).contains(QStringLiteral("|Aloha, José Núñez|")));
+    }
+
+    // A file that stops coming (a pipe whose writer stalls): the close box
+    // stops the reading within moments and the window closes, though not a
+    // byte more comes.
+    void cierreDetieneUnaLecturaDetenida()
+    {
+        Importacion i;
+        QByteArray a = kEncabezado;
+        for (int k = 0; k < 50; ++k)
+            a += qso("K" + QByteArray::number(k) + "X", "20240101", "1200", "<COMMENT:10>Aloha 73! ");
+        i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("detenido.adi"));
+        const QByteArray ruta = QFile::encodeName(i.elegido);
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+        const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> escrito{false}, suelta{false};
+        // Half the file, then the writer keeps the pipe open and sends nothing
+        // until the test lets it go, or for 10 s; then whatever still reads
+        // the pipe finds its end, so that a reading the close box failed to
+        // stop ends too, late.
+        std::thread escritor([&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const int fd = abreTuberiaParaEscribir(ruta);
+            if (fd < 0)
+                return;
+            [[maybe_unused]] const ssize_t n = ::write(fd, a.constData(), size_t(a.size() / 2));
+            escrito = true;
+            while (!suelta && reloj.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::close(fd);
+            while (!suelta && reloj.elapsed() < 60000) {
+                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
+                if (otro >= 0)
+                    ::close(otro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QPointer<Form12> ventana = i.f;
+        QElapsedTimer desdeLoEscrito, desdeElCierre;
+        QTimer cierre;
+        QObject::connect(&cierre, &QTimer::timeout, &cierre, [&] {
+            if (!escrito || desdeElCierre.isValid() || !ventana)
+                return;
+            // Once the reading waits on the stalled pipe.
+            if (!desdeLoEscrito.isValid())
+                desdeLoEscrito.start();
+            if (desdeLoEscrito.elapsed() < 300)
+                return;
+            desdeElCierre.start();
+            ventana->close();
+        });
+        cierre.start(20);
+        AlMostrarse(i.f, [&] { ventana->Command1_Click(); });
+        i.e.guion.respuestas.push_back(RespSi);  // "Cancela el proceso?"
+        i.f1->iadif->trigger();
+        const qint64 ms = desdeElCierre.isValid() ? desdeElCierre.elapsed() : -1;
+        cierre.stop();
+        suelta = true;
+        escritor.join();
+        ::signal(SIGPIPE, sigpipe);
+        QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QStringLiteral("la lectura siguió %1 ms tras el cierre").arg(ms)));
+        QVERIFY(!ventana || !ventana->isVisible());
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QVERIFY(espera().isEmpty());
+        QVERIFY(!ImportandoADIF);
     }
 
     // Closed in the middle of a step, the window opens fresh the next time.
@@ -1134,6 +1220,107 @@ private slots:
             i.f->Command3_Click();
             QCOMPARE(qsosDelLog(destino), esperado);
         }
+        QCOMPARE(i.e.guion.textos(), QStringList());
+    }
+
+    // A backup of ours whose header declares UTF-8 but that is no longer
+    // wholly UTF-8: a record added by hand in Windows-1252, or two backups
+    // of ours, one in each encoding, joined into one file. Each value reads
+    // as its part's header declares; one that is no UTF-8 where UTF-8 is
+    // declared reads as Windows-1252 and is listed with its call. Read by
+    // the program's own reader and imported through the window.
+    void respaldoPropioConOtraCodificacion_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("UTF-8 con un registro agregado a mano en Windows-1252") << "a mano";
+        QTest::newRow("UTF-8 y Windows-1252 unidos") << "utf8+ansi";
+        QTest::newRow("Windows-1252 y UTF-8 unidos") << "ansi+utf8";
+    }
+    void respaldoPropioConOtraCodificacion()
+    {
+        QFETCH(QString, como);
+        Importacion i;
+        const QStringList obsUtf8 = {QStringLiteral("Aloha from Hawaiʻi"), QStringLiteral("Año nuevo en Córdoba \U0001F389"),
+                                     QStringLiteral("Åsa Ødegård, 73 \U0001F600"), QStringLiteral("PERÚ…")};
+        const QStringList opsUtf8 = {QStringLiteral("Keʻala"), QStringLiteral("Gruß \U0001F44D"), QStringLiteral("José"),
+                                     QStringLiteral("Ana")};
+        const QStringList obsAnsi = {QStringLiteral("Año nuevo en Córdoba"), QStringLiteral("Åsa Ødegård"),
+                                     QStringLiteral("Gruß aus Köln"), QStringLiteral("Dijo JOSÉ”")};
+        const QStringList opsAnsi = {QStringLiteral("Peña"), QStringLiteral("Ødegård"), QStringLiteral("Groß"),
+                                     QStringLiteral("Núñez")};
+        // Each backup as the operator makes it, of the QSOs the log then holds.
+        auto respaldo = [&](const QStringList &obs, const QStringList &ops, int primero, const QString &nombre,
+                            QStringList *qsos) {
+            for (int k = 0; k < obs.size(); ++k)
+                agregaQSOConTexto(primero + k, obs.at(k), ops.at(k));
+            *qsos = qsosDelLog(QStringLiteral("General"));
+            const QString ruta = QDir(i.archivos.path()).filePath(nombre);
+            QString error;
+            [&] { QVERIFY2(EscribeRespaldoADIF(ruta, {}, &error), qPrintable(error)); }();
+            Base b;
+            b.abre();
+            b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [Modo]<>''"));
+            QFile f(ruta);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        QStringList qsosUtf8, qsosAnsi;
+        const QByteArray utf8 = respaldo(obsUtf8, opsUtf8, 0, QStringLiteral("utf8.adi"), &qsosUtf8);
+        const QByteArray ansi = respaldo(obsAnsi, opsAnsi, 10, QStringLiteral("ansi.adi"), &qsosAnsi);
+        QCOMPARE(qsosUtf8.size(), obsUtf8.size());
+        QCOMPARE(qsosAnsi.size(), obsAnsi.size());
+        QVERIFY(utf8.contains(QByteArray("<") + kCampoCodificacionADIF + ":5>UTF-8"));
+        QVERIFY(ansi.contains(QByteArray("<") + kCampoCodificacionADIF + ":12>Windows-1252"));
+        for (const auto &[bytes, valido] : {std::pair{utf8, true}, std::pair{ansi, false}}) {
+            QStringDecoder decodifica(QStringDecoder::Utf8);
+            const QString texto = decodifica(bytes);
+            QCOMPARE(decodifica.hasError(), !valido);
+        }
+
+        QByteArray archivo;
+        QStringList esperado, errores;
+        if (como == QLatin1String("a mano")) {
+            // An editor left in Windows-1252 adds a QSO at the end.
+            archivo = utf8 + AAnsi(QStringLiteral(
+                "<STATION_CALLSIGN:6>LU1ABC<CALL:6>EA1MAN<MODE:3>SSB<BAND:3>40m<FREQ:5>7.100<QSO_DATE:8>20240316"
+                "<TIME_ON:4>1000<RST_SENT:2>59<RST_RCVD:2>59<COMMENT:20>Año nuevo en Córdoba<OPERATOR:4>Peña<EOR>\r\n"));
+            esperado = qsosUtf8
+                       + QStringList{QStringLiteral("EA1MAN|LU1ABC|SSB|40m|7.100|16/03/2024|10:00|59|59|"
+                                                    "Año nuevo en Córdoba|Peña|||||||")};
+            errores = QStringList{QStringLiteral("> EA1MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+        } else if (como == QLatin1String("utf8+ansi")) {
+            archivo = utf8 + ansi;
+            esperado = qsosUtf8 + qsosAnsi;
+        } else {
+            archivo = ansi + utf8;
+            esperado = qsosAnsi + qsosUtf8;
+        }
+        const QString ruta = i.escribe(archivo, QStringLiteral("unido.adi"));
+
+        // The program's own reader.
+        const ArchivoADIFLeido leido = LeeBytesADIF(archivo);
+        QStringList vistos, enAnsi;
+        for (const RegistroADIFLeido &r : leido.registros) {
+            QVERIFY(r.cortados.isEmpty() && !r.longitudErronea);
+            vistos << r.valor(QStringLiteral("COMMENT")) + QLatin1Char('|') + r.valor(QStringLiteral("OPERATOR"));
+            if (!r.enAnsi.isEmpty())
+                enAnsi << r.valor(QStringLiteral("CALL")) + QLatin1Char(':') + r.enAnsi.join(QLatin1Char(','));
+        }
+        QStringList valores;
+        for (const QString &q : esperado)
+            valores << q.section(QLatin1Char('|'), 9, 10);
+        QCOMPARE(vistos, valores);
+        QCOMPARE(enAnsi, errores.isEmpty() ? QStringList() : QStringList{"EA1MAN:COMMENT,OPERATOR"});
+
+        // The import window.
+        LogEnUso = QStringLiteral("Copia");
+        i.f->Reinicia();
+        i.elegido = ruta;
+        i.f->Command1_Click();
+        QCOMPARE(i.lista2(), errores);
+        QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
+        i.f->Command3_Click();
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
         QCOMPARE(i.e.guion.textos(), QStringList());
     }
 
