@@ -246,8 +246,9 @@ private slots:
     }
 
     // A real port another program keeps for itself, or one the user may not
-    // use, as an ordinary user meets them (root passes both): the box gives
-    // the cause once and the advice once, on its own line. The window runs in
+    // use, as an ordinary user meets them (root passes both): the contest
+    // window's box and the settings window's give the cause once and the
+    // advice once, on its own line. The window runs in
     // a fresh run of this program as that user: a forked child cannot paint.
     void consejoUnaVez_data()
     {
@@ -285,10 +286,11 @@ private slots:
         QVERIFY2(termino && hijo.exitCode() == 0, qPrintable(errores));
         const QStringList textos = QString::fromUtf8(hijo.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
         QVERIFY2(textos.size() >= 1, qPrintable(errores));
+        const QString motivo = causa.arg(QString::fromLocal8Bit(esclavo)), que = consejo.arg(textos.value(0));
         QCOMPARE(textos.mid(1),
-                 QStringList{QStringLiteral("No se transmite: el puerto de manipulación COM5 no está abierto (")
-                             + causa.arg(QString::fromLocal8Bit(esclavo)) + QStringLiteral(").\n")
-                             + consejo.arg(textos.value(0))});
+                 (QStringList{QStringLiteral("No se transmite: el puerto de manipulación COM5 no está abierto (") + motivo
+                                  + QStringLiteral(").\n") + que,
+                              QStringLiteral("COM5\n") + motivo + QStringLiteral("\n") + que}));
     }
 
     // A port set up from the saved file, then another one picked by the
@@ -507,7 +509,8 @@ private:
 };
 
 // The child of consejoUnaVez: as an ordinary user, a CW contest whose saved
-// keying port COM5 is the device the variable names; F1 pressed. It writes
+// keying port COM5 is the device the variable names; F1 pressed, then the
+// device chosen in the settings for push-to-talk. It writes
 // its user, then the text of every box shown, each ended by a NUL.
 int VentanaSinPrivilegios(int argc, char **argv)
 {
@@ -522,6 +525,11 @@ int VentanaSinPrivilegios(int argc, char **argv)
     if (!f)
         return 3;
     QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+    // The same device chosen for push-to-talk in the settings.
+    Form2 *a = form2();
+    if (a->Puerto->findText(QStringLiteral("COM5")) < 0)
+        a->Puerto->agrega(QStringLiteral("COM5"));
+    a->Puerto->selecciona(QStringLiteral("COM5"));
     const passwd *pw = ::getpwuid(::geteuid());
     QByteArray salida = QByteArray(pw ? pw->pw_name : "") + '\0';
     for (const QString &t : e.guion.textos())
