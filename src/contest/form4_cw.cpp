@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QTextCursor>
 
-
 using namespace concurso;
 
 namespace {
