@@ -432,6 +432,7 @@ void Form4::CreaPanelCW()
     Image1->raise();
     Frame1->hide();
 
+    connect(HScroll1, &QScrollBar::actionTriggered, this, &Form4::HScroll1_Accion);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form4::HScroll1_Change);
     connect(Picture1, &Etiqueta::clicked, this, &Form4::Picture1_Click);
 }

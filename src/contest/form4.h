@@ -179,6 +179,7 @@ public:
     void ManipulaAbajo();               // Down arrow pressed in CW
     void ManipulaArriba();              // Down arrow released in CW
     void HScroll1_Change();             // speed bar moved
+    void HScroll1_Accion();             // the operator works the speed bar with the mouse
     void CargaMacrosConcurso();         // set-up step: macros_concurso.cfg or the defaults
     void GuardaVarCW(const QString &puerto, int dtr);  // writes varCW.cfg
     // varCW.cfg and varOsc.cfg from the port, line and background boxes, as the closing writes them.

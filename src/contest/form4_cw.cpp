@@ -19,9 +19,6 @@
 #include <QPointer>
 #include <QTextCursor>
 
-#include <pwd.h>
-#include <unistd.h>
-
 using namespace concurso;
 
 namespace {
@@ -35,31 +32,15 @@ int suspensionesManual = 0;  // the program's suspensions at the press
 QPointer<Form4> soltarTrasParada;
 // The speed bar is being moved to what the keyer reported: the keyer has it already.
 bool velocidadDelManipulador = false;
+// The operator moved the speed bar itself with the mouse (an arrow, the track,
+// the thumb, the wheel): the value it is being set to is that move's.
+bool velocidadEnLaBarra = false;
 
 LineaCW LineaElegida(const Form4 *f)
 {
     if (f->Combo3->texto() == QLatin1String("Ninguno"))
         return LineaCW::Ninguna;
     return f->Check3->isChecked() ? LineaCW::DTR : LineaCW::RTS;
-}
-
-// What the operator can do about a port that did not open, by its cause:
-// waiting for the adapter helps only when it is unplugged.
-QString ConsejoPuertoCerrado(FalloPuerto fallo)
-{
-    switch (fallo) {
-    case FalloPuerto::EnUso:
-        return QStringLiteral("Cierre el otro programa que lo usa y elíjalo de nuevo en la lista de puertos.");
-    case FalloPuerto::SinPermiso: {
-        const passwd *pw = ::getpwuid(::geteuid());
-        const QString usuario = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("USUARIO");
-        return QStringLiteral("Pida que su usuario sea miembro del grupo dialout (sudo usermod -aG dialout %1), "
-                              "vuelva a iniciar la sesión y elíjalo de nuevo en la lista de puertos.")
-            .arg(usuario);
-    }
-    default:
-        return QStringLiteral("Elíjalo de nuevo en la lista de puertos cuando esté conectado.");
-    }
 }
 
 // Whether a key that keys the line may go on: with no keying port chosen, or
@@ -164,7 +145,20 @@ void Form4::HScroll1_Change()
     // A report of the keyer arrives late: it must not undo a later command.
     if (!velocidadDelManipulador)
         manipulador().fijaVelocidad(HScroll1->value());
-    Enfoca(Corresponsal);
+    // Only a move on the bar itself sends the operator back to the call. A
+    // speed command of a macro or PgUp/PgDn comes while the exchange is being
+    // typed: the keys that follow belong to the box they are typed in.
+    if (velocidadEnLaBarra) {
+        velocidadEnLaBarra = false;
+        Enfoca(Corresponsal);
+    }
+}
+
+void Form4::HScroll1_Accion()
+{
+    // Emitted before the new value is set; a move that changes nothing (an
+    // arrow at the end of the bar) brings no change to consume the mark.
+    velocidadEnLaBarra = HScroll1->sliderPosition() != HScroll1->value();
 }
 
 void Form4::macros_Click(int Index)

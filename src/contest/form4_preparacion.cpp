@@ -1,4 +1,5 @@
 // The contest window completes its state every time it becomes active.
+#include "contest/comun.h"
 #include "contest/concursos.h"
 #include "contest/form4.h"
 
@@ -65,6 +66,9 @@ void Form4::Form_Activate()
         HScroll1_Change();
     else
         HScroll1->setValue(20);
+    // The set-up follows a showing or one of the contest's own windows, never
+    // typing: it leaves the operator in the call box, as a move of the bar does.
+    concurso::Enfoca(Corresponsal);
 
     const QString banda = Combo2->texto();
     Combo2->vacia();

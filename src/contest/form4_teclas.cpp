@@ -94,15 +94,17 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
     }
     if (k == Qt::Key_F12)
         EditaUltimoQSOConcurso();
+    // The keyer's speed and nothing else: a list or a box with the focus
+    // would page or step on it as well.
     if (k == Qt::Key_PageDown) {
         if (HScroll1->value() < 40)
             HScroll1->setValue(HScroll1->value() + 1);
-        return false;
+        return true;
     }
     if (k == Qt::Key_PageUp) {
         if (HScroll1->value() > 10)
             HScroll1->setValue(HScroll1->value() - 1);
-        return false;
+        return true;
     }
     // Ctrl is read from the key itself: a Ctrl let go while another window was
     // active must not turn a plain W into a command.

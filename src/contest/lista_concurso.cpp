@@ -306,26 +306,31 @@ int ListaConcurso::PrimeraColumnaVisible() const
     return columna;
 }
 
+// A row is reached on its worked call, so the view scrolls only as far as it
+// takes to show the call, never out to the first or the last columns where
+// the row shows just the frequency or the exchange.
+int ListaConcurso::ColumnaDeLlegada() const
+{
+    constexpr int kColumnaCorresponsal = 9;
+    const bool conCorresponsal =
+        kColumnaCorresponsal < modelo_->columnCount() && !isColumnHidden(kColumnaCorresponsal);
+    return conCorresponsal ? kColumnaCorresponsal : PrimeraColumnaVisible();
+}
+
 // A list of QSOs, not a sheet: Home and End (with Ctrl or not) go to the
-// newest and the oldest QSO. The cursor lands on the worked call, so the view
-// scrolls only as far as it takes to show the call, never out to the last
-// column where the row shows just the exchange.
+// newest and the oldest QSO.
 QModelIndex ListaConcurso::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
 {
     if ((accion != MoveHome && accion != MoveEnd) || Filas() == 0)
         return QTableView::moveCursor(accion, modificadores);
-    constexpr int kColumnaCorresponsal = 9;
-    const bool conCorresponsal =
-        kColumnaCorresponsal < modelo_->columnCount() && !isColumnHidden(kColumnaCorresponsal);
-    const int columna = conCorresponsal ? kColumnaCorresponsal : PrimeraColumnaVisible();
-    return modelo_->index(accion == MoveHome ? 0 : Filas() - 1, columna);
+    return modelo_->index(accion == MoveHome ? 0 : Filas() - 1, ColumnaDeLlegada());
 }
 
 void ListaConcurso::SeleccionaFila(int fila)
 {
     if (fila < 0 || fila >= Filas())
         return;
-    const QModelIndex i = modelo_->index(fila, PrimeraColumnaVisible());
+    const QModelIndex i = modelo_->index(fila, ColumnaDeLlegada());
     scrollTo(i);
     setCurrentIndex(i);
     selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -79,5 +79,6 @@ protected:
 private:
     void AltoDeFilas();
     int PrimeraColumnaVisible() const;
+    int ColumnaDeLlegada() const;  // where a row is reached: its call
     ModeloConcurso *modelo_;
 };

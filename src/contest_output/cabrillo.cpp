@@ -177,6 +177,15 @@ bool EsIntercambioFT(const QString &t)
 
 bool EsTransmisor(const QString &t) { return t == QLatin1String("0") || t == QLatin1String("1"); }
 
+// What contests exchange besides calls: what the FT reader takes, a report,
+// a locator of four, six or eight characters, or an IOTA reference ("EU-005").
+bool EsIntercambioCualquiera(const QString &t)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^([A-R]{2}[0-9]{2}([A-X]{2}([0-9]{2})?)?|(AF|AN|AS|EU|NA|OC|SA)-[0-9]{3})$"));
+    return EsIntercambioFT(t) || EsReporte(t) || Coincide(re, t);
+}
+
 // A word as the message shows it: control characters would make the line
 // look right in the box while it is not.
 QString Visible(const QString &t) { return SinControles(t, QLatin1Char('?')); }
@@ -281,8 +290,14 @@ QString MotivoLineaNoFT(const QString &linea)
         return motivo("reporte no válido", t.at(5));
     if (!EsIntercambioFT(t.at(enviado)))
         return motivo("intercambio enviado no válido", t.at(enviado));
-    if (!PareceIndicativo(t.at(estacion)))
+    if (!PareceIndicativo(t.at(estacion))) {
+        // An exchange of more words (a serial and an IOTA reference, a serial
+        // and a time) or a line cut short puts an exchange where the call
+        // goes: the line has no call there, and that word is no call at all.
+        if (EsIntercambioCualquiera(t.at(estacion)))
+            return QStringLiteral("le falta el indicativo del corresponsal, en su lugar hay ") + t.at(estacion);
         return motivo("indicativo no válido", t.at(estacion));
+    }
     if (conRST && !EsReporte(t.at(8)))
         return motivo("reporte no válido", t.at(8));
     if (!EsIntercambioFT(t.at(recibido)))

@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <mutex>
 #include <optional>
 #include <sys/ioctl.h>
@@ -199,16 +200,15 @@ QString causaDeApertura(int numero, const QString &dispositivo)
     case ENODEV:
     case ENXIO:
         return QStringLiteral("no existe el puerto %1 en este equipo").arg(dispositivo);
+    // The cause alone: what to do about it is ConsejoPuertoCerrado's, which
+    // the boxes show on a line of its own.
     case EACCES:
     case EPERM:
-        return QStringLiteral("no hay permiso para usar el puerto %1 (el usuario debe pertenecer al grupo dialout)")
-            .arg(dispositivo);
+        return QStringLiteral("no hay permiso para usar el puerto %1").arg(dispositivo);
     case EBUSY:
         // The program's own runs are told apart by their lock before the
         // open: this is another program, which asked for the port alone.
-        return QStringLiteral("otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija "
-                              "otro puerto")
-            .arg(dispositivo);
+        return QStringLiteral("otro programa tiene el puerto %1 abierto para su uso exclusivo").arg(dispositivo);
     default:
         return CausaEnCastellano(numero);
     }
@@ -680,6 +680,23 @@ void SueltaLineasParaTerminar()
     finPedido.store(true);
     suspensiones.fetch_add(1);
     SueltaLineasDeTodosLosPuertos();
+}
+
+QString ConsejoPuertoCerrado(FalloPuerto fallo)
+{
+    switch (fallo) {
+    case FalloPuerto::EnUso:
+        return QStringLiteral("Cierre el otro programa que lo usa y elíjalo de nuevo en la lista de puertos.");
+    case FalloPuerto::SinPermiso: {
+        const passwd *pw = ::getpwuid(::geteuid());
+        const QString usuario = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("USUARIO");
+        return QStringLiteral("Pida que su usuario sea miembro del grupo dialout (sudo usermod -aG dialout %1), "
+                              "vuelva a iniciar la sesión y elíjalo de nuevo en la lista de puertos.")
+            .arg(usuario);
+    }
+    default:
+        return QStringLiteral("Elíjalo de nuevo en la lista de puertos cuando esté conectado.");
+    }
 }
 
 QString DispositivoDeCom(int n)

@@ -67,6 +67,10 @@ private:
 
 // The Linux device of "COM" n: the platform settings' table, else /dev/ttyS(n-1).
 QString DispositivoDeCom(int n);
+// What the operator can do about a port that did not open, by its cause
+// (waiting for the adapter helps only when it is unplugged): one line, shown
+// after the cause, which never carries advice of its own.
+QString ConsejoPuertoCerrado(FalloPuerto fallo);
 // The port lists offer COM1 to this one.
 inline constexpr int kUltimoPuertoCom = 20;
 // Whether the name is a terminal's character device that can be a serial

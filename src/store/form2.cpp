@@ -457,7 +457,8 @@ void Form2::Puerto_Click()
         MSComm1.setCommPort(int(Val(numero)));
         QString error;
         if (!MSComm1.abre(&error)) {
-            MsgBox(entrada + QStringLiteral("\n") + error, Botones::Ok, Icono::Exclamacion);
+            MsgBox(entrada + QStringLiteral("\n") + error + QStringLiteral("\n") + ConsejoPuertoCerrado(MSComm1.fallo()),
+                   Botones::Ok, Icono::Exclamacion);
             PTTInactivo(QStringLiteral("RTS"));
             PTTInactivo(QStringLiteral("DTR"));
             Puerto->selecciona(QStringLiteral("NINGUNO"));

@@ -59,6 +59,36 @@ Form4 *AbreConcursoSeguido(const QString &nombre, int n, const QString &primera,
     return AbreConcurso(nombre, QStringLiteral("Incremental"));
 }
 
+constexpr int kCorresponsal = 9;
+
+// A list far narrower than its columns (a small screen): it shows the call
+// with the report after it, but not with the columns before it nor with the
+// whole exchange received. The operator then scrolls to the call of `fila`.
+void AngostaHastaElIndicativo(ListaConcurso *l, int fila)
+{
+    QApplication::processEvents();
+    const int bordes = l->width() - l->viewport()->width();
+    l->resize(l->columnWidth(kCorresponsal) + l->columnWidth(10) + l->columnWidth(11) / 2 + bordes, l->height());
+    QApplication::processEvents();
+    l->scrollTo(l->Modelo()->index(fila, kCorresponsal));
+    QApplication::processEvents();
+}
+
+// Empty when the call of `fila` is wholly in view, else where it stands.
+QString IndicativoFueraDeVista(ListaConcurso *l, int fila)
+{
+    QApplication::processEvents();
+    const int x = l->columnViewportPosition(kCorresponsal);
+    const QRect celda = l->visualRect(l->Modelo()->index(fila, kCorresponsal));
+    if (x >= 0 && x + l->columnWidth(kCorresponsal) <= l->viewport()->width() && l->viewport()->rect().contains(celda))
+        return QString();
+    return QStringLiteral("Corresponsal de la fila %1 en %2..%3 de %4")
+        .arg(fila)
+        .arg(x)
+        .arg(x + l->columnWidth(kCorresponsal))
+        .arg(l->viewport()->width());
+}
+
 } // namespace
 
 class PruebaEditorConcurso : public QObject {
@@ -81,6 +111,7 @@ private slots:
     void primerQSODeUnConcursoLargo();
     void inicioYFinLlevanALosExtremos_data();
     void inicioYFinLlevanALosExtremos();
+    void correccionDejaElIndicativoALaVista();
     void escNoEscribe();
     void seriesFijasConLetras();
 };
@@ -419,11 +450,12 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
     QVERIFY(f);
     QCOMPARE(f->Label9->text(), QStringLiteral("6000 QSOs "));
     QCOMPARE(f->ListView2->Filas(), n);
-    // The operator scrolls to the end of the list and double-clicks its last row.
+    // The operator scrolls to the end of the list and double-clicks the call
+    // of its last row.
     auto dobleClicEnElUltimo = [f](int filas) {
-        f->ListView2->scrollToBottom();
+        const QModelIndex ultimo = f->ListView2->Modelo()->index(filas - 1, kCorresponsal);
+        f->ListView2->scrollTo(ultimo);
         QApplication::processEvents();
-        const QModelIndex ultimo = f->ListView2->Modelo()->index(filas - 1, 3);
         const QRect celda = f->ListView2->visualRect(ultimo);
         QVERIFY(f->ListView2->viewport()->rect().contains(celda));
         QTest::mouseClick(f->ListView2->viewport(), Qt::LeftButton, {}, celda.center());
@@ -452,7 +484,7 @@ void PruebaEditorConcurso::primerQSODeUnConcursoLargo()
     QCOMPARE(f->ListView2->FilaSeleccionada(), n - 1);
     QApplication::processEvents();
     QVERIFY(f->ListView2->viewport()->rect().intersects(
-        f->ListView2->visualRect(f->ListView2->Modelo()->index(n - 1, 3))));
+        f->ListView2->visualRect(f->ListView2->Modelo()->index(n - 1, kCorresponsal))));
     QCOMPARE(Fila(f->ListView2, 0).at(1), QString::number(ids.last()));
 
     e.guion.respuestas = {RespSi};
@@ -493,18 +525,9 @@ void PruebaEditorConcurso::inicioYFinLlevanALosExtremos()
     Form4 *f = AbreConcursoSeguido(QStringLiteral("Noche"), n, QStringLiteral("LU9AA"), &ids);
     QVERIFY(f);
     ListaConcurso *l = f->ListView2;
-    constexpr int kCorresponsal = 9;
-    // A list far narrower than its columns (a small screen): it shows the
-    // call with the report after it, but not with the columns before it nor
-    // with the whole exchange received.
-    QApplication::processEvents();
-    const int bordes = l->width() - l->viewport()->width();
-    l->resize(l->columnWidth(kCorresponsal) + l->columnWidth(10) + l->columnWidth(11) / 2 + bordes, l->height());
-    QApplication::processEvents();
-    QVERIFY(l->rowAt(l->viewport()->height() - 1) < n - 1);
     // The operator scrolls to a row's call and clicks it, then presses the key.
-    l->scrollTo(l->Modelo()->index(5, kCorresponsal));
-    QApplication::processEvents();
+    AngostaHastaElIndicativo(l, 5);
+    QVERIFY(l->rowAt(l->viewport()->height() - 1) < n - 1);
     QVERIFY(l->horizontalScrollBar()->value() > 0);
     const QRect celda = l->visualRect(l->Modelo()->index(5, kCorresponsal));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
@@ -513,14 +536,9 @@ void PruebaEditorConcurso::inicioYFinLlevanALosExtremos()
     QApplication::processEvents();
     const int fila = alMasNuevo ? 0 : n - 1;
     QCOMPARE(l->FilaSeleccionada(), fila);
-    const int x = l->columnViewportPosition(kCorresponsal);
-    QVERIFY2(x >= 0 && x + l->columnWidth(kCorresponsal) <= l->viewport()->width(),
-             qPrintable(QStringLiteral("Corresponsal en %1..%2 de %3")
-                            .arg(x)
-                            .arg(x + l->columnWidth(kCorresponsal))
-                            .arg(l->viewport()->width())));
+    const QString fuera = IndicativoFueraDeVista(l, fila);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
     const QRect alcanzada = l->visualRect(l->Modelo()->index(fila, kCorresponsal));
-    QVERIFY(l->viewport()->rect().contains(alcanzada));
     QString titulo;
     QCOMPARE(EnEditor(
                  [&] {
@@ -533,6 +551,38 @@ void PruebaEditorConcurso::inicioYFinLlevanALosExtremos()
                       }),
              1);
     QCOMPARE(titulo, QString::fromUtf8("Edición de Registro #") + QString::number(alMasNuevo ? ids.last() : ids.first()));
+}
+
+// A correction made in the editor, opened from the call of a row in a list
+// narrower than its columns: the list selects the row again with its
+// corrected call in view, as Home and End reach a row.
+void PruebaEditorConcurso::correccionDejaElIndicativoALaVista()
+{
+    EntornoPrueba e;
+    constexpr int n = 300;
+    QList<qint64> ids;
+    Form4 *f = AbreConcursoSeguido(QStringLiteral("Noche"), n, QStringLiteral("LU9AA"), &ids);
+    QVERIFY(f);
+    ListaConcurso *l = f->ListView2;
+    constexpr int fila = 40;
+    AngostaHastaElIndicativo(l, fila);
+    QVERIFY(l->horizontalScrollBar()->value() > 0);
+    const QRect celda = l->visualRect(l->Modelo()->index(fila, kCorresponsal));
+    QCOMPARE(EnEditor(
+                 [&] {
+                     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+                     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, celda.center());
+                 },
+                 [](Form7 *ed) {
+                     ed->Text2->setText(QStringLiteral("ÖH2ÅÄ"));
+                     ed->Command1->click();
+                 }),
+             1);
+    QCOMPARE(Columna(ids.at(n - 1 - fila), QStringLiteral("Estacion")), QStringLiteral("ÖH2ÅÄ"));
+    QCOMPARE(l->FilaSeleccionada(), fila);
+    QCOMPARE(Fila(l, fila).at(kCorresponsal), QStringLiteral("ÖH2ÅÄ"));
+    const QString fuera = IndicativoFueraDeVista(l, fila);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
 }
 
 void PruebaEditorConcurso::escNoEscribe()

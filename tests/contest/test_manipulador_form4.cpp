@@ -14,6 +14,7 @@
 #include "store/formularios.h"
 #include "store/globales.h"
 
+#include <QScrollBar>
 #include <QStyleHints>
 #include <csignal>
 #include <sys/wait.h>
@@ -208,6 +209,30 @@ private slots:
         f->HScroll1->setValue(10);
         QTest::keyClick(f->Corresponsal, Qt::Key_PageUp);
         QCOMPARE(manipulador().velocidad(), 10);
+    }
+
+    // A move the operator makes on the speed bar with the mouse returns the
+    // focus to the call, as the bar's handler ends; a click that moves
+    // nothing (the arrow at the end of the bar) moves no focus, and leaves
+    // nothing behind for the next change made another way.
+    void barraDeVelocidadConElRaton()
+    {
+        QScrollBar *barra = f->HScroll1;
+        const QPoint masAlto(barra->width() - 3, barra->height() / 2);
+        f->RSR->setFocus();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, masAlto);
+        QCOMPARE(barra->value(), 21);
+        QCOMPARE(manipulador().velocidad(), 21);
+        QCOMPARE(QApplication::focusWidget(), f->Corresponsal);
+        barra->setValue(40);
+        f->RSR->setFocus();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, masAlto);
+        QCOMPARE(barra->value(), 40);
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+        QTest::keyClick(f->RSR, Qt::Key_PageUp);
+        QCOMPARE(barra->value(), 39);
+        QCOMPARE(manipulador().velocidad(), 39);
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
     }
 
     // A speed command in a macro shows on the bar and its label.

@@ -16,7 +16,9 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -73,6 +75,9 @@ int FlancosDe(const QString &texto)
         }
     return n;
 }
+
+// Names the keying device for the child run of consejoUnaVez.
+constexpr char kPapelConsejo[] = "QV_DISPOSITIVO_SIN_PRIVILEGIOS";
 
 // The contest window of a CW contest with one QSO, shown and set up.
 Form4 *AbreConcursoCW()
@@ -238,6 +243,54 @@ private slots:
                              + QStringLiteral(").\n") + consejo.arg(QString::fromLocal8Bit(pw->pw_name))});
         QCOMPARE(e.guion.mostrados.last().icono, Icono::Exclamacion);
         QCOMPARE(Cambios(), QStringList());
+    }
+
+    // A real port another program keeps for itself, or one the user may not
+    // use, as an ordinary user meets them (root passes both): the contest
+    // window's box and the settings window's give the cause once and the
+    // advice once, on its own line. The window runs in
+    // a fresh run of this program as that user: a forked child cannot paint.
+    void consejoUnaVez_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("causa");    // %1: the device
+        QTest::addColumn<QString>("consejo");  // %1: the user
+        QTest::newRow("sin permiso") << "sin permiso" << "no hay permiso para usar el puerto %1"
+                                     << "Pida que su usuario sea miembro del grupo dialout (sudo usermod -aG dialout "
+                                        "%1), vuelva a iniciar la sesión y elíjalo de nuevo en la lista de puertos.";
+        QTest::newRow("exclusivo") << "exclusivo" << "otro programa tiene el puerto %1 abierto para su uso exclusivo"
+                                   << "Cierre el otro programa que lo usa y elíjalo de nuevo en la lista de puertos.";
+    }
+    void consejoUnaVez()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, causa);
+        QFETCH(QString, consejo);
+        const int maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(maestro >= 0 && grantpt(maestro) == 0 && unlockpt(maestro) == 0);
+        const QByteArray esclavo(ptsname(maestro));
+        const int otro = DispositivoNegado(esclavo, como);
+        QVERIFY(otro != -2);
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kPapelConsejo), QString::fromLocal8Bit(esclavo));
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        const bool termino = hijo.waitForFinished(60000);
+        if (!termino)
+            hijo.kill();
+        if (otro >= 0)
+            ::close(otro);
+        ::close(maestro);
+        const QString errores = QString::fromLocal8Bit(hijo.readAllStandardError());
+        QVERIFY2(termino && hijo.exitCode() == 0, qPrintable(errores));
+        const QStringList textos = QString::fromUtf8(hijo.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
+        QVERIFY2(textos.size() >= 1, qPrintable(errores));
+        const QString motivo = causa.arg(QString::fromLocal8Bit(esclavo)), que = consejo.arg(textos.value(0));
+        QCOMPARE(textos.mid(1),
+                 (QStringList{QStringLiteral("No se transmite: el puerto de manipulación COM5 no está abierto (") + motivo
+                                  + QStringLiteral(").\n") + que,
+                              QStringLiteral("COM5\n") + motivo + QStringLiteral("\n") + que}));
     }
 
     // A port set up from the saved file, then another one picked by the
@@ -455,5 +508,43 @@ private:
     static bool PuertoManipuladorAbierto(Form4 *f) { return f->MSComm1.abierto(); }
 };
 
-QTEST_MAIN(PruebaPuertoManipulador)
+// The child of consejoUnaVez: as an ordinary user, a CW contest whose saved
+// keying port COM5 is the device the variable names; F1 pressed, then the
+// device chosen in the settings for push-to-talk. It writes
+// its user, then the text of every box shown, each ended by a NUL.
+int VentanaSinPrivilegios(int argc, char **argv)
+{
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 2;
+    QApplication app(argc, argv);
+    EntornoPrueba e;
+    e.escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM5=" + qgetenv(kPapelConsejo) + "\n");
+    e.escribe(QStringLiteral("varCW.cfg"), "COM5\r\n 1 \r\n");
+    FijaFabricaLineas({});
+    Form4 *f = AbreConcursoCW();
+    if (!f)
+        return 3;
+    QTest::keyClick(f->Corresponsal, Qt::Key_F1);
+    // The same device chosen for push-to-talk in the settings.
+    Form2 *a = form2();
+    if (a->Puerto->findText(QStringLiteral("COM5")) < 0)
+        a->Puerto->agrega(QStringLiteral("COM5"));
+    a->Puerto->selecciona(QStringLiteral("COM5"));
+    const passwd *pw = ::getpwuid(::geteuid());
+    QByteArray salida = QByteArray(pw ? pw->pw_name : "") + '\0';
+    for (const QString &t : e.guion.textos())
+        salida += t.toUtf8() + '\0';
+    return ::write(1, salida.constData(), size_t(salida.size())) == salida.size() ? 0 : 4;
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kPapelConsejo)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return VentanaSinPrivilegios(argc, argv);
+    }
+    QApplication app(argc, argv);
+    PruebaPuertoManipulador prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "test_puerto_manipulador.moc"

@@ -15,20 +15,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
-
-// One whole line on the standard output, whatever thread writes it.
-void Anota(const QString &texto)
-{
-    static std::mutex m;
-    const QByteArray l = texto.toUtf8() + '\n';
-    std::lock_guard<std::mutex> lk(m);
-    if (::write(1, l.constData(), size_t(l.size())) != l.size())
-        std::_Exit(3);
-}
 
 // The Down-arrow events as the window gets them from the window system,
 // before any of its own filters.
@@ -40,7 +29,7 @@ public:
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<QKeyEvent *>(e);
             if (k->key() == Qt::Key_Down)
-                Anota(QStringLiteral("%1 %2 %3")
+                EscribeLinea(QStringLiteral("%1 %2 %3")
                           .arg(e->type() == QEvent::KeyPress ? QStringLiteral("pulsa") : QStringLiteral("suelta"))
                           .arg(ContadorNs())
                           .arg(k->isAutoRepeat() ? 1 : 0));
@@ -60,7 +49,7 @@ int VentanaDeConcurso(int argc, char **argv)
     // pseudo-terminal of this child's own, so no other test holds it.
     const int maestro = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (maestro < 0 || grantpt(maestro) != 0 || unlockpt(maestro) != 0) {
-        Anota(QStringLiteral("error: sin pseudo-terminal"));
+        EscribeLinea(QStringLiteral("error: sin pseudo-terminal"));
         return 1;
     }
     entorno.escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=" + QByteArray(ptsname(maestro)) + "\n");
@@ -70,28 +59,28 @@ int VentanaDeConcurso(int argc, char **argv)
         real.setCommPort(9);
         QString error;
         if (!real.abre(&error)) {
-            Anota(QStringLiteral("error: ") + error);
+            EscribeLinea(QStringLiteral("error: ") + error);
             return 1;
         }
     }
     UsaLineasFalsas();
     Form4 *f = VentanaDeConcursoEnCW();
     if (!f) {
-        Anota(QStringLiteral("error: el puerto de manipulación no se abrió"));
+        EscribeLinea(QStringLiteral("error: el puerto de manipulación no se abrió"));
         return 1;
     }
     f->activateWindow();
     if (!QTest::qWaitForWindowActive(f, 10000)) {
-        Anota(QStringLiteral("error: la ventana no se activó"));
+        EscribeLinea(QStringLiteral("error: la ventana no se activó"));
         return 1;
     }
     f->Corresponsal->setFocus();
     Serie().alCambiar = [](const EventoLinea &ev) {
         if (ev.que == QLatin1String("DTR"))
-            Anota(QStringLiteral("DTR%1 %2").arg(QChar(ev.valor ? u'+' : u'-')).arg(ev.ns));
+            EscribeLinea(QStringLiteral("DTR%1 %2").arg(QChar(ev.valor ? u'+' : u'-')).arg(ev.ns));
     };
     f->windowHandle()->installEventFilter(new AnotaFlecha(f));
-    Anota(QStringLiteral("listo"));
+    EscribeLinea(QStringLiteral("listo"));
     return app.exec();
 }
 

@@ -78,6 +78,7 @@ private slots:
     void pegarEnLaSenalTomaLaPrimeraPalabra();
     void relojYHoraManual();
     void teclasDeVelocidadYEsc();
+    void paginasSoloCambianLaVelocidad();
     void ctrlWVaciaIndicativo();
     void cqDeVozConPTT();
     void cqDeVozConElReproductorReal();
@@ -483,6 +484,46 @@ void PruebaVentanaConcurso::teclasDeVelocidadYEsc()
     Tecla(Qt::Key_Escape);
     QVERIFY(!manipulador().enviando());
     QCOMPARE(f->sPorcentaje->width(), Tw(15));
+}
+
+// PgUp and PgDn are the keyer's speed and nothing else: with the focus on a
+// contest list longer than a page, or on the mode list, neither is moved.
+void PruebaVentanaConcurso::paginasSoloCambianLaVelocidad()
+{
+    EntornoPrueba e;
+    QCOMPARE(QSOsSeguidos(QStringLiteral("Noche"), 200, QStringLiteral("CW"), QStringLiteral("LU9AA"),
+                          QStringLiteral("20241130"))
+                 .size(),
+             200);
+    Form4 *f = AbreConcurso(QStringLiteral("Noche"), QStringLiteral("Incremental"));
+    QVERIFY(f);
+    ListaConcurso *l = f->ListView2;
+    QApplication::processEvents();
+    QVERIFY(l->rowAt(l->viewport()->height() - 1) < 199);
+    l->SeleccionaFila(0);
+    l->setFocus();
+    QVERIFY(l->hasFocus());
+    const QString modo = f->Combo1->texto();
+    int velocidad = f->HScroll1->value();
+    struct Paso {
+        QWidget *foco;
+        int tecla, cambio;
+    };
+    for (const Paso &p : {Paso{l, Qt::Key_PageDown, 1}, Paso{l, Qt::Key_PageDown, 1}, Paso{l, Qt::Key_PageUp, -1},
+                          Paso{f->Combo1, Qt::Key_PageDown, 1}, Paso{f->Combo1, Qt::Key_PageUp, -1},
+                          Paso{f->Combo1, Qt::Key_PageUp, -1}}) {
+        p.foco->setFocus();
+        QTest::keyClick(p.foco, Qt::Key(p.tecla));
+        QApplication::processEvents();
+        velocidad += p.cambio;
+        QCOMPARE(f->HScroll1->value(), velocidad);
+        QCOMPARE(manipulador().velocidad(), velocidad);
+        QCOMPARE(l->currentIndex().row(), 0);
+        QCOMPARE(l->FilaSeleccionada(), 0);
+        QCOMPARE(l->verticalScrollBar()->value(), 0);
+        QCOMPARE(f->Combo1->texto(), modo);
+        QCOMPARE(QApplication::focusWidget(), p.foco);
+    }
 }
 
 void PruebaVentanaConcurso::ctrlWVaciaIndicativo()

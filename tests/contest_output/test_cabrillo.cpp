@@ -311,14 +311,15 @@ void PruebaCabrillo::motivoNoFT_data()
     QTest::newRow("Sweepstakes") << q + "21000 PH 2019-11-16 2100 LU1AAA 1 A 74 CT K9XYZ 1 B 67 IL"
                                  << "intercambio enviado no válido (A)";
     QTest::newRow("IOTA") << q + "14000 CW 2019-07-27 1200 LU1AAA 599 001 EU-005 G3ABC 599 002 EU-005"
-                          << "indicativo no válido (EU-005)";
+                          << "le falta el indicativo del corresponsal, en su lugar hay EU-005";
     QTest::newRow("serie y hora") << q + "7012 CW 2019-03-02 1728 LU1AAA 599 001 1728 DL1ABC 599 045 1728"
-                                  << "indicativo no válido (1728)";
+                                  << "le falta el indicativo del corresponsal, en su lugar hay 1728";
     QTest::newRow("nombre y QTH") << q + "14000 CW 2019-09-08 0000 LU1AAA 1 JUAN TX K9XYZ 2 BOB IL"
                                   << "intercambio enviado no válido (JUAN)";
     QTest::newRow("QSO party") << q + "7000 CW 2019-09-08 0000 LU1AAA 599 MA W9XYZ 599 IL"
                                << "intercambio enviado no válido (MA)";
-    QTest::newRow("cortada en 8") << q + "14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6" << "indicativo no válido (IO93)";
+    QTest::newRow("cortada en 8") << q + "14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6"
+                                  << "le falta el indicativo del corresponsal, en su lugar hay IO93";
     QTest::newRow("cortada a media palabra") << q + "14074 DG 2024-06-01 1201 LU1AAA -10 GF05 PY2BB +03 GG6"
                                              << "intercambio recibido no válido (GG6)";
     QTest::newRow("fecha imposible") << q + "14074 DG 2019-13-45 1200 LU1AAA -10 GF05 PY2BB +03 GG66"

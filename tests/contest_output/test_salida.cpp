@@ -1020,10 +1020,10 @@ void PruebaSalida::importaFormasDeLog_data()
     QTest::newRow("IOTA")
         << cabeza + "QSO: 14000 CW 2019-07-27 1200 LU1AAA 599 001 EU-005 G3ABC 599 002 EU-005\r\n"
                     "QSO: 14000 CW 2019-07-27 1201 LU1AAA 599 002 EU-005 K1XYZ 599 003 NA-001\r\n" + fin
-        << QStringList{} << noEsFT(4, "indicativo no válido (EU-005)");
+        << QStringList{} << noEsFT(4, "le falta el indicativo del corresponsal, en su lugar hay EU-005");
     QTest::newRow("serie y hora")
         << cabeza + "QSO: 7012 CW 2019-03-02 1728 LU1AAA 599 001 1728 DL1ABC 599 045 1728\r\n" + fin
-        << QStringList{} << noEsFT(4, "indicativo no válido (1728)");
+        << QStringList{} << noEsFT(4, "le falta el indicativo del corresponsal, en su lugar hay 1728");
     QTest::newRow("nombre y QTH")
         << cabeza + "QSO: 14000 CW 2019-09-08 0000 LU1AAA 1 JUAN TX K9XYZ 2 BOB IL\r\n" + fin
         << QStringList{} << noEsFT(4, "intercambio enviado no válido (JUAN)");
@@ -1054,8 +1054,8 @@ void PruebaSalida::importaFormasDeLog_data()
                     "QSO: 14074 DG 2024-06-01 1201 LU1AAA +00 IO93 G6"
         << QStringList{"PY2BB|20m|14074|DG|GF05|GG66|20240601|1200"}
         << QStringList{"Se agregaron 1 QSOs de %1.",
-                       "No se agregaron estas líneas, que no son QSOs de FT4/FT8:\r\nlínea 5: indicativo no válido "
-                       "(IO93)"};
+                       "No se agregaron estas líneas, que no son QSOs de FT4/FT8:\r\nlínea 5: le falta el indicativo del "
+                       "corresponsal, en su lugar hay IO93"};
     QTest::newRow("QSO: sin blanco, X-QSO y línea numerada")
         << cabeza + "QSO:14074 DG 2024-06-01 1200 LU1AAA -10 GF05 PY2BB +03 GG66\r\n"
                     "X-QSO: 7074 DG 2024-06-01 1201 LU1AAA -10 GF05 PY3CC +03 GG66\r\n"

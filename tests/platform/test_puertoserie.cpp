@@ -579,8 +579,9 @@ private slots:
         QVERIFY(!p.desaparecido());
     }
 
-    // A port that cannot be used says why in Spanish alone, with what to do;
-    // as an ordinary user, whom permissions and a device kept for another
+    // A port that cannot be used says why in Spanish alone, and only why
+    // (what to do follows from its kind, on a line of the box's own); as an
+    // ordinary user, whom permissions and a device kept for another
     // program bind (root passes both).
     void puertosQueNoSirven_data()
     {
@@ -591,12 +592,11 @@ private slots:
         QTest::newRow("missing") << 7 << "" << "no existe el puerto %1 en este equipo" << int(FalloPuerto::NoExiste);
         QTest::newRow("not a terminal") << 6 << "" << "%1 no es un puerto serie" << int(FalloPuerto::NoExiste);
         QTest::newRow("no permission") << 5 << "sin permiso"
-                                       << "no hay permiso para usar el puerto %1 (el usuario debe pertenecer al "
-                                          "grupo dialout)"
+                                       << "no hay permiso para usar el puerto %1"
                                        << int(FalloPuerto::SinPermiso);
         QTest::newRow("kept by another program for itself")
             << 5 << "exclusivo"
-            << "otro programa tiene el puerto %1 abierto para su uso exclusivo; ciérrelo o elija otro puerto"
+            << "otro programa tiene el puerto %1 abierto para su uso exclusivo"
             << int(FalloPuerto::EnUso);
     }
     void puertosQueNoSirven()
@@ -607,13 +607,8 @@ private slots:
         QFETCH(int, fallo);
         // The ordinary user reads the port table of the folder.
         QVERIFY(::chmod(QFile::encodeName(entorno->carpeta()).constData(), 0755) == 0);
-        QVERIFY(::chmod(esclavo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) == 0);
-        int otro = -1;
-        if (como == QLatin1String("exclusivo")) {
-            otro = ::open(esclavo.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-            QVERIFY(otro >= 0);
-            QVERIFY(::ioctl(otro, TIOCEXCL) == 0);
-        }
+        const int otro = DispositivoNegado(esclavo, como);
+        QVERIFY(otro != -2);
         const ResultadoHijo r = EnHijoSinPrivilegios([com] {
             PuertoSerie p;
             p.setCommPort(com);

@@ -12,8 +12,10 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -205,6 +207,22 @@ ResultadoHijo EnHijoSinPrivilegios(const std::function<QStringList()> &accion)
             return ::setgid(65534) == 0 && ::setuid(65534) == 0;
         },
         accion);
+}
+
+int DispositivoNegado(const QByteArray &dispositivo, const QString &como)
+{
+    if (::chmod(dispositivo.constData(), como == QLatin1String("sin permiso") ? 0600 : 0666) != 0)
+        return -2;
+    if (como != QLatin1String("exclusivo"))
+        return -1;
+    const int otro = ::open(dispositivo.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (otro < 0)
+        return -2;
+    if (::ioctl(otro, TIOCEXCL) != 0) {
+        ::close(otro);
+        return -2;
+    }
+    return otro;
 }
 
 int EnHijoHastaSenal(const std::function<bool()> &accion, int senal, bool *listo, int msMax)

@@ -37,6 +37,13 @@ ResultadoHijo EnHijoConCarpetaSoloLectura(const QString &carpeta, const std::fun
 // alone) binds it, and runs `accion`.
 ResultadoHijo EnHijoSinPrivilegios(const std::function<QStringList()> &accion);
 
+// Leaves a terminal device as an ordinary user meets a port that does not
+// serve: "sin permiso" makes it root's alone (0600); "exclusivo" opens it to
+// all (0666) and has another holder keep it for itself (TIOCEXCL), whose
+// descriptor is returned for the test to close; anything else opens it to
+// all. -1 when there is no holder, -2 when the device could not be set so.
+int DispositivoNegado(const QByteArray &dispositivo, const QString &como);
+
 // A program ended from outside: the child runs `accion`, which returns true
 // once it is where the test wants it (a line keyed, say); the parent then
 // sends it `senal` and waits for its end. The child never returns from there

@@ -12,6 +12,8 @@
 #include <X11/extensions/XTest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -151,6 +153,15 @@ bool ServidorX::fijaRepeticion(int demoraMs, int intervaloMs)
 }
 
 QString PapelEnX() { return qEnvironmentVariable(kPapelEnX); }
+
+void EscribeLinea(const QString &texto)
+{
+    static std::mutex m;
+    const QByteArray l = texto.toUtf8() + '\n';
+    std::lock_guard<std::mutex> lk(m);
+    if (::write(1, l.constData(), size_t(l.size())) != l.size())
+        std::_Exit(3);
+}
 
 ProgramaEnX::ProgramaEnX(const ServidorX &servidor, const QString &papel)
 {

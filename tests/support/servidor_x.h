@@ -35,6 +35,10 @@ private:
     QString pantalla_, error_;
 };
 
+// For the child: one whole line on its standard output, whatever thread
+// writes it (the child ends at once when it cannot).
+void EscribeLinea(const QString &texto);
+
 // The environment variable that tells a test program it runs as the child.
 inline constexpr char kPapelEnX[] = "QV_PAPEL_EN_X";
 // The role this test program was started to play by a ProgramaEnX; empty
