@@ -331,17 +331,20 @@ bool LlevaLosValores(const QSet<QPair<QByteArray, QByteArray>> &destino, const Q
     return alguno;
 }
 
+std::atomic<qint64> revisadosEnCabeceras{0};
+
 // Where the status line and headers at the start of `b` end: the first
 // blank line (CR LF CR LF, or LF LF), searched from `*desde` up to `hasta`.
 // `*desde` is left where the next search, with more bytes, goes on, so that
 // no byte is looked at twice; `*primerSalto` gets the first line end met.
-// -1 while no end has come.
-qsizetype BuscaFinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, qsizetype *primerSalto,
-                             qsizetype *salto)
+// -1 while no end has come. Every byte looked at is counted.
+qsizetype FinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, qsizetype *primerSalto, qsizetype *salto)
 {
     const char *d = b.constData();
     const qsizetype n = b.size();
     qsizetype k = *desde;
+    const qsizetype inicio = k;
+    qsizetype fin = -1;
     while (k < hasta) {
         const void *p = std::memchr(d + k, '\n', size_t(hasta - k));
         if (!p) {
@@ -356,29 +359,23 @@ qsizetype BuscaFinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *de
             break;
         if (d[k + 1] == '\n') {
             *salto = 2;
-            return k;
+            fin = k;
+            break;
         }
         if (k > 0 && d[k - 1] == '\r' && d[k + 1] == '\r') {
             if (k + 2 >= n)
                 break;
             if (d[k + 2] == '\n') {
                 *salto = 4;
-                return k - 1;
+                fin = k - 1;
+                break;
             }
         }
         ++k;
     }
-    *desde = k;
-    return -1;
-}
-
-std::atomic<qint64> revisadosEnCabeceras{0};
-
-qsizetype FinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, qsizetype *primerSalto, qsizetype *salto)
-{
-    const qsizetype inicio = *desde;
-    const qsizetype fin = BuscaFinDeCabecera(b, hasta, desde, primerSalto, salto);
-    revisadosEnCabeceras.fetch_add((fin < 0 ? *desde : fin + *salto) - inicio, std::memory_order_relaxed);
+    revisadosEnCabeceras.fetch_add((fin < 0 ? k : fin + *salto) - inicio, std::memory_order_relaxed);
+    if (fin < 0)
+        *desde = k;
     return fin;
 }
 
