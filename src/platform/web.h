@@ -104,7 +104,7 @@ constexpr qsizetype kTopeCabeceraWeb = 64 * 1024;
 // Bytes the search for the end of answers' headers has looked at in this
 // process, every request together: a header is searched once however many
 // pieces it comes in, and interim answers cost what they weigh, so it stays
-// within the bytes received (the tests and the bench hold it against them).
+// within the bytes received (what a test holds it against).
 qint64 BytesRevisadosEnCabeceras();
 
 // The port a request to `url` goes to: its own, or the scheme's (443 for
