@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <netinet/in.h>
