@@ -372,7 +372,7 @@ bool DescargaCuerpo(QByteArray *cuerpo)
     Web w;
     const RespuestaWeb r =
         w.obtiene(BaseServicio(HostFabricante(), QStringLiteral("https")) + QStringLiteral("/assets/vantelo/master.txt"),
-                  30000);
+                  30000, Pedido::Consulta);
     QString falla;
     if (r.fin == RespuestaWeb::TiempoAgotado)
         falla = QStringLiteral("el servidor no respondió a tiempo.");

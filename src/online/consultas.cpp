@@ -230,7 +230,8 @@ void BusquedaRnT(const QString &base, const QString &indicativo, bool desdeEdici
 {
     BusquedaDesdeEdicion = desdeEdicion;
     IndicativoBuscado = indicativo;
-    WebBrowser5().navega(base + QStringLiteral("/php/quenarix_rnt.php?qrz=") + CodificaValorURL(indicativo), MsEsperaConsulta);
+    WebBrowser5().navega(base + QStringLiteral("/php/quenarix_rnt.php?qrz=") + CodificaValorURL(indicativo), MsEsperaConsulta,
+                         Pedido::Consulta);
 }
 
 void RespuestaRnT(const RespuestaWeb &r)

@@ -17,7 +17,7 @@ void Form14::MiembrosRnT()
         WebBrowser1 = new Web(this);
     const RespuestaWeb r =
         WebBrowser1->obtiene(BaseServicio(HostRnT(), QStringLiteral("http")) + QStringLiteral("/php/quenarix55.php?"),
-                             15000);
+                             15000, Pedido::Consulta);
     if (!r.completa()) {
         // Waiting on for a page that may never come would keep the panel
         // busy for good; the button can try again.

@@ -90,10 +90,19 @@ QString Numero(const QString &texto, int suma) { return QString::number(static_c
 // since the QSO may be stored there.
 QString LineaSinPagina(const RespuestaWeb &r)
 {
-    const QString causa = CausaSinPagina(r);
-    if (!r.enviado)
+    QString causa = CausaSinPagina(r);
+    if (!r.enviado) {
+        // Why no connection could be made (refused, no such host, a
+        // time-out), as the client knows it.
+        if (causa.isEmpty() && !r.error.isEmpty()) {
+            causa = r.error;
+            causa[0] = causa[0].toUpper();
+            if (!causa.endsWith(QLatin1Char('.')))
+                causa += QLatin1Char('.');
+        }
         return causa.isEmpty() ? QStringLiteral("Sin conexión con el servicio.")
                                : QStringLiteral("Sin conexión con el servicio. ") + causa;
+    }
     if (!causa.isEmpty())
         return causa;
     // The service sent the request on, and that connection failed.

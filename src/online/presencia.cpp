@@ -48,7 +48,7 @@ void AvisoPresencia(const QString &comando)
     if (indicativo.isEmpty())
         return;
     // Nobody reads the answer; the time-out only frees the control.
-    WebBrowser1().navega(DireccionPresencia(indicativo, comando), MsEsperaConsulta);
+    WebBrowser1().navega(DireccionPresencia(indicativo, comando), MsEsperaConsulta, Pedido::Consulta);
 }
 
 void AvisoPresenciaInicio()
@@ -63,7 +63,7 @@ void AvisoPresenciaInicio()
 
 void EmpiezaCuentaCierre()
 {
-    WebBrowser1().navega(BaseServicio(HostFabricante(), QStringLiteral("http")), MsEsperaConsulta);
+    WebBrowser1().navega(BaseServicio(HostFabricante(), QStringLiteral("http")), MsEsperaConsulta, Pedido::Consulta);
     form1()->Timer6->start();
 }
 

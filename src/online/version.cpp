@@ -35,7 +35,8 @@ bool DescargaVersion(QString *lineaWeb, QString *error)
     if (!inet)
         inet = new Web(&WebBrowser1());
     const RespuestaWeb r = inet->obtiene(
-        BaseServicio(HostFabricante(), QStringLiteral("http")) + QStringLiteral("/assets/vantelo/version.dat"), MsEsperaConsulta);
+        BaseServicio(HostFabricante(), QStringLiteral("http")) + QStringLiteral("/assets/vantelo/version.dat"), MsEsperaConsulta,
+        Pedido::Consulta);
     if (!r.completa()) {
         const QString causa = CausaSinPagina(r);
         *error = causa.isEmpty() ? QString::fromUtf8(kSinConexion) + QStringLiteral("\r\n") + r.error : causa;

@@ -121,6 +121,43 @@ private:
     QHash<char32_t, bool> pictografos_, extensiones_;
 };
 
+bool EsMarca(char32_t u)
+{
+    const auto c = QChar::category(u);
+    return c == QChar::Mark_NonSpacing || c == QChar::Mark_SpacingCombining || c == QChar::Mark_Enclosing;
+}
+
+// The script of `u` when it is a letter of a script whose words need the
+// zero-width non-joiner and joiner (Arabic and Persian, Syriac, N'Ko,
+// Mongolian, Devanagari and the other Indic scripts): there they choose how
+// two letters join, as written. QChar::Script_Unknown otherwise.
+QChar::Script EscrituraQueUne(char32_t u)
+{
+    // A mark of its own script counts: a virama or a vowel sign may follow
+    // the joiner (Bengali writes ra, joiner, virama, ya).
+    if (!QChar::isLetter(u) && !EsMarca(u))
+        return QChar::Script_Unknown;
+    switch (const QChar::Script e = QChar::script(u)) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Nko:
+    case QChar::Script_Mongolian:
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Gujarati:
+    case QChar::Script_Oriya:
+    case QChar::Script_Tamil:
+    case QChar::Script_Telugu:
+    case QChar::Script_Kannada:
+    case QChar::Script_Malayalam:
+    case QChar::Script_Sinhala:
+        return e;
+    default:
+        return QChar::Script_Unknown;
+    }
+}
+
 // The code point that ends at `fin` in `t` and where it begins.
 char32_t CodigoAntes(const QString &t, qsizetype fin, qsizetype *inicio)
 {
@@ -174,10 +211,13 @@ QString SinControles(const QString &valor, QChar enSuLugar)
     bool terminaEnPictografo = false;
     qsizetype proximo = -1;  // the next character kept after a dropped one, once looked for
     Pictografos reglas;
+    // The script of the letter the kept text ends in (its marks after it, a
+    // virama or a vowel sign, still end in it), when a joiner may follow it.
+    QChar::Script ultimaLetra = QChar::Script_Unknown;
     for (qsizetype i = 0, n = 0; i < valor.size(); i += n) {
         const char32_t u = CodigoEn(valor, i, &n);
         bool queda = !Invisible(u);
-        if (u == 0x200D && i + n < valor.size()) {
+        if ((u == 0x200C || u == 0x200D) && i + n < valor.size()) {
             // With a mark in place of each dropped character, the next one
             // kept is the one that follows.
             if (!enSuLugar.isNull()) {
@@ -190,7 +230,12 @@ QString SinControles(const QString &valor, QChar enSuLugar)
             }
             qsizetype m = 0;
             const char32_t despues = proximo < valor.size() ? CodigoEn(valor, proximo, &m) : 0;
-            if (proximo < valor.size() && !Invisible(despues) && reglas.pictografo(despues)) {
+            // Between two letters of one script that needs it, either joiner
+            // stays: it decides how they join.
+            if (proximo < valor.size() && ultimaLetra != QChar::Script_Unknown && !Invisible(despues)
+                && EscrituraQueUne(despues) == ultimaLetra) {
+                queda = true;
+            } else if (u == 0x200D && proximo < valor.size() && !Invisible(despues) && reglas.pictografo(despues)) {
                 qsizetype fin = r.size();
                 bool juicio = terminaEnPictografo;
                 while (fin > juzgado) {
@@ -211,10 +256,14 @@ QString SinControles(const QString &valor, QChar enSuLugar)
                 queda = juicio;
             }
         }
-        if (queda)
+        if (queda) {
             r += QStringView(valor).mid(i, n);
-        else if (!enSuLugar.isNull())
+            if (!EsMarca(u))
+                ultimaLetra = EscrituraQueUne(u);
+        } else if (!enSuLugar.isNull()) {
             r += enSuLugar;
+            ultimaLetra = QChar::Script_Unknown;
+        }
     }
     return r;
 }

@@ -24,7 +24,11 @@ QString Acota(const QString &texto, qsizetype maximo);
 // reach a box or the log with characters nobody typed or sees. A zero-width
 // joiner between two pictographs (Extended_Pictographic, whatever their
 // category; marks such as U+FE0F may follow the first) stays: it makes them
-// one emoji. It is judged on the characters kept.
+// one emoji. So does a zero-width non-joiner or joiner between two letters of
+// one script whose words need them (Arabic and Persian, Syriac, N'Ko,
+// Mongolian, Devanagari and the other Indic scripts; marks such as a virama
+// may follow the first letter): it decides how they join. Both are judged on
+// the characters kept.
 QString SinControles(const QString &valor, QChar enSuLugar = QChar());
 
 // `texto` without its format characters (zero-width spaces and joiners,

@@ -15,8 +15,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -27,20 +29,53 @@
 const char *const kRespuestaExcedida = "La respuesta del servidor pasa de 4 MB: se dejó de leer.";
 const char *const kRespuestaCortada = "La respuesta del servidor llegó cortada: se perdió la conexión antes del final.";
 const char *const kSinRespuesta = "El servidor cerró la conexión sin responder.";
-const char *const kRedireccionRechazada =
-    "El servidor mandó el pedido a otra dirección (otro servidor u otro protocolo): no se siguió.";
-const char *const kDemasiadasRedirecciones = "El servidor mandó el pedido a otra dirección más de una vez: no se siguió.";
 const char *const kCertificadoNoConfiable =
     "El certificado del servidor no es de confianza: no se le envió nada.";
 const char *const kCodificacionNoPedida =
     "La respuesta del servidor llegó comprimida sin pedirlo: no se puede saber si está completa.";
-const char *const kRedireccionCircular =
-    "El servidor mandó el pedido de vuelta a una dirección ya pedida: no se volvió a enviar.";
 const char *const kRespuestaMalFormada =
     "La respuesta del servidor está mal formada (no es HTTP/1.1 válido): no se tomó.";
 const char *const kCabeceraExcedida = "La cabecera de la respuesta del servidor pasa de 64 KB: se dejó de leer.";
-const char *const kRedireccionRepiteValores =
-    "El servidor mandó el pedido a otra dirección con los mismos datos: no se volvió a enviar.";
+
+QString MensajeRedireccion(RedireccionNoSeguida motivo, Pedido pedido, const QUrl &destino)
+{
+    // Scheme, host and a port of its own: where the service now is, and
+    // nothing of the path or query, which may carry a password.
+    QString donde = destino.scheme().toLower() + QLatin1Char(':');
+    const QString host = destino.host(QUrl::FullyEncoded);
+    if (!host.isEmpty()) {
+        donde += QStringLiteral("//") + Acota(host, 100);
+        if (destino.port() >= 0)
+            donde += QLatin1Char(':') + QString::number(destino.port());
+    }
+    const bool consulta = pedido == Pedido::Consulta;
+    const QString que = consulta ? QStringLiteral("la consulta") : QStringLiteral("el pedido");
+    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, hay que corregirla en la configuración "
+                                          "o instalar una versión más nueva del programa.");
+    const QString revise = consulta ? QStringLiteral("Pruebe más tarde; si sigue pasando, avise al servicio.")
+                                    : QStringLiteral("Revise en el servicio si los datos llegaron antes de enviarlos otra "
+                                                     "vez; si sigue pasando, avise al servicio.");
+    switch (motivo) {
+    case RedireccionNoSeguida::OtraDireccion:
+        return QStringLiteral("El servidor mandó %1 a otra dirección (%2): no se siguió, %3. %4")
+            .arg(que, donde,
+                 consulta ? QStringLiteral("porque es otro servidor o una conexión menos segura")
+                          : QStringLiteral("para no enviar los datos dos veces ni a otro lugar"),
+                 mudado);
+    case RedireccionNoSeguida::Circular:
+        return QStringLiteral("El servidor mandó %1 de vuelta a una dirección ya pedida (%2): %3. %4")
+            .arg(que, donde, consulta ? QStringLiteral("no se volvió a pedir") : QStringLiteral("no se volvió a enviar"),
+                 revise);
+    case RedireccionNoSeguida::RepiteValores:
+        return QStringLiteral("El servidor mandó el pedido a otra dirección con los mismos datos (%1): no se volvió a "
+                              "enviar. %2")
+            .arg(donde, revise);
+    case RedireccionNoSeguida::Demasiadas:
+        break;
+    }
+    return QStringLiteral("El servidor mandó %1 a otra dirección más de una vez (%2): no se siguió. %3")
+        .arg(que, donde, mudado);
+}
 
 namespace {
 std::function<void(const QString &)> &Observador()
@@ -296,16 +331,20 @@ bool LlevaLosValores(const QSet<QPair<QByteArray, QByteArray>> &destino, const Q
     return alguno;
 }
 
+std::atomic<qint64> revisadosEnCabeceras{0};
+
 // Where the status line and headers at the start of `b` end: the first
 // blank line (CR LF CR LF, or LF LF), searched from `*desde` up to `hasta`.
 // `*desde` is left where the next search, with more bytes, goes on, so that
 // no byte is looked at twice; `*primerSalto` gets the first line end met.
-// -1 while no end has come.
+// -1 while no end has come. Every byte looked at is counted.
 qsizetype FinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, qsizetype *primerSalto, qsizetype *salto)
 {
     const char *d = b.constData();
     const qsizetype n = b.size();
     qsizetype k = *desde;
+    const qsizetype inicio = k;
+    qsizetype fin = -1;
     while (k < hasta) {
         const void *p = std::memchr(d + k, '\n', size_t(hasta - k));
         if (!p) {
@@ -320,20 +359,24 @@ qsizetype FinDeCabecera(const QByteArray &b, qsizetype hasta, qsizetype *desde, 
             break;
         if (d[k + 1] == '\n') {
             *salto = 2;
-            return k;
+            fin = k;
+            break;
         }
         if (k > 0 && d[k - 1] == '\r' && d[k + 1] == '\r') {
             if (k + 2 >= n)
                 break;
             if (d[k + 2] == '\n') {
                 *salto = 4;
-                return k - 1;
+                fin = k - 1;
+                break;
             }
         }
         ++k;
     }
-    *desde = k;
-    return -1;
+    revisadosEnCabeceras.fetch_add((fin < 0 ? k : fin + *salto) - inicio, std::memory_order_relaxed);
+    if (fin < 0)
+        *desde = k;
+    return fin;
 }
 
 // Whether `linea`, the first line of an answer (`entera` once its end has
@@ -363,6 +406,8 @@ QByteArray Cabecera(const QList<QPair<QByteArray, QByteArray>> &cabeceras, const
 }
 }  // namespace
 
+qint64 BytesRevisadosEnCabeceras() { return revisadosEnCabeceras.load(std::memory_order_relaxed); }
+
 Web::Web(QObject *padre) : QObject(padre), tiempo_(new QTimer(this))
 {
     tiempo_->setSingleShot(true);
@@ -391,7 +436,7 @@ void Web::sueltaSocket()
     }
 }
 
-void Web::navega(const QString &direccion, int msTiempo)
+void Web::navega(const QString &direccion, int msTiempo, Pedido pedido)
 {
     if (ocupado()) {
         RespuestaWeb r;
@@ -401,6 +446,7 @@ void Web::navega(const QString &direccion, int msTiempo)
     const quint64 este = ++numero_;
     direccion_ = direccion;
     redirecciones_ = 0;
+    pedido_ = pedido;
     enviado_ = false;
     rechazo_.clear();
     pedidas_.clear();
@@ -678,31 +724,38 @@ bool Web::leeCabecera()
     const QByteArray destino = Cabecera(cabeceras_, "Location");
     const bool redirige = estado_ == 301 || estado_ == 302 || estado_ == 303 || estado_ == 307 || estado_ == 308;
     if (redirige && !destino.isEmpty()) {
-        // One redirect is followed, and only on the same host, port and scheme
-        // to an address not asked yet: every request is one look-up or one
-        // QSO, never a chain of them, and never sent twice.
+        // One redirect is followed, and only on the same host: every request
+        // is one look-up or one QSO, never a chain of them. What the request
+        // carries decides the rest (see Pedido).
         const QUrl a = url_.resolved(QUrl::fromEncoded(destino, QUrl::TolerantMode));
-        const bool mismoSitio = a.host().compare(url_.host(), Qt::CaseInsensitive) == 0
-                                && a.scheme().compare(url_.scheme(), Qt::CaseInsensitive) == 0
-                                && PuertoDe(a) == PuertoDe(url_);
+        const bool mismoHost = a.host().compare(url_.host(), Qt::CaseInsensitive) == 0;
+        const bool mismoEsquema = a.scheme().compare(url_.scheme(), Qt::CaseInsensitive) == 0 && PuertoDe(a) == PuertoDe(url_);
+        // A look-up follows a service that moved to TLS on its own host; the
+        // https port is the one the service names, as http's cannot be it.
+        const bool aTls = pedido_ == Pedido::Consulta && EsHttps(a)
+                          && url_.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
         // An address is judged by what its script would read, not by how it
         // is written: the same script with the same values is the address
-        // already asked; any address that carries every value of one asked
-        // (another order, one more, another script) would hand it the same
-        // QSO again.
+        // already asked; for an upload, any address that carries every value
+        // of one asked (another order, one more, another script) would hand
+        // it the same QSO again.
         const Pedida destino{ClaveDireccion(a), ValoresDe(a)};
-        if (!mismoSitio)
-            rechaza(QString::fromUtf8(kRedireccionRechazada));
+        auto motivo = std::optional<RedireccionNoSeguida>();
+        if (!mismoHost || !(mismoEsquema || aTls))
+            motivo = RedireccionNoSeguida::OtraDireccion;
         else if (std::any_of(pedidas_.begin(), pedidas_.end(), [&destino](const Pedida &p) {
                      return p.script == destino.script && p.valores == destino.valores;
                  }))
-            rechaza(QString::fromUtf8(kRedireccionCircular));
-        else if (std::any_of(pedidas_.begin(), pedidas_.end(),
-                             [&destino](const Pedida &p) { return LlevaLosValores(destino.valores, p.valores); }))
-            rechaza(QString::fromUtf8(kRedireccionRepiteValores));
+            motivo = RedireccionNoSeguida::Circular;
+        else if (pedido_ == Pedido::Envio
+                 && std::any_of(pedidas_.begin(), pedidas_.end(),
+                                [&destino](const Pedida &p) { return LlevaLosValores(destino.valores, p.valores); }))
+            motivo = RedireccionNoSeguida::RepiteValores;
         else if (redirecciones_ >= 1)
-            rechaza(QString::fromUtf8(kDemasiadasRedirecciones));
-        else {
+            motivo = RedireccionNoSeguida::Demasiadas;
+        if (motivo) {
+            rechaza(MensajeRedireccion(*motivo, pedido_, a));
+        } else {
             ++redirecciones_;
             pedidas_.append(destino);
             conecta(a);
@@ -912,8 +965,8 @@ RespuestaWeb Web::espera()
     return fin;
 }
 
-RespuestaWeb Web::obtiene(const QString &direccion, int msTiempo)
+RespuestaWeb Web::obtiene(const QString &direccion, int msTiempo, Pedido pedido)
 {
-    navega(direccion, msTiempo);
+    navega(direccion, msTiempo, pedido);
     return espera();
 }

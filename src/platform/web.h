@@ -68,18 +68,44 @@ extern const char *const kRespuestaCortada;
 extern const char *const kSinRespuesta;
 // Why the server's answer was refused although it came: the operator reads
 // the cause, never "no connection".
-extern const char *const kRedireccionRechazada;     // to another host or scheme
-extern const char *const kDemasiadasRedirecciones;  // a second redirect
 extern const char *const kCertificadoNoConfiable;   // TLS refused before anything was sent
 extern const char *const kCodificacionNoPedida;     // compressed although plain was asked for
-extern const char *const kRedireccionCircular;      // back to an address already asked
 extern const char *const kRespuestaMalFormada;      // no HTTP/1.x status line, a bad or second length, ...
 extern const char *const kCabeceraExcedida;         // status line and headers past kTopeCabeceraWeb
-extern const char *const kRedireccionRepiteValores; // to an address carrying every value of one already asked
+
+// What a request carries, which decides what a redirect may do with it.
+enum class Pedido {
+    // A QSO or a password: it reaches a server once, so a redirect is followed
+    // only on the same host, port and scheme, to an address that does not
+    // carry its values again.
+    Envio,
+    // Nothing but what it asks about: one redirect on the same host is
+    // followed, to the same port and scheme or from http to https (a service
+    // that moved to TLS), whatever values the new address carries.
+    Consulta,
+};
+
+// Why a redirect was not followed.
+enum class RedireccionNoSeguida {
+    OtraDireccion,  // another host, port or scheme (https to http too)
+    Circular,       // back to an address already asked
+    RepiteValores,  // an upload's values again, at another address
+    Demasiadas,     // a second redirect
+};
+// The operator's message for it: what was asked ("el pedido", "la
+// consulta"), the target's scheme and host (never its path or query, which
+// may carry a password) and what to do.
+QString MensajeRedireccion(RedireccionNoSeguida motivo, Pedido pedido, const QUrl &destino);
 
 // No status line and headers of a service are this long; past it the answer
 // is refused, however it arrives.
 constexpr qsizetype kTopeCabeceraWeb = 64 * 1024;
+
+// Bytes the search for the end of answers' headers has looked at in this
+// process, every request together: a header is searched once however many
+// pieces it comes in, and interim answers cost what they weigh, so it stays
+// within the bytes received (what a test holds it against).
+qint64 BytesRevisadosEnCabeceras();
 
 // The port a request to `url` goes to: its own, or the scheme's (443 for
 // https, 80 for http).
@@ -139,7 +165,8 @@ public:
     // CodificaValorURL). `msTiempo` > 0 ends the request with TiempoAgotado
     // after that many milliseconds. An address that is not http(s) makes no
     // request and ends at once with SinConexion.
-    void navega(const QString &direccion, int msTiempo = 0);
+    // `pedido` says what the address carries (see Pedido).
+    void navega(const QString &direccion, int msTiempo = 0, Pedido pedido = Pedido::Envio);
     // Drops the request under way (it ends with Abortada) and forgets the
     // last page, sending nothing: what a navigation to a page that never loads did.
     void aborta();
@@ -148,7 +175,7 @@ public:
     // way ends; returns its answer at once when none is running.
     RespuestaWeb espera();
     // navega + espera.
-    RespuestaWeb obtiene(const QString &direccion, int msTiempo);
+    RespuestaWeb obtiene(const QString &direccion, int msTiempo, Pedido pedido = Pedido::Envio);
     // The last request's answer (Abortada before the first).
     const RespuestaWeb &ultima() const { return ultima_; }
     // The address of the last request, for a trace; never show one that carries a secret.
@@ -193,6 +220,7 @@ private:
     qint64 quedaTrozo_ = 0;    // bytes of the chunk under way still to come
     QByteArray cuerpo_;        // the body read so far
     int redirecciones_ = 0;    // redirects followed for the request under way
+    Pedido pedido_ = Pedido::Envio;  // what the request under way carries
     QString rechazo_;          // why the request under way was refused, once it was
     // Every address asked for the request under way, as its script sees it:
     // which script, and the values it reads.

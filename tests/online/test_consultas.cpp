@@ -111,6 +111,8 @@ private slots:
     void controlesNoLleganAObs();
     void causaNombrada_data();
     void causaNombrada();
+    void lSigueUnaRedireccionDelMismoHost_data();
+    void lSigueUnaRedireccionDelMismoHost();
     void cuentaRnTConPalabraEnorme();
     void cuentaRnTSeAlcanzaConTabYClic();
 };
@@ -685,6 +687,11 @@ void PruebaConsultas::controlesNoLleganAObs_data()
             << (QStringLiteral("Juan") + c + QStringLiteral(" Pérez 📻") + c).toUtf8() << (QStringLiteral("j") + c + QStringLiteral("@x.ar")).toUtf8()
             << c.toUtf8() << QStringLiteral("Juan Pérez 📻") << "j@x.ar";
     }
+    // Names whose script needs them keep the non-joiner and the joiner
+    // between two letters; a grid or an address in Latin letters does not.
+    QTest::newRow("nombre persa con U+200C y hindi con U+200D")
+        << QStringLiteral("مهدی\u200Cزاده \u200Cक्\u200Dषमा").toUtf8() << QByteArray("m@x.ir")
+        << QStringLiteral("\u200C").toUtf8() << QStringLiteral("مهدی\u200Cزاده क्\u200Dषमा") << "m@x.ir";
 }
 
 void PruebaConsultas::controlesNoLleganAObs()
@@ -718,6 +725,8 @@ void PruebaConsultas::controlesNoLleganAObs()
                                  QStringLiteral("Grid Locator: FF97PC"), QStringLiteral("último QSO: 01/02/2024")})
         QVERIFY2(v.texto.contains(linea), qPrintable(v.texto));
     for (const char32_t u : v.texto.toUcs4()) {
+        if ((u == 0x200C || u == 0x200D) && obsNombre.contains(QChar(u)))
+            continue;  // kept between letters of the name, as the row says
         const auto categoria = QChar::category(u);
         const bool invisible = categoria == QChar::Other_Format || u == 0x2028 || u == 0x2029 || u == 0x115F
                                || u == 0x1160 || u == 0x3164 || u == 0xFFA0;
@@ -729,9 +738,17 @@ void PruebaConsultas::controlesNoLleganAObs()
 void PruebaConsultas::causaNombrada_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<QString>("causa");
-    QTest::newRow("L, redirección a otro host") << "otroHost" << QString::fromUtf8(kRedireccionRechazada);
-    QTest::newRow("L, dos redirecciones") << "dos" << QString::fromUtf8(kDemasiadasRedirecciones);
+    QTest::addColumn<QString>("causa");  // %1: the local server's port
+    QTest::newRow("L, redirección a otro host")
+        << "otroHost"
+        << "El servidor mandó la consulta a otra dirección (http://localhost:%1): no se siguió, porque es otro servidor o "
+           "una conexión menos segura. Si el servicio cambió de dirección, hay que corregirla en la configuración o "
+           "instalar una versión más nueva del programa.";
+    QTest::newRow("L, dos redirecciones")
+        << "dos"
+        << "El servidor mandó la consulta a otra dirección más de una vez (http://127.0.0.1:%1): no se siguió. Si el "
+           "servicio cambió de dirección, hay que corregirla en la configuración o instalar una versión más nueva del "
+           "programa.";
     QTest::newRow("Q, certificado autofirmado") << "certificado" << QString::fromUtf8(kCertificadoNoConfiable);
 }
 
@@ -741,6 +758,7 @@ void PruebaConsultas::causaNombrada()
     QFETCH(QString, causa);
     Escena x;
     ServidorHttp tls(true);
+    causa.replace(QStringLiteral("%1"), QString::number(x.s.puerto()));
     const QString ruta = QStringLiteral("/php/quenarix_rnt.php");
     if (caso == QLatin1String("otroHost")) {
         x.s.guion(ruta, Redirige(QStringLiteral("http://localhost:%1/otra").arg(x.s.puerto()).toUtf8()));
@@ -769,6 +787,50 @@ void PruebaConsultas::causaNombrada()
     QVERIFY(!resultado);
     QVERIFY(tls.peticiones.isEmpty());
     QVERIFY(x.s.peticiones.size() <= 2);
+}
+
+// "L" reads only: a service that moved to https on its own host, or that
+// sends the look-up to its script with a trailing slash or a session value
+// added, still answers it, each request counted where it lands.
+void PruebaConsultas::lSigueUnaRedireccionDelMismoHost_data()
+{
+    QTest::addColumn<QString>("destino");  // %s: the TLS server's port, %q: the query asked
+    QTest::addColumn<int>("pedidosLlano");
+    QTest::addColumn<int>("pedidosTls");
+    QTest::newRow("301 a https, misma ruta y valores") << "https://127.0.0.1:%s/php/quenarix_rnt.php?%q" << 1 << 1;
+    QTest::newRow("al mismo script con barra final") << "/php/quenarix_rnt.php/?%q" << 2 << 0;
+    QTest::newRow("con un valor de sesión") << "/php/quenarix_rnt.php?%q&sid=7a61" << 2 << 0;
+}
+
+void PruebaConsultas::lSigueUnaRedireccionDelMismoHost()
+{
+    QFETCH(QString, destino);
+    QFETCH(int, pedidosLlano);
+    QFETCH(int, pedidosTls);
+    const ConfiaEnElServidor confia;
+    Escena x;
+    ServidorHttp tls(true);
+    destino.replace(QStringLiteral("%s"), QString::number(tls.puerto()));
+    for (ServidorHttp *s : {&x.s, &tls})
+        s->responde([&x, s, &destino](const PeticionHttp &p) {
+            if (s == &x.s && s->peticiones.size() == 1) {
+                RespuestaGuion r = Redirige(QString(destino).replace(QStringLiteral("%q"), p.consulta).toUtf8());
+                r.estado = 301;
+                return r;
+            }
+            return Xml(kRegistroRnT);
+        });
+    x.f->Corresponsal->setText(QStringLiteral("LU1XYZ"));
+    const auto v = x.Espera([&] { x.f->Command14->click(); });
+    QVERIFY(x.e.guion.mostrados.isEmpty());
+    QVERIFY(v.mostrada);
+    QCOMPARE(v.titulo, QStringLiteral("Tornavia"));
+    QVERIFY2(v.texto.contains(QStringLiteral("Juan Pérez")), qPrintable(v.texto));
+    QCOMPARE(x.s.peticiones.size(), pedidosLlano);
+    QCOMPARE(tls.peticiones.size(), pedidosTls);
+    for (const ServidorHttp *s : {&x.s, &tls})
+        for (const PeticionHttp &p : s->peticiones)
+            QCOMPARE(p.valores().value(0), (QPair<QString, QString>{"qrz", "LU1XYZ"}));
 }
 
 void PruebaConsultas::cuentaRnTConPalabraEnorme()

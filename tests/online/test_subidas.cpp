@@ -698,9 +698,9 @@ void PruebaSubidas::sinConexion()
                 QStringLiteral("[Servicios]\nHostRnT=http://127.0.0.1:%1\n").arg(cerrado).toUtf8());
     t.lista(Seguidos(2));
     t.f->Command6_Click();
-    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...", "Sin conexión con el servicio.",
-                                      "Sin conexión con el servicio."})
-                             + Totales("0", "0", "RnT"));
+    // The pane says why no connection was made.
+    const QString sinConexion = QStringLiteral("Sin conexión con el servicio. El servidor rechazó la conexión.");
+    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...", sinConexion, sinConexion}) + Totales("0", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QVERIFY(!t.f->RichTextBox1->toPlainText().contains(QStringLiteral("clave")));
 }
@@ -801,19 +801,29 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez_data()
 {
     QTest::addColumn<bool>("rnt");
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<QString>("causa");
+    QTest::addColumn<QString>("causa");  // %h: the service's port, %s: the TLS server's
+    const QString circular = QStringLiteral("El servidor mandó el pedido de vuelta a una dirección ya pedida "
+                                            "(http://127.0.0.1:%h): no se volvió a enviar. Revise en el servicio si los "
+                                            "datos llegaron antes de enviarlos otra vez; si sigue pasando, avise al servicio.");
+    const QString repite = QStringLiteral("El servidor mandó el pedido a otra dirección con los mismos datos "
+                                          "(http://127.0.0.1:%h): no se volvió a enviar. Revise en el servicio si los "
+                                          "datos llegaron antes de enviarlos otra vez; si sigue pasando, avise al servicio.");
     for (const bool rnt : {true, false}) {
         const QByteArray n = rnt ? "RnT, " : "eQSL, ";
         QTest::newRow(n + "cierre sin respuesta") << rnt << "cierre" << QString::fromUtf8(kSinRespuesta);
-        QTest::newRow(n + "redirección a la misma dirección") << rnt << "redireccion"
-                                                              << QString::fromUtf8(kRedireccionCircular);
+        QTest::newRow(n + "redirección a la misma dirección") << rnt << "redireccion" << circular;
         // The same values written another way reach the same script.
-        QTest::newRow(n + "redirección con los valores en otro orden") << rnt << "otro orden"
-                                                                       << QString::fromUtf8(kRedireccionCircular);
-        QTest::newRow(n + "redirección con un valor más") << rnt << "uno de mas"
-                                                          << QString::fromUtf8(kRedireccionRepiteValores);
-        QTest::newRow(n + "redirección a otro script con los mismos valores (A → B → A)")
-            << rnt << "otro script" << QString::fromUtf8(kRedireccionRepiteValores);
+        QTest::newRow(n + "redirección con los valores en otro orden") << rnt << "otro orden" << circular;
+        QTest::newRow(n + "redirección con un valor más") << rnt << "uno de mas" << repite;
+        QTest::newRow(n + "redirección a otro script con los mismos valores (A → B → A)") << rnt << "otro script" << repite;
+        // What a look-up follows, an upload does not: the service moved to
+        // https on its own host, the same script with a trailing slash.
+        QTest::newRow(n + "redirección 301 a https en el mismo host")
+            << rnt << "https"
+            << "El servidor mandó el pedido a otra dirección (https://127.0.0.1:%s): no se siguió, para no enviar los "
+               "datos dos veces ni a otro lugar. Si el servicio cambió de dirección, hay que corregirla en la "
+               "configuración o instalar una versión más nueva del programa.";
+        QTest::newRow(n + "redirección al mismo script con barra final") << rnt << "barra" << repite;
         QTest::newRow(n + "sin largo, cortada por un RST") << rnt << "reinicio" << QString::fromUtf8(kRespuestaCortada);
     }
 }
@@ -823,7 +833,11 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     QFETCH(bool, rnt);
     QFETCH(QString, caso);
     QFETCH(QString, causa);
+    const ConfiaEnElServidor confia;
     Subidas t;
+    ServidorHttp tls(true);
+    tls.porDefecto = Pagina("<html><body>Cargado OK! Result: 1 out of 1 records added</body></html>");
+    causa.replace(QStringLiteral("%h"), QString::number(t.s.puerto())).replace(QStringLiteral("%s"), QString::number(tls.puerto()));
     t.lista(Seguidos(50, true));
     if (caso == QLatin1String("cierre")) {
         RespuestaGuion corta;
@@ -839,6 +853,16 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
         });
     } else if (caso == QLatin1String("uno de mas")) {
         t.s.responde([](const PeticionHttp &p) { return Redirige(p.objetivo + "&lb=1"); });
+    } else if (caso == QLatin1String("https")) {
+        t.s.responde([&tls](const PeticionHttp &p) {
+            RespuestaGuion r = Redirige(tls.base().toUtf8() + p.objetivo);
+            r.estado = 301;
+            return r;
+        });
+    } else if (caso == QLatin1String("barra")) {
+        t.s.responde([](const PeticionHttp &p) {
+            return Redirige((p.ruta + QStringLiteral("/?") + p.consulta).toLatin1());
+        });
     } else if (caso == QLatin1String("otro script")) {
         // The script sends it to a second one with the same query, which sends it back.
         t.s.responde([](const PeticionHttp &p) {
@@ -859,6 +883,7 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
         t.f->Command8_Click();
     QTest::qWait(200);  // a request sent again would have come by now
     QCOMPARE(t.s.peticiones.size(), 50);
+    QCOMPARE(tls.peticiones.size(), 0);
     QSet<QString> enviados;
     for (const PeticionHttp &p : t.s.peticiones)
         enviados.insert(p.consulta);
@@ -884,7 +909,11 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("inicio");  // the line's first words
     const QString sinConexion = QStringLiteral("Sin conexión con el servicio.");
-    QTest::newRow("sin servidor") << "sin servidor" << sinConexion;
+    // What kept the connection from being made is said.
+    QTest::newRow("sin servidor") << "sin servidor" << sinConexion + " El servidor rechazó la conexión.";
+    QTest::newRow("servidor inexistente")
+        << "inexistente"
+        << sinConexion + " No se encontró el servidor (revise la dirección o la conexión a internet).";
     QTest::newRow("certificado no confiable") << "certificado" << sinConexion + " El certificado del servidor no es de confianza";
     QTest::newRow("cierre sin respuesta") << "cierre" << "El servidor cerró la conexión sin responder.";
     QTest::newRow("respuesta cortada") << "cortada" << "La respuesta del servidor llegó cortada";
@@ -896,7 +925,7 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo_data()
     QTest::newRow("redirección con los mismos valores") << "mismos valores"
                                                          << "El servidor mandó el pedido a otra dirección con los mismos datos";
     QTest::newRow("redirección a otro servidor") << "otro servidor"
-                                                 << "El servidor mandó el pedido a otra dirección (otro servidor";
+                                                 << "El servidor mandó el pedido a otra dirección (http://localhost:";
     QTest::newRow("redirección sin destino") << "sin destino" << "El servidor no dio ninguna página (estado HTTP 302)";
     // The service had the request, then the address it sent it on to refused it.
     QTest::newRow("redirigida a un puerto que ya no escucha")
@@ -937,6 +966,9 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo()
                      + (caso == QLatin1String("certificado") ? tls.base() : QStringLiteral("http://127.0.0.1:%1").arg(cerrado))
                      + "\n")
                         .toUtf8());
+    // A name that no resolver knows (the .invalid domain is reserved for that).
+    if (caso == QLatin1String("inexistente"))
+        t.e.escribe(QStringLiteral("plataforma.ini"), "[Servicios]\nHostRnT=http://quenarix-prueba.invalid\n");
     RespuestaGuion g;
     if (caso == QLatin1String("cierre")) {
         g.corta = true;

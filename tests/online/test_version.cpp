@@ -3,6 +3,8 @@
 
 #include "main/form1.h"
 #include "online/consultas.h"
+#include "online/presencia.h"
+#include "store/form2.h"
 #include "online/version.h"
 #include "platform/web.h"
 #include "store/formularios.h"
@@ -19,6 +21,8 @@ private slots:
     void verifica();
     void sinConexion();
     void copiaDelTemporizadorCallaSiEstaAlDia();
+    void sitioMudadoAHttps_data();
+    void sitioMudadoAHttps();
     void ctrlZDesdeUnaCaja();
     void archivoCortado_data();
     void archivoCortado();
@@ -125,6 +129,52 @@ void PruebaVersion::copiaDelTemporizadorCallaSiEstaAlDia()
     f->Timer4_Timer();
     QCOMPARE(e.guion.mostrados.size(), 1);
     QVERIFY(e.guion.ultimo().endsWith(QStringLiteral("debe actualizar!")));
+}
+
+// The maker's site moved to https and answers http with a permanent
+// redirect on the same host, path and query: the version check at start
+// still announces a new version, and the presence notice still arrives, each
+// once at the TLS server.
+void PruebaVersion::sitioMudadoAHttps_data()
+{
+    QTest::addColumn<bool>("presencia");
+    QTest::newRow("versión al arrancar") << false;
+    QTest::newRow("aviso de presencia") << true;
+}
+
+void PruebaVersion::sitioMudadoAHttps()
+{
+    QFETCH(bool, presencia);
+    const ConfiaEnElServidor confia;
+    EntornoPrueba e;
+    ServidorHttp s, tls(true);
+    s.apuntaServicios(e.carpeta());
+    s.responde([&tls](const PeticionHttp &p) {
+        RespuestaGuion r = Redirige(tls.base().toUtf8() + p.objetivo);
+        r.estado = 301;
+        return r;
+    });
+    tls.porDefecto = Pagina("2.1.30\r\n", "text/plain");
+    Form1 *f = form1();
+    if (presencia) {
+        ReiniciaWeb();
+        form2()->Text1->setText(QStringLiteral("LU1AAA"));
+        AvisoPresencia(QStringLiteral("on"));
+        QVERIFY(tls.esperaPeticiones(1));
+        QVERIFY(QTest::qWaitFor([] { return !WebBrowser1().ocupado(); }, 5000));
+        QVERIFY2(WebBrowser1().ultima().completa(), qPrintable(WebBrowser1().ultima().error));
+        QCOMPARE(tls.peticiones[0].ruta, QStringLiteral("/quenarix.php"));
+        QCOMPARE(tls.peticiones[0].consulta, QStringLiteral("qrz=LU1AAA&prog=Quenarix%20Vantelo%202&ver=2.1.27&comando=on"));
+    } else {
+        f->Timer4->start();
+        f->Timer4_Timer();
+        QCOMPARE(e.guion.mostrados.size(), 1);
+        QCOMPARE(e.guion.ultimo(), QStringLiteral("Su versión: 2.1.27\r\nen la Web: 2.1.30\r\n\r\ndebe actualizar!"));
+        QCOMPARE(tls.peticiones[0].objetivo, QByteArray("/assets/vantelo/version.dat"));
+    }
+    QTest::qWait(50);
+    QCOMPARE(s.peticiones.size(), 1);
+    QCOMPARE(tls.peticiones.size(), 1);
 }
 
 void PruebaVersion::ctrlZDesdeUnaCaja()

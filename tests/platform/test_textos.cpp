@@ -106,6 +106,33 @@ private slots:
                                               << QStringLiteral("👨??👩");
         QTest::newRow("uniones en los extremos") << QStringLiteral("\u200D🙂\u200D") << QStringLiteral("🙂")
                                                  << QStringLiteral("?🙂?");
+        // Scripts whose words need the non-joiner and the joiner keep them
+        // between two of their letters (a virama may come between): a Persian
+        // name, Devanagari's half forms, Bengali's ya-phala after ra.
+        QTest::newRow("persa con U+200C") << QStringLiteral("مهدی\u200Cزاده می\u200Cخواهم")
+                                          << QStringLiteral("مهدی\u200Cزاده می\u200Cخواهم")
+                                          << QStringLiteral("مهدی\u200Cزاده می\u200Cخواهم");
+        QTest::newRow("devanagari con U+200D y U+200C") << QStringLiteral("क्\u200Dष क्\u200Cष")
+                                                         << QStringLiteral("क्\u200Dष क्\u200Cष")
+                                                         << QStringLiteral("क्\u200Dष क्\u200Cष");
+        QTest::newRow("bengalí, unión antes del virama") << QStringLiteral("র\u200D্য") << QStringLiteral("র\u200D্য")
+                                                           << QStringLiteral("র\u200D্য");
+        QTest::newRow("malayalam y tamil") << QStringLiteral("ന്\u200Dമ க்\u200Cஷ") << QStringLiteral("ന്\u200Dമ க்\u200Cஷ")
+                                           << QStringLiteral("ന്\u200Dമ க்\u200Cஷ");
+        // Not between two letters of one such script: dropped.
+        QTest::newRow("unión entre dos escrituras") << QStringLiteral("سلام\u200Cक LU\u200DΑ")
+                                                    << QStringLiteral("سلامक LUΑ") << QStringLiteral("سلام?क LU?Α");
+        QTest::newRow("no une ante un blanco ni al final") << QStringLiteral("مهدی\u200C زاده\u200C")
+                                                           << QStringLiteral("مهدی زاده") << QStringLiteral("مهدی? زاده?");
+        // Judged on the characters kept, as the emoji joiner is.
+        QTest::newRow("persa, tras un espacio de ancho cero") << QStringLiteral("مهدی\u200B\u200Cزاده")
+                                                              << QStringLiteral("مهدی\u200Cزاده")
+                                                              << QStringLiteral("مهدی??زاده");
+        QTest::newRow("persa, antes de una marca de dirección") << QStringLiteral("مهدی\u200C\u202Eزاده")
+                                                                << QStringLiteral("مهدی\u200Cزاده")
+                                                                << QStringLiteral("مهدی??زاده");
+        QTest::newRow("persa, dos seguidas") << QStringLiteral("مهدی\u200C\u200Cزاده") << QStringLiteral("مهدی\u200Cزاده")
+                                             << QStringLiteral("مهدی??زاده");
         // Letters written right to left are text, not controls.
         QTest::newRow("hebreo y árabe quedan") << QStringLiteral("שלום سلام Ж") << QStringLiteral("שלום سلام Ж")
                                                << QStringLiteral("שלום سلام Ж");

@@ -6,8 +6,6 @@
 #include "platform/web.h"
 
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -59,6 +57,10 @@ private slots:
     void cadenaDeRedirecciones();
     void redireccionConLosMismosValores_data();
     void redireccionConLosMismosValores();
+    void mensajeDeRedireccion_data();
+    void mensajeDeRedireccion();
+    void redireccionSegunLoQueLleva_data();
+    void redireccionSegunLoQueLleva();
     void respuestasProvisionalesCuestanLoQuePesan_data();
     void respuestasProvisionalesCuestanLoQuePesan();
     void cadaPedidoCierraSusDescriptores();
@@ -679,30 +681,46 @@ void PruebaWeb::troceadaCortada()
 
 // One redirect on the same host and scheme is followed; a second one, or one
 // elsewhere, ends the request with its cause, and no address is asked twice.
+namespace {
+// A row's expected error: its text, or the message of a refused redirect
+// given as the number of its RedireccionNoSeguida, to `donde`.
+QString Esperado(const QString &error, Pedido pedido, const QString &donde)
+{
+    bool esMotivo = false;
+    const int motivo = error.toInt(&esMotivo);
+    return esMotivo ? MensajeRedireccion(RedireccionNoSeguida(motivo), pedido, QUrl(donde)) : error;
+}
+}  // namespace
+
 void PruebaWeb::cadenaDeRedirecciones_data()
 {
     QTest::addColumn<int>("saltos");      // redirects on the same host before the page
     QTest::addColumn<QString>("destino");  // where the first one points ("" = the next in the chain)
-    QTest::addColumn<QString>("error");    // empty: the page comes
+    QTest::addColumn<QString>("error");    // empty: the page comes; a number: that RedireccionNoSeguida
+    QTest::addColumn<QString>("dondeError");  // where the refused redirect pointed
     QTest::addColumn<int>("pedidos");
-    const QString demasiadas = QString::fromUtf8(kDemasiadasRedirecciones);
-    const QString rechazada = QString::fromUtf8(kRedireccionRechazada);
-    QTest::newRow("una") << 1 << QString() << QString() << 2;
-    QTest::newRow("dos") << 2 << QString() << demasiadas << 2;
-    QTest::newRow("cincuenta") << 50 << QString() << demasiadas << 2;
-    QTest::newRow("a otro host") << 1 << QStringLiteral("http://localhost:%1/pagina") << rechazada << 1;
+    const QString demasiadas = QString::number(int(RedireccionNoSeguida::Demasiadas));
+    const QString rechazada = QString::number(int(RedireccionNoSeguida::OtraDireccion));
+    const QString circular = QString::number(int(RedireccionNoSeguida::Circular));
+    QTest::newRow("una") << 1 << QString() << QString() << QString() << 2;
+    QTest::newRow("dos") << 2 << QString() << demasiadas << QStringLiteral("http://127.0.0.1:%1") << 2;
+    QTest::newRow("cincuenta") << 50 << QString() << demasiadas << QStringLiteral("http://127.0.0.1:%1") << 2;
+    QTest::newRow("a otro host") << 1 << QStringLiteral("http://localhost:%1/pagina") << rechazada
+                                 << QStringLiteral("http://localhost:%1") << 1;
     // Back to the address asked: the request, with its password, leaves once.
-    const QString circular = QString::fromUtf8(kRedireccionCircular);
-    QTest::newRow("a la misma dirección") << 1 << QStringLiteral("/r0") << circular << 1;
-    QTest::newRow("a la misma dirección, entera") << 1 << QStringLiteral("http://127.0.0.1:%1/r0") << circular << 1;
+    QTest::newRow("a la misma dirección") << 1 << QStringLiteral("/r0") << circular << QStringLiteral("http://127.0.0.1:%1") << 1;
+    QTest::newRow("a la misma dirección, entera")
+        << 1 << QStringLiteral("http://127.0.0.1:%1/r0") << circular << QStringLiteral("http://127.0.0.1:%1") << 1;
     QTest::newRow("a la misma dirección, escrita de otro modo")
-        << 1 << QStringLiteral("HTTP://127.0.0.1:%1/otra/../r0#arriba") << circular << 1;
-    QTest::newRow("a https en el mismo host") << 1 << QStringLiteral("https://127.0.0.1:%1/pagina") << rechazada << 1;
+        << 1 << QStringLiteral("HTTP://127.0.0.1:%1/otra/../r0#arriba") << circular << QStringLiteral("http://127.0.0.1:%1") << 1;
+    QTest::newRow("a https en el mismo host")
+        << 1 << QStringLiteral("https://127.0.0.1:%1/pagina") << rechazada << QStringLiteral("https://127.0.0.1:%1") << 1;
     // %2: the port of a second server on the same host, which has the page too.
-    QTest::newRow("a otro puerto en el mismo host") << 1 << QStringLiteral("http://127.0.0.1:%2/pagina") << rechazada << 1;
+    QTest::newRow("a otro puerto en el mismo host")
+        << 1 << QStringLiteral("http://127.0.0.1:%2/pagina") << rechazada << QStringLiteral("http://127.0.0.1:%2") << 1;
     // A redirect with nowhere to go is no page either.
     QTest::newRow("sin destino") << 1 << QStringLiteral("-")
-                                 << QStringLiteral("El servidor no dio ninguna página (estado HTTP 302).") << 1;
+                                 << QStringLiteral("El servidor no dio ninguna página (estado HTTP 302).") << QString() << 1;
 }
 
 void PruebaWeb::cadenaDeRedirecciones()
@@ -710,10 +728,13 @@ void PruebaWeb::cadenaDeRedirecciones()
     QFETCH(int, saltos);
     QFETCH(QString, destino);
     QFETCH(QString, error);
+    QFETCH(QString, dondeError);
     QFETCH(int, pedidos);
     ServidorHttp s, otro;
     otro.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
-    destino.replace(QStringLiteral("%1"), QString::number(s.puerto())).replace(QStringLiteral("%2"), QString::number(otro.puerto()));
+    for (QString *t : {&destino, &dondeError})
+        t->replace(QStringLiteral("%1"), QString::number(s.puerto())).replace(QStringLiteral("%2"), QString::number(otro.puerto()));
+    error = Esperado(error, Pedido::Envio, dondeError);
     for (int i = 0; i < saltos; ++i) {
         if (destino == QLatin1String("-")) {
             RespuestaGuion r = Pagina("<html><body>Movido</body></html>");
@@ -775,8 +796,8 @@ void PruebaWeb::redireccionConLosMismosValores_data()
     QTest::addColumn<QStringList>("destinos");  // where /r0 and /r1 send the request
     QTest::addColumn<QString>("error");          // empty: the page comes
     QTest::addColumn<int>("pedidos");            // requests the server gets
-    const QString circular = QString::fromUtf8(kRedireccionCircular);
-    const QString repite = QString::fromUtf8(kRedireccionRepiteValores);
+    const QString circular = QString::number(int(RedireccionNoSeguida::Circular));
+    const QString repite = QString::number(int(RedireccionNoSeguida::RepiteValores));
     const QString mismos = QStringLiteral("?modo=SSB&banda=40m&sucall=LU2HAA&pass=p%26%25%C3%B1&user=lu1abc"
                                          "&nombre=Jos%C3%A9%20P%C3%A9rez&fecha=03%2F02%2F2024&x_qslMSG=");
     QTest::newRow("mismos valores en otro orden") << QStringList{"/r0" + mismos} << circular << 1;
@@ -808,6 +829,7 @@ void PruebaWeb::redireccionConLosMismosValores()
     for (qsizetype i = 0; i < destinos.size(); ++i)
         s.guion(QStringLiteral("/r%1").arg(i), Redirige(destinos[i].toUtf8()));
     s.guion(QStringLiteral("/pagina"), Pagina("<html><body>Guardado</body></html>"));
+    error = Esperado(error, Pedido::Envio, s.base());
     Web w;
     const RespuestaWeb r = w.obtiene(s.base() + QStringLiteral("/r0?") + kConsultaSubida, 5000);
     QTest::qWait(100);  // a request that was still to come would have come
@@ -828,29 +850,211 @@ void PruebaWeb::redireccionConLosMismosValores()
     QVERIFY(r.enviado);
 }
 
+// A refused redirect names what was asked, the target's scheme and host
+// (never its path or query, which carry the password) and what to do.
+void PruebaWeb::mensajeDeRedireccion_data()
+{
+    QTest::addColumn<int>("motivo");
+    QTest::addColumn<int>("pedido");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("mensaje");
+    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, hay que corregirla en la configuración o "
+                                          "instalar una versión más nueva del programa.");
+    QTest::newRow("subida a https") << int(RedireccionNoSeguida::OtraDireccion) << int(Pedido::Envio)
+                                    << "https://127.0.0.1:4443/php/quenarix3.php?user=yo&pass=secreta&sucall=LU2HAA"
+                                    << "El servidor mandó el pedido a otra dirección (https://127.0.0.1:4443): no se siguió, "
+                                       "para no enviar los datos dos veces ni a otro lugar. " + mudado;
+    QTest::newRow("consulta a otro servidor") << int(RedireccionNoSeguida::OtraDireccion) << int(Pedido::Consulta)
+                                              << "http://www.tornavia.com.ar/php/quenarix_rnt.php?qrz=LU1XYZ"
+                                              << "El servidor mandó la consulta a otra dirección (http://www.tornavia.com.ar): "
+                                                 "no se siguió, porque es otro servidor o una conexión menos segura. " + mudado;
+    QTest::newRow("consulta con usuario y clave en la dirección")
+        << int(RedireccionNoSeguida::OtraDireccion) << int(Pedido::Consulta) << "http://yo:secreta@Otro.Example.com/x"
+        << "El servidor mandó la consulta a otra dirección (http://otro.example.com): no se siguió, porque es otro "
+           "servidor o una conexión menos segura. " + mudado;
+    QTest::newRow("subida de vuelta") << int(RedireccionNoSeguida::Circular) << int(Pedido::Envio)
+                                      << "https://www.tornavia.com.ar/php/quenarix3.php?user=yo&pass=secreta"
+                                      << "El servidor mandó el pedido de vuelta a una dirección ya pedida "
+                                         "(https://www.tornavia.com.ar): no se volvió a enviar. Revise en el servicio si "
+                                         "los datos llegaron antes de enviarlos otra vez; si sigue pasando, avise al servicio.";
+    QTest::newRow("consulta de vuelta") << int(RedireccionNoSeguida::Circular) << int(Pedido::Consulta)
+                                        << "https://xmldata.qrz.com/xml/current/?s=k3y;callsign=LU1XYZ"
+                                        << "El servidor mandó la consulta de vuelta a una dirección ya pedida "
+                                           "(https://xmldata.qrz.com): no se volvió a pedir. Pruebe más tarde; si sigue "
+                                           "pasando, avise al servicio.";
+    QTest::newRow("subida con los mismos datos") << int(RedireccionNoSeguida::RepiteValores) << int(Pedido::Envio)
+                                                 << "http://127.0.0.1:8080/otro.php?user=yo&pass=secreta"
+                                                 << "El servidor mandó el pedido a otra dirección con los mismos datos "
+                                                    "(http://127.0.0.1:8080): no se volvió a enviar. Revise en el servicio si "
+                                                    "los datos llegaron antes de enviarlos otra vez; si sigue pasando, avise "
+                                                    "al servicio.";
+    QTest::newRow("consulta, dos redirecciones") << int(RedireccionNoSeguida::Demasiadas) << int(Pedido::Consulta)
+                                                 << "https://www.quenarix.com.ar/assets/vantelo/version.dat"
+                                                 << "El servidor mandó la consulta a otra dirección más de una vez "
+                                                    "(https://www.quenarix.com.ar): no se siguió. " + mudado;
+    QTest::newRow("subida, dos redirecciones") << int(RedireccionNoSeguida::Demasiadas) << int(Pedido::Envio)
+                                               << "https://www.eqsl.cc/qslcard/importADIF.cfm?ADIFData=x&EQSL_USER=yo"
+                                               << "El servidor mandó el pedido a otra dirección más de una vez "
+                                                  "(https://www.eqsl.cc): no se siguió. " + mudado;
+}
+
+void PruebaWeb::mensajeDeRedireccion()
+{
+    QFETCH(int, motivo);
+    QFETCH(int, pedido);
+    QFETCH(QString, destino);
+    QFETCH(QString, mensaje);
+    QCOMPARE(MensajeRedireccion(RedireccionNoSeguida(motivo), Pedido(pedido), QUrl(destino)), mensaje);
+}
+
+// What a redirect may do depends on what the request carries. A look-up
+// follows a service that moved to https on its own host (same path and
+// query), or to the same script with a trailing slash or a session value
+// added; an upload, which carries a QSO or a password, follows none of them.
+// Neither goes to another host, back from https to http, or twice.
+// Requests are counted at the plain server and at the TLS one.
+void PruebaWeb::redireccionSegunLoQueLleva_data()
+{
+    QTest::addColumn<int>("pedido");
+    QTest::addColumn<bool>("desdeTls");   // the request starts at the TLS server
+    QTest::addColumn<QString>("destino");  // %h: the plain server's port, %s: the TLS server's; %q the query asked
+    QTest::addColumn<QString>("error");    // empty: the page comes; a number: that RedireccionNoSeguida
+    QTest::addColumn<QString>("dondeError");
+    QTest::addColumn<int>("pedidosLlano");
+    QTest::addColumn<int>("pedidosTls");
+    const QString otra = QString::number(int(RedireccionNoSeguida::OtraDireccion));
+    const QString repite = QString::number(int(RedireccionNoSeguida::RepiteValores));
+    const QString circular = QString::number(int(RedireccionNoSeguida::Circular));
+    const QString demasiadas = QString::number(int(RedireccionNoSeguida::Demasiadas));
+    struct Caso {
+        const char *nombre;
+        bool desdeTls;
+        QString destino;
+        QString dondeError;
+        // consulta: error, plain, TLS; envío: error, plain, TLS
+        QString errorConsulta;
+        int llanoConsulta, tlsConsulta;
+        QString errorEnvio;
+        int llanoEnvio, tlsEnvio;
+    };
+    const QList<Caso> casos{
+        {"a https en el mismo host, misma ruta y valores", false, "https://127.0.0.1:%s/php/x.php?%q",
+         "https://127.0.0.1:%s", QString(), 1, 1, otra, 1, 0},
+        {"a https en el mismo host, con barra final", false, "https://127.0.0.1:%s/php/x.php/?%q",
+         "https://127.0.0.1:%s", QString(), 1, 1, otra, 1, 0},
+        {"al mismo script con barra final", false, "/php/x.php/?%q", "http://127.0.0.1:%h", QString(), 2, 0, repite, 1, 0},
+        {"al mismo script con un valor de sesión", false, "/php/x.php?%q&PHPSESSID=9f3a1c", "http://127.0.0.1:%h",
+         QString(), 2, 0, repite, 1, 0},
+        {"de vuelta a la misma dirección", false, "/php/x.php?%q", "http://127.0.0.1:%h", circular, 1, 0, circular, 1, 0},
+        {"a https en otro host", false, "https://localhost:%s/php/x.php?%q", "https://localhost:%s", otra, 1, 0, otra, 1, 0},
+        {"a otro puerto http del mismo host", false, "http://127.0.0.1:%s/php/x.php?%q", "http://127.0.0.1:%s", otra, 1, 0,
+         otra, 1, 0},
+        {"de https a http en el mismo host", true, "http://127.0.0.1:%h/php/x.php?%q", "http://127.0.0.1:%h", otra, 0, 1,
+         otra, 0, 1},
+        {"a https, que redirige otra vez", false, "https://127.0.0.1:%s/r1?%q", "https://127.0.0.1:%s", demasiadas, 1, 1,
+         otra, 1, 0},
+    };
+    for (const Caso &c : casos) {
+        QTest::newRow((QByteArray("consulta, ") + c.nombre).constData())
+            << int(Pedido::Consulta) << c.desdeTls << c.destino << c.errorConsulta << c.dondeError << c.llanoConsulta
+            << c.tlsConsulta;
+        QTest::newRow((QByteArray("envío, ") + c.nombre).constData())
+            << int(Pedido::Envio) << c.desdeTls << c.destino << c.errorEnvio << c.dondeError << c.llanoEnvio << c.tlsEnvio;
+    }
+}
+
+void PruebaWeb::redireccionSegunLoQueLleva()
+{
+    QFETCH(int, pedido);
+    QFETCH(bool, desdeTls);
+    QFETCH(QString, destino);
+    QFETCH(QString, error);
+    QFETCH(QString, dondeError);
+    QFETCH(int, pedidosLlano);
+    QFETCH(int, pedidosTls);
+    const ConfiaEnElServidor confia;
+    ServidorHttp llano, tls(true);
+    // The query a look-up carries (a call, a name with an accent) and what an
+    // upload carries (its password).
+    const QString consulta = QStringLiteral("qrz=LU1XYZ&nombre=Jos%C3%A9&pass=p%26%25%C3%B1");
+    for (QString *t : {&destino, &dondeError})
+        t->replace(QStringLiteral("%h"), QString::number(llano.puerto()))
+            .replace(QStringLiteral("%s"), QString::number(tls.puerto()))
+            .replace(QStringLiteral("%q"), consulta);
+    error = Esperado(error, Pedido(pedido), dondeError);
+    ServidorHttp &primero = desdeTls ? tls : llano;
+    const QString pagina = QStringLiteral("<html><body>LU1XYZ José Muñoz ✓</body></html>");
+    for (ServidorHttp *s : {&llano, &tls})
+        s->responde([&, s](const PeticionHttp &p) {
+            if (s == &primero && s->peticiones.size() == 1) {
+                RespuestaGuion r = Redirige(destino.toUtf8());
+                r.estado = 301;
+                return r;
+            }
+            if (p.ruta == QLatin1String("/r1"))
+                return Redirige("/php/x.php?" + consulta.toUtf8());
+            return Pagina(pagina.toUtf8());
+        });
+    Web w;
+    const RespuestaWeb r = w.obtiene(primero.base() + QStringLiteral("/php/x.php?") + consulta, 5000, Pedido(pedido));
+    QTest::qWait(100);  // a request that was still to come would have come
+    QCOMPARE(llano.peticiones.size(), pedidosLlano);
+    QCOMPARE(tls.peticiones.size(), pedidosTls);
+    // Every request reaches the script with the values asked.
+    for (const ServidorHttp *s : {&llano, &tls})
+        for (const PeticionHttp &p : s->peticiones)
+            QVERIFY2(p.valores().mid(0, 3)
+                         == (QList<QPair<QString, QString>>{{"qrz", "LU1XYZ"}, {"nombre", "José"}, {"pass", "p&%ñ"}}),
+                     p.objetivo.constData());
+    if (error.isEmpty()) {
+        QVERIFY2(r.completa(), qPrintable(r.error));
+        QCOMPARE(r.textoPagina, QStringLiteral("LU1XYZ José Muñoz ✓"));
+        return;
+    }
+    QCOMPARE(r.fin, RespuestaWeb::Rechazada);
+    QCOMPARE(r.error, error);
+    QVERIFY2(r.error.contains(dondeError + QLatin1Char(')')), qPrintable(r.error));
+    for (const char *oculto : {"x.php", "LU1XYZ", "pass", "p%26"})
+        QVERIFY2(!r.error.contains(QLatin1String(oculto)), qPrintable(r.error));
+}
+
 // Interim answers (1xx) before the real one: each costs what it weighs, so
 // 20,000 of them take about what a plain answer of their size takes. Each
 // one searched the whole unread rest for the end of its header: seconds.
+// A header that comes in many pieces is searched once: a search that starts
+// again from its first byte at every read looks at it over and over.
 void PruebaWeb::respuestasProvisionalesCuestanLoQuePesan_data()
 {
     QTest::addColumn<QByteArray>("provisional");
-    QTest::newRow("100 Continue") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n");
-    QTest::newRow("100 Continue con LF solo") << QByteArray("HTTP/1.1 100 Continue\n\n");
-    QTest::newRow("103 Early Hints") << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </estilo.css>; rel=preload\r\n\r\n");
+    QTest::addColumn<int>("veces");
+    QTest::addColumn<int>("pieza");  // > 0: the server writes the answers in pieces of this size, 5 ms apart
+    QTest::newRow("100 Continue") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 20000 << 0;
+    QTest::newRow("100 Continue con LF solo") << QByteArray("HTTP/1.1 100 Continue\n\n") << 20000 << 0;
+    QTest::newRow("103 Early Hints") << QByteArray("HTTP/1.1 103 Early Hints\r\nLink: </estilo.css>; rel=preload\r\n\r\n")
+                                     << 20000 << 0;
+    // Just under the cap of a header, each in 15 pieces.
+    const QByteArray enlaces = QByteArray("Link: </estilo-de-la-p\xc3\xa1gina.css>; rel=preload\r\n").repeated(1200);
+    QTest::newRow("103 Early Hints de 60 KB, en piezas de 4 KB")
+        << QByteArray("HTTP/1.1 103 Early Hints\r\n" + enlaces + "\r\n") << 8 << 4096;
 }
 
 void PruebaWeb::respuestasProvisionalesCuestanLoQuePesan()
 {
     QFETCH(QByteArray, provisional);
+    QFETCH(int, veces);
+    QFETCH(int, pieza);
+    QVERIFY(provisional.size() < kTopeCabeceraWeb);
     const QByteArray final = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n\r\nOK! Jos\xc3\xa9";
     RespuestaGuion inundacion;
-    inundacion.crudo = provisional.repeated(20000) + final;
+    inundacion.crudo = provisional.repeated(veces) + final;
+    inundacion.pieza = pieza;
     // A plain answer of the same size, its body lines of text.
     const QByteArray cabecera = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
     const qsizetype largo = inundacion.crudo.size() - cabecera.size() - 4 - 7;
     QByteArray cuerpo = QByteArray("una linea de la respuesta\r\n").repeated(largo / 27 + 1).left(largo);
     RespuestaGuion llana;
     llana.crudo = cabecera + QByteArray::number(largo).rightJustified(7, '0') + "\r\n\r\n" + cuerpo;
+    llana.pieza = pieza;
     QCOMPARE(llana.crudo.size(), inundacion.crudo.size());
     ServidorHttp s;
     s.guion(QStringLiteral("/llana"), llana);
@@ -861,16 +1065,23 @@ void PruebaWeb::respuestasProvisionalesCuestanLoQuePesan()
     reloj.start();
     const RespuestaWeb a = w.obtiene(s.base() + QStringLiteral("/llana"), 30000);
     const qint64 msLlana = qMax<qint64>(reloj.restart(), 1);
+    const qint64 revisadosAntes = BytesRevisadosEnCabeceras();
     const RespuestaWeb b = w.obtiene(s.base() + QStringLiteral("/provisionales"), 30000);
     const qint64 msInundacion = reloj.elapsed();
-    qInfo("%lld bytes: plain answer %lld ms, 20,000 interim answers %lld ms", qint64(llana.crudo.size()), msLlana,
-          msInundacion);
+    const qint64 revisados = BytesRevisadosEnCabeceras() - revisadosAntes;
+    qInfo("%lld bytes: plain answer %lld ms, %d interim answers %lld ms, %lld bytes of headers searched",
+          qint64(llana.crudo.size()), msLlana, veces, msInundacion, revisados);
     QVERIFY2(a.completa(), qPrintable(a.error));
     QCOMPARE(a.cuerpo, cuerpo);
     QVERIFY2(b.completa(), qPrintable(b.error));
     QCOMPARE(b.estadoHttp, 200);
     QCOMPARE(b.textoDocumento, QStringLiteral("OK! José"));
     QCOMPARE(s.peticiones.size(), 3);
+    // Each byte of the headers is looked at about once, however the network
+    // cuts them up; searching each header again from its first byte at every
+    // read looks at the 60 KB ones eight times over.
+    QVERIFY2(revisados <= 2 * inundacion.crudo.size(),
+             qPrintable(QStringLiteral("%1 bytes searched in an answer of %2").arg(revisados).arg(inundacion.crudo.size())));
     // Linear, it stays within a few plain answers' time; the search over the
     // whole rest took over a second.
     QVERIFY2(msInundacion < 10 * msLlana + 200, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(msInundacion).arg(msLlana)));
@@ -963,11 +1174,7 @@ void PruebaWeb::httpsConfiable()
                                         : Pagina(cuerpo);
     respuesta.sinLargo = sinLargo;
     respuesta.cierre = Cierre(cierre);
-    const QSslConfiguration antes = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration confiada = antes;
-    confiada.addCaCertificate(QSslCertificate(CertificadoDelServidor()));
-    QSslConfiguration::setDefaultConfiguration(confiada);
-    const auto restaura = qScopeGuard([&antes] { QSslConfiguration::setDefaultConfiguration(antes); });
+    const ConfiaEnElServidor confia;
     ServidorHttp s(true);
     s.guion(QStringLiteral("/php/quenarix_c2.php"), respuesta);
     Web w;

@@ -153,6 +153,15 @@ RespuestaGuion Redirige(const QByteArray &destino)
 
 QByteArray CertificadoDelServidor() { return QByteArray(kCertificado); }
 
+ConfiaEnElServidor::ConfiaEnElServidor() : antes_(QSslConfiguration::defaultConfiguration())
+{
+    QSslConfiguration c = antes_;
+    c.addCaCertificate(QSslCertificate(CertificadoDelServidor()));
+    QSslConfiguration::setDefaultConfiguration(c);
+}
+
+ConfiaEnElServidor::~ConfiaEnElServidor() { QSslConfiguration::setDefaultConfiguration(antes_); }
+
 ServidorHttp::ServidorHttp(bool tls) : servidor_(tls ? new QSslServer(this) : new QTcpServer(this)), tls_(tls)
 {
     porDefecto.estado = 404;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -80,6 +81,19 @@ RespuestaGuion Redirige(const QByteArray &destino);
 
 // The certificate (PEM) a TLS server shows, for a test that trusts it.
 QByteArray CertificadoDelServidor();
+
+// While it lives, every TLS client of the process trusts that certificate as
+// a certificate authority of its own; the trust before comes back after.
+class ConfiaEnElServidor {
+public:
+    ConfiaEnElServidor();
+    ~ConfiaEnElServidor();
+    ConfiaEnElServidor(const ConfiaEnElServidor &) = delete;
+    ConfiaEnElServidor &operator=(const ConfiaEnElServidor &) = delete;
+
+private:
+    QSslConfiguration antes_;
+};
 
 class ServidorHttp : public QObject {
     Q_OBJECT
