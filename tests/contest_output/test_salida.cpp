@@ -2034,6 +2034,23 @@ int InstalaCacheMinimaFueraDeLaVentana(sqlite3 *db, char **, const sqlite3_api_r
     sqlite3_set_authorizer(db, DenegaTamanoDeCache, nullptr);
     return SQLITE_OK;
 }
+
+// Whether a key reaches the windows now: a wait for the log that runs the
+// events (the list painting rows it reads from the log, say) drops them.
+bool TeclaAtendida()
+{
+    struct Sonda : QObject {
+        bool llego = false;
+        bool event(QEvent *e) override
+        {
+            llego |= e->type() == QEvent::KeyPress;
+            return QObject::event(e);
+        }
+    } sonda;
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F20, Qt::NoModifier);
+    QApplication::sendEvent(&sonda, &tecla);
+    return sonda.llego;
+}
 } // namespace
 
 void PruebaSalida::senalTecleadaDuranteEliminarNombraLaEliminacion()
@@ -2051,22 +2068,29 @@ void PruebaSalida::senalTecleadaDuranteEliminarNombraLaEliminacion()
     bool tecleado = false;
     MiraAvance mira(f, QStringLiteral("AvisoEliminacion"), 20);
     mira.alVerse = [&] {
-        // All rows gone through: the deletion holds the lock through its COMMIT.
-        if (tecleado || !mira.textos.last().startsWith(QStringLiteral("Eliminando %1 filas").arg(n + 1)))
+        // All rows gone through: the deletion holds the lock through its
+        // COMMIT. Typed as the operator types, between the window's waits.
+        if (tecleado || !mira.textos.last().startsWith(QStringLiteral("Eliminando %1 filas").arg(n + 1))
+            || !TeclaAtendida())
             return;
         tecleado = true;
         f->Corresponsal->setFocus();
         QTest::keyClicks(f->Corresponsal, QStringLiteral("lu7abd"));
     };
+    const auto avisoVisible = []() -> QWidget * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible())
+                return w;
+        return nullptr;
+    };
     QTimer vigia;
     vigia.setInterval(10);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible()) {
-                const QString t = w->findChild<QLabel *>(QStringLiteral("TextoBaseOcupada"))->text();
-                if (!avisos.contains(t))
-                    avisos << t;
-            }
+        if (QWidget *w = avisoVisible()) {
+            const QString t = w->findChild<QLabel *>(QStringLiteral("TextoBaseOcupada"))->text();
+            if (!avisos.contains(t))
+                avisos << t;
+        }
     });
     e.guion.respuestas = {RespSi};
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
@@ -2087,6 +2111,8 @@ void PruebaSalida::senalTecleadaDuranteEliminarNombraLaEliminacion()
                                                    "de esperar.")});
     QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU7ABD"));
     QCOMPARE(Filas(QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [Nombre Log]='Digi'")), QStringList{"0"});
+    // The notice goes once the waits are over.
+    QTRY_VERIFY(!avisoVisible());
 }
 
 void PruebaSalida::trasEliminarOtroConcursoGuardaConEnter()
