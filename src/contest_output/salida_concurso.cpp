@@ -734,8 +734,9 @@ bool EliminaConcurso(const QString &concurso)
                 sqlite3_create_function_v2(base.db(), "qv_cuenta_fila", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, &borradas,
                                            CuentaFila, nullptr, nullptr, nullptr);
                 // Begun as the program's own write, so that a wait of another
-                // connection meanwhile is not blamed on another program.
-                if (!base.empiezaTransaccion()
+                // connection meanwhile is not blamed on another program, and
+                // is told it waits for the deletion.
+                if (!base.empiezaTransaccion(Base::Obra::EliminaConcurso)
                     || !base.ejecuta(
                         QStringLiteral("DELETE FROM Tabla2 WHERE [QVLog]=qv_pliega(?) AND qv_cuenta_fila()"), {concurso})
                     || !base.confirmaTransaccion()) {

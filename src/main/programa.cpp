@@ -1,6 +1,7 @@
 #include "main/programa.h"
 
 #include "main/form1.h"
+#include "platform/ansi.h"
 #include "platform/carpeta.h"
 #include "platform/mensajes.h"
 #include "platform/programa.h"
@@ -17,6 +18,9 @@ bool ArrancaPrograma()
         MsgBox(motivo, Botones::Ok, Icono::Exclamacion);
         return false;
     }
+    // The folder is this run's: what a run ended in the middle of a write
+    // left beside its files goes.
+    BorraTemporalesHuerfanos(CarpetaPrograma());
     // A logout, a shutdown or kill: the settings are kept as at a close.
     AtiendeSenalesDeFin([](int senal) { form1()->SalePorSenal(senal); });
     PreparaAspecto();

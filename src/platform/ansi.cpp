@@ -3,12 +3,16 @@
 #include "platform/carpeta.h"
 #include "platform/causas.h"
 
+#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +174,31 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool
         ::close(dfd);
     }
     return true;
+}
+
+int BorraTemporalesHuerfanos(const QString &carpeta)
+{
+    static const QRegularExpression forma(QStringLiteral("^.+\\.~([0-9]{1,10})\\.[0-9]+$"));
+    const QDir dir(carpeta);
+    int borrados = 0;
+    for (const QString &nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = forma.match(nombre);
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 pid = m.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == qint64(::getpid()))
+            continue;
+        // A process by that number may be writing it still: only one that is
+        // gone for certain left it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray ruta = QFile::encodeName(dir.filePath(nombre));
+        struct stat st {};
+        if (::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(ruta.constData()) == 0)
+            ++borrados;
+    }
+    return borrados;
 }
 
 bool EscribeLineasAnsi(const QString &ruta, const QStringList &lineas, QString *error)

@@ -23,6 +23,12 @@ bool LeeLineasAnsi(const QString &ruta, QStringList *lineas);
 // Spanish with the system's words (the same text for the same cause).
 bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido,
                           bool permisosPropietario = false, QString *error = nullptr);
+// Removes from `carpeta` the new files EscribeArchivoSeguro left there
+// unrenamed ("memMhz.cfg.~<pid>.<n>") when its process was ended in the
+// middle of a write: only those whose process no longer runs; a process by
+// that number that runs (another program's, or one that still writes) keeps
+// its files. How many went.
+int BorraTemporalesHuerfanos(const QString &carpeta);
 // Each line followed by CR LF.
 bool EscribeLineasAnsi(const QString &ruta, const QStringList &lineas, QString *error = nullptr);
 // A whole number as the program always wrote it into text files: " 1 ", "-3 ".

@@ -332,6 +332,8 @@ bool gCanceladaAhora = false;
 int gEsperando = 0;  // nesting of waits on the window thread
 // Connections of this program holding a write transaction they began.
 std::atomic<int> gTransaccionesPropias{0};
+// Those of them that delete a contest.
+std::atomic<int> gEliminacionesPropias{0};
 
 // SQLite asks again after each refusal; the first ask of a wait has veces == 0.
 // `propia`: the lock is held by a write transaction of this program's own.
@@ -729,6 +731,17 @@ int EsperaDeConexion(void *base, int veces)
 
 QString TextoBaseOcupadaPorElPrograma()
 {
+    // The whole count first: a deletion it holds is counted already.
+    const int todas = gTransaccionesPropias.load();
+    const int eliminaciones = gEliminacionesPropias.load();
+    const bool guardados = todas > eliminaciones;
+    if (eliminaciones > 0 && guardados)
+        return QString::fromUtf8("Quenarix Vantelo está eliminando un concurso de la base de datos base0.mdb (Eliminar "
+                                 "Log) y guardando QSOs en ella (una importación o una transferencia). Esperando a que "
+                                 "terminen...\n\nEsc deja de esperar.");
+    if (eliminaciones > 0)
+        return QString::fromUtf8("Quenarix Vantelo está eliminando un concurso de la base de datos base0.mdb (Eliminar "
+                                 "Log). Esperando a que termine...\n\nEsc deja de esperar.");
     return QString::fromUtf8("Quenarix Vantelo está guardando QSOs en la base de datos base0.mdb (una importación o "
                              "una transferencia). Esperando a que termine...\n\nEsc deja de esperar.");
 }
@@ -991,11 +1004,16 @@ qint64 Base::agregaPorOrdinal(const QString &tabla, const QStringList &cols, con
     return bien ? sqlite3_last_insert_rowid(db_) : -1;
 }
 
-bool Base::empiezaTransaccion()
+bool Base::empiezaTransaccion(Obra obra)
 {
     const bool ok = ejecuta(QStringLiteral("BEGIN IMMEDIATE"));
     if (ok && !transaccion_) {
         transaccion_ = true;
+        obra_ = obra;
+        // Counted as a deletion before it counts at all: a wait that sees
+        // the transaction sees what it does.
+        if (obra_ == Obra::EliminaConcurso)
+            ++gEliminacionesPropias;
         ++gTransaccionesPropias;
     }
     return ok;
@@ -1022,6 +1040,8 @@ void Base::terminaTransaccion()
     if (transaccion_) {
         transaccion_ = false;
         --gTransaccionesPropias;
+        if (obra_ == Obra::EliminaConcurso)
+            --gEliminacionesPropias;
     }
 }
 

@@ -62,8 +62,10 @@ public:
     qint64 agregaFilaPorOrdinal(const QString &tabla, const FilaPorOrdinal &fila);
     // Column names of a table in order; empty when the table does not exist.
     QStringList columnas(const QString &tabla);
-    // Several writes that must land together (or not at all).
-    bool empiezaTransaccion();
+    // Several writes that must land together (or not at all). `obra` is what
+    // they do, as a wait of another connection meanwhile names it.
+    enum class Obra { GuardaQSOs, EliminaConcurso };
+    bool empiezaTransaccion(Obra obra = Obra::GuardaQSOs);
     bool confirmaTransaccion();
     void deshaceTransaccion();
 
@@ -80,6 +82,7 @@ private:
     // transfer): while any does, a wait of another connection is for the
     // program's own work, not for another program.
     bool transaccion_ = false;
+    Obra obra_ = Obra::GuardaQSOs;
     void terminaTransaccion();
     friend int EsperaDeConexion(void *base, int veces);
     void fijaError(int numero, const QString &texto);
@@ -176,8 +179,9 @@ inline constexpr int kEsperaBaseOcupadaMs = 30000;
 // The text of that window.
 QString TextoBaseOcupada();
 // Its text while the lock is the program's own: one of its connections holds
-// a write transaction (an import or a transfer saving its QSOs), so every
-// other connection's wait is for that work.
+// a write transaction (an import or a transfer saving its QSOs, "Eliminar
+// Log" deleting a contest), so every other connection's wait is for that
+// work, which the text names.
 QString TextoBaseOcupadaPorElPrograma();
 // Whether the last wait ended because the operator pressed Esc.
 bool EsperaBaseCancelada();

@@ -418,12 +418,27 @@ private:
                    Botones::Ok, Icono::Exclamacion);
             return false;
         };
-        for (QStringView car : Caracteres(*texto))
-            if (filtra(car).isEmpty())
-                return rechaza(QStringLiteral("%1 no puede tener el %2.").arg(palabra_, NombreDeCaracter(car)));
-        if (texto->isEmpty() || !puedeSer_ || puedeSer_(queda(filtraTexto(*texto))))
-            return true;
-        return rechaza(QStringLiteral("la primera palabra de lo pegado no es %1.").arg(palabra_));
+        const auto esPosible = [this](const QString &palabra) {
+            return palabra.isEmpty() || !puedeSer_ || puedeSer_(queda(filtraTexto(palabra)));
+        };
+        const QString noEs = QStringLiteral("la primera palabra de lo pegado no es %1.").arg(palabra_);
+        QString admitidos;
+        QStringView primerRechazado;
+        for (QStringView car : Caracteres(*texto)) {
+            if (!filtra(car).isEmpty())
+                admitidos += car;
+            else if (primerRechazado.isEmpty())
+                primerRechazado = car;
+        }
+        // A word that would be no call even without the characters a call
+        // cannot have (the frequency "14025.0" of a spot line) is named for
+        // what it is, not for its "."; one that would (LU5-ABC) is refused
+        // for the character, which dropping would join into another call.
+        if (!primerRechazado.isEmpty())
+            return rechaza(esPosible(admitidos)
+                               ? QStringLiteral("%1 no puede tener el %2.").arg(palabra_, NombreDeCaracter(primerRechazado))
+                               : noEs);
+        return esPosible(*texto) || rechaza(noEs);
     }
 
     // What the box holds once `texto` is put in at the caret, over the
@@ -822,9 +837,14 @@ QString CaracterDeBusqueda(const QKeyEvent *e)
 
 // Qt's search moves on from the current entry to the next one that begins
 // with what was typed: "14" typed over 146 gives 147, a wrong frequency for
-// an operator who types the figure without looking. An entry equal to the
-// typed text wins; else the current entry stays when it begins with it (220
-// is kept through "2" and "22", never left for 221 and 222).
+// an operator who types the figure without looking; and it takes a key typed
+// twice ("22") for the same key again, stepping from 21 on to 24. An entry
+// equal to the typed text wins; else the current entry stays when it begins
+// with it (220 is kept through "2" and "22", never left for 221 and 222);
+// else the first entry that begins with it. A text that begins no entry
+// leaves the current entry: the pick is never an entry that does not begin
+// with what was typed. A key typed anew after the interval steps on to the
+// next entry that begins with it.
 int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
 {
     const bool nueva = !tecleadoHace_.isValid() || tecleadoHace_.elapsed() > QApplication::keyboardInputInterval();
@@ -836,13 +856,10 @@ int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
             return i;
     if (actual >= 0 && actual < n && itemText(actual).startsWith(buscado_, Qt::CaseInsensitive))
         return actual;
-    // The same key again steps through the entries that begin with it.
-    const bool mismaTecla = buscado_.size() > 1 && buscado_.count(buscado_.back()) == buscado_.size();
-    const QString inicio = mismaTecla ? QString(buscado_.at(0)) : buscado_;
-    const int desde = actual < 0 ? 0 : (buscado_ == tecla || mismaTecla ? actual + 1 : actual);
+    const int desde = (actual < 0 || buscado_ != tecla) ? 0 : actual + 1;
     for (int k = 0; k < n; ++k) {
         const int i = (desde + k) % n;
-        if (itemText(i).startsWith(inicio, Qt::CaseInsensitive))
+        if (itemText(i).startsWith(buscado_, Qt::CaseInsensitive))
             return i;
     }
     return -1;

@@ -235,6 +235,37 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f->RSR);
     }
 
+    // The return to the call answers the move on the bar alone: the speed
+    // changed afterwards by PgDn, PgUp or a macro's speed command, with no
+    // move on the bar between, leaves the focus in the box typed in.
+    void barraMovidaUnaVezDevuelveElFocoUnaVez_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("PgDn") << "PgDn";
+        QTest::newRow("PgUp") << "PgUp";
+        QTest::newRow("macro") << "macro";
+    }
+    void barraMovidaUnaVezDevuelveElFocoUnaVez()
+    {
+        QFETCH(QString, cambio);
+        QScrollBar *barra = f->HScroll1;
+        f->RSR->setFocus();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() - 3, barra->height() / 2));
+        QCOMPARE(barra->value(), 21);
+        QCOMPARE(QApplication::focusWidget(), f->Corresponsal);
+        f->RSR->setFocus();
+        if (cambio == QLatin1String("macro")) {
+            MacrosConcurso[5] = QStringLiteral(">E");
+            f->macros_Click(5);
+            terminaEnvio();
+            QTRY_VERIFY(barra->value() > 21);
+        } else {
+            QTest::keyClick(f->RSR, cambio == QLatin1String("PgDn") ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QCOMPARE(barra->value(), cambio == QLatin1String("PgDn") ? 22 : 20);
+        }
+        QCOMPARE(QApplication::focusWidget(), f->RSR);
+    }
+
     // A speed command in a macro shows on the bar and its label.
     void comandoDeVelocidadEnLaVentana()
     {

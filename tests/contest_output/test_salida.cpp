@@ -232,6 +232,8 @@ private slots:
     void importacionLargaMuestraAvanceYAtiende();
     void editorRehusadoDuranteLaImportacion();
     void eliminarLargoAtiendeYRehusaElEditor();
+    void senalTecleadaDuranteEliminarNombraLaEliminacion();
+    void trasEliminarOtroConcursoGuardaConEnter();
     void transferenciaLargaMuestraAvance();
 };
 
@@ -2012,6 +2014,128 @@ void PruebaSalida::eliminarLargoAtiendeYRehusaElEditor()
     QApplication::processEvents();
     QCOMPARE(editores, 0);
     QCOMPARE(e.guion.textos(), QStringList());
+}
+
+namespace {
+// A connection opened off the window thread (the deletion's own) keeps a
+// cache of one page whatever it asks for: its writes spill to the file at
+// once and take the lock that keeps readers out, as a deletion too large for
+// its cache does.
+int DenegaTamanoDeCache(void *, int accion, const char *pragma, const char *, const char *, const char *)
+{
+    return accion == SQLITE_PRAGMA && pragma && qstricmp(pragma, "cache_size") == 0 ? SQLITE_IGNORE : SQLITE_OK;
+}
+
+int InstalaCacheMinimaFueraDeLaVentana(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    if (QThread::currentThread() == qApp->thread())
+        return SQLITE_OK;
+    sqlite3_exec(db, "PRAGMA cache_size=1", nullptr, nullptr, nullptr);
+    sqlite3_set_authorizer(db, DenegaTamanoDeCache, nullptr);
+    return SQLITE_OK;
+}
+
+// Whether a key reaches the windows now: a wait for the log that runs the
+// events (the list painting rows it reads from the log, say) drops them.
+bool TeclaAtendida()
+{
+    struct Sonda : QObject {
+        bool llego = false;
+        bool event(QEvent *e) override
+        {
+            llego |= e->type() == QEvent::KeyPress;
+            return QObject::event(e);
+        }
+    } sonda;
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F20, Qt::NoModifier);
+    QApplication::sendEvent(&sonda, &tecla);
+    return sonda.llego;
+}
+} // namespace
+
+void PruebaSalida::senalTecleadaDuranteEliminarNombraLaEliminacion()
+{
+    // A call typed while "Eliminar Log" writes, with the log locked against
+    // readers: the look-ups of the call wait for the deletion, and the notice
+    // of that wait names the deletion, neither an import nor a transfer nor
+    // another program. The call is in the box once the deletion is over.
+    Entorno e;
+    constexpr int n = 650;
+    Form4 *f = VentanaDeConcursoCon(n);
+    QVERIFY(f);
+    f->Corresponsal->clear();
+    QStringList avisos;
+    bool tecleado = false;
+    MiraAvance mira(f, QStringLiteral("AvisoEliminacion"), 20);
+    mira.alVerse = [&] {
+        // All rows gone through: the deletion holds the lock through its
+        // COMMIT. Typed as the operator types, between the window's waits.
+        if (tecleado || !mira.textos.last().startsWith(QStringLiteral("Eliminando %1 filas").arg(n + 1))
+            || !TeclaAtendida())
+            return;
+        tecleado = true;
+        f->Corresponsal->setFocus();
+        QTest::keyClicks(f->Corresponsal, QStringLiteral("lu7abd"));
+    };
+    const auto avisoVisible = []() -> QWidget * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("AvisoBaseOcupada") && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget *w = avisoVisible()) {
+            const QString t = w->findChild<QLabel *>(QStringLiteral("TextoBaseOcupada"))->text();
+            if (!avisos.contains(t))
+                avisos << t;
+        }
+    });
+    e.guion.respuestas = {RespSi};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstalaCacheMinimaFueraDeLaVentana));
+    gFilasParaEsperar = n;
+    vigia.start();
+    mira.empieza();
+    f->Command3_Click();
+    mira.termina();
+    vigia.stop();
+    gFilasParaEsperar = 0;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCacheMinimaFueraDeLaVentana));
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstalaCommitLento));
+
+    QVERIFY2(tecleado, qPrintable(mira.vistos()));
+    QCOMPARE(avisos, QStringList{QString::fromUtf8("Quenarix Vantelo está eliminando un concurso de la base de datos "
+                                                   "base0.mdb (Eliminar Log). Esperando a que termine...\n\nEsc deja "
+                                                   "de esperar.")});
+    QCOMPARE(f->Corresponsal->text(), QStringLiteral("LU7ABD"));
+    QCOMPARE(Filas(QStringLiteral("SELECT COUNT(*) FROM Tabla2 WHERE [Nombre Log]='Digi'")), QStringList{"0"});
+    // The notice goes once the waits are over.
+    QTRY_VERIFY(!avisoVisible());
+}
+
+void PruebaSalida::trasEliminarOtroConcursoGuardaConEnter()
+{
+    // Once "Eliminar Log" is over, the window opened on another contest
+    // stores the QSO typed there with Enter, as before any deletion.
+    Entorno e;
+    Concurso(QStringLiteral("Otro"), {{"CW", "20m", "LU2BB", "20240101", "1200", "1", "2"}});
+    Form4 *f = VentanaDeConcursoVacio({{"DG", "20m", "PY2AA", "20240601", "1200", "-05", "+01"}});
+    e.guion.respuestas = {RespSi};
+    f->Command3_Click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(Filas(QStringLiteral("SELECT DISTINCT [Nombre Log] FROM Tabla2")), QStringList{QStringLiteral("Otro")});
+    e.guion.limpia();
+    f->Label2->setText(QStringLiteral("Otro"));
+    f->show();
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    GuardaQSOConEnter(f);
+    QCOMPARE(e.guion.textos(), QStringList());
+    QCOMPARE(Filas(QStringLiteral("SELECT [Estacion] FROM Tabla2 WHERE [Nombre Log]='Otro' AND [Estacion]<>'' "
+                                  "ORDER BY [id]")),
+             (QStringList{QStringLiteral("LU2BB"), QStringLiteral("CE3ÑAB")}));
 }
 
 void PruebaSalida::transferenciaLargaMuestraAvance()

@@ -577,6 +577,11 @@ void PruebaEntrada::mhzTecleadoNoDejaLaEntradaQueEmpiezaAsi_data()
     QTest::newRow("147, 14") << "147" << "14" << "14";  // an equal entry still wins
     // Not on a matching entry: the next one that begins with it.
     QTest::newRow("146, 22") << "146" << "22" << "220";
+    // From an entry below 21: a figure typed twice is one text, no step to
+    // the next entry that begins with the figure.
+    QTest::newRow("3, 22") << "3" << "22" << "220";
+    QTest::newRow("3, 14") << "3" << "14" << "14";
+    QTest::newRow("3, 222") << "3" << "222" << "222";
     QTest::newRow("220, 43") << "220" << "43" << "430";
     QTest::newRow("54, 5") << "54" << "5" << "5";
 }
@@ -659,6 +664,11 @@ void PruebaEntrada::pegarEnLaSenalTomaLaPrimeraPalabra_data()
     // real call, or what completes the one typed, goes in.
     QTest::newRow("línea del cluster") << "" << "DX de CE3ABC:  14025.0  LU7ABD  CW 599" << ""
                                        << PegadoRechazado(QStringLiteral("DX"));
+    // A frequency first is no call for its figures, whatever its "." (a
+    // cluster window's line); a call with a "-" is refused for the "-".
+    QTest::newRow("frecuencia del cluster") << "" << "14025.0  LU7ABD  CW 599 TNX" << ""
+                                            << PegadoRechazado(QStringLiteral("14025.0"));
+    QTest::newRow("frecuencia con coma") << "" << "7,074 lu1abc FT8" << "" << PegadoRechazado(QStringLiteral("7,074"));
     QTest::newRow("reporte primero") << "" << "599 lu1abc" << "" << PegadoRechazado(QStringLiteral("599"));
     QTest::newRow("sólo letras") << "" << "cq de lu1abc" << "" << PegadoRechazado(QStringLiteral("cq"));
     QTest::newRow("cluster tras lo tecleado") << "LU" << "DX de CE3ABC: 14025.0" << "LU"

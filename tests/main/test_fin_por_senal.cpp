@@ -17,6 +17,7 @@
 #include "store/form2.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -299,6 +300,7 @@ private slots:
     void senalGuardaSoloLoConfirmado_data();
     void senalGuardaSoloLoConfirmado();
     void senalAntesDeLeerLasMemoriasNoLasEscribe();
+    void dosSenalesSeguidasNoDejanRestos();
 
 private:
     QMap<QString, QByteArray> trasUnCierre_;  // what a close of the window leaves
@@ -455,6 +457,51 @@ void PruebaFinPorSenal::senalAntesDeLeerLasMemoriasNoLasEscribe()
     for (auto it = antes.cbegin(); it != antes.cend(); ++it)
         QVERIFY2(despues.value(it.key()) == it.value(),
                  qPrintable(it.key() + QStringLiteral(":\n") + QString::fromLatin1(despues.value(it.key()))));
+}
+
+// Two SIGTERMs 2 ms apart (a session's end, a script's kill twice): the
+// second ends the program at once, in the middle of writing a memory file
+// as it may be, and the new file it was writing stays beside the memory,
+// named after that run's process. The next start removes every such file of
+// a process that is gone, and none of a process that runs.
+void PruebaFinPorSenal::dosSenalesSeguidasNoDejanRestos()
+{
+    EntornoPrueba e;
+    PreparaCarpeta(e);
+    Hijo primero(e, QStringLiteral("ajustes-sin"));
+    QVERIFY2(primero.leeHasta([&] { return primero.dijo(QStringLiteral("listo")); }), qPrintable(primero.todo()));
+    const pid_t ido = pid_t(primero.proceso.processId());
+    QVERIFY(::kill(ido, SIGTERM) == 0);
+    ::usleep(2000);
+    ::kill(ido, SIGTERM);
+    QVERIFY(primero.termina());
+    QCOMPARE(primero.proceso.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(primero.proceso.exitCode(), int(SIGTERM));
+    if (::kill(ido, 0) == 0)
+        QSKIP("the ended run's process number already belongs to another process");
+    // What the second signal leaves when it comes in the middle of a write,
+    // beside each memory; the files of this test's process, which runs, and
+    // names that are not such a file stay.
+    const QString deIdo = QStringLiteral(".~%1.").arg(ido);
+    for (const char *n : {"memModo.cfg", "memMhz.cfg", "memKhz.cfg", "memqSat.cfg", "config.ini", "mem.ini"})
+        e.escribe(QString::fromLatin1(n) + deIdo + QStringLiteral("3"), "1");
+    const QStringList quedan = {QStringLiteral("memMhz.cfg.~%1.1").arg(::getpid()),
+                                QStringLiteral("memMhz.cfg.~%1").arg(ido), QStringLiteral("notas.~%1.x").arg(ido)};
+    for (const QString &n : quedan)
+        e.escribe(n, "1");
+    Hijo segundo(e, QStringLiteral("cierre"));
+    QVERIFY2(segundo.termina(60000), qPrintable(segundo.todo()));
+    QCOMPARE(segundo.proceso.exitStatus(), QProcess::NormalExit);
+    const QStringList nombres = QDir(e.carpeta()).entryList(QDir::Files | QDir::Hidden);
+    QStringList restos;
+    for (const QString &n : nombres)
+        if (n.contains(deIdo) && !quedan.contains(n))
+            restos << n;
+    QVERIFY2(restos.isEmpty(), qPrintable(restos.join(u' ')));
+    for (const QString &n : quedan)
+        QVERIFY2(nombres.contains(n), qPrintable(n));
+    // The memories themselves are the ones the close wrote.
+    QCOMPARE(e.lee(QStringLiteral("memKhz.cfg")), QByteArray("777\r\n"));
 }
 
 int main(int argc, char **argv)

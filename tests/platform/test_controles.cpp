@@ -19,6 +19,8 @@ private slots:
     void listaDesplegableNoEligeSola();
     void listaCerradaEligeLaEntradaIgualALoTecleado_data();
     void listaCerradaEligeLaEntradaIgualALoTecleado();
+    void listaCerradaNoEligeLoQueNoEmpiezaAsi_data();
+    void listaCerradaNoEligeLoQueNoEmpiezaAsi();
     void filtroCambiaOTiraCaracteres();
     void filtroDeDialogo_data();
     void filtroDeDialogo();
@@ -122,6 +124,23 @@ namespace {
 const char *const kMHz[] = {"1",   "3",   "5",   "7",   "10",  "14",  "18",  "21",  "24",  "28",  "29",  "50",
                             "51",  "52",  "53",  "54",  "144", "145", "146", "147", "430", "431", "432", "433",
                             "434", "435", "436", "437", "438", "439", "220", "221", "222", "223", "224"};
+
+// The MHz values in a list of `ventana`, on `desde`, the window shown and
+// active and the list focused; null when any of it failed.
+ListaDesplegable *ListaMHzEnfocada(QWidget *ventana, const QString &desde)
+{
+    auto *l = new ListaDesplegable(ventana);
+    for (const char *v : kMHz)
+        l->agrega(QString::fromLatin1(v));
+    if (!l->selecciona(desde))
+        return nullptr;
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    if (!QTest::qWaitForWindowActive(ventana))
+        return nullptr;
+    l->setFocus();
+    return l;
+}
 } // namespace
 
 void PruebaControles::listaCerradaEligeLaEntradaIgualALoTecleado_data()
@@ -144,14 +163,8 @@ void PruebaControles::listaCerradaEligeLaEntradaIgualALoTecleado()
     const QString siguiente = QString::fromLatin1(kMHz[(indice + 1) % int(std::size(kMHz))]);
     for (const QString &desde : {QStringLiteral("146"), tecleado, siguiente}) {
         QWidget ventana;
-        auto *l = new ListaDesplegable(&ventana);
-        for (const char *v : kMHz)
-            l->agrega(QString::fromLatin1(v));
-        QVERIFY(l->selecciona(desde));
-        ventana.show();
-        QApplication::setActiveWindow(&ventana);
-        QVERIFY(QTest::qWaitForWindowActive(&ventana));
-        l->setFocus();
+        ListaDesplegable *l = ListaMHzEnfocada(&ventana, desde);
+        QVERIFY(l);
         QSignalSpy elegidas(l, &QComboBox::activated);
         QTest::keyClicks(l, tecleado);
         QVERIFY2(l->texto() == tecleado, qPrintable(desde + QStringLiteral(": ") + l->texto()));
@@ -160,6 +173,50 @@ void PruebaControles::listaCerradaEligeLaEntradaIgualALoTecleado()
             QCOMPARE(elegidas.last().at(0).toInt(), indice);
         }
     }
+}
+
+void PruebaControles::listaCerradaNoEligeLoQueNoEmpiezaAsi_data()
+{
+    QTest::addColumn<QString>("desde");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("3, 22") << "3" << "22" << "220";
+    QTest::newRow("3, 44") << "3" << "44" << "430";
+    QTest::newRow("3, 222") << "3" << "222" << "222";
+    QTest::newRow("3, 11: begins no entry") << "3" << "11" << "1";
+    QTest::newRow("21, 22") << "21" << "22" << "220";
+    QTest::newRow("1, 14") << "1" << "14" << "14";
+    QTest::newRow("3, 6: begins no entry") << "3" << "6" << "3";
+    QTest::newRow("54, 59: begins no entry") << "54" << "59" << "5";
+}
+
+// Typed on a closed list with no box to hand the typing to, each key may
+// pick at once: every pick on the way begins with what was typed so far, and
+// a text that begins no entry leaves the entry where it was.
+void PruebaControles::listaCerradaNoEligeLoQueNoEmpiezaAsi()
+{
+    QFETCH(QString, desde);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, queda);
+    QWidget ventana;
+    ListaDesplegable *l = ListaMHzEnfocada(&ventana, desde);
+    QVERIFY(l);
+    // One text however slow the machine: the keys fall well within the interval.
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    QString hasta;
+    QStringList ajenas;
+    connect(l, &QComboBox::textActivated, l, [&](const QString &t) {
+        if (!t.startsWith(hasta))
+            ajenas << hasta + QStringLiteral(" -> ") + t;
+    });
+    for (QChar c : tecleado) {
+        hasta += c;
+        QTest::keyClick(l, c.toLatin1());
+    }
+    QApplication::setKeyboardInputInterval(intervalo);
+    QVERIFY2(ajenas.isEmpty(), qPrintable(ajenas.join(QStringLiteral(", "))));
+    QCOMPARE(l->texto(), queda);
 }
 
 void PruebaControles::filtroCambiaOTiraCaracteres()

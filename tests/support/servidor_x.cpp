@@ -217,6 +217,20 @@ QStringList ProgramaEnX::lineasDurante(int ms)
     return r;
 }
 
+QString ProgramaEnX::hasta(const QString &inicio, int msMax, QStringList *vistas)
+{
+    QDeadlineTimer plazo(msMax);
+    while (!plazo.hasExpired()) {
+        const QString l = linea(int(plazo.remainingTime()));
+        if (l.isEmpty())
+            continue;
+        vistas->append(l);
+        if (l.startsWith(inicio))
+            return l;
+    }
+    return QString();
+}
+
 bool ProgramaEnX::esperaDetenido(int msMax)
 {
     QDeadlineTimer plazo(msMax);

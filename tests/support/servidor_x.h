@@ -61,6 +61,9 @@ public:
     QString linea(int msMax);
     // The lines the child writes within `ms`.
     QStringList lineasDurante(int ms);
+    // Reads lines until one that starts with `inicio`, waiting up to `msMax`
+    // in all; that line, or empty. Every line read is added to `vistas`.
+    QString hasta(const QString &inicio, int msMax, QStringList *vistas);
     // Waits up to `msMax` until the child stands stopped by a signal.
     bool esperaDetenido(int msMax);
     // What the child wrote on its standard error so far.
