@@ -10,6 +10,7 @@
 
 #include "contest/form4.h"
 #include "main/form1.h"
+#include "platform/programa.h"
 #include "platform/reproductor.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -20,8 +21,8 @@
 #include <QMediaPlayer>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,28 +31,7 @@ namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
 
-// A share that stops answering: once `colgado` is set, a read of the file
-// named `rutaColgada` never returns, as on a network mount whose server went
-// away.
-std::atomic<bool> colgado{false};
-QByteArray rutaColgada;
-
 } // namespace
-
-extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
-{
-    using Real = ssize_t (*)(int, void *, size_t, off_t);
-    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread"));
-    if (colgado.load()) {
-        char enlace[64], ruta[4096];
-        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
-        const ssize_t largo = ::readlink(enlace, ruta, sizeof ruta);
-        if (largo > 0 && QByteArray(ruta, int(largo)) == rutaColgada)
-            for (;;)
-                ::sleep(3600);
-    }
-    return real(fd, destino, n, pos);
-}
 
 namespace {
 
@@ -72,8 +52,11 @@ QByteArray Ruido(int bytes)
 // long F1 took ("ms:"), the line's changes ("líneas:+ns,-ns"), the messages,
 // where the player stood when the line went up ("al subir:"), and whether it
 // ever played ("sonó:").
+// `despues`, given, runs in the child once that is over, with the window and
+// its F1; what it returns follows those texts.
+using Despues = std::function<QStringList(QWidget *ventana, const std::function<void()> &f1)>;
 ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &archivo,
-                       const std::function<void(Reproductor *)> &alListo = {})
+                       const std::function<void(Reproductor *)> &alListo = {}, const Despues &despues = {})
 {
     return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
         FijaFabricaReproductores({});
@@ -133,10 +116,13 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
         // Each text marked: the child hands back no empty one.
         Serie().alCambiar = {};
         QObject::disconnect(alSonar);
-        return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
+        QStringList textos{QStringLiteral("líneas:") + cambios().join(u','),
                            QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
                            QStringLiteral("al subir:") + alSubir, QStringLiteral("ms:%1").arg(ms),
                            QStringLiteral("sonó:%1").arg(sono ? QStringLiteral("sí") : QStringLiteral("no"))};
+        if (despues)
+            textos << despues(w, f1);
+        return textos;
     });
 }
 
@@ -151,6 +137,48 @@ void FilasPorVentana()
 QString Mensaje(const QString &causa, const QString &archivo)
 {
     return QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo;
+}
+
+// Runs `prueba` with reads of `ruta` (see the stand-in's own notes) stuck
+// from byte `desde` on, in this program and, with `enLector`, in the CQ
+// file's reader; every process that gets stuck is written to `marca`.
+ResultadoHijo Colgado(const QString &ruta, int desde, const QString &marca, bool enLector,
+                      const std::function<ResultadoHijo()> &prueba)
+{
+    qputenv("QV_CUELGA_RUTA", QFile::encodeName(ruta));
+    qputenv("QV_CUELGA_DESDE", QByteArray::number(desde));
+    qputenv("QV_CUELGA_MARCA", QFile::encodeName(marca));
+    if (enLector)
+        qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
+    const ResultadoHijo r = prueba();
+    for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_MARCA", "LD_PRELOAD"})
+        qunsetenv(v);
+    return r;
+}
+
+// In the child, after a call: Esc in the window, F1 again (when given), and a
+// SIGTERM as a logout sends it, each timed ("esc:", "f1:" ms, "fin:" ms or
+// "fin:no"); what the second F1 said ("dicho:"), and this process ("pid:").
+QStringList EscF1YSenal(EntornoPrueba &e, QWidget *w, const std::function<void()> &f1)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    QTest::keyClick(w, Qt::Key_Escape);
+    const qint64 esc = reloj.restart();
+    const int antes = int(e.guion.textos().size());
+    if (f1)
+        f1();
+    const qint64 otraVez = reloj.restart();
+    const QString dicho = e.guion.textos().mid(antes).join(u'|');
+    AtiendeSenalesDeFin([](int senal) { form1()->SalePorSenal(senal); });
+    reloj.restart();
+    ::kill(::getpid(), SIGTERM);
+    QDeadlineTimer plazo(5000);
+    while (!e.terminado && !plazo.hasExpired())
+        QTest::qWait(10);
+    return {QStringLiteral("esc:%1").arg(esc), QStringLiteral("f1:%1").arg(otraVez), QStringLiteral("dicho:") + dicho,
+            e.terminado ? QStringLiteral("fin:%1").arg(reloj.elapsed()) : QStringLiteral("fin:no"),
+            QStringLiteral("pid:%1").arg(::getpid())};
 }
 
 } // namespace
@@ -278,24 +306,83 @@ private slots:
         QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(3)));
     }
 
-    // The CQ file on a share that stops answering while it is read: F1
-    // comes back within the window's bounded wait, keys nothing and says so.
-    void unArchivoQueNoRespondeNoCongela_data() { FilasPorVentana(); }
-    void unArchivoQueNoRespondeNoCongela()
+    // The CQ file on a share that stops answering, from its first byte or
+    // in the middle of its sound (a 30 s call, 64 KiB in): F1 comes back
+    // within the window's bounded wait and says so, and the transmitter is
+    // never keyed over silence. Nothing of the program waits on the file:
+    // Esc answers, F1 again starts no second read of the stuck file and
+    // says why, and a SIGTERM ends the program.
+    void unArchivoQueDejaDeResponder_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("desde");  // the first byte that never comes
+        QTest::addColumn<QString>("causa");
+        for (const char *ventana : {"main", "contest"}) {
+            QTest::addRow("%s, nothing answers", ventana)
+                << QString::fromLatin1(ventana) << 0 << QStringLiteral("el archivo no responde");
+            QTest::addRow("%s, stops answering in the sound", ventana)
+                << QString::fromLatin1(ventana) << 65536 << QStringLiteral("el archivo dejó de responder");
+        }
+    }
+    void unArchivoQueDejaDeResponder()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(int, desde);
+        QFETCH(QString, causa);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(30000));
+        const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
+        const QString marca = e.ruta(QStringLiteral("colgados.txt"));
+        const ResultadoHijo r = Colgado(QFileInfo(archivo).canonicalFilePath(), desde, marca, true, [&] {
+            return CQEnHijo(e, ventana, archivo, {}, [&e](QWidget *w, const std::function<void()> &f1) {
+                return EscF1YSenal(e, w, f1);
+            });
+        });
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(causa, archivo));
+        // Hang guards, far above the window's own wait.
+        QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
+        QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
+        QVERIFY2(r.textos.value(6).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(6)));
+        QCOMPARE(r.textos.value(7).mid(6),
+                 Mensaje(QStringLiteral("el archivo sigue sin responder desde el intento anterior"), archivo));
+        QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
+        // One reader stuck for both F1s, and never the program itself.
+        const QStringList colgados = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(colgados.size(), 1);
+        QVERIFY2(colgados.first() != r.textos.value(9).mid(4), qPrintable(r.textos.join(u' ')));
+    }
+
+    // The player itself stops getting sound half-way through a 30 s call
+    // (its reading stuck, 32 KiB in): the line drops within a bound and the
+    // operator is told; Esc and a SIGTERM do not wait for the stuck reading.
+    void unReproductorAtascadoSueltaLaLinea_data() { FilasPorVentana(); }
+    void unReproductorAtascadoSueltaLaLinea()
     {
         QFETCH(QString, ventana);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(600));
-        const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
-        rutaColgada = QFile::encodeName(QFileInfo(archivo).canonicalFilePath());
-        colgado = true;
-        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
-        colgado = false;
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(30000));
+        const QString archivo = e.ruta(QStringLiteral("cq.wav"));
+        const QString marca = e.ruta(QStringLiteral("colgados.txt"));
+        // The player reads the call from memory, wherever the file was.
+        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), 32768, marca, false, [&] {
+            return CQEnHijo(e, ventana, archivo, {}, [&e](QWidget *w, const std::function<void()> &) {
+                return EscF1YSenal(e, w, {});
+            });
+        });
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
-        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
-        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el archivo no responde"), archivo));
-        // A hang guard, far above the window's own wait.
-        QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
+        QVERIFY2(e.existe(QStringLiteral("colgados.txt")), "the player's reading never got stuck");
+        const QStringList cambios = r.textos.value(0).mid(7).split(u',', Qt::SkipEmptyParts);
+        QCOMPARE(cambios.size(), 2);
+        QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
+        // 32 KiB is 2 s of this sound; the call lasts 30 s.
+        const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
+        QVERIFY2(arriba < 10000, qPrintable(QString::number(arriba)));
+        QCOMPARE(r.textos.value(1).mid(9),
+                 Mensaje(QStringLiteral("el sonido se detuvo antes del final del archivo"), archivo));
+        QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
+        QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
     }
 
     // A receiver of `listo` that stops the player: the sound does not start
