@@ -129,6 +129,7 @@ public:
             return;
         // The sound starts in revisa(), once the file is known to play.
         estadoReproduccion_ = Pedida;
+        pedida_.start();
         cargadoSinAudio_.invalidate();
         tic_.start();
         revisa();
@@ -138,7 +139,8 @@ public:
         tic_.stop();
         // A player whose sound stopped coming may be stuck in its own
         // reading, and its stop would wait for it: it is given up instead.
-        if (estadoReproduccion_ == Suena && sinAvanceMs() >= kSospechaMs)
+        if ((estadoReproduccion_ == Suena && sinAvanceMs() >= kSospechaMs)
+            || (estadoReproduccion_ == Pedida && pedida_.hasExpired(kSospechaPedidaMs)))
             abandona();
         estadoReproduccion_ = Sin;
         if (jugador_)
@@ -202,6 +204,13 @@ private:
     // otherwise hold the transmitter keyed over silence.
     void vigila()
     {
+        // Nothing is keyed before the sound, but a player that never gets
+        // ready is given up all the same: its stop could wait for it.
+        if (estadoReproduccion_ == Pedida && jugador_ && pedida_.hasExpired(kSinPrepararMs)) {
+            abandona();
+            falla(QStringLiteral("el reproductor no pudo prepararlo"));
+            return;
+        }
         if (estadoReproduccion_ != Suena || !jugador_)
             return;
         const qint64 p = jugador_->position();
@@ -275,6 +284,10 @@ private:
     // How long a sounding call's position may stand still before the call is
     // given up (the line then drops), and before a stop no longer trusts it.
     static constexpr qint64 kSinAvanceMs = 1500, kSospechaMs = 300;
+    // How long a call may take to get ready to sound, and before a stop no
+    // longer trusts it; a compressed file read from memory takes a fraction.
+    static constexpr qint64 kSinPrepararMs = 5000, kSospechaPedidaMs = 2000;
+    QElapsedTimer pedida_;
     QElapsedTimer avance_;
     qint64 ultimaPosicion_ = -1;
     std::unique_ptr<AudioEnMemoria> audio_;

@@ -2,7 +2,8 @@
 // QV_CUELGA_RUTA (a name ending in '*' stands for every name it starts with)
 // at or past byte QV_CUELGA_DESDE never returns, as on a network mount whose
 // server went away; a read that would cross that byte returns the part
-// before it. Each process that gets stuck appends its pid as a line to
+// before it; with QV_CUELGA_HASTA, reads from that byte on are served again
+// (a decoder that looks at the file's end before it plays). Each process that gets stuck appends its pid as a line to
 // QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
 // so that none outlives the test.
 //
@@ -65,8 +66,11 @@ size_t permitido(int fd, off_t pos, size_t n)
     if (!esElArchivo(fd))
         return n;
     const off_t limite = desde();
-    if (pos >= limite)
+    const char *hasta = std::getenv("QV_CUELGA_HASTA");
+    if (pos >= limite && (!hasta || pos < off_t(std::atoll(hasta))))
         cuelga();
+    if (pos >= limite)
+        return n;
     return size_t(pos) + n > size_t(limite) ? size_t(limite - pos) : n;
 }
 

@@ -151,7 +151,7 @@ ResultadoHijo Colgado(const QString &ruta, int desde, const QString &marca, bool
     if (enLector)
         qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
     const ResultadoHijo r = prueba();
-    for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_MARCA", "LD_PRELOAD"})
+    for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_HASTA", "QV_CUELGA_MARCA", "LD_PRELOAD"})
         qunsetenv(v);
     return r;
 }
@@ -354,33 +354,30 @@ private slots:
         QVERIFY2(colgados.first() != r.textos.value(9).mid(4), qPrintable(r.textos.join(u' ')));
     }
 
-    // The player itself stops getting sound half-way through a 30 s call
-    // (its reading stuck, 32 KiB in): the line drops within a bound and the
-    // operator is told; Esc and a SIGTERM do not wait for the stuck reading.
-    void unReproductorAtascadoSueltaLaLinea_data() { FilasPorVentana(); }
-    void unReproductorAtascadoSueltaLaLinea()
+    // The player's own reading of the call gets stuck (96 KiB into a 30 s
+    // call, while it fills its buffers): the call is given up in a bounded
+    // time, nothing keyed, and the operator is told; neither Esc nor a
+    // SIGTERM waits for the stuck reading.
+    void unReproductorAtascadoNoRetieneNada_data() { FilasPorVentana(); }
+    void unReproductorAtascadoNoRetieneNada()
     {
         QFETCH(QString, ventana);
         EntornoPrueba e;
         e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(30000));
         const QString archivo = e.ruta(QStringLiteral("cq.wav"));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
-        // The player reads the call from memory, wherever the file was.
-        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), 32768, marca, false, [&] {
+        // The player reads the call from memory, wherever the file was; its
+        // end is read before it plays, and answers.
+        qputenv("QV_CUELGA_HASTA", QByteArray::number(WavDeSilencio(30000).size() - 1024));
+        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), 98304, marca, false, [&] {
             return CQEnHijo(e, ventana, archivo, {}, [&e](QWidget *w, const std::function<void()> &) {
                 return EscF1YSenal(e, w, {});
             });
         });
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         QVERIFY2(e.existe(QStringLiteral("colgados.txt")), "the player's reading never got stuck");
-        const QStringList cambios = r.textos.value(0).mid(7).split(u',', Qt::SkipEmptyParts);
-        QCOMPARE(cambios.size(), 2);
-        QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
-        // 32 KiB is 2 s of this sound; the call lasts 30 s.
-        const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
-        QVERIFY2(arriba < 10000, qPrintable(QString::number(arriba)));
-        QCOMPARE(r.textos.value(1).mid(9),
-                 Mensaje(QStringLiteral("el sonido se detuvo antes del final del archivo"), archivo));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el reproductor no pudo prepararlo"), archivo));
         QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
         QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
     }
