@@ -3,7 +3,8 @@
 // at or past byte QV_CUELGA_DESDE never returns, as on a network mount whose
 // server went away; a read that would cross that byte returns the part
 // before it; with QV_CUELGA_HASTA, reads from that byte on are served again
-// (a decoder that looks at the file's end before it plays). Each process that gets stuck appends its pid as a line to
+// (a decoder that looks at the file's end before it plays); `QvCuelgaYa`
+// makes every later read get stuck. Each process that gets stuck appends its pid as a line to
 // QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
 // so that none outlives the test.
 //
@@ -13,12 +14,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/types.h>
 
 namespace {
+
+std::atomic<bool> ya{false};
 
 bool esElArchivo(int fd)
 {
@@ -65,7 +69,7 @@ size_t permitido(int fd, off_t pos, size_t n)
 {
     if (!esElArchivo(fd))
         return n;
-    const off_t limite = desde();
+    const off_t limite = ya.load() ? 0 : desde();
     const char *hasta = std::getenv("QV_CUELGA_HASTA");
     if (pos >= limite && (!hasta || pos < off_t(std::atoll(hasta))))
         cuelga();
@@ -75,6 +79,10 @@ size_t permitido(int fd, off_t pos, size_t n)
 }
 
 } // namespace
+
+// From now on every read of the file (up to QV_CUELGA_HASTA) gets stuck:
+// for a program that links this in, at the moment it chooses.
+extern "C" void QvCuelgaYa() { ya = true; }
 
 extern "C" ssize_t read(int fd, void *destino, size_t n)
 {

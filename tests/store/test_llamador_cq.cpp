@@ -33,6 +33,8 @@ const QString kCom1 = QStringLiteral("/dev/ttyS0");
 
 } // namespace
 
+extern "C" void QvCuelgaYa();  // the stand-in's: every later read of the file gets stuck
+
 namespace {
 
 // Bytes that no decoder takes for audio, the same in every run.
@@ -107,7 +109,8 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
                     c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
             return c;
         };
-        QDeadlineTimer plazo(alListo ? 3000 : 20000);
+        // A call stopped as it is announced never ends by itself.
+        QDeadlineTimer plazo(alListo && !despues ? 3000 : 20000);
         while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
                && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
             QTest::qWait(20);
@@ -354,30 +357,57 @@ private slots:
         QVERIFY2(colgados.first() != r.textos.value(9).mid(4), qPrintable(r.textos.join(u' ')));
     }
 
-    // The player's own reading of the call gets stuck (96 KiB into a 30 s
-    // call, while it fills its buffers): the call is given up in a bounded
-    // time, nothing keyed, and the operator is told; neither Esc nor a
+    // The player's own reading of a 4 s call gets stuck: before it sounds
+    // (40 % in, while it fills its buffers) or once it sounds. The call is given up in a bounded time,
+    // the line, if up, drops and the operator is told; neither Esc nor a
     // SIGTERM waits for the stuck reading.
-    void unReproductorAtascadoNoRetieneNada_data() { FilasPorVentana(); }
+    void unReproductorAtascadoNoRetieneNada_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<double>("desde");  // where the reading gets stuck, in parts of the file; 1: once it sounds
+        QTest::addColumn<QString>("causa");
+        for (const char *ventana : {"main", "contest"}) {
+            QTest::addRow("%s, before it sounds", ventana)
+                << QString::fromLatin1(ventana) << 0.4 << QStringLiteral("el reproductor no pudo prepararlo");
+            QTest::addRow("%s, once it sounds", ventana)
+                << QString::fromLatin1(ventana) << 1.0
+                << QStringLiteral("el sonido se detuvo antes del final del archivo");
+        }
+    }
     void unReproductorAtascadoNoRetieneNada()
     {
         QFETCH(QString, ventana);
+        QFETCH(double, desde);
+        QFETCH(QString, causa);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(30000));
+        const int ms = 4000;
+        const QByteArray wav = WavDeSilencio(ms);
+        e.escribe(QStringLiteral("cq.wav"), wav);
         const QString archivo = e.ruta(QStringLiteral("cq.wav"));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
         // The player reads the call from memory, wherever the file was; its
         // end is read before it plays, and answers.
-        qputenv("QV_CUELGA_HASTA", QByteArray::number(WavDeSilencio(30000).size() - 1024));
-        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), 98304, marca, false, [&] {
-            return CQEnHijo(e, ventana, archivo, {}, [&e](QWidget *w, const std::function<void()> &) {
-                return EscF1YSenal(e, w, {});
-            });
+        qputenv("QV_CUELGA_HASTA", QByteArray::number(wav.size() - 1024));
+        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), int(wav.size() * desde), marca, false, [&] {
+            const auto alSonar = [](Reproductor *) { QvCuelgaYa(); };
+            return CQEnHijo(e, ventana, archivo, desde < 1 ? std::function<void(Reproductor *)>() : alSonar,
+                            [&e](QWidget *w, const std::function<void()> &) { return EscF1YSenal(e, w, {}); });
         });
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         QVERIFY2(e.existe(QStringLiteral("colgados.txt")), "the player's reading never got stuck");
-        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
-        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el reproductor no pudo prepararlo"), archivo));
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(causa, archivo));
+        const QStringList cambios = r.textos.value(0).mid(7).split(u',', Qt::SkipEmptyParts);
+        if (desde < 0.5) {
+            QVERIFY2(cambios.isEmpty(), qPrintable(r.textos.value(0)));
+        } else {
+            // Up while what it had read sounded, down once the sound stopped
+            // coming: before the call's own end would have dropped it (a
+            // healthy run drops it within about 2 s of the start).
+            QCOMPARE(cambios.size(), 2);
+            QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
+            const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
+            QVERIFY2(arriba < ms, qPrintable(QString::number(arriba)));
+        }
         QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
         QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
     }
