@@ -336,9 +336,27 @@ private slots:
         e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(30000));
         const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
-        const ResultadoHijo r = Colgado(QFileInfo(archivo).canonicalFilePath(), desde, marca, true, [&] {
-            return CQEnHijo(e, ventana, archivo, {}, [&e](QWidget *w, const std::function<void()> &f1) {
-                return EscF1YSenal(e, w, f1);
+        const QString canonico = QFileInfo(archivo).canonicalFilePath();
+        const ResultadoHijo r = Colgado(canonico, desde, marca, true, [&] {
+            return CQEnHijo(e, ventana, archivo, {}, [&](QWidget *w, const std::function<void()> &f1) {
+                // What the stuck reader holds open, but for what it was given
+                // and the file: nothing of the program (its folder's lock above all).
+                QStringList ajenos;
+                const QString lector = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).trimmed();
+                const QDir fds(QStringLiteral("/proc/%1/fd").arg(lector));
+                for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                    char destino[4096];
+                    const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), destino, sizeof destino);
+                    const QString a = QFile::decodeName(QByteArray(destino, int(std::max<ssize_t>(n, 0))));
+                    const bool suyo = (fd == QLatin1String("0") || fd == QLatin1String("2")) ? a == QLatin1String("/dev/null")
+                                      : fd == QLatin1String("1") ? a.startsWith(QLatin1String("pipe:"))
+                                      : fd == QLatin1String("3") ? a.startsWith(QLatin1String("/memfd:"))
+                                                                 : a == canonico;
+                    if (!suyo)
+                        ajenos << fd + u'=' + a;
+                }
+                return QStringList{QStringLiteral("ajenos:%1 en %2").arg(ajenos.join(u' '), fds.path())}
+                       + EscF1YSenal(e, w, f1);
             });
         });
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
@@ -346,15 +364,16 @@ private slots:
         QCOMPARE(r.textos.value(1).mid(9), Mensaje(causa, archivo));
         // Hang guards, far above the window's own wait.
         QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
-        QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
-        QVERIFY2(r.textos.value(6).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(6)));
-        QCOMPARE(r.textos.value(7).mid(6),
+        QVERIFY2(r.textos.value(5).startsWith(QStringLiteral("ajenos: en /proc/")), qPrintable(r.textos.value(5)));
+        QVERIFY2(r.textos.value(6).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(6)));
+        QVERIFY2(r.textos.value(7).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(7)));
+        QCOMPARE(r.textos.value(8).mid(6),
                  Mensaje(QStringLiteral("el archivo sigue sin responder desde el intento anterior"), archivo));
-        QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
+        QVERIFY2(r.textos.value(9) != QStringLiteral("fin:no"), qPrintable(r.textos.value(9)));
         // One reader stuck for both F1s, and never the program itself.
         const QStringList colgados = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(colgados.size(), 1);
-        QVERIFY2(colgados.first() != r.textos.value(9).mid(4), qPrintable(r.textos.join(u' ')));
+        QVERIFY2(colgados.first() != r.textos.value(10).mid(4), qPrintable(r.textos.join(u' ')));
     }
 
     // The player's own reading of a 4 s call gets stuck: before it sounds
