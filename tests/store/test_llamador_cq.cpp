@@ -376,7 +376,7 @@ private slots:
         QVERIFY2(colgados.first() != r.textos.value(10).mid(4), qPrintable(r.textos.join(u' ')));
     }
 
-    // The player's own reading of a 4 s call gets stuck: before it sounds
+    // The player's own reading of a 20 s call gets stuck: before it sounds
     // (40 % in, while it fills its buffers) or once it sounds. The call is given up in a bounded time,
     // the line, if up, drops and the operator is told; neither Esc nor a
     // SIGTERM waits for the stuck reading.
@@ -399,7 +399,7 @@ private slots:
         QFETCH(double, desde);
         QFETCH(QString, causa);
         EntornoPrueba e;
-        const int ms = 4000;
+        const int ms = 20000;
         const QByteArray wav = WavDeSilencio(ms);
         e.escribe(QStringLiteral("cq.wav"), wav);
         const QString archivo = e.ruta(QStringLiteral("cq.wav"));
@@ -420,12 +420,13 @@ private slots:
             QVERIFY2(cambios.isEmpty(), qPrintable(r.textos.value(0)));
         } else {
             // Up while what it had read sounded, down once the sound stopped
-            // coming: before the call's own end would have dropped it (a
-            // healthy run drops it within about 2 s of the start).
+            // coming, long before the call's own end would have dropped it
+            // (a healthy run drops it about 3 s after the start: the sound
+            // read ahead, then the player's 1.5 s without progress).
             QCOMPARE(cambios.size(), 2);
             QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
             const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
-            QVERIFY2(arriba < ms, qPrintable(QString::number(arriba)));
+            QVERIFY2(arriba < ms / 2, qPrintable(QString::number(arriba)));
         }
         QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
         QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
