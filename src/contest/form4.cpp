@@ -2,6 +2,7 @@
 
 #include "contest/comun.h"
 #include "contest/macros.h"
+#include "contest/manipulador.h"
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 #include "store/formularios.h"
@@ -647,6 +648,9 @@ void Form4::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+    // A pass under way ends with its element keyed whole, before the port goes.
+    if (Manipulador *m = manipuladorExistente())
+        m->TerminaAlFinDelElemento();
     DetieneCQ();
     CierraPuertoConcurso();
     DescargaForm4();

@@ -90,8 +90,9 @@ public:
         }
         if (o == f_ && e->type() == QEvent::Hide && !static_cast<QHideEvent *>(e)->spontaneous()) {
             teclaManualAbajo = nullptr;
+            // Never an element cut short: a pass still running ends after it.
             if (Manipulador *m = manipuladorExistente())
-                m->SueltaTodo();
+                m->TerminaAlFinDelElemento();
         }
         return false;
     }

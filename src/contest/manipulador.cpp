@@ -201,6 +201,19 @@ qint64 Manipulador::cambiaLinea(LineaCW linea, bool encendida)
 void Manipulador::ManipulaAbajo(LineaCW linea) { cambiaLinea(linea, true); }
 void Manipulador::ManipulaArriba(LineaCW linea) { cambiaLinea(linea, false); }
 
+void Manipulador::TerminaAlFinDelElemento(int msMax)
+{
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        if (enviando_) {
+            alFinDelElemento_ = true;
+            detener_ = true;
+        }
+    }
+    esperaInactivo(msMax);
+    SueltaTodo();
+}
+
 void Manipulador::SueltaTodo()
 {
     {
@@ -260,6 +273,7 @@ bool Manipulador::terminaPasadaSi(bool si)
         return false;
     buffer_.clear();
     detener_ = false;
+    alFinDelElemento_ = false;
     enviando_ = false;
     cvInactivo_.notify_all();
     return true;
@@ -275,6 +289,8 @@ bool Manipulador::tocaPatron(const QString &patron, LineaCW linea, qint64 &t)
             break;
         if (s != u'.' && s != u'-')
             continue;
+        if (alFinDelElemento_.load())
+            return false;
         // A stall of this thread before an edge (the program stopped,
         // swapped out, a suspended machine) leaves deadlines behind: the next
         // one is then reckoned from the edge's own stamp, read right after its
@@ -284,7 +300,7 @@ bool Manipulador::tocaPatron(const QString &patron, LineaCW linea, qint64 &t)
         t += (s == u'-' ? 3 : 1) * unidad * kNsPorMs;
         const bool sigue = espera(t);
         const qint64 arriba = cambiaLinea(linea, false);
-        if (!sigue)
+        if (!sigue || alFinDelElemento_.load())
             return false;
         t = std::max(t, arriba);
         t += pausa;
@@ -366,9 +382,10 @@ void Manipulador::hilo()
                     espera(t, &siguiente);
                 }
             }
-            // Esc ends the pass after the character under way. The window's
-            // thread sets the request under the lock; it is read without it.
-            if (cuenta && detener_.load()) {
+            // Esc ends the pass after the character under way, a closing
+            // window after the element under way. The window's thread sets
+            // the request under the lock; it is read without it.
+            if ((cuenta && detener_.load()) || alFinDelElemento_.load()) {
                 lk.lock();
                 terminaPasadaSi(true);
                 break;

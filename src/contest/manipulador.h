@@ -76,6 +76,10 @@ public:
     // The manual key and the line switches (user-interface thread).
     void ManipulaAbajo(LineaCW linea);
     void ManipulaArriba(LineaCW linea);
+    // A window closing (or the program ending on the operator's word): a
+    // running pass ends once the element under way is keyed whole, what is
+    // queued dropped; waits (up to `msMax`) for it, then lets go of both lines.
+    void TerminaAlFinDelElemento(int msMax = 2000);
     // Both lines off, and a running pass ended at once (window closed, program
     // ending); it does not wait for the keying thread.
     void SueltaTodo();
@@ -142,6 +146,7 @@ private:
     std::atomic<bool> enviando_{false}, detener_{false};
     LineaCW lineaPasada_ = LineaCW::Ninguna;
     std::atomic<bool> abortar_{false};
+    std::atomic<bool> alFinDelElemento_{false};  // the pass ends after the element under way
     std::atomic<int> ppm_{20}, correccion_{10};
     std::atomic<qint64> origen_{0};
     std::atomic<bool> tiempoReal_{false};

@@ -580,11 +580,22 @@ void Form1::Timer7_Timer()
     Command9_Click();
 }
 
+namespace {
+// A CW pass the operator's leaving interrupts ends as Esc would have ended it,
+// with the element under way keyed whole: a cut element garbles the call.
+void TerminaCW()
+{
+    if (Manipulador *m = manipuladorExistente())
+        m->TerminaAlFinDelElemento();
+}
+} // namespace
+
 void Form1::closeEvent(QCloseEvent *e)
 {
     e->ignore();
     if (MsgBox(QStringLiteral("Sale de Quen Arix Vantelo?"), Botones::SiNo, Icono::Pregunta, QString(), RespNo) != RespSi)
         return;
+    TerminaCW();
     // Before the settings were read (or first saved) the window holds design
     // values: writing them would replace what the operator stored.
     // One message per cause: the question names why config.ini failed, and
@@ -606,6 +617,7 @@ void Form1::salir_Click()
 {
     if (MsgBox(QStringLiteral("Sale de Quen Arix Vantelo?"), Botones::SiNo, Icono::Pregunta, QString(), RespNo) != RespSi)
         return;
+    TerminaCW();
     EventosPendientes();
     GuardaMemoriasCfg();
     DetieneCQ();

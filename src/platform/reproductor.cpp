@@ -1,27 +1,29 @@
 #include "platform/reproductor.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QtEndian>
 
 #include "platform/mensajes.h"
 
 #include <QAudioOutput>
-#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <future>
+#include <csignal>
 #include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,15 +91,19 @@ public:
         tic_.setInterval(100);
         connect(&tic_, &QTimer::timeout, this, [this] {
             revisa();
-            emit estado();
+            vigila();
+            if (estadoReproduccion_ != Acabada)
+                emit estado();
         });
     }
     bool abre(const QString &archivo) override
     {
         error_.clear();
         errorMostrado_ = false;
-        error_ = CausaDeArchivoDeAudio(archivo);
-        if (!error_.isEmpty())
+        // Played from memory: a share that stops answering can then hold
+        // neither the sound nor the player's stop.
+        std::unique_ptr<AudioEnMemoria> audio = LeeArchivoDeAudio(archivo, &error_);
+        if (!audio)
             return false;
         // Said every time: the operator asked for a call that will not go out.
         if (const QString falta = FaltaMotorDeAudio(); !falta.isEmpty()) {
@@ -108,7 +114,9 @@ public:
         }
         asegura();
         estadoReproduccion_ = Sin;
-        jugador_->setSource(QUrl::fromLocalFile(archivo));
+        jugador_->setSource(QUrl());
+        audio_ = std::move(audio);
+        jugador_->setSource(QUrl::fromLocalFile(audio_->ruta()));
         if (jugador_->error() != QMediaPlayer::NoError) {
             error_ = CausaDeFallo(jugador_->error(), false);
             return false;
@@ -121,6 +129,7 @@ public:
             return;
         // The sound starts in revisa(), once the file is known to play.
         estadoReproduccion_ = Pedida;
+        pedida_.start();
         cargadoSinAudio_.invalidate();
         tic_.start();
         revisa();
@@ -128,6 +137,11 @@ public:
     void detiene() override
     {
         tic_.stop();
+        // A player whose sound stopped coming may be stuck in its own
+        // reading, and its stop would wait for it: it is given up instead.
+        if ((estadoReproduccion_ == Suena && sinAvanceMs() >= kSospechaMs)
+            || (estadoReproduccion_ == Pedida && pedida_.hasExpired(kSospechaPedidaMs)))
+            abandona();
         estadoReproduccion_ = Sin;
         if (jugador_)
             jugador_->stop();
@@ -137,6 +151,7 @@ public:
         detiene();
         if (jugador_)
             jugador_->setSource(QUrl());
+        audio_.reset();
     }
     qint64 longitudMs() const override { return jugador_ ? jugador_->duration() : 0; }
     qint64 posicionMs() const override { return jugador_ ? jugador_->position() : 0; }
@@ -176,10 +191,52 @@ private:
             return;
         }
         estadoReproduccion_ = Suena;
+        ultimaPosicion_ = -1;
+        avance_.start();
         emit listo();
         // A receiver may have stopped or closed the player meanwhile.
         if (estadoReproduccion_ == Suena && jugador_)
             jugador_->play();
+    }
+    qint64 sinAvanceMs() const { return avance_.isValid() ? avance_.elapsed() : 0; }
+    // While the call sounds its position must move: a player that stopped
+    // getting sound (stuck in its reading, a pipeline that stalled) would
+    // otherwise hold the transmitter keyed over silence.
+    void vigila()
+    {
+        // Nothing is keyed before the sound, but a player that never gets
+        // ready is given up all the same: its stop could wait for it.
+        if (estadoReproduccion_ == Pedida && jugador_ && pedida_.hasExpired(kSinPrepararMs)) {
+            abandona();
+            falla(QStringLiteral("el reproductor no pudo prepararlo"));
+            return;
+        }
+        if (estadoReproduccion_ != Suena || !jugador_)
+            return;
+        const qint64 p = jugador_->position();
+        if (p != ultimaPosicion_) {
+            ultimaPosicion_ = p;
+            avance_.start();
+            return;
+        }
+        if (sinAvanceMs() < kSinAvanceMs)
+            return;
+        abandona();
+        falla(QStringLiteral("el sonido se detuvo antes del final del archivo"));
+    }
+    // The player is left as it stands, never stopped nor destroyed (either
+    // would wait for its reading); the next call gets a new one.
+    void abandona()
+    {
+        if (!jugador_)
+            return;
+        jugador_->disconnect(this);
+        jugador_->setParent(nullptr);
+        salida_->setParent(nullptr);
+        jugador_ = nullptr;
+        salida_ = nullptr;
+        // It opened the memory by name: ours can go.
+        audio_.reset();
     }
     void falla(const QString &causa)
     {
@@ -224,6 +281,16 @@ private:
     }
     // How long a loaded file may go without an audio track before it is refused.
     static constexpr qint64 kEsperaAudioMs = 2000;
+    // How long a sounding call's position may stand still before the call is
+    // given up (the line then drops), and before a stop no longer trusts it.
+    static constexpr qint64 kSinAvanceMs = 1500, kSospechaMs = 300;
+    // How long a call may take to get ready to sound, and before a stop no
+    // longer trusts it; a compressed file read from memory takes a fraction.
+    static constexpr qint64 kSinPrepararMs = 5000, kSospechaPedidaMs = 2000;
+    QElapsedTimer pedida_;
+    QElapsedTimer avance_;
+    qint64 ultimaPosicion_ = -1;
+    std::unique_ptr<AudioEnMemoria> audio_;
     QElapsedTimer cargadoSinAudio_;
     QMediaPlayer *jugador_ = nullptr;
     QAudioOutput *salida_ = nullptr;
@@ -240,84 +307,143 @@ FabricaReproductores &fabrica()
 } // namespace
 
 namespace {
-// A WAV file whose sound chunk holds not one whole sample (a header alone, a
-// recording cut before the end of its first sample): the player cannot tell
-// it before it plays from a compressed file whose length it learns only then.
-bool WavSinMuestras(int fd, qint64 tamano)
-{
-    char inicio[12];
-    if (::pread(fd, inicio, 12, 0) != 12 || std::memcmp(inicio, "RIFF", 4) != 0 || std::memcmp(inicio + 8, "WAVE", 4) != 0)
-        return false;
-    // The bytes of one sample of every channel, as the format chunk gives it.
-    quint32 muestra = 1;
-    qint64 pos = 12;
-    // The chunks in their order, up to the sound's; a few of them at most.
-    for (int trozos = 0; trozos < 64; ++trozos) {
-        char cabecera[8];
-        if (::pread(fd, cabecera, 8, pos) != 8)
-            return true;  // no sound chunk at all
-        const quint32 largo = qFromLittleEndian<quint32>(cabecera + 4);
-        pos += 8;
-        if (std::memcmp(cabecera, "fmt ", 4) == 0 && largo >= 16) {
-            char formato[16];
-            if (::pread(fd, formato, 16, pos) == 16 && qFromLittleEndian<quint16>(formato + 12) > 0)
-                muestra = qFromLittleEndian<quint16>(formato + 12);
-        }
-        if (std::memcmp(cabecera, "data", 4) == 0)
-            return std::min<qint64>(largo, tamano - pos) < qint64(muestra);
-        pos += qint64(largo) + (largo & 1);
-    }
-    return false;
-}
-
-const QString kNoEsArchivo = QStringLiteral("no es un archivo común (es una carpeta, una tubería o un dispositivo)");
-const QString kSinPermiso = QStringLiteral("no hay permiso para leer el archivo");
-
-// What the file system says of the file, then what its first bytes say. Any
-// of these calls may wait as long as the disk does: a share that stops
-// answering never returns.
-QString CausaQuePuedeEsperar(const QString &archivo)
-{
-    const QFileInfo info(archivo);
-    if (!info.exists())
-        return QStringLiteral("el archivo no existe");
-    // A pipe or a device would keep its opener waiting for a writer or for
-    // the device; only a regular file is opened.
-    if (!info.isFile())
-        return kNoEsArchivo;
-    if (info.size() == 0)
-        return QStringLiteral("el archivo está vacío");
-    if (!info.isReadable())
-        return kSinPermiso;
-    // Without waiting, should the name have become a pipe since it was looked at.
-    const int fd = ::open(QFile::encodeName(archivo).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES || errno == EPERM ? kSinPermiso : QString();
-    struct stat st {};
-    QString causa;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        causa = kNoEsArchivo;
-    else if (WavSinMuestras(fd, st.st_size))
-        causa = QStringLiteral("el archivo no tiene sonido");
-    ::close(fd);
-    return causa;
-}
-
-// How long the window waits for the file system before it gives the file up.
+// How long the window waits for the file before it gives the file up.
 constexpr int kEsperaArchivoMs = 2000;
+
+QString &lectorDeAudio()
+{
+    static QString l;
+    return l;
+}
+
+// The readers given up on (their file did not answer in time) and not yet
+// ended, with the file each one reads.
+struct LecturaColgada {
+    pid_t pid;
+    QString archivo;
+};
+std::vector<LecturaColgada> &lecturasColgadas()
+{
+    static std::vector<LecturaColgada> l;
+    return l;
+}
+
+// The readers that ended since are collected; none is waited for.
+void RecogeLecturas()
+{
+    std::erase_if(lecturasColgadas(), [](const LecturaColgada &l) { return ::waitpid(l.pid, nullptr, WNOHANG) != 0; });
+}
+
+// Starts the reader on `archivo`, its bytes going to `destino` and its answer
+// to `respuesta`; every other descriptor of the program (the folder's lock
+// among them) stays out of it. 0 when it could not be started.
+pid_t IniciaLector(const QString &archivo, int destino, int respuesta)
+{
+    const QByteArray programa = QFile::encodeName(lectorDeAudio().isEmpty()
+                                                      ? QCoreApplication::applicationDirPath()
+                                                            + QStringLiteral("/quenarix_lector_audio")
+                                                      : lectorDeAudio());
+    const QByteArray ruta = QFile::encodeName(archivo);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&acciones, respuesta, 1);
+    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&acciones, destino, 3);
+    posix_spawn_file_actions_addclosefrom_np(&acciones, 4);
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    // It starts with no signal blocked or caught, whatever thread starts it.
+    sigset_t ninguna, todas;
+    sigemptyset(&ninguna);
+    sigfillset(&todas);
+    posix_spawnattr_setsigmask(&atributos, &ninguna);
+    posix_spawnattr_setsigdefault(&atributos, &todas);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char *argumentos[] = {const_cast<char *>(programa.constData()), const_cast<char *>(ruta.constData()), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, programa.constData(), &acciones, &atributos, argumentos, environ) != 0)
+        pid = 0;
+    posix_spawnattr_destroy(&atributos);
+    posix_spawn_file_actions_destroy(&acciones);
+    return pid;
+}
+
+qint64 TamanoDe(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+}
 } // namespace
+
+AudioEnMemoria::~AudioEnMemoria() { ::close(fd_); }
+
+QString AudioEnMemoria::ruta() const { return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd_); }
+
+qint64 AudioEnMemoria::tamano() const { return TamanoDe(fd_); }
+
+void FijaLectorDeAudio(const QString &programa) { lectorDeAudio() = programa; }
+
+std::unique_ptr<AudioEnMemoria> LeeArchivoDeAudio(const QString &archivo, QString *causa)
+{
+    const auto falla = [causa](const QString &c) {
+        *causa = c;
+        return std::unique_ptr<AudioEnMemoria>();
+    };
+    RecogeLecturas();
+    // One stuck reader per file is enough; more would only pile up.
+    for (const LecturaColgada &l : lecturasColgadas())
+        if (l.archivo == archivo)
+            return falla(QStringLiteral("el archivo sigue sin responder desde el intento anterior"));
+    const int memoria = ::memfd_create("audio del CQ", MFD_CLOEXEC);
+    int tubo[2];
+    if (memoria < 0)
+        return falla(QStringLiteral("no hay memoria para leer el archivo"));
+    if (::pipe2(tubo, O_CLOEXEC) != 0) {
+        ::close(memoria);
+        return falla(QStringLiteral("no se puede leer el archivo"));
+    }
+    const pid_t pid = IniciaLector(archivo, memoria, tubo[1]);
+    ::close(tubo[1]);
+    QByteArray respuesta;
+    bool completa = pid == 0;
+    QDeadlineTimer plazo(kEsperaArchivoMs);
+    while (!completa && !plazo.hasExpired()) {
+        pollfd p{tubo[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, int(std::max<qint64>(1, plazo.remainingTime())));
+        if (r < 0 && errno != EINTR)
+            break;
+        if (r <= 0)
+            continue;
+        char bloque[1024];
+        const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
+        if (n > 0)
+            respuesta.append(bloque, int(n));
+        else if (n == 0 || errno != EINTR)
+            completa = true;
+    }
+    ::close(tubo[0]);
+    std::unique_ptr<AudioEnMemoria> audio(new AudioEnMemoria(memoria));
+    if (!completa) {
+        // Left stuck in the file system: it ends, if ever, on its own.
+        lecturasColgadas().push_back({pid, archivo});
+        return falla(audio->tamano() > 0 ? QStringLiteral("el archivo dejó de responder")
+                                         : QStringLiteral("el archivo no responde"));
+    }
+    if (pid != 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        lecturasColgadas().push_back({pid, QString()});  // ending; collected later
+    if (respuesta.startsWith('0') && audio->tamano() > 0)
+        return audio;
+    if (respuesta.startsWith('1'))
+        return falla(QString::fromUtf8(respuesta.mid(1).trimmed()));
+    return falla(QStringLiteral("no se puede leer el archivo (falta el programa quenarix_lector_audio junto al programa)"));
+}
 
 QString CausaDeArchivoDeAudio(const QString &archivo)
 {
-    // Looked at on a thread of its own: the window keeps answering, and a
-    // file that does not answer in time is refused. A thread still stuck on
-    // a dead share ends with the program.
-    auto promesa = std::make_shared<std::promise<QString>>();
-    std::future<QString> causa = promesa->get_future();
-    std::thread([promesa, archivo] { promesa->set_value(CausaQuePuedeEsperar(archivo)); }).detach();
-    if (causa.wait_for(std::chrono::milliseconds(kEsperaArchivoMs)) != std::future_status::ready)
-        return QStringLiteral("el archivo no responde");
-    return causa.get();
+    QString causa;
+    LeeArchivoDeAudio(archivo, &causa);
+    return causa;
 }
 
 void FijaFabricaReproductores(FabricaReproductores f) { fabrica() = std::move(f); }

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // Plays one audio file: the stand-in of the multimedia control. It reports
 // when the file is known to play (just before its sound starts), the end of
@@ -39,13 +40,35 @@ protected:
     bool errorMostrado_ = false;
 };
 
-// Why a file cannot be played before any player looks inside it (missing,
-// not a regular file, empty, unreadable, a WAV without one whole sample, or
-// a file system that does not answer within a couple of seconds), in
-// Spanish; empty when none of these. Only a regular file is opened, and on
-// a thread of its own: the caller's thread waits a bounded time, whatever
-// the file is.
+// A CQ file read whole into memory: the player plays it from there and never
+// touches the operator's disk or share again.
+class AudioEnMemoria {
+public:
+    explicit AudioEnMemoria(int fd) : fd_(fd) {}
+    ~AudioEnMemoria();
+    AudioEnMemoria(const AudioEnMemoria &) = delete;
+    AudioEnMemoria &operator=(const AudioEnMemoria &) = delete;
+    // A name this process can open while the object lives.
+    QString ruta() const;
+    qint64 tamano() const;
+
+private:
+    int fd_;
+};
+
+// Reads `archivo` whole, in a short-lived process of its own, and waits for
+// it a bounded time (two seconds). Null, with the cause in Spanish, for a
+// file that is missing, not a regular file, empty, unreadable, too large to
+// be a CQ, a WAV without one whole sample, or one whose file system does not
+// answer in time (or stopped answering half-way). A reader that does not
+// answer is left behind: nothing of this process waits on it, so the
+// program can always end; while it is still stuck, the same file is not
+// read again and the cause says so.
+std::unique_ptr<AudioEnMemoria> LeeArchivoDeAudio(const QString &archivo, QString *causa);
+// The same, keeping nothing: empty when the file can be played.
 QString CausaDeArchivoDeAudio(const QString &archivo);
+// The reading program; empty: quenarix_lector_audio beside the program.
+void FijaLectorDeAudio(const QString &programa);
 
 Reproductor *CreaReproductor(QObject *padre);
 using FabricaReproductores = std::function<Reproductor *(QObject *padre)>;

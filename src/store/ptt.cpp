@@ -130,10 +130,7 @@ void LlamaCQ(Reproductor *jugador, QString &enUso)
     if (archivo.isEmpty())
         return;
     jugador->setProperty(kArchivoCQ, archivo);
-    if (const QString causa = CausaDeArchivoDeAudio(archivo); !causa.isEmpty()) {
-        DiceQueElCQNoSuena(archivo, causa);
-        return;
-    }
+    // Opening reads the file (a bounded wait) and refuses what cannot play.
     if (!jugador->abre(archivo)) {
         if (!jugador->errorMostrado())
             DiceQueElCQNoSuena(archivo, jugador->error());

@@ -10,6 +10,7 @@
 
 #include "contest/form4.h"
 #include "main/form1.h"
+#include "platform/programa.h"
 #include "platform/reproductor.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -20,8 +21,8 @@
 #include <QMediaPlayer>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,28 +31,9 @@ namespace {
 
 const QString kCom1 = QStringLiteral("/dev/ttyS0");
 
-// A share that stops answering: once `colgado` is set, a read of the file
-// named `rutaColgada` never returns, as on a network mount whose server went
-// away.
-std::atomic<bool> colgado{false};
-QByteArray rutaColgada;
-
 } // namespace
 
-extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
-{
-    using Real = ssize_t (*)(int, void *, size_t, off_t);
-    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread"));
-    if (colgado.load()) {
-        char enlace[64], ruta[4096];
-        std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
-        const ssize_t largo = ::readlink(enlace, ruta, sizeof ruta);
-        if (largo > 0 && QByteArray(ruta, int(largo)) == rutaColgada)
-            for (;;)
-                ::sleep(3600);
-    }
-    return real(fd, destino, n, pos);
-}
+extern "C" void QvCuelgaYa();  // the stand-in's: every later read of the file gets stuck
 
 namespace {
 
@@ -72,8 +54,11 @@ QByteArray Ruido(int bytes)
 // long F1 took ("ms:"), the line's changes ("líneas:+ns,-ns"), the messages,
 // where the player stood when the line went up ("al subir:"), and whether it
 // ever played ("sonó:").
+// `despues`, given, runs in the child once that is over, with the window and
+// its F1; what it returns follows those texts.
+using Despues = std::function<QStringList(QWidget *ventana, const std::function<void()> &f1)>;
 ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &archivo,
-                       const std::function<void(Reproductor *)> &alListo = {})
+                       const std::function<void(Reproductor *)> &alListo = {}, const Despues &despues = {})
 {
     return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
         FijaFabricaReproductores({});
@@ -124,7 +109,8 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
                     c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
             return c;
         };
-        QDeadlineTimer plazo(alListo ? 3000 : 20000);
+        // A call stopped as it is announced never ends by itself.
+        QDeadlineTimer plazo(alListo && !despues ? 3000 : 20000);
         while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
                && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
             QTest::qWait(20);
@@ -133,10 +119,13 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
         // Each text marked: the child hands back no empty one.
         Serie().alCambiar = {};
         QObject::disconnect(alSonar);
-        return QStringList{QStringLiteral("líneas:") + cambios().join(u','),
+        QStringList textos{QStringLiteral("líneas:") + cambios().join(u','),
                            QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
                            QStringLiteral("al subir:") + alSubir, QStringLiteral("ms:%1").arg(ms),
                            QStringLiteral("sonó:%1").arg(sono ? QStringLiteral("sí") : QStringLiteral("no"))};
+        if (despues)
+            textos << despues(w, f1);
+        return textos;
     });
 }
 
@@ -151,6 +140,48 @@ void FilasPorVentana()
 QString Mensaje(const QString &causa, const QString &archivo)
 {
     return QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo;
+}
+
+// Runs `prueba` with reads of `ruta` (see the stand-in's own notes) stuck
+// from byte `desde` on, in this program and, with `enLector`, in the CQ
+// file's reader; every process that gets stuck is written to `marca`.
+ResultadoHijo Colgado(const QString &ruta, int desde, const QString &marca, bool enLector,
+                      const std::function<ResultadoHijo()> &prueba)
+{
+    qputenv("QV_CUELGA_RUTA", QFile::encodeName(ruta));
+    qputenv("QV_CUELGA_DESDE", QByteArray::number(desde));
+    qputenv("QV_CUELGA_MARCA", QFile::encodeName(marca));
+    if (enLector)
+        qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
+    const ResultadoHijo r = prueba();
+    for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_HASTA", "QV_CUELGA_MARCA", "LD_PRELOAD"})
+        qunsetenv(v);
+    return r;
+}
+
+// In the child, after a call: Esc in the window, F1 again (when given), and a
+// SIGTERM as a logout sends it, each timed ("esc:", "f1:" ms, "fin:" ms or
+// "fin:no"); what the second F1 said ("dicho:"), and this process ("pid:").
+QStringList EscF1YSenal(EntornoPrueba &e, QWidget *w, const std::function<void()> &f1)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    QTest::keyClick(w, Qt::Key_Escape);
+    const qint64 esc = reloj.restart();
+    const int antes = int(e.guion.textos().size());
+    if (f1)
+        f1();
+    const qint64 otraVez = reloj.restart();
+    const QString dicho = e.guion.textos().mid(antes).join(u'|');
+    AtiendeSenalesDeFin([](int senal) { form1()->SalePorSenal(senal); });
+    reloj.restart();
+    ::kill(::getpid(), SIGTERM);
+    QDeadlineTimer plazo(5000);
+    while (!e.terminado && !plazo.hasExpired())
+        QTest::qWait(10);
+    return {QStringLiteral("esc:%1").arg(esc), QStringLiteral("f1:%1").arg(otraVez), QStringLiteral("dicho:") + dicho,
+            e.terminado ? QStringLiteral("fin:%1").arg(reloj.elapsed()) : QStringLiteral("fin:no"),
+            QStringLiteral("pid:%1").arg(::getpid())};
 }
 
 } // namespace
@@ -278,24 +309,127 @@ private slots:
         QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(3)));
     }
 
-    // The CQ file on a share that stops answering while it is read: F1
-    // comes back within the window's bounded wait, keys nothing and says so.
-    void unArchivoQueNoRespondeNoCongela_data() { FilasPorVentana(); }
-    void unArchivoQueNoRespondeNoCongela()
+    // The CQ file on a share that stops answering, from its first byte or
+    // in the middle of its sound (a 30 s call, 64 KiB in): F1 comes back
+    // within the window's bounded wait and says so, and the transmitter is
+    // never keyed over silence. Nothing of the program waits on the file:
+    // Esc answers, F1 again starts no second read of the stuck file and
+    // says why, and a SIGTERM ends the program.
+    void unArchivoQueDejaDeResponder_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("desde");  // the first byte that never comes
+        QTest::addColumn<QString>("causa");
+        for (const char *ventana : {"main", "contest"}) {
+            QTest::addRow("%s, nothing answers", ventana)
+                << QString::fromLatin1(ventana) << 0 << QStringLiteral("el archivo no responde");
+            QTest::addRow("%s, stops answering in the sound", ventana)
+                << QString::fromLatin1(ventana) << 65536 << QStringLiteral("el archivo dejó de responder");
+        }
+    }
+    void unArchivoQueDejaDeResponder()
     {
         QFETCH(QString, ventana);
+        QFETCH(int, desde);
+        QFETCH(QString, causa);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(600));
+        e.escribe(QStringLiteral("cq en la red.wav"), WavDeSilencio(30000));
         const QString archivo = e.ruta(QStringLiteral("cq en la red.wav"));
-        rutaColgada = QFile::encodeName(QFileInfo(archivo).canonicalFilePath());
-        colgado = true;
-        const ResultadoHijo r = CQEnHijo(e, ventana, archivo);
-        colgado = false;
+        const QString marca = e.ruta(QStringLiteral("colgados.txt"));
+        const QString canonico = QFileInfo(archivo).canonicalFilePath();
+        const ResultadoHijo r = Colgado(canonico, desde, marca, true, [&] {
+            return CQEnHijo(e, ventana, archivo, {}, [&](QWidget *w, const std::function<void()> &f1) {
+                // What the stuck reader holds open, but for what it was given
+                // and the file: nothing of the program (its folder's lock above all).
+                QStringList ajenos;
+                const QString lector = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).trimmed();
+                const QDir fds(QStringLiteral("/proc/%1/fd").arg(lector));
+                for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                    char destino[4096];
+                    const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), destino, sizeof destino);
+                    const QString a = QFile::decodeName(QByteArray(destino, int(std::max<ssize_t>(n, 0))));
+                    const bool suyo = (fd == QLatin1String("0") || fd == QLatin1String("2")) ? a == QLatin1String("/dev/null")
+                                      : fd == QLatin1String("1") ? a.startsWith(QLatin1String("pipe:"))
+                                      : fd == QLatin1String("3") ? a.startsWith(QLatin1String("/memfd:"))
+                                                                 : a == canonico;
+                    if (!suyo)
+                        ajenos << fd + u'=' + a;
+                }
+                return QStringList{QStringLiteral("ajenos:%1 en %2").arg(ajenos.join(u' '), fds.path())}
+                       + EscF1YSenal(e, w, f1);
+            });
+        });
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
-        QCOMPARE(r.textos.value(1).mid(9), Mensaje(QStringLiteral("el archivo no responde"), archivo));
-        // A hang guard, far above the window's own wait.
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(causa, archivo));
+        // Hang guards, far above the window's own wait.
         QVERIFY2(r.textos.value(3).mid(3).toLongLong() < 15000, qPrintable(r.textos.value(3)));
+        QVERIFY2(r.textos.value(5).startsWith(QStringLiteral("ajenos: en /proc/")), qPrintable(r.textos.value(5)));
+        QVERIFY2(r.textos.value(6).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(6)));
+        QVERIFY2(r.textos.value(7).mid(3).toLongLong() < 5000, qPrintable(r.textos.value(7)));
+        QCOMPARE(r.textos.value(8).mid(6),
+                 Mensaje(QStringLiteral("el archivo sigue sin responder desde el intento anterior"), archivo));
+        QVERIFY2(r.textos.value(9) != QStringLiteral("fin:no"), qPrintable(r.textos.value(9)));
+        // One reader stuck for both F1s, and never the program itself.
+        const QStringList colgados = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(colgados.size(), 1);
+        QVERIFY2(colgados.first() != r.textos.value(10).mid(4), qPrintable(r.textos.join(u' ')));
+    }
+
+    // The player's own reading of a 20 s call gets stuck: before it sounds
+    // (40 % in, while it fills its buffers) or once it sounds. The call is given up in a bounded time,
+    // the line, if up, drops and the operator is told; neither Esc nor a
+    // SIGTERM waits for the stuck reading.
+    void unReproductorAtascadoNoRetieneNada_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<double>("desde");  // where the reading gets stuck, in parts of the file; 1: once it sounds
+        QTest::addColumn<QString>("causa");
+        for (const char *ventana : {"main", "contest"}) {
+            QTest::addRow("%s, before it sounds", ventana)
+                << QString::fromLatin1(ventana) << 0.4 << QStringLiteral("el reproductor no pudo prepararlo");
+            QTest::addRow("%s, once it sounds", ventana)
+                << QString::fromLatin1(ventana) << 1.0
+                << QStringLiteral("el sonido se detuvo antes del final del archivo");
+        }
+    }
+    void unReproductorAtascadoNoRetieneNada()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(double, desde);
+        QFETCH(QString, causa);
+        EntornoPrueba e;
+        const int ms = 20000;
+        const QByteArray wav = WavDeSilencio(ms);
+        e.escribe(QStringLiteral("cq.wav"), wav);
+        const QString archivo = e.ruta(QStringLiteral("cq.wav"));
+        const QString marca = e.ruta(QStringLiteral("colgados.txt"));
+        // The player reads the call from memory, wherever the file was; its
+        // end is read before it plays, and answers.
+        qputenv("QV_CUELGA_HASTA", QByteArray::number(wav.size() - 1024));
+        const ResultadoHijo r = Colgado(QStringLiteral("/memfd:*"), int(wav.size() * desde), marca, false, [&] {
+            const auto alSonar = [](Reproductor *) { QvCuelgaYa(); };
+            return CQEnHijo(e, ventana, archivo, desde < 1 ? std::function<void(Reproductor *)>() : alSonar,
+                            [&e](QWidget *w, const std::function<void()> &) { return EscF1YSenal(e, w, {}); });
+        });
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(e.existe(QStringLiteral("colgados.txt")), "the player's reading never got stuck");
+        QCOMPARE(r.textos.value(1).mid(9), Mensaje(causa, archivo));
+        const QStringList cambios = r.textos.value(0).mid(7).split(u',', Qt::SkipEmptyParts);
+        if (desde < 0.5) {
+            QVERIFY2(cambios.isEmpty(), qPrintable(r.textos.value(0)));
+        } else {
+            // Up while what it had read sounded, down once the sound stopped
+            // coming, long before the call's own end would have dropped it
+            // (a healthy run drops it about 3 s after the start: the sound
+            // read ahead, then the player's 1.5 s without progress).
+            QCOMPARE(cambios.size(), 2);
+            QVERIFY(cambios.at(0).startsWith(u'+') && cambios.at(1).startsWith(u'-'));
+            const qint64 arriba = (cambios.at(1).mid(1).toLongLong() - cambios.at(0).mid(1).toLongLong()) / 1000000;
+            QVERIFY2(arriba < ms / 2, qPrintable(QString::number(arriba)));
+        }
+        QVERIFY2(r.textos.value(5).mid(4).toLongLong() < 5000, qPrintable(r.textos.value(5)));
+        QVERIFY2(r.textos.value(8) != QStringLiteral("fin:no"), qPrintable(r.textos.value(8)));
     }
 
     // A receiver of `listo` that stops the player: the sound does not start

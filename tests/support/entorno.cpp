@@ -123,11 +123,13 @@ bool ReproductorFalso::abre(const QString &a)
 {
     ordenes << QStringLiteral("abre");
     archivo = a;
-    if (abreFalla || !QFileInfo::exists(a)) {
+    if (abreFalla) {
         error_ = QStringLiteral("No se puede abrir %1").arg(a);
         return false;
     }
-    return true;
+    // What the real player refuses before it plays, it refuses too.
+    error_ = CausaDeArchivoDeAudio(a);
+    return error_.isEmpty();
 }
 void ReproductorFalso::reproduce()
 {
@@ -221,6 +223,7 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     UsaLineasFalsas();
     Reproductores().clear();
     ReproductorFalso::abreFalla = false;
+    FijaLectorDeAudio(QStringLiteral(QV_LECTOR_AUDIO));
     FijaFabricaReproductores([](QObject *padre) {
         auto *r = new ReproductorFalso(padre);
         Reproductores() << r;

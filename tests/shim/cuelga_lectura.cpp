@@ -1,0 +1,105 @@
+// A share that stops answering: read() or pread() of the file named by
+// QV_CUELGA_RUTA (a name ending in '*' stands for every name it starts with)
+// at or past byte QV_CUELGA_DESDE never returns, as on a network mount whose
+// server went away; a read that would cross that byte returns the part
+// before it; with QV_CUELGA_HASTA, reads from that byte on are served again
+// (a decoder that looks at the file's end before it plays); `QvCuelgaYa`
+// makes every later read get stuck. Each process that gets stuck appends its pid as a line to
+// QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
+// so that none outlives the test.
+//
+// Loaded with LD_PRELOAD into a child, or linked into a test program, where
+// it only acts while QV_CUELGA_RUTA is set.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/types.h>
+
+namespace {
+
+std::atomic<bool> ya{false};
+
+bool esElArchivo(int fd)
+{
+    const char *nombre = std::getenv("QV_CUELGA_RUTA");
+    if (!nombre || !*nombre)
+        return false;
+    char enlace[64], ruta[4096];
+    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(enlace, ruta, sizeof ruta - 1);
+    if (n <= 0)
+        return false;
+    ruta[n] = '\0';
+    const size_t largo = std::strlen(nombre);
+    if (nombre[largo - 1] == '*')
+        return std::strncmp(ruta, nombre, largo - 1) == 0;
+    return std::strcmp(ruta, nombre) == 0;
+}
+
+off_t desde()
+{
+    const char *d = std::getenv("QV_CUELGA_DESDE");
+    return d ? off_t(std::atoll(d)) : 0;
+}
+
+[[noreturn]] void cuelga()
+{
+    if (const char *marca = std::getenv("QV_CUELGA_MARCA")) {
+        const int fd = ::open(marca, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            char linea[32];
+            const int n = std::snprintf(linea, sizeof linea, "%d\n", int(::getpid()));
+            [[maybe_unused]] const ssize_t w = ::write(fd, linea, size_t(n));
+            ::close(fd);
+        }
+    }
+    const pid_t padre = ::getppid();
+    while (::getppid() == padre)
+        ::usleep(100000);
+    ::_exit(1);
+}
+
+// How much of a read of `n` bytes at `pos` may be served; hangs when none.
+size_t permitido(int fd, off_t pos, size_t n)
+{
+    if (!esElArchivo(fd))
+        return n;
+    const off_t limite = ya.load() ? 0 : desde();
+    const char *hasta = std::getenv("QV_CUELGA_HASTA");
+    if (pos >= limite && (!hasta || pos < off_t(std::atoll(hasta))))
+        cuelga();
+    if (pos >= limite)
+        return n;
+    return size_t(pos) + n > size_t(limite) ? size_t(limite - pos) : n;
+}
+
+} // namespace
+
+// From now on every read of the file (up to QV_CUELGA_HASTA) gets stuck:
+// for a program that links this in, at the moment it chooses.
+extern "C" void QvCuelgaYa() { ya = true; }
+
+extern "C" ssize_t read(int fd, void *destino, size_t n)
+{
+    using Real = ssize_t (*)(int, void *, size_t);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "read"));
+    if (std::getenv("QV_CUELGA_RUTA"))
+        n = permitido(fd, ::lseek(fd, 0, SEEK_CUR), n);
+    return real(fd, destino, n);
+}
+
+extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
+{
+    using Real = ssize_t (*)(int, void *, size_t, off_t);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "pread"));
+    if (std::getenv("QV_CUELGA_RUTA"))
+        n = permitido(fd, pos, n);
+    return real(fd, destino, n, pos);
+}
+
+extern "C" ssize_t pread64(int fd, void *destino, size_t n, off_t pos) { return pread(fd, destino, n, pos); }
