@@ -282,14 +282,17 @@ private slots:
                            "K7XYZ||CW|80m|3.600|01/04/2024|22:17:00|599|599||||VA",
                            "K8XYZ||CW|80m|3.600|01/04/2024|22:18:00|599|599||||VA"}
             << QStringList{"> 1 error(es) Fecha", "> 1 error(es) QTR", "> 1 error(es) Banda/Frec.",
-                           "> 2 error(es) ADIF.", "> K7XYZ: se descartó COMMENT (largo erróneo)"};
+                           "> 2 error(es) ADIF.", "> K2XYZ: QSO_DATE «2024-04-01» no es una fecha, no se importó",
+                           "> K3XYZ: TIME_ON «2560» no es una hora, no se importó",
+                           "> K5XYZ: falta QSO_DATE, no se importó", "> K6XYZ: largo ilegible en NAME, no se importó",
+                           "> K7XYZ: se descartó COMMENT (largo erróneo)"};
         QTest::newRow("eQSL y un registro cortado al final")
             << QByteArray("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox\r\n<EOH>\r\n"
                           "<CALL:5>DL1XX<QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<MODE:3>SSB<RST_SENT:2>59"
                           "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n<CALL:5>DL2XX<QSO_DATE:8>20240301")
             << "log.adi|Export from eQSL.cc|2|1|LU1ABC |1|0"
             << QStringList{"DL1XX|LU1ABC|SSB|20m|14.100|01/03/2024|10:15:00|59|59||||VA"}
-            << QStringList{"> 1 error(es) ADIF."};
+            << QStringList{"> 1 error(es) ADIF.", "> DL2XX: el archivo termina antes de su <EOR>, no se importó"};
         // A record without a mode would be stored as a log's header, invisible
         // to every list; a length that runs into the next field loses its own
         // value only (not "M0NOM <", and the grid stays); a Windows-1252 byte
@@ -307,7 +310,8 @@ private slots:
             << QStringList{"EA1ABC|LU1ABC|SSB|20m|14.100|01/04/2024|10:00:00|59|59|Señor José|||VA",
                            "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA",
                            "EA1ABF|LU1ABC|CW|20m|14.100|01/04/2024|10:03:00|599|599||||VA"}
-            << QStringList{"> 1 error(es) ADIF.", "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
+            << QStringList{"> 1 error(es) ADIF.", "> EA1ABE: falta MODE, no se importó",
+                           "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
         QTest::newRow("copia antigua del programa, terminada en <EOF>")
             << QByteArray("ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n"
                           "<STATION_CALLSIGN:6>LU1ABC<CALL:6>LU2ABC<MODE:2>CW<BAND:3>40m<FREQ:5>7.020"
@@ -432,8 +436,13 @@ private slots:
         if (aceptado) {
             QCOMPARE(i.f->Label5->text(), QStringLiteral("10000"));
             QCOMPARE(i.e.guion.textos(), QStringList());
-            QCOMPARE(i.lista2(), QStringList({QStringLiteral("> %1 error(es) Banda/Frec.").arg(registros),
-                                              QStringLiteral("> %1 error(es) ADIF.").arg(registros)}));
+            // Each refused QSO is named with its cause, after the counters.
+            const QStringList lista = i.lista2();
+            QCOMPARE(lista.size(), 2 + registros);
+            QCOMPARE(lista.mid(0, 3), QStringList({QStringLiteral("> %1 error(es) Banda/Frec.").arg(registros),
+                                                   QStringLiteral("> %1 error(es) ADIF.").arg(registros),
+                                                   QStringLiteral("> K0A: faltan QSO_DATE, TIME_ON, no se importó")}));
+            QCOMPARE(lista.last(), QStringLiteral("> K8A: faltan QSO_DATE, TIME_ON, no se importó"));
         } else {
             QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El archivo:\n") + i.elegido + QStringLiteral("\ntiene mas de 10.000 QSOs!"));
             QCOMPARE(i.e.guion.mostrados.last().icono, Icono::Critico);
@@ -541,14 +550,16 @@ private slots:
         QTest::addColumn<QStringList>("errores");
         QTest::addColumn<QString>("espera");  // the broken record's staged row: Estacion|Operador|MiGrid|SuGrid
         const QByteArray resto = "<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:6>LU1ABC";
-        QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n"
-                                               << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n"
-                                               << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n"
-                                                << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL que pasa el fin del archivo") << resto + "<CALL:40>M0ABCD<EOR>\r\n"
-                                                         << QStringList{"> 1 error(es) ADIF."} << "";
+        const QStringList ilegible = {"> 1 error(es) ADIF.", "> (sin CALL): largo ilegible en CALL, no se importó"};
+        QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("QSO_DATE de largo ilegible, el resto leído")
+            << "<CALL:6>M0ABCD<QSO_DATE:8x>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<EOR>\r\n"
+            << QStringList{"> 1 error(es) ADIF.", "> M0ABCD: largo ilegible en QSO_DATE, no se importó"} << "";
+        QTest::newRow("CALL que pasa el fin del archivo")
+            << resto + "<CALL:40>M0ABCD<EOR>\r\n"
+            << QStringList{"> 1 error(es) ADIF.", "> (sin CALL): largo erróneo en CALL, no se importó"} << "";
         // As another logger wrote it: the operator's length counts a blank
         // that is not there.
         QTest::newRow("OPERATOR que invade MY_GRIDSQUARE")
@@ -772,7 +783,15 @@ private slots:
         // A write with no reader must fail, not end the test.
         const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
         auto atendido = std::make_shared<std::atomic<bool>>(false);
+        auto segundaPasada = std::make_shared<std::atomic<bool>>(false);
         qint64 esperaMs = -1;
+        // The window's thread tells the writer when the second pass shows.
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, &mira, [&i, segundaPasada] {
+            if (i.f->Label8->text() == QLatin1String("Cargando ..."))
+                *segundaPasada = true;
+        });
+        mira.start(5);
         // Whether a descriptor of this process but `salvo` is open on the pipe.
         const QByteArray destino = QFile::encodeName(QFileInfo(i.elegido).canonicalFilePath());
         auto abiertoAqui = [&destino](int salvo) {
@@ -816,12 +835,15 @@ private slots:
                 }
                 // The next opening must find the reader of the second pass:
                 // the first one, once its opening has ended, closes first.
+                // The second opens without waiting for a writer and waits
+                // in its reading, asking the window on: once the window shows
+                // the second pass, the reader open is the second one.
                 QElapsedTimer cierre;
                 cierre.start();
                 while (!abiertoAqui(fd) && cierre.elapsed() < 20000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 ::close(fd);
-                while (abiertoAqui(-1) && cierre.elapsed() < 20000)
+                while (abiertoAqui(-1) && !*segundaPasada && cierre.elapsed() < 20000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
