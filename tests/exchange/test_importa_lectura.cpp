@@ -716,6 +716,10 @@ private slots:
                                        << ok << QStringList{"BAND"};
         QTest::newRow("NUL en MODE") << base + QByteArray("<FREQ:6>14.074<BAND:3>20m<MODE:3>F\0T", 36) << "|20m|14.074|599|599"
                                      << adif << QStringList{"MODE"};
+        // A satellite QSO had a mode, unreadable: it is not made FM.
+        QTest::newRow("NUL en MODE de un QSO por satélite")
+            << base + QByteArray("<FREQ:7>145.900<PROP_MODE:3>SAT<SAT_NAME:4>AO-7<MODE:2>F\0", 57) + "M"
+            << "|2m|145.900|599|599" << adif << QStringList{"MODE"};
         QTest::newRow("DEL en los reportes")
             << base + "<FREQ:6>14.200<BAND:3>20m<MODE:3>SSB<RST_SENT:3>5\x7F" "9<RST_RCVD:3>57\x1F" << "SSB|20m|14.200|59|59"
             << ok << QStringList{"RST_SENT", "RST_RCVD"};
