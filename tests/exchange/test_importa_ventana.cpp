@@ -1695,7 +1695,9 @@ private slots:
         QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
         const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
         std::atomic<bool> escrito{false}, suelta{false};
-        // Part of a record, then nothing until the test lets go (or 10 s).
+        // Part of a record, then nothing until the test lets go (or 10 s);
+        // then whatever still reads the pipe finds its end, so that a reading
+        // the close failed to stop ends too, late.
         std::thread escritor([&] {
             QElapsedTimer reloj;
             reloj.start();
@@ -1708,6 +1710,12 @@ private slots:
             while (!suelta && reloj.elapsed() < 10000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ::close(fd);
+            while (!suelta && reloj.elapsed() < 60000) {
+                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
+                if (otro >= 0)
+                    ::close(otro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         QPointer<Form12> ventana = i.f;
         QElapsedTimer desdeElCierre;
