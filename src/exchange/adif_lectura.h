@@ -86,11 +86,15 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 // - this program's own file with kCampoCodificacionADIF in its header is
 //   read as that field declares, part by part (a header that comes again,
 //   two files joined, starts a part with its own): a part declared UTF-8 is
-//   UTF-8 but for a value that is no UTF-8, read as Windows-1252 and named
-//   in its record (RegistroADIFLeido::enAnsi), since only a hand from outside
-//   the writer put it there; a part declared Windows-1252 is UTF-8 when the
-//   file is wholly valid UTF-8, else Windows-1252: exact, because the writer
-//   makes it so;
+//   UTF-8 but for a value that is no UTF-8, or whose pairs make characters
+//   that stand as no text there ("PERÚ…" typed in Windows-1252), read as
+//   Windows-1252 and named in its record (RegistroADIFLeido::enAnsi), since
+//   only a hand from outside the writer put it there; a part declared
+//   Windows-1252 is Windows-1252 but for a value only UTF-8 reads as text
+//   (EsUtf8Inequivoco), read as UTF-8 and named (RegistroADIFLeido::enUtf8):
+//   exact, because the writer makes it so; a part whose header declares
+//   nothing (an earlier version's backup joined to a newer one) is read by
+//   that version's rule, below, on its own values;
 // - an own file of an earlier version (no such field) is read in one
 //   encoding as that version's reader did: UTF-8 when it is wholly valid
 //   UTF-8 and no value, or fewer than half, reads unlikely there
@@ -227,7 +231,12 @@ private:
 bool EsUtf8Probable(QStringView texto);
 
 // Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
-// can only be UTF-8: a character of three or four bytes, or a pair that reads
+// can only be UTF-8. A pair beyond Latin-1 counts only where its character
+// stands as text beside its neighbours: not a phonetic letter or spacing
+// modifier (the ʻokina aside) inside a Latin word ("JOSÉ’s" makes "JOSɒs"),
+// not a letter of another script but Greek right beside a Latin letter
+// ("PERÚ’s"), not a lone Arabic letter ("Ø½"). What counts: a character of
+// three or four bytes, or a pair that reads
 // in Windows-1252 as Â and any byte (Â ends no word; UTF-8 writes "°" and
 // "©" so), or as an upper-case letter and a byte that is no sign ending a
 // word (… ” ’ « » ° º ª · – — € ™ © ®, no-break space), or that comes right
