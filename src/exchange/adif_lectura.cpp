@@ -404,7 +404,9 @@ bool pareceTexto(char32_t c, char32_t antes, char32_t despues)
 // What the bytes of a value tell of UTF-8: whether they are UTF-8, whether
 // a character in them only UTF-8 reads as text (EsUtf8Inequivoco), and
 // whether a pair in them makes a character that stands as no text there
-// (pareceTexto), as Windows-1252 written by hand does.
+// (pareceTexto), as Windows-1252 written by hand does. A value only UTF-8
+// reads is UTF-8 whatever else it holds: once that is known the rest is not
+// looked at, and `extrano` tells only of a value that is not so.
 struct JuicioUtf8 {
     bool valido = false, inequivoco = false, extrano = false;
 };
@@ -416,7 +418,7 @@ JuicioUtf8 juzgaUtf8(QByteArrayView v)
         return j;
     const char *b = v.data();
     const qsizetype n = v.size();
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = 0; i < n && !j.inequivoco;) {
         if (uchar(b[i]) < 0x80) {
             ++i;
             continue;
