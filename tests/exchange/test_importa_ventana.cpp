@@ -1263,7 +1263,7 @@ private slots:
     {
         QTest::addColumn<QString>("como");
         QTest::newRow("UTF-8 con un registro agregado a mano en Windows-1252") << "a mano";
-        QTest::newRow("UTF-8 con PERÚ… agregado a mano en Windows-1252") << "a mano, PERÚ…";
+        QTest::newRow("UTF-8 con PERÚ… agregado a mano en Windows-1252") << "a mano, pares UTF-8";
         QTest::newRow("Windows-1252 con un registro pegado de un archivo UTF-8") << "pegado en UTF-8";
         QTest::newRow("UTF-8 y Windows-1252 unidos") << "utf8+ansi";
         QTest::newRow("Windows-1252 y UTF-8 unidos") << "ansi+utf8";
@@ -1322,7 +1322,7 @@ private slots:
                        + QStringList{QStringLiteral("EA1MAN|LU1ABC|SSB|40m|7.100|16/03/2024|10:00|59|59|"
                                                     "Año nuevo en Córdoba|Peña|||||||")};
             errores = QStringList{QStringLiteral("> EA1MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
-        } else if (como == QLatin1String("a mano, PERÚ…")) {
+        } else if (como == QLatin1String("a mano, pares UTF-8")) {
             // Windows-1252 bytes that happen to be UTF-8: "Ú…" would read "څ".
             archivo = utf8 + AAnsi(QStringLiteral(
                 "<STATION_CALLSIGN:6>LU1ABC<CALL:6>OA4MAN<MODE:3>SSB<BAND:3>20m<FREQ:6>14.200<QSO_DATE:8>20240317"
@@ -1361,6 +1361,7 @@ private slots:
             archivo = utf8 + ansi;
             esperado = qsosUtf8 + qsosAnsi;
         } else {
+            QCOMPARE(como, QStringLiteral("ansi+utf8"));
             archivo = ansi + utf8;
             esperado = qsosAnsi + qsosUtf8;
         }
@@ -1381,7 +1382,7 @@ private slots:
         QCOMPARE(vistos, valores);
         if (como == QLatin1String("a mano"))
             QCOMPARE(enAnsi, QStringList{"EA1MAN:COMMENT,OPERATOR"});
-        else if (como == QLatin1String("a mano, PERÚ…"))
+        else if (como == QLatin1String("a mano, pares UTF-8"))
             QCOMPARE(enAnsi, QStringList{"OA4MAN:COMMENT,OPERATOR"});
         else
             QCOMPARE(enAnsi, QStringList());
