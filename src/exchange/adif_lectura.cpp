@@ -344,55 +344,137 @@ bool indefinidoEnAnsi(uchar b) { return b == 0x81 || b == 0x8D || b == 0x8F || b
 
 bool EsUtf8Valido(QByteArrayView bytes) { return esUtf8(bytes); }
 
-bool EsUtf8Inequivoco(QByteArrayView v)
+namespace {
+// The character of valid UTF-8 that begins at `i`, 0 outside the bytes.
+char32_t puntoUtf8(const char *b, qsizetype n, qsizetype i)
 {
-    if (!esUtf8(v))
+    if (i < 0 || i >= n)
+        return 0;
+    const uchar c = uchar(b[i]);
+    const int k = largoUtf8(b, n, i);
+    if (k == 1)
+        return c;
+    char32_t u = c & (0x7F >> k);
+    for (int j = 1; j < k; ++j)
+        u = u << 6 | (uchar(b[i + j]) & 0x3F);
+    return u;
+}
+// The character of valid UTF-8 that ends right before `i`, 0 at the start.
+char32_t puntoAntesUtf8(const char *b, qsizetype n, qsizetype i)
+{
+    qsizetype j = i - 1;
+    while (j > 0 && j > i - 4 && (uchar(b[j]) & 0xC0) == 0x80)
+        --j;
+    return j < 0 ? 0 : puntoUtf8(b, n, j);
+}
+
+bool letraLatina(char32_t c) { return c && QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin; }
+
+// Whether a character beyond Latin-1 that a two-byte UTF-8 pair makes
+// stands as text where it stands, beside `antes` and `despues` (0 where
+// none): in Windows-1252 such a pair is an accented capital and a sign
+// ("JOSÉ’s", "ZOË’s", "PERÚ…", "Ø½"), and the character it makes then is
+// one no writing mixes with the letters around it: a phonetic letter or a
+// spacing modifier inside a Latin word, a letter of another script right
+// beside a Latin one, or a lone letter of a script that writes words (an
+// Arabic letter between blanks). Greek letters are signs beside any letter
+// ("4.7kΩ", "λ/4"); Cyrillic ones stand alone as words ("и").
+bool pareceTexto(char32_t c, char32_t antes, char32_t despues)
+{
+    // The modifier letters words are written with: the Hawaiian ʻokina, the
+    // apostrophe letter, the marks of transliteration ʾ ʿ.
+    if (c == 0x2BB || c == 0x2BC || c == 0x2BE || c == 0x2BF)
+        return true;
+    if (c >= 0x250 && c <= 0x2FF)
+        return !letraLatina(antes) && !letraLatina(despues);
+    if (c >= 0x300 && c <= 0x36F)
+        return antes && (QChar::isLetter(antes) || QChar::isMark(antes)) && !(letraLatina(antes) && c >= 0x340);
+    const QChar::Script s = QChar::script(c);
+    if (s == QChar::Script_Latin || s == QChar::Script_Common || s == QChar::Script_Inherited
+        || s == QChar::Script_Greek)
+        return true;
+    if (letraLatina(antes) || letraLatina(despues))
         return false;
+    if (s == QChar::Script_Cyrillic)
+        return true;
+    auto suya = [s](char32_t x) { return x >= 0x80 && (QChar::script(x) == s || QChar::isMark(x)); };
+    return suya(antes) || suya(despues);
+}
+
+// What the bytes of a value tell of UTF-8: whether they are UTF-8, whether
+// a character in them only UTF-8 reads as text (EsUtf8Inequivoco), and
+// whether a pair in them makes a character that stands as no text there
+// (pareceTexto), as Windows-1252 written by hand does. A value only UTF-8
+// reads is UTF-8 whatever else it holds: once that is known the rest is not
+// looked at, and `extrano` tells only of a value that is not so.
+struct JuicioUtf8 {
+    bool valido = false, inequivoco = false, extrano = false;
+};
+JuicioUtf8 juzgaUtf8(QByteArrayView v)
+{
+    JuicioUtf8 j;
+    j.valido = esUtf8(v);
+    if (!j.valido)
+        return j;
     const char *b = v.data();
     const qsizetype n = v.size();
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = 0; i < n && !j.inequivoco;) {
         if (uchar(b[i]) < 0x80) {
             ++i;
             continue;
         }
         const int k = largoUtf8(b, n, i);
         // Three or four bytes read a small letter and two or three signs.
-        if (k > 2)
-            return true;
+        if (k > 2) {
+            j.inequivoco = true;
+            i += k;
+            continue;
+        }
         // Two bytes: a first byte of C2-DF and a second of 80-BF, read in
         // Windows-1252 as one of Â, a capital, × or ß, and a sign or letter.
         const uchar primero = uchar(b[i]), segundo = uchar(b[i + 1]);
+        const char32_t c = char32_t((primero & 0x1F) << 6 | (segundo & 0x3F));
+        const qsizetype desde = i;
         i += 2;
         // A character Unicode has not assigned is no text in UTF-8 ("×½").
-        if (QChar::category(char32_t((primero & 0x1F) << 6 | (segundo & 0x3F))) == QChar::Other_NotAssigned)
+        if (QChar::category(c) == QChar::Other_NotAssigned)
             continue;
         // Â ends no word of any language Windows-1252 writes, while UTF-8
-        // writes each sign of Latin-1 with it ("°", "©", "«").
-        if (primero == 0xC2)
-            return true;
-        // ß is a small letter: after it any sign is German ("Gruß…",
-        // "Schloß’", "Gruß“"), while UTF-8 would read NKo.
-        if (primero == 0xDF) {
-            if (indefinidoEnAnsi(segundo))
-                return true;
+        // writes each sign of Latin-1 with it ("°", "©", "«"); and no text
+        // of that code page holds a byte it leaves undefined.
+        if (primero == 0xC2 || indefinidoEnAnsi(segundo)) {
+            j.inequivoco = true;
             continue;
         }
+        // Beyond Latin-1 the character weighs against its neighbours: one
+        // that stands as no text there tells nothing of UTF-8.
+        if (c >= 0x100 && !pareceTexto(c, puntoAntesUtf8(b, n, desde), puntoUtf8(b, n, i))) {
+            j.extrano = true;
+            continue;
+        }
+        // ß is a small letter: after it any sign is German ("Gruß…",
+        // "Schloß’", "Gruß“"), while UTF-8 would read NKo.
+        if (primero == 0xDF)
+            continue;
         // A capital, or × (a sign between numbers, Hebrew in UTF-8), with a
         // byte that is no sign ending a word: only UTF-8 reads it as text.
-        if (!signoDeFinDePalabra(segundo))
-            return true;
+        if (!signoDeFinDePalabra(segundo)) {
+            j.inequivoco = true;
+            continue;
+        }
         if (primero == 0xD7)
             continue;
         // A capital and a sign: text in either, but where a small letter
         // comes before ("JosÃ©") or a letter after ("AÃ±o"), as
         // Windows-1252 reads them.
-        if (i > 2 && CaracterAnsi(uchar(b[i - 3])).isLower())
-            return true;
-        if (i < n && CaracterAnsi(uchar(b[i])).isLetter())
-            return true;
+        if ((i > 2 && CaracterAnsi(uchar(b[i - 3])).isLower()) || (i < n && CaracterAnsi(uchar(b[i])).isLetter()))
+            j.inequivoco = true;
     }
-    return false;
+    return j;
 }
+} // namespace
+
+bool EsUtf8Inequivoco(QByteArrayView v) { return juzgaUtf8(v).inequivoco; }
 
 LectorADIF::LectorADIF(bool guardaRegistros) : guarda_(guardaRegistros) {}
 
@@ -463,13 +545,15 @@ void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
     actual_.campos.insert(nombre, QString());
     // In either encoding a character takes at most four bytes.
     if (caracteres < 0 || v.size() <= 4 * caracteres) {
-        diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray(), parte_});
+        diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray(), parte_, indiceParte_});
         return;
     }
-    Diferido d{a_.registros.size(), nombre, v.first(4 * caracteres).toByteArray(), parte_};
+    Diferido d{a_.registros.size(), nombre, v.first(4 * caracteres).toByteArray(), parte_, indiceParte_};
     d.cortado = true;
-    d.valido = esUtf8(v);
-    d.inequivoco = d.valido && EsUtf8Inequivoco(v);
+    const JuicioUtf8 juicio = juzgaUtf8(v);
+    d.valido = juicio.valido;
+    d.inequivoco = juicio.inequivoco;
+    d.extrano = juicio.extrano;
     d.probable = d.valido && EsUtf8Probable(QString::fromUtf8(v));
     d.controlUtf8 = controlEnUtf8(v);
     d.controlAnsi = controlEnAnsi(v);
@@ -505,8 +589,11 @@ void LectorADIF::decodificaDiferidos()
 {
     // What a value's whole bytes tell, from them or, for a value cut, from
     // what was judged as they passed.
+    auto juicio = [](const Diferido &d) {
+        return d.cortado ? JuicioUtf8{d.valido, d.inequivoco, d.extrano} : juzgaUtf8(d.bytes);
+    };
     auto valido = [](const Diferido &d) { return d.cortado ? d.valido : esUtf8(d.bytes); };
-    auto inequivoco = [](const Diferido &d) { return d.cortado ? d.inequivoco : EsUtf8Inequivoco(d.bytes); };
+    auto inequivoco = [&](const Diferido &d) { return juicio(d).inequivoco; };
     auto probable = [&](const Diferido &d) {
         return d.cortado ? d.probable : valido(d) && EsUtf8Probable(QString::fromUtf8(d.bytes));
     };
@@ -516,10 +603,29 @@ void LectorADIF::decodificaDiferidos()
     bool todoUtf8 = utf8Entero_, todoAnsi = false;
     // Our own file names its encoding in the header of each of its parts.
     const bool partesExactas = propio_ && codificacionExacta_;
+    // The parts an earlier version wrote (no declaration in their header) in
+    // a file that holds parts that declare theirs: each is read as that
+    // version's reader read its file, UTF-8 where its values are all UTF-8
+    // and read likely there.
+    std::vector<std::pair<int, int>> probablesPorParte;  // probables, improbables
+    std::vector<bool> invalidaPorParte;
     if (partesExactas) {
         // Our writer wrote Windows-1252 only where its bytes are no UTF-8:
         // the bytes tell the encoding, nothing is guessed.
         todoAnsi = !utf8Entero_;
+        probablesPorParte = sinGuardarPorParte_;
+        for (const Diferido &d : diferidos_) {
+            if (d.parte != Declarada::Nada)
+                continue;
+            const size_t k = size_t(d.indiceParte);
+            if (probablesPorParte.size() <= k)
+                probablesPorParte.resize(k + 1);
+            if (invalidaPorParte.size() <= k)
+                invalidaPorParte.resize(k + 1, false);
+            if (!valido(d))
+                invalidaPorParte[k] = true;
+            ++(probable(d) ? probablesPorParte[k].first : probablesPorParte[k].second);
+        }
     } else if (propio_) {
         // An earlier version wrote Windows-1252 whenever the code page held
         // every value, so its file may be valid UTF-8 in Windows-1252: one
@@ -540,9 +646,26 @@ void LectorADIF::decodificaDiferidos()
     // values are invalid UTF-8 or ambiguous pairs is Windows-1252 throughout.
     auto enUtf8 = [&](const Diferido &d) {
         // A part declared UTF-8: a value that is no UTF-8 there came from
-        // outside the writer, and only it is read otherwise.
-        if (partesExactas && d.parte == Declarada::Utf8)
-            return valido(d);
+        // outside the writer, and only it is read otherwise; so did one whose
+        // pairs make characters that stand as no text there ("PERÚ…" typed
+        // in Windows-1252 reads "PERڅ"), unless another character in it
+        // only UTF-8 reads as text.
+        if (partesExactas && d.parte == Declarada::Utf8) {
+            const JuicioUtf8 j = juicio(d);
+            return j.valido && (!j.extrano || j.inequivoco);
+        }
+        // A part declared Windows-1252: the writer wrote no value there that
+        // reads as UTF-8 beyond ASCII, so a value that only UTF-8 reads as
+        // text came from outside, as a record pasted from a UTF-8 file.
+        if (partesExactas && d.parte == Declarada::Ansi)
+            return inequivoco(d);
+        if (partesExactas) {
+            const size_t k = size_t(d.indiceParte);
+            const auto [probables, improbables] =
+                k < probablesPorParte.size() ? probablesPorParte[k] : std::pair<int, int>{0, 0};
+            const bool invalida = k < invalidaPorParte.size() && invalidaPorParte[k];
+            return !invalida && (improbables == 0 || probables > improbables) && valido(d);
+        }
         return todoUtf8 ? valido(d) : !todoAnsi && inequivoco(d);
     };
     auto decodifica = [&](const Diferido &d, bool utf8, bool *control) {
@@ -563,6 +686,8 @@ void LectorADIF::decodificaDiferidos()
             r.conControles.append(d.nombre);
         if (!utf8 && partesExactas && d.parte == Declarada::Utf8)
             r.enAnsi.append(d.nombre);
+        if (utf8 && partesExactas && d.parte == Declarada::Ansi)
+            r.enUtf8.append(d.nombre);
         r.campos.insert(d.nombre, valor);
     }
     diferidos_.clear();
@@ -739,7 +864,7 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
         // In the program's own file the next tag follows even an empty value.
         if (!propio_)
             return ini;
-        const int siguiente = esCampoSiguientePropio(ini);
+        const int siguiente = esCampoSiguientePropio(ini, true);
         return siguiente == kFaltaTexto ? kFaltaTexto : siguiente ? ini : -1;
     }
     const qsizetype porBytes = ini + largo;
@@ -775,7 +900,7 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
         // value (a line end after the header's): a value that ends elsewhere
         // has the wrong length, and so has one that holds a data specifier
         // of a field its record has not had yet (it swallowed that field).
-        const int siguiente = esCampoSiguientePropio(fin);
+        const int siguiente = esCampoSiguientePropio(fin, true);
         if (siguiente != 1)
             return siguiente == kFaltaTexto ? kFaltaTexto : -1;
         const int traga = tragaCampoNuevo(ini, fin);
@@ -833,11 +958,23 @@ qsizetype LectorADIF::finDeValor(qsizetype ini, qint64 largo)
 // Whether the writer's next field begins at `q` in the program's own file: a
 // data specifier of a field the record being read has not had yet, an end
 // mark that ends its line, a line end (after a header's value) or the end of
-// the file. kFaltaTexto when the bytes at hand do not tell.
-int LectorADIF::esCampoSiguientePropio(qsizetype q)
+// the file. With `trasBlancos`, blanks may come first: a record pasted from
+// another program's file, or typed, puts them between its fields as ADIF
+// allows, and the writer's own records read the same either way.
+// kFaltaTexto when the bytes at hand do not tell.
+int LectorADIF::esCampoSiguientePropio(qsizetype q, bool trasBlancos)
 {
     const char *b = buf_.constData();
     const qsizetype n = buf_.size();
+    auto esBlancoDeLinea = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+    if (trasBlancos) {
+        // As after any value, a run this long says it ended.
+        const qsizetype tope = q + kBlancosBastan;
+        while (q < n && q < tope && esBlancoDeLinea(b[q]))
+            ++q;
+        if (q >= tope)
+            return 1;
+    }
     if (q >= n)
         return ultimo_ ? 1 : int(kFaltaTexto);
     if (b[q] == '\r' || b[q] == '\n')
@@ -848,9 +985,13 @@ int LectorADIF::esCampoSiguientePropio(qsizetype q)
     if (marca == kFaltaTexto)
         return kFaltaTexto;
     if (marca == 1) {
-        if (q + 5 >= n)
+        qsizetype p = q + 5;
+        const qsizetype tope = p + kBlancosBastan;
+        while (trasBlancos && p < n && p < tope && esBlancoDeLinea(b[p]))
+            ++p;
+        if (p >= n)
             return ultimo_ ? 1 : int(kFaltaTexto);
-        return b[q + 5] == '\r' || b[q + 5] == '\n' ? 1 : 0;
+        return b[p] == '\r' || b[p] == '\n' ? 1 : 0;
     }
     const int e = esEspecificador(b, n, q, ultimo_);
     if (e != 1)
@@ -873,7 +1014,7 @@ qsizetype LectorADIF::finDeTextoCortado(qsizetype ini)
         f.pos = ini;
     const qsizetype tope = ini + 4 * kLargoMaximoValorADIF + kLargoMaximoTag;
     for (; f.pos < tope; ++f.pos) {
-        const int r = esCampoSiguientePropio(f.pos);
+        const int r = esCampoSiguientePropio(f.pos, false);
         if (r == kFaltaTexto)
             return kFaltaTexto;
         if (r == 1)
@@ -963,6 +1104,7 @@ void LectorADIF::avanza()
                 // A header that comes again (two files joined) starts a part
                 // in the encoding it declares.
                 parte_ = declaradaEncabezado_;
+                ++indiceParte_;
             }
             if (nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
                 declaradaEncabezado_ = Declarada::Nada;
@@ -976,6 +1118,12 @@ void LectorADIF::avanza()
                 if (nombre == QLatin1String("EOR")) {
                     probablesSinGuardar_ += probablesDelRegistro_;
                     improbablesSinGuardar_ += improbablesDelRegistro_;
+                    if (probablesDelRegistro_ || improbablesDelRegistro_) {
+                        if (sinGuardarPorParte_.size() <= size_t(indiceParte_))
+                            sinGuardarPorParte_.resize(size_t(indiceParte_) + 1);
+                        sinGuardarPorParte_[size_t(indiceParte_)].first += probablesDelRegistro_;
+                        sinGuardarPorParte_[size_t(indiceParte_)].second += improbablesDelRegistro_;
+                    }
                 }
                 probablesDelRegistro_ = improbablesDelRegistro_ = 0;
                 sinGuardar_.clear();
@@ -996,6 +1144,8 @@ void LectorADIF::avanza()
             // No length: the record is faulty. Reading goes on right after the
             // tag, so the record's own <EOR> still ends it.
             actual_.longitudErronea = true;
+            if (!actual_.largosIlegibles.contains(nombre) && actual_.largosIlegibles.size() < 8)
+                actual_.largosIlegibles.append(nombre);
             i = ini;
             continue;
         }
@@ -1016,8 +1166,10 @@ void LectorADIF::avanza()
         // Past the limit the record is faulty: its fields are only passed
         // over, up to its <EOR>.
         const bool guardaCampo = ++campos_ <= kMaximoCamposRegistroADIF;
-        if (!guardaCampo)
+        if (!guardaCampo) {
             actual_.longitudErronea = true;
+            actual_.demasiadosCampos = true;
+        }
         if (fin < 0) {
             // The next data specifier or end mark shows where the field really
             // ends: only this value is lost, the record keeps its other fields.
@@ -1065,6 +1217,8 @@ ArchivoADIFLeido LectorADIF::resultado()
     descartaDiferidos();
     decodificaDiferidos();
     a_.registroSinFin = conLlamada_;
+    if (conLlamada_)
+        a_.llamadaSinFin = actual_.valor(QStringLiteral("CALL"));
     return std::move(a_);
 }
 
@@ -1232,6 +1386,9 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     for (const QString &c : r.enAnsi)
         if (guardado(c))
             q.enAnsi << c;
+    for (const QString &c : r.enUtf8)
+        if (guardado(c))
+            q.enUtf8 << c;
     if (!senalForzada.isEmpty())
         q.MyCall = senalForzada;
 
@@ -1239,9 +1396,35 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.error = ErrorImportacion::ADIF;
         if (r.conControles.contains(QStringLiteral("CALL")))
             q.rechazoPorControles = QStringLiteral("CALL");
+        else if (r.demasiadosCampos)
+            q.motivoRechazo = QStringLiteral("más de %1 campos").arg(kMaximoCamposRegistroADIF);
+        else if (!r.largosIlegibles.isEmpty())
+            q.motivoRechazo = (r.largosIlegibles.size() == 1 ? QStringLiteral("largo ilegible en ")
+                                                              : QStringLiteral("largos ilegibles en "))
+                              + r.largosIlegibles.join(QStringLiteral(", "));
+        else {
+            // A field the record needs: missing, or dropped for its length.
+            QStringList cortados, faltan;
+            if (q.Estacion.isEmpty() && r.cortados.contains(QStringLiteral("CALL")))
+                cortados << QStringLiteral("CALL");
+            for (const QString &c : {QStringLiteral("QSO_DATE"), QStringLiteral("TIME_ON")})
+                if (!r.tiene(c))
+                    (r.cortados.contains(c) ? cortados : faltan) << c;
+            QStringList motivos;
+            if (q.Estacion.isEmpty() && cortados.isEmpty())
+                motivos << QStringLiteral("CALL vacío");
+            if (!cortados.isEmpty())
+                motivos << QStringLiteral("largo erróneo en ") + cortados.join(QStringLiteral(", "));
+            if (!faltan.isEmpty())
+                motivos << (faltan.size() == 1 ? QStringLiteral("falta ") : QStringLiteral("faltan "))
+                               + faltan.join(QStringLiteral(", "));
+            q.motivoRechazo = motivos.join(QStringLiteral("; "));
+        }
         return q;
     }
-    if (q.PropMode == QLatin1String("SAT") && q.Modo.isEmpty()) {
+    // A satellite QSO without a mode is FM; one whose mode was dropped for a
+    // control character had a mode, unreadable: it is refused as any other.
+    if (q.PropMode == QLatin1String("SAT") && q.Modo.isEmpty() && !q.descartados.contains(QStringLiteral("MODE"))) {
         q.Modo = QStringLiteral("FM");
         q.rellenados |= RellenoModo;
         if (q.NombreSat.isEmpty()) {
@@ -1261,16 +1444,21 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     // A QSO_DATE is eight digits, yyyymmdd: fechaValida takes one-digit days
     // and months, so a shorter text would be read into another date
     // ("2024031" as 1 March) and stored.
-    if (fecha.trimmed().size() != 8 || !fechaValida(q.Fecha))
+    if (fecha.trimmed().size() != 8 || !fechaValida(q.Fecha)) {
         q.error = ErrorImportacion::Fecha;
-    else if (!horaValida(q.Hora))
+        q.motivoRechazo = QStringLiteral("QSO_DATE «") + Acota(fecha, 20) + QStringLiteral("» no es una fecha");
+    } else if (!horaValida(q.Hora)) {
         q.error = ErrorImportacion::QTR;
+        q.motivoRechazo = QStringLiteral("TIME_ON «") + Acota(hora, 20) + QStringLiteral("» no es una hora");
+    }
     // A row without a mode is a log's header: every list, count and search
     // would pass the QSO over. Its record is an error like a missing field.
     else if (q.Modo.isEmpty()) {
         q.error = ErrorImportacion::ADIF;
         if (q.descartados.contains(QStringLiteral("MODE")))
             q.rechazoPorControles = QStringLiteral("MODE");
+        else
+            q.motivoRechazo = QStringLiteral("falta MODE");
     }
     return q;
 }

@@ -20,6 +20,10 @@ struct RegistroADIFLeido {
     // A field's length was missing, negative, unreadable or beyond any value's
     // size: the record is faulty.
     bool longitudErronea = false;
+    // Fields whose lengths could not be read (the first few), and whether the
+    // record held more fields than any record may: why it is faulty.
+    QStringList largosIlegibles;
+    bool demasiadosCampos = false;
     // A CALL tag was written, whether or not its length could be read: the
     // record is one of the file's QSOs.
     bool nombraLlamada = false;
@@ -34,6 +38,10 @@ struct RegistroADIFLeido {
     // whose header declares UTF-8 (a record added by hand in another
     // encoding), in file order: each was read as Windows-1252.
     QStringList enAnsi;
+    // Fields whose values read as UTF-8 in a part of this program's own file
+    // whose header declares Windows-1252 (a record pasted from a UTF-8 file),
+    // in file order.
+    QStringList enUtf8;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -44,6 +52,7 @@ struct ArchivoADIFLeido {
     bool mencionaEQSL = false;           // eQSL's host name appears in the file
     // Fields left after the last <EOR> that name a call: a record cut short.
     bool registroSinFin = false;
+    QString llamadaSinFin;  // that record's CALL, when it was read
 };
 
 // The PROGRAMID of the files this program writes.
@@ -77,11 +86,15 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 // - this program's own file with kCampoCodificacionADIF in its header is
 //   read as that field declares, part by part (a header that comes again,
 //   two files joined, starts a part with its own): a part declared UTF-8 is
-//   UTF-8 but for a value that is no UTF-8, read as Windows-1252 and named
-//   in its record (RegistroADIFLeido::enAnsi), since only a hand from outside
-//   the writer put it there; a part declared Windows-1252 is UTF-8 when the
-//   file is wholly valid UTF-8, else Windows-1252: exact, because the writer
-//   makes it so;
+//   UTF-8 but for a value that is no UTF-8, or whose pairs make characters
+//   that stand as no text there ("PERÚ…" typed in Windows-1252), read as
+//   Windows-1252 and named in its record (RegistroADIFLeido::enAnsi), since
+//   only a hand from outside the writer put it there; a part declared
+//   Windows-1252 is Windows-1252 but for a value only UTF-8 reads as text
+//   (EsUtf8Inequivoco), read as UTF-8 and named (RegistroADIFLeido::enUtf8):
+//   exact, because the writer makes it so; a part whose header declares
+//   nothing (an earlier version's backup joined to a newer one) is read by
+//   that version's rule, below, on its own values;
 // - an own file of an earlier version (no such field) is read in one
 //   encoding as that version's reader did: UTF-8 when it is wholly valid
 //   UTF-8 and no value, or fewer than half, reads unlikely there
@@ -123,9 +136,11 @@ private:
         QString nombre;
         QByteArray bytes;  // the value, or only its start when guardaHasta cut it
         Declarada parte = Declarada::Nada;
+        int indiceParte = 0;  // which part of the file: one more after each <EOH>
         // A value cut: what its whole bytes told, judged as they passed.
         bool cortado = false;
         bool valido = false, inequivoco = false, probable = false;  // as UTF-8
+        bool extrano = false;  // a pair makes a character that stands as no text there
         bool controlUtf8 = false, controlAnsi = false;  // a control character, read in each
     };
     void guardaValor(const QString &nombre, QByteArrayView v);
@@ -157,7 +172,7 @@ private:
     Frontera textoCortado_;  // own file: where the writer's next field begins (esCampoSiguientePropio)
     QSet<QString> nombresRegistro_;  // own file: the fields of the record being read
     int tragaCampoNuevo(qsizetype desde, qsizetype fin);
-    int esCampoSiguientePropio(qsizetype q);
+    int esCampoSiguientePropio(qsizetype q, bool trasBlancos);
     qsizetype finDeTextoCortado(qsizetype ini);
     // caracteres_[p] - caracteres_[q]: the characters between q and p, for
     // positions of the buffer from inicioCuenta_ up to contado_ (each the
@@ -170,6 +185,11 @@ private:
     bool codificacionExacta_ = false;  // and names its encoding (kCampoCodificacionADIF)
     Declarada declaradaEncabezado_ = Declarada::Nada;  // in the header being read
     Declarada parte_ = Declarada::Nada;                // by the header of the part being read
+    int indiceParte_ = 0;                              // the part being read
+    // Per part, the verdicts on the values of fields not kept (as
+    // probablesSinGuardar_), for a part an earlier version wrote in a file
+    // that also holds parts that declare their encoding.
+    std::vector<std::pair<int, int>> sinGuardarPorParte_;
     QHash<QString, int> largos_;  // guardaHasta
     bool utf8Entero_ = true;  // every byte so far is UTF-8
     QByteArray colaUtf8_;     // a UTF-8 character cut at the end of the last piece
@@ -211,7 +231,12 @@ private:
 bool EsUtf8Probable(QStringView texto);
 
 // Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
-// can only be UTF-8: a character of three or four bytes, or a pair that reads
+// can only be UTF-8. A pair beyond Latin-1 counts only where its character
+// stands as text beside its neighbours: not a phonetic letter or spacing
+// modifier (the ʻokina aside) inside a Latin word ("JOSÉ’s" makes "JOSɒs"),
+// not a letter of another script but Greek right beside a Latin letter
+// ("PERÚ’s"), not a lone Arabic letter ("Ø½"). What counts: a character of
+// three or four bytes, or a pair that reads
 // in Windows-1252 as Â and any byte (Â ends no word; UTF-8 writes "°" and
 // "©" so), or as an upper-case letter and a byte that is no sign ending a
 // word (… ” ’ « » ° º ª · – — € ™ © ®, no-break space), or that comes right
@@ -256,9 +281,15 @@ struct QSOImportado {
     // Stored fields whose values were read as Windows-1252 in a file of ours
     // that declares UTF-8 (RegistroADIFLeido::enAnsi).
     QStringList enAnsi;
+    // Stored fields whose values were read as UTF-8 in a file of ours that
+    // declares Windows-1252 (RegistroADIFLeido::enUtf8).
+    QStringList enUtf8;
     // "CALL" or "MODE" when a control character there refused the record (an
     // ADIF error): no call has a blank, and a QSO without a mode is no QSO.
     QString rechazoPorControles;
+    // Why any other refused record was refused ("falta MODE", "QSO_DATE
+    // «2024031» no es una fecha"), for the window's list.
+    QString motivoRechazo;
 };
 enum RellenoADIF : unsigned {
     RellenoRSE = 1u << 0,         // the mode's default report

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QStyle>
 
 bool ImportandoADIF = false;
@@ -209,6 +210,8 @@ void Form12::abre(bool gemelo)
                                              QStringLiteral("ADIF| *.adi; *.adif; *.ADI; *.ADIF"), QString());
     if (ruta.isEmpty())
         return;
+    ++pasos_;
+    const auto finPaso = qScopeGuard([this] { --pasos_; });
     const QString nombre = QFileInfo(ruta).fileName();
     Label2->setText(nombre);
     Label3->setText(ruta);
@@ -257,6 +260,7 @@ void Form12::abre(bool gemelo)
     }
     RegistrosImportados = resumen.registros;
     registroSinFin_ = resumen.registroSinFin;
+    llamadaSinFin_ = resumen.llamadaSinFin;
     if (!resumen.programa.isEmpty())
         Label4->setText(resumen.programa);
     for (const QString &s : resumen.senales)
@@ -352,6 +356,9 @@ void Form12::Command2_Click()
         MuestraErrorBase(QStringLiteral("No se pudo preparar la importación: los QSOs leídos hasta aquí quedan en espera."), error);
         return;
     }
+    // The record cut short ends the file: its line comes last.
+    if (registroSinFin_)
+        c.cortados << LineaDeRechazo(llamadaSinFin_, QStringLiteral("el archivo termina antes de su <EOR>"));
     for (const QString &l : c.lineasDeError())
         List2->addItem(l);
     ImportandoADIF = false;
@@ -372,6 +379,8 @@ void Form12::Command3_Click()
     Command3->setEnabled(false);
     ImportandoADIF = true;
     cerrada_ = false;
+    ++pasos_;
+    const auto finPaso = qScopeGuard([this] { --pasos_; });
     Label8->setText(QStringLiteral("Cargando ..."));
     Label8->show();
     ProgressBar1->setMaximum(qMax(numero(Label6), 1));
@@ -415,6 +424,11 @@ void Form12::closeEvent(QCloseEvent *e)
         // A step still running stops at its next record and keeps what it wrote.
         cerrada_ = true;
     }
+    // A No before cleared the flags, not the step: a window that goes ends
+    // it all the same, or the reading would go on with no window to answer
+    // and the menu could not open another.
+    if (pasos_ > 0)
+        cerrada_ = true;
     ImportandoADIF = false;
     CancelarImportacion = false;
     descargar_ = true;

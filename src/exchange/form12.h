@@ -60,9 +60,13 @@ private:
     bool bombeo(bool forzado = false);  // lets the window breathe; false once the window was closed mid-step
     QList<RegistroADIFLeido> RegistrosImportados;
     bool registroSinFin_ = false;
+    QString llamadaSinFin_;
     std::atomic<bool> cerrada_{false};  // closed by the operator while a step ran (the reading's thread looks)
     bool descargar_ = false;
     bool detenido_ = false;  // the last parse stopped before its end
+    // Steps running (the reading, the parse, the load): the question's No
+    // clears ImportandoADIF, but a close while one runs still ends it.
+    int pasos_ = 0;
     qint64 ultimoBombeo_ = 0;
 };
 

@@ -27,6 +27,7 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
     r.lineas = 1 + int(a.registros.size());
     r.programa = a.mencionaEQSL ? QStringLiteral("Export from ") + QLatin1String(kHostEQSL) : a.programa;
     r.registroSinFin = a.registroSinFin;
+    r.llamadaSinFin = a.llamadaSinFin;
     QSet<QString> vistas;
     for (const RegistroADIFLeido &x : a.registros) {
         if (x.tiene(QStringLiteral("STATION_CALLSIGN"))) {
@@ -171,6 +172,19 @@ QString LineaDeValorEnAnsi(const QString &estacion, const QStringList &campos)
                                  : QStringLiteral(" no eran UTF-8, se leyeron como Windows-1252"));
 }
 
+QString LineaDeValorEnUtf8(const QString &estacion, const QStringList &campos)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + nombresDeCampos(campos)
+           + (campos.size() == 1 ? QStringLiteral(" no era Windows-1252, se leyó como UTF-8")
+                                 : QStringLiteral(" no eran Windows-1252, se leyeron como UTF-8"));
+}
+
+QString LineaDeRechazo(const QString &estacion, const QString &motivo)
+{
+    return QStringLiteral("> ") + (estacion.isEmpty() ? QStringLiteral("(sin CALL)") : Acota(estacion, 20))
+           + QStringLiteral(": ") + motivo + QStringLiteral(", no se importó");
+}
+
 QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo)
 {
     return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + campo
@@ -240,6 +254,10 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
             c->cortados << LineaDeRechazoPorControles(q.Estacion, q.rechazoPorControles);
         else if (!q.descartados.isEmpty())
             c->cortados << LineaDeValorConControles(q.Estacion, q.descartados);
+        // Every other refused record is named too, with what was wrong: a
+        // count alone leaves the operator to search the file for it.
+        if (q.error != ErrorImportacion::Ninguno && q.rechazoPorControles.isEmpty())
+            c->cortados << LineaDeRechazo(q.Estacion, q.motivoRechazo);
         if (q.error == ErrorImportacion::Ninguno) {
             if (seguimiento.cancelar && seguimiento.cancelar()) {
                 fin = FinEtapa::Cancelada;
@@ -275,6 +293,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 c->cortados << LineaDeControles(q.Estacion, q.conControles);
             if (!q.enAnsi.isEmpty())
                 c->cortados << LineaDeValorEnAnsi(q.Estacion, q.enAnsi);
+            if (!q.enUtf8.isEmpty())
+                c->cortados << LineaDeValorEnUtf8(q.Estacion, q.enUtf8);
         }
         if (seguimiento.avance && !seguimiento.avance(i, *c)) {
             fin = FinEtapa::Cancelada;

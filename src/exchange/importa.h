@@ -18,6 +18,7 @@ struct ResumenImportacion {
     QString programa;                    // who wrote the file
     QStringList senales;                 // distinct STATION_CALLSIGN values, first appearance first
     bool registroSinFin = false;         // a record cut short before its <EOR>
+    QString llamadaSinFin;               // its CALL, when it was read
 };
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
 
@@ -57,6 +58,11 @@ QString LineaDeValorConControles(const QString &estacion, const QStringList &cam
 // The error line of a staged QSO whose fields `campos` were no UTF-8 in a
 // file of ours that declares UTF-8, and were read as Windows-1252.
 QString LineaDeValorEnAnsi(const QString &estacion, const QStringList &campos);
+// The error line of a staged QSO whose fields `campos` read as UTF-8 in a
+// file of ours that declares Windows-1252.
+QString LineaDeValorEnUtf8(const QString &estacion, const QStringList &campos);
+// The error line of a record refused for `motivo` (QSOImportado::motivoRechazo).
+QString LineaDeRechazo(const QString &estacion, const QString &motivo);
 // The error line of a record refused because its CALL or its MODE held a
 // control character (`campo`).
 QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo);

@@ -576,11 +576,34 @@ private slots:
                 << QByteArray("JOS\xC9") + char(signo) << false;
         QTest::newRow("mayúscula y signo tras una minúscula") << QByteArray("Jos\xC3\xA9") << true;
         QTest::newRow("mayúscula y signo antes de una letra") << QByteArray("\xC3\xBAltimo") << true;
-        // Opening signs, signs of numbers, letters and undefined bytes.
+        // Opening signs, signs of numbers, letters and undefined bytes, after
+        // the capital whose pairs are the letters of Latin-1 ("ÓSCAR" is
+        // "Ã“SCAR" in Windows-1252).
         for (const uchar otro : {0x82, 0x84, 0xA1, 0xBF, 0xA7, 0xA3, 0x89, 0xB1, 0xB2, 0xBD, 0x93, 0x8A, 0x9C, 0xB5,
                                  0x81, 0x8D, 0x8F, 0x90, 0x9D})
             QTest::newRow(qPrintable(QStringLiteral("mayúscula y byte %1").arg(otro, 2, 16)))
-                << QByteArray("JOS\xC9") + char(otro) << true;
+                << QByteArray("JOS\xC3") + char(otro) << true;
+        // After É, Ë, Ú or Ø the same bytes make a phonetic letter, a spacing
+        // modifier or an Arabic letter, which no word mixes with Latin
+        // letters and no Arabic word is made of alone: no sign of UTF-8.
+        for (const uchar otro : {0xA1, 0xBF, 0xA7, 0xA3, 0xB1, 0xB2, 0xBD, 0x93, 0x91, 0x9C, 0xB5})
+            QTest::newRow(qPrintable(QStringLiteral("É y byte %1 en una palabra").arg(otro, 2, 16)))
+                << QByteArray("JOS\xC9") + char(otro) + "s" << false;
+        QTest::newRow("Ë y ’ en una palabra") << QByteArray("ZO\xCB\x92s QTH") << false;
+        QTest::newRow("Ú y ’ tras una letra") << QByteArray("PER\xDA\x92s") << false;
+        QTest::newRow("Ú y … tras una letra") << QByteArray("Saludos desde PER\xDA\x85") << false;
+        QTest::newRow("Ø y ½ entre blancos") << QByteArray("antena \xD8\xBD onda") << false;
+        // The letters that do stand there: the ʻokina inside a word, Latin
+        // letters beyond Latin-1, Cyrillic and Greek among their own, a
+        // Greek letter alone as a sign, Arabic among Arabic.
+        QTest::newRow("ʻokina") << QByteArray("Hawai\xCA\xBBi") << true;
+        QTest::newRow("ʻokina y ū") << QByteArray("Ka\xCA\xBB\xC5\xAB") << true;
+        QTest::newRow("polaco") << QByteArray("Gda\xC5\x84sk") << true;
+        QTest::newRow("turco: İ antes de una letra") << QByteArray("\xC4\xB0stanbul") << true;
+        QTest::newRow("cirílico") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82") << true;
+        QTest::newRow("griego como signo tras una letra: 4.7kΩ") << QByteArray("4.7k\xCE\xA9") << true;
+        QTest::newRow("griego como signo antes de una letra: Ωhm") << QByteArray("50 \xCE\xA9hm") << true;
+        QTest::newRow("árabe") << QByteArray("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7") << true;
         QTest::newRow("Â y °") << QByteArray("QTH 45\xC2\xB0") << true;
         QTest::newRow("Â y ®") << QByteArray("ACME\xC2\xAE") << true;
         QTest::newRow("Â y nbsp tras mayúscula") << QByteArray("AB\xC2\xA0") << true;
@@ -693,6 +716,10 @@ private slots:
                                        << ok << QStringList{"BAND"};
         QTest::newRow("NUL en MODE") << base + QByteArray("<FREQ:6>14.074<BAND:3>20m<MODE:3>F\0T", 36) << "|20m|14.074|599|599"
                                      << adif << QStringList{"MODE"};
+        // A satellite QSO had a mode, unreadable: it is not made FM.
+        QTest::newRow("NUL en MODE de un QSO por satélite")
+            << base + QByteArray("<FREQ:7>145.900<PROP_MODE:3>SAT<SAT_NAME:4>AO-7<MODE:2>F\0", 57) + "M"
+            << "|2m|145.900|599|599" << adif << QStringList{"MODE"};
         QTest::newRow("DEL en los reportes")
             << base + "<FREQ:6>14.200<BAND:3>20m<MODE:3>SSB<RST_SENT:3>5\x7F" "9<RST_RCVD:3>57\x1F" << "SSB|20m|14.200|59|59"
             << ok << QStringList{"RST_SENT", "RST_RCVD"};

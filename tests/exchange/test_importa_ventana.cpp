@@ -282,14 +282,17 @@ private slots:
                            "K7XYZ||CW|80m|3.600|01/04/2024|22:17:00|599|599||||VA",
                            "K8XYZ||CW|80m|3.600|01/04/2024|22:18:00|599|599||||VA"}
             << QStringList{"> 1 error(es) Fecha", "> 1 error(es) QTR", "> 1 error(es) Banda/Frec.",
-                           "> 2 error(es) ADIF.", "> K7XYZ: se descartó COMMENT (largo erróneo)"};
+                           "> 2 error(es) ADIF.", "> K2XYZ: QSO_DATE «2024-04-01» no es una fecha, no se importó",
+                           "> K3XYZ: TIME_ON «2560» no es una hora, no se importó",
+                           "> K5XYZ: falta QSO_DATE, no se importó", "> K6XYZ: largo ilegible en NAME, no se importó",
+                           "> K7XYZ: se descartó COMMENT (largo erróneo)"};
         QTest::newRow("eQSL y un registro cortado al final")
             << QByteArray("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox\r\n<EOH>\r\n"
                           "<CALL:5>DL1XX<QSO_DATE:8>20240301<TIME_ON:4>1015<BAND:3>20M<MODE:3>SSB<RST_SENT:2>59"
                           "<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n<CALL:5>DL2XX<QSO_DATE:8>20240301")
             << "log.adi|Export from eQSL.cc|2|1|LU1ABC |1|0"
             << QStringList{"DL1XX|LU1ABC|SSB|20m|14.100|01/03/2024|10:15:00|59|59||||VA"}
-            << QStringList{"> 1 error(es) ADIF."};
+            << QStringList{"> 1 error(es) ADIF.", "> DL2XX: el archivo termina antes de su <EOR>, no se importó"};
         // A record without a mode would be stored as a log's header, invisible
         // to every list; a length that runs into the next field loses its own
         // value only (not "M0NOM <", and the grid stays); a Windows-1252 byte
@@ -307,7 +310,8 @@ private slots:
             << QStringList{"EA1ABC|LU1ABC|SSB|20m|14.100|01/04/2024|10:00:00|59|59|Señor José|||VA",
                            "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA",
                            "EA1ABF|LU1ABC|CW|20m|14.100|01/04/2024|10:03:00|599|599||||VA"}
-            << QStringList{"> 1 error(es) ADIF.", "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
+            << QStringList{"> 1 error(es) ADIF.", "> EA1ABE: falta MODE, no se importó",
+                           "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
         QTest::newRow("copia antigua del programa, terminada en <EOF>")
             << QByteArray("ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n"
                           "<STATION_CALLSIGN:6>LU1ABC<CALL:6>LU2ABC<MODE:2>CW<BAND:3>40m<FREQ:5>7.020"
@@ -344,6 +348,14 @@ private slots:
             << "log.adi|OtroLog|3|2|LU1ABC |1|0"
             << QStringList{"LU7AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:30:00|59|59||Capital||VA"}
             << QStringList{"> 1 error(es) ADIF.", "> LU9CTL: MODE con caracteres de control, no se importó"};
+        QTest::newRow("NUL en MODE de un QSO por satélite: no se importó")
+            << QByteArray(kEncabezado)
+                   + QByteArray("<CALL:6>LU9SAT<QSO_DATE:8>20240501<TIME_ON:4>1020<FREQ:7>145.900<PROP_MODE:3>SAT"
+                                "<SAT_NAME:4>AO-7<MODE:2>F\0M<STATION_CALLSIGN:6>LU1ABC<EOR>\r\n", 140)
+                   + qso("LU7AAA", "20240501", "1030")
+            << "log.adi|OtroLog|3|2|LU1ABC |1|0"
+            << QStringList{"LU7AAA|LU1ABC|SSB|40m|7.100|01/05/2024|10:30:00|59|59||Capital||VA"}
+            << QStringList{"> 1 error(es) ADIF.", "> LU9SAT: MODE con caracteres de control, no se importó"};
         QTest::newRow("apóstrofo en el comentario")
             << QByteArray(kEncabezado) + qso("LU4AAA", "20240501", "1010", "<COMMENT:16>O'Brien's rig 73 ")
             << "log.adi|OtroLog|2|1|LU1ABC |1|0"
@@ -432,8 +444,13 @@ private slots:
         if (aceptado) {
             QCOMPARE(i.f->Label5->text(), QStringLiteral("10000"));
             QCOMPARE(i.e.guion.textos(), QStringList());
-            QCOMPARE(i.lista2(), QStringList({QStringLiteral("> %1 error(es) Banda/Frec.").arg(registros),
-                                              QStringLiteral("> %1 error(es) ADIF.").arg(registros)}));
+            // Each refused QSO is named with its cause, after the counters.
+            const QStringList lista = i.lista2();
+            QCOMPARE(lista.size(), 2 + registros);
+            QCOMPARE(lista.mid(0, 3), QStringList({QStringLiteral("> %1 error(es) Banda/Frec.").arg(registros),
+                                                   QStringLiteral("> %1 error(es) ADIF.").arg(registros),
+                                                   QStringLiteral("> K0A: faltan QSO_DATE, TIME_ON, no se importó")}));
+            QCOMPARE(lista.last(), QStringLiteral("> K8A: faltan QSO_DATE, TIME_ON, no se importó"));
         } else {
             QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El archivo:\n") + i.elegido + QStringLiteral("\ntiene mas de 10.000 QSOs!"));
             QCOMPARE(i.e.guion.mostrados.last().icono, Icono::Critico);
@@ -541,14 +558,16 @@ private slots:
         QTest::addColumn<QStringList>("errores");
         QTest::addColumn<QString>("espera");  // the broken record's staged row: Estacion|Operador|MiGrid|SuGrid
         const QByteArray resto = "<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:6>LU1ABC";
-        QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n"
-                                               << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n"
-                                               << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n"
-                                                << QStringList{"> 1 error(es) ADIF."} << "";
-        QTest::newRow("CALL que pasa el fin del archivo") << resto + "<CALL:40>M0ABCD<EOR>\r\n"
-                                                         << QStringList{"> 1 error(es) ADIF."} << "";
+        const QStringList ilegible = {"> 1 error(es) ADIF.", "> (sin CALL): largo ilegible en CALL, no se importó"};
+        QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("QSO_DATE de largo ilegible, el resto leído")
+            << QByteArray("<CALL:6>M0ABCD<QSO_DATE:8x>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<EOR>\r\n")
+            << QStringList{"> 1 error(es) ADIF.", "> M0ABCD: largo ilegible en QSO_DATE, no se importó"} << "";
+        QTest::newRow("CALL que pasa el fin del archivo")
+            << resto + "<CALL:40>M0ABCD<EOR>\r\n"
+            << QStringList{"> 1 error(es) ADIF.", "> (sin CALL): largo erróneo en CALL, no se importó"} << "";
         // As another logger wrote it: the operator's length counts a blank
         // that is not there.
         QTest::newRow("OPERATOR que invade MY_GRIDSQUARE")
@@ -772,7 +791,15 @@ private slots:
         // A write with no reader must fail, not end the test.
         const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
         auto atendido = std::make_shared<std::atomic<bool>>(false);
+        auto segundaPasada = std::make_shared<std::atomic<bool>>(false);
         qint64 esperaMs = -1;
+        // The window's thread tells the writer when the second pass shows.
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, &mira, [&i, segundaPasada] {
+            if (i.f->Label8->text() == QLatin1String("Cargando ..."))
+                *segundaPasada = true;
+        });
+        mira.start(5);
         // Whether a descriptor of this process but `salvo` is open on the pipe.
         const QByteArray destino = QFile::encodeName(QFileInfo(i.elegido).canonicalFilePath());
         auto abiertoAqui = [&destino](int salvo) {
@@ -816,12 +843,15 @@ private slots:
                 }
                 // The next opening must find the reader of the second pass:
                 // the first one, once its opening has ended, closes first.
+                // The second opens without waiting for a writer and waits
+                // in its reading, asking the window on: once the window shows
+                // the second pass, the reader open is the second one.
                 QElapsedTimer cierre;
                 cierre.start();
                 while (!abiertoAqui(fd) && cierre.elapsed() < 20000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 ::close(fd);
-                while (abiertoAqui(-1) && cierre.elapsed() < 20000)
+                while (abiertoAqui(-1) && !*segundaPasada && cierre.elapsed() < 20000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
@@ -1233,8 +1263,12 @@ private slots:
     {
         QTest::addColumn<QString>("como");
         QTest::newRow("UTF-8 con un registro agregado a mano en Windows-1252") << "a mano";
+        QTest::newRow("UTF-8 con PERÚ… agregado a mano en Windows-1252") << "a mano, pares UTF-8";
+        QTest::newRow("Windows-1252 con un registro pegado de un archivo UTF-8") << "pegado en UTF-8";
         QTest::newRow("UTF-8 y Windows-1252 unidos") << "utf8+ansi";
         QTest::newRow("Windows-1252 y UTF-8 unidos") << "ansi+utf8";
+        QTest::newRow("UTF-8 y una copia de la versión anterior unidos") << "utf8+anterior";
+        QTest::newRow("una copia de la versión anterior y UTF-8 unidos") << "anterior+utf8";
     }
     void respaldoPropioConOtraCodificacion()
     {
@@ -1288,10 +1322,46 @@ private slots:
                        + QStringList{QStringLiteral("EA1MAN|LU1ABC|SSB|40m|7.100|16/03/2024|10:00|59|59|"
                                                     "Año nuevo en Córdoba|Peña|||||||")};
             errores = QStringList{QStringLiteral("> EA1MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+        } else if (como == QLatin1String("a mano, pares UTF-8")) {
+            // Windows-1252 bytes that happen to be UTF-8: "Ú…" would read "څ".
+            archivo = utf8 + AAnsi(QStringLiteral(
+                "<STATION_CALLSIGN:6>LU1ABC<CALL:6>OA4MAN<MODE:3>SSB<BAND:3>20m<FREQ:6>14.200<QSO_DATE:8>20240317"
+                "<TIME_ON:4>1100<RST_SENT:2>59<RST_RCVD:2>59<COMMENT:19>Saludos desde PERÚ…<OPERATOR:10>JOSÉ’s son<EOR>\r\n"));
+            esperado = qsosUtf8
+                       + QStringList{QStringLiteral("OA4MAN|LU1ABC|SSB|20m|14.200|17/03/2024|11:00|59|59|"
+                                                    "Saludos desde PERÚ…|JOSÉ’s son|||||||")};
+            errores = QStringList{QStringLiteral("> OA4MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+        } else if (como == QLatin1String("pegado en UTF-8")) {
+            // A QSO copied from another program's UTF-8 file, as that program
+            // wrote it, into the backup open in an editor.
+            archivo = ansi + QStringLiteral(
+                "<call:6>DL5UTF <qso_date:8>20240318 <time_on:4>1200 <band:3>20m <freq:6>14.250 <mode:3>SSB "
+                "<rst_sent:2>59 <rst_rcvd:2>59 <station_callsign:6>LU1ABC <comment:26>Peña en Córdoba, Grüße <operator:8>François "
+                "<eor>\r\n").toUtf8();
+            esperado = qsosAnsi
+                       + QStringList{QStringLiteral("DL5UTF|LU1ABC|SSB|20m|14.250|18/03/2024|12:00|59|59|"
+                                                    "Peña en Córdoba, Grüße|François|||||||")};
+            errores = QStringList{QStringLiteral("> DL5UTF: COMMENT, OPERATOR no eran Windows-1252, se leyeron como UTF-8")};
+        } else if (como.contains(QLatin1String("anterior"))) {
+            // A backup of an earlier version: no declared encoding, Windows-1252
+            // whose bytes are all UTF-8 ("PERÚ…"), read by that version's rule
+            // whatever the part before it declared.
+            QFile g(QFINDTESTDATA(QStringLiteral("exchange/golden/respaldo_2_1_27_windows1252.adi")));
+            QVERIFY(g.open(QIODevice::ReadOnly));
+            const QByteArray anterior = g.readAll();
+            QVERIFY(!anterior.contains(kCampoCodificacionADIF));
+            const QStringList qsosAnterior = {
+                QStringLiteral("OA4AA0|LU1ABC|SSB|20m|14.200|01/03/2024|12:00|59|59|Saludos desde PERÚ…|||FH17|||||"),
+                QStringLiteral("OA4AA1|LU1ABC|SSB|20m|14.200|02/03/2024|12:00|59|59|Dijo JOSÉ”|||FH17|||||"),
+                QStringLiteral("OA4AA2|LU1ABC|SSB|20m|14.200|03/03/2024|12:00|59|59|Estoy AQUÍ…|||FH17|||||")};
+            const bool antes = como.startsWith(QLatin1String("anterior"));
+            archivo = antes ? anterior + utf8 : utf8 + anterior;
+            esperado = antes ? qsosAnterior + qsosUtf8 : qsosUtf8 + qsosAnterior;
         } else if (como == QLatin1String("utf8+ansi")) {
             archivo = utf8 + ansi;
             esperado = qsosUtf8 + qsosAnsi;
         } else {
+            QCOMPARE(como, QStringLiteral("ansi+utf8"));
             archivo = ansi + utf8;
             esperado = qsosAnsi + qsosUtf8;
         }
@@ -1310,7 +1380,12 @@ private slots:
         for (const QString &q : esperado)
             valores << q.section(QLatin1Char('|'), 9, 10);
         QCOMPARE(vistos, valores);
-        QCOMPARE(enAnsi, errores.isEmpty() ? QStringList() : QStringList{"EA1MAN:COMMENT,OPERATOR"});
+        if (como == QLatin1String("a mano"))
+            QCOMPARE(enAnsi, QStringList{"EA1MAN:COMMENT,OPERATOR"});
+        else if (como == QLatin1String("a mano, pares UTF-8"))
+            QCOMPARE(enAnsi, QStringList{"OA4MAN:COMMENT,OPERATOR"});
+        else
+            QCOMPARE(enAnsi, QStringList());
 
         // The import window.
         LogEnUso = QStringLiteral("Copia");
@@ -1465,6 +1540,259 @@ private slots:
             // Every cut either reads the remark exactly or lists it.
             QCOMPARE(listados + exactos, cortes);
         }
+    }
+
+    // QSOs pasted or typed into the program's own backup, in the styles other
+    // programs write: blanks, tabs and line ends between the fields, tags in
+    // small letters, <EOR> on a line of its own. Each reads as it would from
+    // that program's file; a line end inside a declared length still drops
+    // that value, and a QSO refused is named with its cause.
+    void registrosPegadosEnUnRespaldo_data()
+    {
+        QTest::addColumn<bool>("utf8");        // the backup's encoding (and the editor's)
+        QTest::addColumn<bool>("alFinal");     // else pasted before the backup's first QSO
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QStringList>("qsos");  // the pasted QSOs as loaded
+        QTest::addColumn<QStringList>("lista");
+        const QString blancos = QStringLiteral(
+            "<call:6>DL5PAS <qso_date:8>20240802 <time_on:6>153000 <band:3>20m <freq:6>14.250 <mode:3>SSB "
+            "<rst_sent:2>59 <rst_rcvd:2>57 <station_callsign:6>LU1ABC <comment:14>Grüße aus Köln <eor>\r\n");
+        const QString dl5pas = QStringLiteral("DL5PAS|LU1ABC|SSB|20m|14.250|02/08/2024|15:30|59|57|Grüße aus Köln||||||||");
+        const QString lineas = QStringLiteral(
+            "<CALL:5>F4ABC\r\n<QSO_DATE:8>20240803\r\n<TIME_ON:4>0915\r\n<BAND:3>40m\r\n<MODE:2>CW\r\n"
+            "<STATION_CALLSIGN:6>LU1ABC\r\n<OPERATOR:6>Hélène\r\n<EOR>\r\n");
+        const QString f4abc = QStringLiteral("F4ABC|LU1ABC|CW|40m|7.100|03/08/2024|09:15|599|599||Hélène|||||||");
+        const QString tabs = QStringLiteral(
+            "<call:5>EA7XX\t<qso_date:8>20240804\t<time_on:4>2000\t<band:3>15m\t<mode:3>FT8\t"
+            "<station_callsign:6>LU1ABC\t<gridsquare:4>IM76  \t <eor>\n");
+        const QString ea7xx = QStringLiteral("EA7XX|LU1ABC|FT8|15m|21.100|04/08/2024|20:00|599|599||||IM76|||||");
+        QTest::newRow("UTF-8, blancos entre campos, al final") << true << true << blancos << QStringList{dl5pas} << QStringList{};
+        QTest::newRow("Windows-1252, blancos entre campos, al final") << false << true << blancos << QStringList{dl5pas}
+                                                                      << QStringList{};
+        QTest::newRow("UTF-8, un campo por línea, al principio") << true << false << lineas << QStringList{f4abc} << QStringList{};
+        QTest::newRow("Windows-1252, un campo por línea, al final") << false << true << lineas << QStringList{f4abc}
+                                                                    << QStringList{};
+        QTest::newRow("UTF-8, tabuladores y minúsculas, al principio") << true << false << tabs << QStringList{ea7xx}
+                                                                      << QStringList{};
+        QTest::newRow("Windows-1252, los tres estilos") << false << true << blancos + lineas + tabs
+                                                        << QStringList{dl5pas, f4abc, ea7xx} << QStringList{};
+        // A line end inside the declared length: that value is dropped.
+        QTest::newRow("UTF-8, salto dentro de un largo")
+            << true << true
+            << QStringLiteral("<call:6>DL5PAS <qso_date:8>20240802 <time_on:6>153000 <band:3>20m <mode:3>SSB "
+                              "<comment:15>Grüße aus\r\nKöln <eor>\r\n")
+            << QStringList{QStringLiteral("DL5PAS||SSB|20m|14.100|02/08/2024|15:30|59|59|||||||||")}
+            << QStringList{"> DL5PAS: se descartó COMMENT (largo erróneo)"};
+        QTest::newRow("Windows-1252, un QSO sin fecha")
+            << false << true << QStringLiteral("<call:5>K1NOD <time_on:4>1200 <band:3>20m <mode:2>CW <eor>\r\n") + blancos
+            << QStringList{dl5pas} << QStringList{"> 1 error(es) ADIF.", "> K1NOD: falta QSO_DATE, no se importó"};
+    }
+    void registrosPegadosEnUnRespaldo()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(bool, alFinal);
+        QFETCH(QString, pegado);
+        QFETCH(QStringList, qsos);
+        QFETCH(QStringList, lista);
+        Importacion i;
+        const QStringList textos = {utf8 ? QStringLiteral("Aloha from Hawaiʻi") : QStringLiteral("Saludos desde Córdoba"),
+                                    QStringLiteral("Muy buena señal"), QStringLiteral("73 y buenos DX")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
+        const QStringList delRespaldo = qsosDelLog(QStringLiteral("Log inicial"));
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        QString error;
+        QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
+        QByteArray bytes;
+        {
+            QFile f(respaldo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        QCOMPARE(bytes.contains("Windows-1252"), !utf8);
+        const QByteArray texto = utf8 ? pegado.toUtf8() : AAnsi(pegado);
+        if (alFinal) {
+            bytes += texto;
+        } else {
+            const qsizetype primero = bytes.indexOf("<EOH>") + 7;
+            QVERIFY(primero > 7);
+            bytes.insert(primero, texto);
+        }
+        LogEnUso = QStringLiteral("Copia");
+        i.abre(bytes);
+        QCOMPARE(i.lista2(), lista);
+        i.f->Command3_Click();
+        QStringList cargados = qsosDelLog(QStringLiteral("Copia"));
+        QStringList esperado = alFinal ? delRespaldo + qsos : qsos + delRespaldo;
+        QCOMPARE(cargados, esperado);
+    }
+
+    // Another program's Windows-1252 file (its other values show it: "Peña")
+    // that mixes in values in UTF-8. An accented capital and ’ ‘ “ µ ½ make a
+    // valid UTF-8 pair whose character stands as no text beside its
+    // neighbours: those values read as Windows-1252, while real UTF-8 text,
+    // of any script, reads as UTF-8.
+    void valoresRealesEnUnArchivoMezclado()
+    {
+        Importacion i;
+        const QList<std::pair<QString, bool>> valores = {  // text, written in UTF-8
+            {QStringLiteral("Peña"), false},
+            {QStringLiteral("JOSÉ’s son"), false},
+            {QStringLiteral("ZOË’s QTH"), false},
+            {QStringLiteral("RENÉ’s rig"), false},
+            {QStringLiteral("QSL via ANDRÉ’s bureau"), false},
+            {QStringLiteral("NOÉ’s antenna"), false},
+            {QStringLiteral("PERÚ’s DX"), false},
+            {QStringLiteral("Coax Ø½ pulgada"), false},
+            {QStringLiteral("CHLOË‘s shack"), false},
+            {QStringLiteral("RENÉ“73”"), false},
+            {QStringLiteral("JOSÉµW"), false},
+            {QStringLiteral("Saludos desde PERÚ…"), false},
+            {QStringLiteral("Dijo JOSÉ”"), false},
+            {QStringLiteral("Gruß…"), false},
+            {QStringLiteral("Aloha from Hawaiʻi"), true},
+            {QStringLiteral("Kaʻū district"), true},
+            {QStringLiteral("Ærøskøbing"), true},
+            {QStringLiteral("Tórshavn, Føroyar"), true},
+            {QStringLiteral("Łódź, Gdańsk, Żółć"), true},
+            {QStringLiteral("Привет из Москвы"), true},
+            {QStringLiteral("Καλημέρα από Αθήνα"), true},
+            {QStringLiteral("こんにちは 73"), true},
+            {QStringLiteral("73 \U0001F600"), true},
+            {QStringLiteral("Grüße, Straße"), true},
+            {QStringLiteral("2×5 el. ACME® ©LU1ABC"), true},
+            {QStringLiteral("4.7kΩ load"), true},
+            {QStringLiteral("İstanbul, Şişli"), true},
+        };
+        QByteArray a = "<ADIF_VER:5>3.1.4<PROGRAMID:6>Log4OM<EOH>\r\n";
+        for (int k = 0; k < valores.size(); ++k) {
+            const QByteArray v = valores.at(k).second ? valores.at(k).first.toUtf8() : AAnsi(valores.at(k).first);
+            a += qso("K" + QByteArray::number(k) + "AA", "20240801", QByteArray::number(1000 + k),
+                     "<COMMENT:" + QByteArray::number(v.size()) + ">" + v + " ");
+        }
+        {
+            // The file as a whole is no UTF-8.
+            QStringDecoder decodifica(QStringDecoder::Utf8);
+            const QString texto = decodifica(a);
+            QVERIFY(decodifica.hasError());
+        }
+        i.abre(a);
+        QCOMPARE(i.lista2(), QStringList());
+        QStringList vistos, esperados;
+        for (const QString &f : filas(QStringLiteral("SELECT [Obs] FROM Tabla3 ORDER BY [id]"), {"Obs"}))
+            vistos << f;
+        for (const auto &[texto, utf8] : valores)
+            esperados << texto;
+        QCOMPARE(vistos, esperados);
+    }
+
+    // A close while the reading waits, answered No, then the close box again:
+    // the window goes and so does the reading, and Ctrl+I opens it anew.
+    void segundoCierreTrasNoDetieneLaLectura()
+    {
+        Importacion i;
+        i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("detenido.adi"));
+        const QByteArray ruta = QFile::encodeName(i.elegido);
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+        const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> escrito{false}, suelta{false};
+        // Part of a record, then nothing until the test lets go (or 10 s);
+        // then whatever still reads the pipe finds its end, so that a reading
+        // the close failed to stop ends too, late.
+        std::thread escritor([&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const int fd = abreTuberiaParaEscribir(ruta);
+            if (fd < 0)
+                return;
+            const QByteArray parte = QByteArray(kEncabezado) + "<CALL:6>LU1AAA<QSO_DATE:8>2024";
+            [[maybe_unused]] const ssize_t n = ::write(fd, parte.constData(), size_t(parte.size()));
+            escrito = true;
+            while (!suelta && reloj.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::close(fd);
+            while (!suelta && reloj.elapsed() < 60000) {
+                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
+                if (otro >= 0)
+                    ::close(otro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QPointer<Form12> ventana = i.f;
+        QElapsedTimer desdeElCierre;
+        int cierres = 0;
+        QTimer cierre;
+        QObject::connect(&cierre, &QTimer::timeout, &cierre, [&] {
+            if (!escrito || !ventana || cierres >= 2)
+                return;
+            ++cierres;
+            if (cierres == 2)
+                desdeElCierre.start();
+            ventana->close();
+        });
+        cierre.start(300);
+        AlMostrarse(i.f, [&] { ventana->Command1_Click(); });
+        i.e.guion.respuestas.push_back(RespNo);  // "Cancela el proceso?": No, then the close box again
+        i.f1->iadif->trigger();
+        const qint64 ms = desdeElCierre.isValid() ? desdeElCierre.elapsed() : -1;
+        cierre.stop();
+        suelta = true;
+        escritor.join();
+        ::signal(SIGPIPE, sigpipe);
+        QCOMPARE(cierres, 2);
+        QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QStringLiteral("la lectura siguió %1 ms tras el cierre").arg(ms)));
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QVERIFY(espera().isEmpty());
+        // The menu opens the window again.
+        Form12 *otra = form12();
+        bool vista = false;
+        AlMostrarse(otra, [&] {
+            vista = otra->isVisible() && otra->Command1->isEnabled();
+            otra->close();
+        });
+        i.f1->iadif->trigger();
+        QVERIFY(vista);
+    }
+
+    // A named pipe no program writes to, chosen as the file: the opening
+    // must not wait for a writer, so the close box stops it at once.
+    void tuberiaSinEscritorSeDetieneAlCerrar()
+    {
+        Importacion i;
+        i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("sin_escritor.adi"));
+        const QByteArray ruta = QFile::encodeName(i.elegido);
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+        std::atomic<bool> suelta{false};
+        // Should the opening wait for a writer after all, one comes after 10 s
+        // and closes at once, so that the test ends, late, and fails.
+        std::thread rescate([&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!suelta && reloj.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (!suelta) {
+                const int fd = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QPointer<Form12> ventana = i.f;
+        QElapsedTimer desdeElCierre;
+        QTimer::singleShot(400, i.f, [&] {
+            desdeElCierre.start();
+            ventana->close();
+        });
+        AlMostrarse(i.f, [&] { ventana->Command1_Click(); });
+        i.e.guion.respuestas.push_back(RespSi);  // "Cancela el proceso?"
+        i.f1->iadif->trigger();
+        const qint64 ms = desdeElCierre.isValid() ? desdeElCierre.elapsed() : -1;
+        suelta = true;
+        rescate.join();
+        QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QStringLiteral("la lectura siguió %1 ms tras el cierre").arg(ms)));
+        QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
+        QVERIFY(!ventana || !ventana->isVisible());
+        QVERIFY(espera().isEmpty());
     }
 
     // Ctrl+I's menu item resets the window and shows it modal.
