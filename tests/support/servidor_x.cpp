@@ -53,7 +53,7 @@ QString LeePantalla(int fd, int msMax)
 
 } // namespace
 
-ServidorX::ServidorX()
+ServidorX::ServidorX(const char *tamano)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -75,7 +75,7 @@ ServidorX::ServidorX()
     const QByteArray programa = QFile::encodeName(xvfb);
     // -displayfd: the server takes the first free display itself, so tests
     // running side by side never race for one.
-    const char *args[] = {programa.constData(), "-displayfd", "3", "-screen", "0", "1024x768x24",
+    const char *args[] = {programa.constData(), "-displayfd", "3", "-screen", "0", tamano,
                           "-nolisten", "tcp", "-noreset", nullptr};
     const int r = posix_spawn(&pid_, programa.constData(), &acciones, nullptr, const_cast<char **>(args), environ);
     posix_spawn_file_actions_destroy(&acciones);
@@ -148,6 +148,26 @@ bool ServidorX::fijaRepeticion(int demoraMs, int intervaloMs)
     Display *d = Conexion(conexion_);
     XAutoRepeatOn(d);
     const bool hecho = XkbSetAutoRepeatRate(d, XkbUseCoreKbd, unsigned(demoraMs), unsigned(intervaloMs));
+    XSync(d, False);
+    return hecho;
+}
+
+bool ServidorX::mueveRaton(int x, int y)
+{
+    if (!conexion_)
+        return false;
+    Display *d = Conexion(conexion_);
+    const bool hecho = XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    return hecho;
+}
+
+bool ServidorX::boton(int boton, bool abajo)
+{
+    if (!conexion_)
+        return false;
+    Display *d = Conexion(conexion_);
+    const bool hecho = XTestFakeButtonEvent(d, unsigned(boton), abajo ? True : False, CurrentTime);
     XSync(d, False);
     return hecho;
 }
