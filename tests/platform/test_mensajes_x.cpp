@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -46,7 +47,12 @@ void AnunciaRotulo()
             return;
         espera->deleteLater();
         const QRect r(rotulo->mapToGlobal(QPoint(0, 0)), rotulo->size());
-        EscribeLinea(QStringLiteral("listo %1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        EscribeLinea(QStringLiteral("listo %1 %2 %3 %4 %5")
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(QApplication::style()->name()));
     });
     espera->start(50);
 }
@@ -92,21 +98,10 @@ class PruebaMensajesX : public QObject {
 
     QStringList vistas;
 
-    QString hasta(ProgramaEnX &p, const QString &que, int msMax = 15000)
-    {
-        QDeadlineTimer plazo(msMax);
-        while (!plazo.hasExpired()) {
-            const QString l = p.linea(int(plazo.remainingTime()));
-            if (l.isEmpty())
-                continue;
-            vistas << l;
-            if (l.startsWith(que))
-                return l;
-        }
-        return QString();
-    }
+    QString hasta(ProgramaEnX &p, const QString &que, int msMax = 15000) { return p.hasta(que, msMax, &vistas); }
     QByteArray visto(ProgramaEnX &p) { return (vistas.join(u'\n') + u'\n' + p.errores()).toLocal8Bit(); }
 
+    // Keys pressed together, let go in the reverse order.
     bool teclas(ServidorX &x, std::initializer_list<const char *> juntas)
     {
         bool bien = true;
@@ -146,11 +141,16 @@ class PruebaMensajesX : public QObject {
     }
 
 private slots:
+    // Under each style the desktop may give the program: Fusion lets the
+    // mouse select a box's text, Windows (and others) lets it only follow links.
     void textoDeUnaCajaSeCopia_data()
     {
+        QTest::addColumn<QString>("estilo");
         QTest::addColumn<QString>("como");
-        QTest::newRow("arrastrando el ratón") << QStringLiteral("arrastre");
-        QTest::newRow("clic y Ctrl+A") << QStringLiteral("clic");
+        for (const char *estilo : {"Fusion", "Windows"}) {
+            QTest::addRow("%s, arrastrando el ratón", estilo) << QString::fromLatin1(estilo) << QStringLiteral("arrastre");
+            QTest::addRow("%s, clic y Ctrl+A", estilo) << QString::fromLatin1(estilo) << QStringLiteral("clic");
+        }
     }
 
     // A question's text, selected by mouse or by Ctrl+A and copied with
@@ -159,13 +159,17 @@ private slots:
     // default button.
     void textoDeUnaCajaSeCopia()
     {
+        QFETCH(QString, estilo);
         QFETCH(QString, como);
         ServidorX x;
         QVERIFY2(x.funciona(), qPrintable(x.error()));
         vistas.clear();
+        qputenv("QT_STYLE_OVERRIDE", estilo.toLatin1());
         ProgramaEnX caja(x, QStringLiteral("caja"));
+        qunsetenv("QT_STYLE_OVERRIDE");
         const QString listo = hasta(caja, QStringLiteral("listo"), 30000);
         QVERIFY2(!listo.isEmpty(), visto(caja).constData());
+        QCOMPARE(listo.section(u' ', 5), estilo.toLower());
         QVERIFY(selecciona(x, como, listo.split(u' ')));
         QThread::msleep(100);
         QVERIFY(teclas(x, {"Control_L", "c"}));
@@ -177,14 +181,24 @@ private slots:
 
     // An input box's question is copied the same way; the typing box has
     // the focus when it opens and keeps what was typed.
+    void preguntaDeUnaEntradaSeCopia_data()
+    {
+        QTest::addColumn<QString>("estilo");
+        QTest::newRow("Fusion") << QStringLiteral("Fusion");
+        QTest::newRow("Windows") << QStringLiteral("Windows");
+    }
     void preguntaDeUnaEntradaSeCopia()
     {
+        QFETCH(QString, estilo);
         ServidorX x;
         QVERIFY2(x.funciona(), qPrintable(x.error()));
         vistas.clear();
+        qputenv("QT_STYLE_OVERRIDE", estilo.toLatin1());
         ProgramaEnX entrada(x, QStringLiteral("entrada"));
+        qunsetenv("QT_STYLE_OVERRIDE");
         const QString listo = hasta(entrada, QStringLiteral("listo"), 30000);
         QVERIFY2(!listo.isEmpty(), visto(entrada).constData());
+        QCOMPARE(listo.section(u' ', 5), estilo.toLower());
         for (const char *t : {"o", "z", "1", "a"})
             QVERIFY(teclas(x, {t}));
         QVERIFY(selecciona(x, QStringLiteral("arrastre"), listo.split(u' ')));

@@ -225,6 +225,21 @@ QString ProgramaEnX::linea(int msMax)
     }
 }
 
+QString ProgramaEnX::hasta(const QString &prefijo, int msMax, QStringList *vistas)
+{
+    QDeadlineTimer plazo(msMax);
+    while (!plazo.hasExpired()) {
+        const QString l = linea(int(plazo.remainingTime()));
+        if (l.isEmpty())
+            continue;
+        if (vistas)
+            *vistas << l;
+        if (l.startsWith(prefijo))
+            return l;
+    }
+    return QString();
+}
+
 QStringList ProgramaEnX::lineasDurante(int ms)
 {
     QStringList r;

@@ -67,6 +67,9 @@ public:
     QString linea(int msMax);
     // The lines the child writes within `ms`.
     QStringList lineasDurante(int ms);
+    // Reads lines until one that starts with `prefijo` and returns it, up to
+    // `msMax`; empty on time-out. Every line read is added to `vistas`.
+    QString hasta(const QString &prefijo, int msMax, QStringList *vistas = nullptr);
     // Waits up to `msMax` until the child stands stopped by a signal.
     bool esperaDetenido(int msMax);
     // What the child wrote on its standard error so far.
