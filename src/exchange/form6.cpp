@@ -267,7 +267,10 @@ void Form6::CreaControles()
     RichTextBox1->setReadOnly(true);
     PintaFondo(RichTextBox1, Qt::white);
     RichTextBox1->setAcceptRichText(false);
-    RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
+    // A service's refusal ends with what to do about it: a long line wraps
+    // at the pane's width, so that its end is read without scrolling.
+    RichTextBox1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichTextBox1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     {
         QFont fija(QStringLiteral("Fixedsys"));
         fija.setStyleHint(QFont::Monospace);

@@ -61,7 +61,7 @@ bool hayFilas(const Condiciones &c, QString *error, bool *ok)
     const bool hay = q.siguiente();
     if (!q.ok()) {
         *ok = false;
-        *error = q.error().descripcion;
+        *error = CausaDeErrorBase(q.error());
     }
     return hay;
 }
@@ -250,9 +250,9 @@ bool Form6::LlenaApertura()
         if (base.abre()) {
             ErrorBase e;
             n = CuentaQSOsDeLog(base, LogEnUso, &e);
-            error = e.descripcion;
+            error = CausaDeErrorBase(e);
         } else {
-            error = base.error().descripcion;
+            error = CausaDeErrorBase(base.error());
         }
     }
     ConsultaBusqueda c;

@@ -1,6 +1,7 @@
 #include "exchange/form6.h"
 
 #include "platform/basedatos.h"
+#include "store/basededatos.h"
 #include "platform/carpeta.h"
 #include "store/indicativos.h"
 
@@ -55,7 +56,7 @@ bool abreBase(Base &base, QString *error)
 {
     if (!base.abre()) {
         if (error)
-            *error = base.error().descripcion;
+            *error = CausaDeErrorBase(base.error());
         return false;
     }
     sqlite3_create_function(base.db(), "qv_estado", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionEstado,
@@ -279,7 +280,7 @@ bool ModeloBusqueda::leeIds(int desde, int cuantos, QString *error) const
     }
     if (!q.ok()) {
         if (error)
-            *error = q.error().descripcion;
+            *error = CausaDeErrorBase(q.error());
         return false;
     }
     if (todos && desde == 0 && total_ == 0)
@@ -367,7 +368,7 @@ QHash<qint64, QStringList> ModeloBusqueda::leePorIds(const QVector<qint64> &ids,
         r.insert(crudos.at(0).toLongLong(), textos(crudos));
     }
     if (!q.ok() && error)
-        *error = q.error().descripcion;
+        *error = CausaDeErrorBase(q.error());
     return r;
 }
 
@@ -528,7 +529,7 @@ bool ModeloBusqueda::recorre(const std::function<bool(int, const QStringList &)>
     }
     if (!q.ok()) {
         if (error)
-            *error = q.error().descripcion;
+            *error = CausaDeErrorBase(q.error());
         return false;
     }
     return true;

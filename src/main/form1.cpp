@@ -494,9 +494,12 @@ void Form1::Form_Load()
     if (!abierta) {
         // The program ends after this one message: no timer may run meanwhile
         // and stack its own failure over it.
-        MsgBox(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
-                   + CausaDeErrorBase(error),
-               Botones::Ok, Icono::Critico);
+        QString mensaje = QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
+                          + CausaDeErrorBase(error);
+        if (error.numero == ErrArchivoNoEncontrado)
+            if (const QString nuevo = AvisoCarpetaSinLog(); !nuevo.isEmpty())
+                mensaje += QStringLiteral("\n\n") + nuevo;
+        MsgBox(mensaje, Botones::Ok, Icono::Critico);
         TerminaPrograma();
         return;
     }

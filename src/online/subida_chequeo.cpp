@@ -4,6 +4,7 @@
 #include "online/consultas.h"
 #include "platform/ajustes.h"
 #include "platform/basedatos.h"
+#include "store/basededatos.h"
 #include "platform/mensajes.h"
 #include "platform/textos.h"
 #include "platform/programa.h"
@@ -111,7 +112,7 @@ void ActualizaRnT(const QString &id, const QString &valor)
 {
     Base base;
     if (!base.abre() || !base.ejecuta(QStringLiteral("UPDATE Tabla1 SET [RnT]=? WHERE [id]=?"), {valor, qint64(Val(id))}))
-        MsgBox(base.error().descripcion);
+        MuestraErrorBase(QStringLiteral("No se pudo marcar el QSO como subido a RnT."), base.error());
 }
 
 void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
@@ -135,13 +136,13 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
         Base base;
         if (!base.abre()) {
             f1->Timer10->stop();
-            MsgBox(base.error().descripcion);
+            MuestraErrorBase(QStringLiteral("No se pudo leer el log ") + LogEnUso + QLatin1Char('.'), base.error());
             return;
         }
         Consulta q(base, QStringLiteral("SELECT * FROM Tabla1 WHERE [QVLog]=qv_pliega(?) ORDER BY [Fecha] ASC, [Hora] ASC"), {LogEnUso});
         if (!q.ok()) {
             f1->Timer10->stop();
-            MsgBox(q.error().descripcion);
+            MuestraErrorBase(QStringLiteral("No se pudo leer el log ") + LogEnUso + QLatin1Char('.'), q.error());
             return;
         }
         EventosPendientes();

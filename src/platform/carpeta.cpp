@@ -36,6 +36,24 @@ QString CarpetaPrograma()
     return QDir::currentPath();
 }
 
+namespace {
+QString &entregadosFijada()
+{
+    static QString c;
+    return c;
+}
+}
+
+void FijaCarpetaEntregados(const QString &carpeta) { entregadosFijada() = carpeta; }
+
+QString CarpetaEntregados()
+{
+    if (!entregadosFijada().isEmpty())
+        return entregadosFijada();
+    const QString programa = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return QDir(programa).filePath(QStringLiteral("entregados"));
+}
+
 QString RutaPrograma(const QString &nombre) { return QDir(CarpetaPrograma()).filePath(nombre); }
 
 QString RutaReal(const QString &ruta)
@@ -66,6 +84,78 @@ QString leeEnlace(const QString &enlace)
     return QDir::cleanPath(QDir(QFileInfo(enlace).absolutePath()).absoluteFilePath(t));
 }
 } // namespace
+
+namespace {
+// A path as fstab and mountinfo write it: a blank, a tab, a line end and
+// the backslash as octal escapes (\040).
+QString sinEscapesOctales(const QByteArray &campo)
+{
+    QByteArray r;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo.at(i) == '\\' && i + 3 < campo.size()) {
+            bool ok = false;
+            const int c = campo.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && c < 256) {
+                r += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        r += campo.at(i);
+    }
+    return QDir::cleanPath(QFile::decodeName(r));
+}
+
+// The mount points a table lists in its field `campo` (0-based; fstab's
+// second, mountinfo's fifth). Comments and swap have none.
+QStringList puntosDeMontaje(const QString &tabla, int campo)
+{
+    QStringList r;
+    QFile f(tabla);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray &linea : f.readAll().split('\n')) {
+        const QByteArray t = linea.trimmed();
+        if (t.isEmpty() || t.startsWith('#'))
+            continue;
+        const QList<QByteArray> campos = t.simplified().split(' ');
+        if (campos.size() > campo && campos.at(campo).startsWith('/'))
+            r << sinEscapesOctales(campos.at(campo));
+    }
+    return r;
+}
+} // namespace
+
+DiscoSinMontar BuscaDiscoSinMontar(const QString &ruta, const QString &fstab, const QList<LugarDeMontaje> &lugares)
+{
+    QString carpeta = QDir::cleanPath(QFileInfo(ruta).absolutePath());
+    while (!QFileInfo(carpeta).isDir() && carpeta != QLatin1String("/"))
+        carpeta = QDir::cleanPath(QFileInfo(carpeta).absolutePath());
+    const QStringList montados = puntosDeMontaje(QStringLiteral("/proc/self/mountinfo"), 4);
+    const QStringList listados = puntosDeMontaje(fstab, 1);
+    auto montado = [&](const QString &c) {
+        if (c == QLatin1String("/") || montados.contains(c))
+            return true;
+        struct stat st {}, padre {};
+        return ::stat(QFile::encodeName(c).constData(), &st) == 0
+               && ::stat(QFile::encodeName(QFileInfo(c).absolutePath()).constData(), &padre) == 0
+               && st.st_dev != padre.st_dev;
+    };
+    const bool vacia = QDir(carpeta).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (QString c = carpeta; !montado(c); c = QDir::cleanPath(QFileInfo(c).absolutePath())) {
+        if (listados.contains(c))
+            return {c, true};
+        if (c == carpeta && vacia)
+            for (const LugarDeMontaje &l : lugares) {
+                const QString base = QDir::cleanPath(l.carpeta);
+                if (!c.startsWith(base + QLatin1Char('/')))
+                    continue;
+                if (c.mid(base.size() + 1).split(QLatin1Char('/')).size() == l.profundidad)
+                    return {c, false};
+            }
+    }
+    return {};
+}
 
 QString EnlaceSinDestino(const QString &ruta)
 {
@@ -100,6 +190,18 @@ QString EnlaceSinDestino(const QString &ruta)
             if (errno != ENOENT)
                 break;
             const bool sinCarpeta = !QFileInfo(QFileInfo(siguiente).absolutePath()).isDir();
+            const DiscoSinMontar disco = BuscaDiscoSinMontar(siguiente);
+            if (!disco.punto.isEmpty())
+                return QStringLiteral("No se pudo encontrar el log al que apunta el enlace simbólico base0.mdb: está en "
+                                      "un disco que no está montado.\nEnlace: %1\nApunta a: %2\nPunto de montaje: %3\n%4\n\n"
+                                      "Para usar el log, monte ese disco (conéctelo, o ábralo en el administrador de "
+                                      "archivos) y vuelva a iniciar el programa. Si el log ya no está en ese disco, %5")
+                    .arg(nombrada(ruta), nombrada(siguiente), nombrada(disco.punto),
+                         disco.enFstab ? QStringLiteral("Esa carpeta es donde /etc/fstab monta un disco, y ahora no hay "
+                                                        "ningún disco montado en ella.")
+                                       : QStringLiteral("Esa carpeta, donde el sistema monta los discos que se "
+                                                        "conectan, está vacía: su disco no está montado."),
+                         arreglo);
             return QStringLiteral("No se pudo encontrar el log al que apunta el enlace simbólico base0.mdb.\n"
                                   "Enlace: %1\nApunta a: %2\n%3\n\nPara usar el log, %4")
                 .arg(nombrada(ruta), nombrada(siguiente),

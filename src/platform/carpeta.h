@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 // The folder that holds the database, the settings and the small state files:
@@ -18,6 +19,28 @@ QString RutaReal(const QString &ruta);
 // loop): why, in Spanish, naming the target and what to do. Empty when
 // `ruta` is no link or its target is there.
 QString EnlaceSinDestino(const QString &ruta);
+// Where removable disks are mounted: a folder and how deep below it a disk's
+// own folder stands (/media/<disco>, /media/<usuario>/<disco>, /mnt/<disco>,
+// /run/media/<usuario>/<disco>).
+struct LugarDeMontaje {
+    QString carpeta;
+    int profundidad = 1;
+};
+struct DiscoSinMontar {
+    QString punto;         // the folder the disk is mounted on; empty when none
+    bool enFstab = false;  // listed in fstab, rather than judged by its place
+};
+// Whether the file `ruta` would be on a disk that is not mounted: the
+// nearest existing folder of its path, or one above it up to the first one
+// mounted, is a mount point `fstab` lists; or that nearest folder is empty
+// and stands where `lugares` say a disk's folder stands. A mounted folder
+// (in /proc/self/mountinfo, or on another device than its parent) ends the
+// search: what is missing below it is missing from the disk.
+DiscoSinMontar BuscaDiscoSinMontar(const QString &ruta, const QString &fstab = QStringLiteral("/etc/fstab"),
+                                   const QList<LugarDeMontaje> &lugares = {{QStringLiteral("/media"), 1},
+                                                                            {QStringLiteral("/media"), 2},
+                                                                            {QStringLiteral("/run/media"), 2},
+                                                                            {QStringLiteral("/mnt"), 1}});
 // A new file (open on `fd`) about to replace `reemplazada` by a rename takes
 // its owner, group and mode, so that a start as another user (root) never
 // takes a file away from its owner; `modo`, when given, in place of its
@@ -27,6 +50,10 @@ QString EnlaceSinDestino(const QString &ruta);
 bool TomaDuenoYModo(int fd, const QString &reemplazada, unsigned modo = 0);
 // Lets tests point the program at a fresh folder without touching the environment.
 void FijaCarpetaPrograma(const QString &carpeta);
+// Where the build leaves the files delivered with the program, the empty
+// log among them: "entregados" beside the executable.
+QString CarpetaEntregados();
+void FijaCarpetaEntregados(const QString &carpeta);  // for tests
 
 // One program per folder: two programs on one database and one set of
 // settings would store over each other and share the keying ports. The file

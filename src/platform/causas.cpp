@@ -164,9 +164,36 @@ QString CausaSQLiteConocida(int codigo)
     }
 }
 
+bool EsTextoFijoDeSQLite(int codigo, const QString &mensaje)
+{
+    return !mensaje.isEmpty()
+           && (mensaje == QString::fromUtf8(sqlite3_errstr(codigo))
+               || mensaje == QString::fromUtf8(sqlite3_errstr(codigo & 0xff)));
+}
+
+QString ConsejoDeCausa(int codigoSQLite, int numeroDeSistema)
+{
+    // The system's number says which room ran out; SQLite calls both full.
+    if (numeroDeSistema == EDQUOT)
+        return QStringLiteral(" Libere espacio de su cuota en ese disco (borre o mueva archivos que no necesite) o "
+                              "pida más al administrador, y vuelva a intentarlo.");
+    if ((codigoSQLite & 0xff) == SQLITE_FULL || numeroDeSistema == ENOSPC)
+        return QStringLiteral(" Libere espacio en ese disco (borre o mueva archivos que no necesite) y vuelva a "
+                              "intentarlo.");
+    return QString();
+}
+
 QString CausaSQLite(int codigo, const QString &mensajeSQLite)
 {
     const QString causa = CausaSQLiteConocida(codigo);
+    // SQLite's stock words for a code only repeat it, in English: the
+    // number stays, for a helper.
+    if (EsTextoFijoDeSQLite(codigo, mensajeSQLite))
+    {
+        const QString consejo = ConsejoDeCausa(codigo, 0);
+        return (causa.isEmpty() ? QStringLiteral("la base de datos rechazó la operación") : causa)
+               + QStringLiteral(" (Error %1)").arg(codigo) + (consejo.isEmpty() ? QString() : QLatin1Char('.') + consejo);
+    }
     if (causa.isEmpty())
         return mensajeSQLite;
     return mensajeSQLite.isEmpty() ? causa : causa + QStringLiteral(" (") + mensajeSQLite + QLatin1Char(')');

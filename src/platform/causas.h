@@ -26,5 +26,13 @@ QString CausaSQLiteConocida(int codigo);
 
 // The Spanish cause of an SQLite result code with the database's own message
 // after it (what a helper needs to find the row or rule that failed); the
-// message alone for a code without a cause of its own.
+// message alone for a code without a cause of its own. A message that is only
+// SQLite's stock English for the code gives way to the code's number, and
+// a full disk says to free room.
 QString CausaSQLite(int codigo, const QString &mensajeSQLite = QString());
+// Whether `mensaje` is SQLite's stock English for `codigo` (sqlite3_errstr),
+// which says nothing the code does not.
+bool EsTextoFijoDeSQLite(int codigo, const QString &mensaje);
+// What the operator can do about a cause, as a sentence to put after it
+// (starting with a blank): free room on a full disk. Empty for the others.
+QString ConsejoDeCausa(int codigoSQLite, int numeroDeSistema);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -13,6 +14,8 @@
 const char *const kTituloPrograma = "Quenarix Vantelo";
 
 namespace {
+constexpr Qt::TextInteractionFlags kTextoSeleccionable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+
 Contestador &contestador()
 {
     static Contestador c;
@@ -52,6 +55,9 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.titulo);
     box.setText(p.texto);
+    // The operator copies what a box says (a command to run, a path, a
+    // cause to send to a helper): by mouse, or Ctrl+A and Ctrl+C.
+    box.setTextInteractionFlags(kTextoSeleccionable);
     switch (icono) {
     case Icono::Critico: box.setIcon(QMessageBox::Critical); break;
     case Icono::Pregunta: box.setIcon(QMessageBox::Question); break;
@@ -122,6 +128,10 @@ QString InputBox(const QString &texto, const QString &titulo, const QString &val
     if (largoMax > 0)
         if (auto *caja = dialogo.findChild<QLineEdit *>())
             caja->setMaxLength(largoMax);
+    // The question is copied as a message box's text is; the typing box
+    // keeps the focus.
+    for (QLabel *rotulo : dialogo.findChildren<QLabel *>())
+        rotulo->setTextInteractionFlags(kTextoSeleccionable);
     const bool ok = dialogo.exec() == QDialog::Accepted;
     if (cancelado)
         *cancelado = !ok;

@@ -214,10 +214,16 @@ QString SinControles(const QString &valor, QChar enSuLugar)
     // The script of the letter the kept text ends in (its marks after it, a
     // virama or a vowel sign, still end in it), when a joiner may follow it.
     QChar::Script ultimaLetra = QChar::Script_Unknown;
+    // Whether the kept text ends in a virama of Malayalam or Bengali: a
+    // joiner after it at a word's end is the older spelling of a chillu
+    // (അവന്\u200D) or of khanda ta (ত্\u200D), and shows as that letter.
+    bool trasVirama = false;
     for (qsizetype i = 0, n = 0; i < valor.size(); i += n) {
         const char32_t u = CodigoEn(valor, i, &n);
         bool queda = !Invisible(u);
-        if ((u == 0x200C || u == 0x200D) && i + n < valor.size()) {
+        if (u == 0x200D && trasVirama) {
+            queda = true;
+        } else if ((u == 0x200C || u == 0x200D) && i + n < valor.size()) {
             // With a mark in place of each dropped character, the next one
             // kept is the one that follows.
             if (!enSuLugar.isNull()) {
@@ -260,9 +266,11 @@ QString SinControles(const QString &valor, QChar enSuLugar)
             r += QStringView(valor).mid(i, n);
             if (!EsMarca(u))
                 ultimaLetra = EscrituraQueUne(u);
+            trasVirama = u == 0x0D4D || u == 0x09CD;
         } else if (!enSuLugar.isNull()) {
             r += enSuLugar;
             ultimaLetra = QChar::Script_Unknown;
+            trasVirama = false;
         }
     }
     return r;

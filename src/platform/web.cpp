@@ -50,8 +50,9 @@ QString MensajeRedireccion(RedireccionNoSeguida motivo, Pedido pedido, const QUr
     }
     const bool consulta = pedido == Pedido::Consulta;
     const QString que = consulta ? QStringLiteral("la consulta") : QStringLiteral("el pedido");
-    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, hay que corregirla en la configuración "
-                                          "o instalar una versión más nueva del programa.");
+    // No window holds a service's address: it is kept in plataforma.ini.
+    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, corríjala en plataforma.ini (sección "
+                                          "[Servicios]) o instale una versión más nueva del programa.");
     const QString revise = consulta ? QStringLiteral("Pruebe más tarde; si sigue pasando, avise al servicio.")
                                     : QStringLiteral("Revise en el servicio si los datos llegaron antes de enviarlos otra "
                                                      "vez; si sigue pasando, avise al servicio.");

@@ -576,6 +576,30 @@ QString causaSinEscritura(int *sistema = nullptr)
 }
 } // namespace
 
+QString AvisoCarpetaSinLog()
+{
+    const QString ruta = RutaPrograma(QStringLiteral("base0.mdb"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) == 0 || errno != ENOENT)
+        return QString();
+    const QString carpeta = QDir::toNativeSeparators(CarpetaPrograma());
+    const QString vacio = QDir(CarpetaEntregados()).filePath(QStringLiteral("base0.mdb"));
+    // The command names both paths whole, for a terminal; where the
+    // delivered file is not beside the program, its name says what to look for.
+    const QString copia =
+        QFileInfo(vacio).isFile()
+            ? QStringLiteral("copie allí el log vacío que se entrega con el programa (con esta orden en una terminal) "
+                             "y vuelva a iniciar el programa:\n\ncp %1 %2")
+                  .arg(ComillasDeShell(QDir::toNativeSeparators(vacio)),
+                       ComillasDeShell(QDir::toNativeSeparators(ruta)))
+            : QStringLiteral("copie allí el log vacío que se entrega con el programa (base0.mdb de la carpeta "
+                             "entregados, junto al programa) y vuelva a iniciar el programa.");
+    return QStringLiteral("La carpeta del programa no tiene un log (base0.mdb):\n%1\n\nPara empezar un log nuevo en "
+                          "ella, %2\n\nSi ya tiene un log, póngalo en esa carpeta con el nombre base0.mdb (o un enlace "
+                          "simbólico a él).")
+        .arg(ComillasDeShell(carpeta), copia);
+}
+
 QString CausaSinEscrituraDeBase()
 {
     const QString causa = causaSinEscritura();
@@ -608,24 +632,31 @@ QString AvisoBaseSinEscritura()
     if (hayCarpeta && deCarpeta.st_uid != yo)
         duenos += QStringLiteral(" Su carpeta pertenece al usuario %1.").arg(nombreDeUsuario(deCarpeta.st_uid));
     // What mends each refusal: a file or folder of another user goes back to
-    // this one (root's work, with sudo); one of this user's that is read-only
-    // gets the permission back. A refusal of another kind (a disk mounted
-    // read-only) has no command; its cause says it. Each command names its
-    // path whole, quoted for the shell, on a line of its own.
+    // this one (root's work, with sudo), and gets the owner's permission to
+    // write too when it lacks it, so that one start after the advice can
+    // write; one of this user's that is read-only gets the permission back.
+    // A refusal of another kind (a disk mounted read-only) has no command;
+    // its cause says it. Each command names its path whole, quoted for the
+    // shell, on a line of its own.
     QStringList que, ordenes;
-    auto arregla = [&](int fallo, bool esAjeno, const QString &camino, const QString &cual) {
+    auto arregla = [&](int fallo, const struct stat &st, bool hay, const QString &camino, const QString &cual) {
         if (fallo != EACCES && fallo != EPERM)
             return;
+        const bool esAjeno = hay && st.st_uid != yo;
+        const bool sinPermiso = !hay || (st.st_mode & S_IWUSR) == 0;
         if (esAjeno) {
-            que << QStringLiteral("devuelva %1 a este usuario").arg(cual);
+            que << (sinPermiso ? QStringLiteral("devuelva %1 a este usuario con permiso de escritura")
+                               : QStringLiteral("devuelva %1 a este usuario"))
+                       .arg(cual);
             ordenes << QStringLiteral("sudo chown %1: %2").arg(usuario, ComillasDeShell(camino));
         } else {
             que << QStringLiteral("dele permiso de escritura a %1").arg(cual);
-            ordenes << QStringLiteral("chmod u+w %1").arg(ComillasDeShell(camino));
         }
+        if (!esAjeno || sinPermiso)
+            ordenes << QStringLiteral("chmod u+w %1").arg(ComillasDeShell(camino));
     };
-    arregla(errnoDeCarpeta(carpeta), hayCarpeta && deCarpeta.st_uid != yo, carpeta, QStringLiteral("la carpeta del log"));
-    arregla(hayArchivo ? errnoDeArchivo(ruta) : 0, archivo.st_uid != yo, ruta, QStringLiteral("base0.mdb"));
+    arregla(errnoDeCarpeta(carpeta), deCarpeta, hayCarpeta, carpeta, QStringLiteral("la carpeta del log"));
+    arregla(hayArchivo ? errnoDeArchivo(ruta) : 0, archivo, hayArchivo, ruta, QStringLiteral("base0.mdb"));
     const QString paraGuardar =
         ordenes.isEmpty()
             ? QStringLiteral("Para guardarlos, haga que el usuario %1 pueda escribir en base0.mdb y en su carpeta, y "
@@ -1337,10 +1368,13 @@ QString CausaDeErrorBase(const ErrorBase &e)
     // journal cannot be made): SQLite's stock English for it ("attempt to
     // write a readonly database", "unable to open database file") only
     // repeats the cause.
-    if (((e.numero & 0xff) == SQLITE_READONLY || (e.numero & 0xff) == SQLITE_CANTOPEN)
-        && (e.descripcion.isEmpty() || e.descripcion == QString::fromUtf8(sqlite3_errstr(e.numero))))
-        return causa + QStringLiteral(" (") + numero + QLatin1Char(')');
-    return causa + QStringLiteral(" (") + numero + QStringLiteral(": ") + e.descripcion + QLatin1Char(')');
+    // Neither does any other code's stock text ("database or disk is full"):
+    // only its own words (the rule or row that failed) follow the number.
+    const QString consejo = ConsejoDeCausa(e.numero, e.sistema);
+    if (e.descripcion.isEmpty() || EsTextoFijoDeSQLite(e.numero, e.descripcion))
+        return causa + QStringLiteral(" (") + numero + QLatin1Char(')') + (consejo.isEmpty() ? QString() : QLatin1Char('.') + consejo);
+    return causa + QStringLiteral(" (") + numero + QStringLiteral(": ") + e.descripcion + QLatin1Char(')')
+           + (consejo.isEmpty() ? QString() : QLatin1Char('.') + consejo);
 }
 
 void MuestraErrorBase(const QString &que, const ErrorBase &e)

@@ -22,6 +22,11 @@ bool VerificaColumnasNuevas(ErrorBase *error = nullptr, QString *sinActualizar =
 // The start's warning when this user cannot write the log (base0.mdb or its
 // folder): why, whose they are, and what to do. Empty when it can be written.
 QString AvisoBaseSinEscritura();
+// The start's advice when the program's folder has no base0.mdb at all (a
+// new folder, for a second station): where the delivered empty log is and
+// that a copy of it there starts a new log. Empty when base0.mdb is there,
+// or is a link (whose own message names its target).
+QString AvisoCarpetaSinLog();
 // Why base0.mdb cannot be written: its folder (where the journal goes) or the file.
 QString CausaSinEscrituraDeBase();
 // A file of the earlier layout names the program's own collation in its

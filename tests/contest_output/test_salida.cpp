@@ -889,7 +889,7 @@ void PruebaSalida::fallosConCausaEnCastellano()
                                QStringLiteral("LU1AAA")),
              0);
     const QString base = e.guion.ultimo();
-    QVERIFY2(base.contains(QStringLiteral("la base de datos está dañada (Error 26: file is not a database)")), qPrintable(base));
+    QVERIFY2(base.contains(QStringLiteral("la base de datos está dañada (Error 26)")), qPrintable(base));
     QVERIFY2(base.startsWith(QStringLiteral("No se pudieron incluir los QSOs de ")), qPrintable(base));
 }
 

@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/ingles.h"
 #include "support/rotulos.h"
 
 #include "exchange/form6.h"
@@ -150,6 +151,7 @@ private slots:
     void borrarFiltrosHabilitado();
     void borrarFiltrosLimpiaYBusca();
     void enterBusca();
+    void baseDanadaSeDiceEnCastellano();
     void marcasDeSateliteYArgentinos();
     void opcionesDeshabilitadasSeVenGrises();
     void fechaAlSalir();
@@ -395,6 +397,22 @@ void PruebaBusqueda::apertura()
     QCOMPARE(v.f1->SOTA->text(), QStringLiteral("LU/SF-001"));
     QCOMPARE(v.f1->MYSOTA->text(), QStringLiteral("LU/CB-009"));
     QVERIFY(Form6Cargado());  // hidden, not closed
+}
+
+// base0.mdb overwritten by another program while the program runs: opening
+// the search says so in Spanish with SQLite's number, none of its English.
+void PruebaBusqueda::baseDanadaSeDiceEnCastellano()
+{
+    Ventana v;
+    v.e.escribe(QStringLiteral("base0.mdb"), QByteArray(8192, 'x'));
+    v.e.guion.limpia();
+    v.f1->eadif_Click();
+    QCOMPARE(v.e.guion.mostrados.size(), 1);
+    const QString m = v.e.guion.ultimo();
+    QVERIFY2(m.startsWith(QStringLiteral("No se pudo cargar el log ")), qPrintable(m));
+    QVERIFY2(m.endsWith(QStringLiteral("\n\nla base de datos está dañada (Error 26)")), qPrintable(m));
+    QVERIFY2(InglesDelSistemaEn(m).isEmpty(), qPrintable(m));
+    QVERIFY(!v.f->isVisible());
 }
 
 void PruebaBusqueda::aperturaSinQSOs()

@@ -6,8 +6,10 @@
 #include "main/form1.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
+#include "platform/carpeta.h"
 #include "platform/causas.h"
 #include "platform/reloj.h"
+#include "store/basededatos.h"
 #include "store/configuracion.h"
 #include "store/form2.h"
 #include "store/formularios.h"
@@ -52,6 +54,8 @@ private slots:
     void relojIgnoraElHorarioDeVerano();
     void baseFaltanteTerminaConMensaje_data();
     void baseFaltanteTerminaConMensaje();
+    void carpetaNuevaDiceComoEmpezarUnLog_data();
+    void carpetaNuevaDiceComoEmpezarUnLog();
     void enlaceSinDestinoLoNombraYDiceQueHacer_data();
     void enlaceSinDestinoLoNombraYDiceQueHacer();
     void configuracionDanadaAbreLaConfiguracion_data();
@@ -535,7 +539,7 @@ void PruebaArranque::baseFaltanteTerminaConMensaje_data()
     QTest::addColumn<bool>("falta");
     QTest::addColumn<QString>("causa");
     QTest::newRow("falta") << true << QStringLiteral("No se pudo encontrar el archivo");
-    QTest::newRow("dañada") << false << QStringLiteral("la base de datos está dañada (Error 26: ");
+    QTest::newRow("dañada") << false << QStringLiteral("la base de datos está dañada (Error 26)");
 }
 
 // One message in Spanish with the engine's words after it, then the end: no
@@ -559,9 +563,68 @@ void PruebaArranque::baseFaltanteTerminaConMensaje()
     QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")
                           + causa),
              qPrintable(m));
-    QVERIFY2(m.contains(QRegularExpression(QStringLiteral("\\(Error \\d+(: .{4,})?\\)$"))), qPrintable(m));
+    QVERIFY2(m.contains(QRegularExpression(QStringLiteral("\\(Error \\d+(: .{4,})?\\)$"),
+                                           QRegularExpression::MultilineOption)),
+             qPrintable(m));
     QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
     QVERIFY(!e.existe(QStringLiteral("config.ini")));
+}
+
+void PruebaArranque::carpetaNuevaDiceComoEmpezarUnLog_data()
+{
+    QTest::addColumn<QString>("carpeta");
+    QTest::addColumn<bool>("entregados");
+    QTest::newRow("carpeta nueva") << QStringLiteral("estación 2") << true;
+    QTest::newRow("nombre con comilla y acentos") << QStringLiteral("L'Hospitalet – Ærø, Año 2025") << true;
+    QTest::newRow("sin los archivos entregados") << QStringLiteral("estación 2") << false;
+}
+
+// QUENARIX_CARPETA naming a new, empty folder (a second station): the start
+// keeps its error and its end, and says where the delivered empty log is
+// and how a copy of it there starts a new log. The command, run as written,
+// gives a log the next start opens.
+void PruebaArranque::carpetaNuevaDiceComoEmpezarUnLog()
+{
+    QFETCH(QString, carpeta);
+    QFETCH(bool, entregados);
+    EntornoPrueba e(false);
+    const QString nueva = QDir(e.carpeta()).filePath(carpeta);
+    QVERIFY(QDir().mkpath(nueva));
+    FijaCarpetaPrograma(nueva);
+    QTemporaryDir sinNada;
+    FijaCarpetaEntregados(entregados ? QFileInfo(DatosEntregados(QStringLiteral("base0.mdb"))).absolutePath()
+                                     : sinNada.path());
+    Form1::ArranqueAutomatico = true;
+    form1();
+    QVERIFY(e.terminado);
+    QCOMPARE(e.guion.mostrados.size(), 1);
+    QCOMPARE(e.guion.mostrados.last().icono, Icono::Critico);
+    const QString m = e.guion.ultimo();
+    const QString ruta = QDir(nueva).filePath(QStringLiteral("base0.mdb"));
+    QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n"
+                                         "No se pudo encontrar el archivo '%1'. (Error 3024)\n\n")
+                              .arg(ruta)),
+             qPrintable(m));
+    QVERIFY2(m.contains(QStringLiteral("Para empezar un log nuevo en ella, copie allí el log vacío que se entrega con el "
+                                       "programa")),
+             qPrintable(m));
+    QVERIFY2(InglesDelSistemaEn(m).isEmpty(), qPrintable(m));
+    const QStringList lineas = m.split(QLatin1Char('\n'));
+    const QStringList copias = lineas.filter(QRegularExpression(QStringLiteral("^cp ")));
+    if (!entregados) {
+        QVERIFY2(copias.isEmpty(), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(base0.mdb de la carpeta entregados, junto al programa)")), qPrintable(m));
+    } else {
+        QCOMPARE(copias.size(), 1);
+        QProcess sh;
+        sh.start(QStringLiteral("bash"), {QStringLiteral("-c"), copias.first()});
+        QVERIFY(sh.waitForFinished(10000));
+        QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+        QVERIFY(AvisoCarpetaSinLog().isEmpty());
+        QVERIFY(VerificaColumnasNuevas());
+    }
+    FijaCarpetaEntregados(QString());
+    FijaCarpetaPrograma(e.carpeta());
 }
 
 void PruebaArranque::enlaceSinDestinoLoNombraYDiceQueHacer_data()

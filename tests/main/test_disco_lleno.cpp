@@ -104,7 +104,7 @@ const QList<Caso> &Casos()
          // The store fails for the same cause: its own message is the one message,
          // the cause in Spanish before SQLite's words.
          QStringLiteral("No se pudo guardar el QSO con LU5ABC"),
-         QStringLiteral("\n\n") + CausaDeErrno(EFBIG) + QStringLiteral(" (Error 10: disk I/O error)")},
+         QStringLiteral("\n\n") + CausaDeErrno(EFBIG) + QStringLiteral(" (Error 10)")},
         {"memsat.ini", {{"memsat.ini", "AO-7\r\n"}}, [](EntornoPrueba &) { Principal(); },
          [] { GuardaSatelite(QStringLiteral("SO-50")); }, QStringLiteral("No se pudo escribir memsat.ini.")},
         {"satelites.txt desde su editor",

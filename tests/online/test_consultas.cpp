@@ -742,13 +742,13 @@ void PruebaConsultas::causaNombrada_data()
     QTest::newRow("L, redirección a otro host")
         << "otroHost"
         << "El servidor mandó la consulta a otra dirección (http://localhost:%1): no se siguió, porque es otro servidor o "
-           "una conexión menos segura. Si el servicio cambió de dirección, hay que corregirla en la configuración o "
-           "instalar una versión más nueva del programa.";
+           "una conexión menos segura. Si el servicio cambió de dirección, corríjala en plataforma.ini (sección "
+           "[Servicios]) o instale una versión más nueva del programa.";
     QTest::newRow("L, dos redirecciones")
         << "dos"
         << "El servidor mandó la consulta a otra dirección más de una vez (http://127.0.0.1:%1): no se siguió. Si el "
-           "servicio cambió de dirección, hay que corregirla en la configuración o instalar una versión más nueva del "
-           "programa.";
+           "servicio cambió de dirección, corríjala en plataforma.ini (sección [Servicios]) o instale una versión más "
+           "nueva del programa.";
     QTest::newRow("Q, certificado autofirmado") << "certificado" << QString::fromUtf8(kCertificadoNoConfiable);
 }
 

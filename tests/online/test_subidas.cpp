@@ -14,6 +14,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -192,6 +194,7 @@ private slots:
     void troceadaMalaNoCuenta_data();
     void troceadaMalaNoCuenta();
     void panelGuardaSusUltimasLineas();
+    void rechazoLargoSeLeeSinDesplazar();
 };
 
 void PruebaSubidas::initTestCase()
@@ -821,11 +824,45 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez_data()
         QTest::newRow(n + "redirección 301 a https en el mismo host")
             << rnt << "https"
             << "El servidor mandó el pedido a otra dirección (https://127.0.0.1:%s): no se siguió, para no enviar los "
-               "datos dos veces ni a otro lugar. Si el servicio cambió de dirección, hay que corregirla en la "
-               "configuración o instalar una versión más nueva del programa.";
+               "datos dos veces ni a otro lugar. Si el servicio cambió de dirección, corríjala en plataforma.ini (sección "
+               "[Servicios]) o instale una versión más nueva del programa.";
         QTest::newRow(n + "redirección al mismo script con barra final") << rnt << "barra" << repite;
         QTest::newRow(n + "sin largo, cortada por un RST") << rnt << "reinicio" << QString::fromUtf8(kRespuestaCortada);
     }
+}
+
+// A refusal of 230 characters and more, its advice at the end: the pane
+// wraps it at its width, every word of it in view without scrolling sideways.
+void PruebaSubidas::rechazoLargoSeLeeSinDesplazar()
+{
+    const ConfiaEnElServidor confia;
+    Subidas t;
+    ServidorHttp tls(true);
+    t.lista(Seguidos(2, true));
+    t.s.responde([&tls](const PeticionHttp &p) {
+        RespuestaGuion r = Redirige(tls.base().toUtf8() + p.objetivo);
+        r.estado = 301;
+        return r;
+    });
+    t.f->Command6_Click();
+    QTextEdit *panel = t.f->RichTextBox1;
+    QTest::qWait(50);
+    int rechazos = 0;
+    for (QTextBlock b = panel->document()->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().contains(QStringLiteral("El servidor mandó el pedido a otra dirección")))
+            continue;
+        ++rechazos;
+        QVERIFY2(b.text().size() > 230, qPrintable(b.text()));
+        QVERIFY2(b.text().contains(QLatin1String("plataforma.ini")), qPrintable(b.text()));
+        QTextCursor fin(b);
+        fin.movePosition(QTextCursor::EndOfBlock);
+        fin.movePosition(QTextCursor::PreviousCharacter);
+        QVERIFY2(panel->cursorRect(fin).right() <= panel->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(panel->cursorRect(fin).right()).arg(panel->viewport()->width())));
+        QVERIFY(b.layout()->lineCount() > 1);
+    }
+    QVERIFY2(rechazos == 2, qPrintable(t.textos().join(QLatin1Char('\n'))));
+    QCOMPARE(panel->horizontalScrollBar()->maximum(), 0);
 }
 
 void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()

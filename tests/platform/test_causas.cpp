@@ -76,25 +76,35 @@ private slots:
     void sqlite_data()
     {
         QTest::addColumn<int>("codigo");
-        QTest::addColumn<QString>("causa");
-        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << QStringLiteral("otro programa está usando la base de datos base0.mdb");
-        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << QStringLiteral("otro programa está usando la base de datos base0.mdb");
-        QTest::newRow("sólo lectura") << int(SQLITE_READONLY_DIRECTORY) << QStringLiteral("protegidas contra escritura");
-        QTest::newRow("disco lleno") << int(SQLITE_FULL) << QStringLiteral("el disco está lleno");
-        QTest::newRow("otro") << int(SQLITE_CONSTRAINT) << QString();
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("esperado");
+        const QString bloqueada = QStringLiteral("otro programa está usando la base de datos base0.mdb y la tiene bloqueada");
+        const QString libere = QStringLiteral(". Libere espacio en ese disco (borre o mueva archivos que no necesite) y "
+                                              "vuelva a intentarlo.");
+        // SQLite's stock English for the code gives way to its number.
+        QTest::newRow("bloqueada") << int(SQLITE_BUSY) << "database is locked" << bloqueada + " (Error 5)";
+        QTest::newRow("extendido") << int(SQLITE_BUSY_SNAPSHOT) << "database is locked" << bloqueada + " (Error 517)";
+        QTest::newRow("sólo lectura") << int(SQLITE_READONLY_DIRECTORY) << "attempt to write a readonly database"
+                                      << "la base de datos o su carpeta están protegidas contra escritura (Error 1544)";
+        QTest::newRow("disco lleno") << int(SQLITE_FULL) << "database or disk is full"
+                                     << "el disco está lleno (Error 13)" + libere;
+        QTest::newRow("dañada") << int(SQLITE_CORRUPT) << "database disk image is malformed"
+                                << "la base de datos está dañada (Error 11)";
+        QTest::newRow("regla, texto fijo") << int(SQLITE_CONSTRAINT) << "constraint failed"
+                                           << "la base de datos rechazó la operación (Error 19)";
+        // Words of its own (the rule that failed, the program's own cause) stay.
+        QTest::newRow("regla que falló") << int(SQLITE_CONSTRAINT_UNIQUE) << "UNIQUE constraint failed: Tabla1.id"
+                                         << "UNIQUE constraint failed: Tabla1.id";
+        QTest::newRow("causa propia") << int(SQLITE_BUSY) << "base0.mdb cambia de archivo sin parar"
+                                      << bloqueada + " (base0.mdb cambia de archivo sin parar)";
+        QTest::newRow("sin mensaje") << int(SQLITE_FULL) << QString() << "el disco está lleno";
     }
     void sqlite()
     {
         QFETCH(int, codigo);
-        QFETCH(QString, causa);
-        const QString msg = QStringLiteral("database is locked");
-        const QString m = CausaSQLite(codigo, msg);
-        QVERIFY(m.endsWith(msg) || m.endsWith(msg + QLatin1Char(')')));
-        QVERIFY(CausaSQLiteConocida(codigo).contains(causa));
-        if (causa.isEmpty())
-            QCOMPARE(m, msg);
-        else
-            QVERIFY2(m.contains(causa) && m.indexOf(causa) < m.indexOf(msg), qPrintable(m));
+        QFETCH(QString, mensaje);
+        QFETCH(QString, esperado);
+        QCOMPARE(CausaSQLite(codigo, mensaje), esperado);
     }
 };
 

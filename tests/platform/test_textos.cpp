@@ -119,6 +119,22 @@ private slots:
                                                            << QStringLiteral("র\u200D্য");
         QTest::newRow("malayalam y tamil") << QStringLiteral("ന്\u200Dമ க்\u200Cஷ") << QStringLiteral("ന്\u200Dമ க்\u200Cஷ")
                                            << QStringLiteral("ന്\u200Dമ க்\u200Cஷ");
+        // After a virama of Malayalam or Bengali, a joiner at a word's end
+        // is the older spelling of a chillu or of khanda ta: it stays there,
+        // at the text's end or before a blank or a sign.
+        QTest::newRow("malayalam, chillu antiguo al final") << QStringLiteral("അവന്\u200D") << QStringLiteral("അവന്\u200D")
+                                                            << QStringLiteral("അവന്\u200D");
+        QTest::newRow("malayalam, chillu antiguo ante un blanco")
+            << QStringLiteral("അവന്\u200D വന്നു, അവള്\u200D.") << QStringLiteral("അവന്\u200D വന്നു, അവള്\u200D.")
+            << QStringLiteral("അവന്\u200D വന്നു, അവള്\u200D.");
+        QTest::newRow("bengalí, khanda ta antigua") << QStringLiteral("সত্\u200D উত্\u200D") << QStringLiteral("সত্\u200D উত্\u200D")
+                                                    << QStringLiteral("সত্\u200D উত্\u200D");
+        // Without the virama, or in a script without such a spelling, it goes.
+        QTest::newRow("unión final sin virama o en devanagari")
+            << QStringLiteral("അവൻ\u200D क्\u200D সত\u200D") << QStringLiteral("അവൻ क् সত")
+            << QStringLiteral("അവൻ? क्? সত?");
+        QTest::newRow("malayalam, virama y unión tras un espacio de ancho cero")
+            << QStringLiteral("അവന്\u200B\u200D") << QStringLiteral("അവന്\u200D") << QStringLiteral("അവന്??");
         // Not between two letters of one such script: dropped.
         QTest::newRow("unión entre dos escrituras") << QStringLiteral("سلام\u200Cक LU\u200DΑ")
                                                     << QStringLiteral("سلامक LUΑ") << QStringLiteral("سلام?क LU?Α");

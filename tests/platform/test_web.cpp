@@ -858,8 +858,9 @@ void PruebaWeb::mensajeDeRedireccion_data()
     QTest::addColumn<int>("pedido");
     QTest::addColumn<QString>("destino");
     QTest::addColumn<QString>("mensaje");
-    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, hay que corregirla en la configuración o "
-                                          "instalar una versión más nueva del programa.");
+    // No window holds the address: the message names the file and section that do.
+    const QString mudado = QStringLiteral("Si el servicio cambió de dirección, corríjala en plataforma.ini (sección "
+                                          "[Servicios]) o instale una versión más nueva del programa.");
     QTest::newRow("subida a https") << int(RedireccionNoSeguida::OtraDireccion) << int(Pedido::Envio)
                                     << "https://127.0.0.1:4443/php/quenarix3.php?user=yo&pass=secreta&sucall=LU2HAA"
                                     << "El servidor mandó el pedido a otra dirección (https://127.0.0.1:4443): no se siguió, "

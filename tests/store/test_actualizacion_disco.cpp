@@ -573,6 +573,15 @@ void PruebaActualizacionDisco::ordenParaPoderEscribirSegunLaCausa_data()
         << 0 << 0755 << 0 << 0644 << QStringList{"sudo chown nobody: carpeta", "sudo chown nobody: archivo"};
     QTest::newRow("carpeta ajena, archivo propio de sólo lectura")
         << 0 << 0755 << 65534 << 0400 << QStringList{"sudo chown nobody: carpeta", "chmod u+w archivo"};
+    // Another user's and read-only: the owner given back cannot write it
+    // either, so both commands come in the one advice.
+    QTest::newRow("archivo de otro usuario y de sólo lectura")
+        << 65534 << 0755 << 0 << 0444 << QStringList{"sudo chown nobody: archivo", "chmod u+w archivo"};
+    QTest::newRow("carpeta de otro usuario y de sólo lectura")
+        << 0 << 0555 << 65534 << 0644 << QStringList{"sudo chown nobody: carpeta", "chmod u+w carpeta"};
+    QTest::newRow("carpeta y archivo de otro usuario, de sólo lectura")
+        << 0 << 0555 << 0 << 0444
+        << QStringList{"sudo chown nobody: carpeta", "chmod u+w carpeta", "sudo chown nobody: archivo", "chmod u+w archivo"};
 }
 
 // The start's advice for a log this user cannot write, deep in folders whose

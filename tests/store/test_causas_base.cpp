@@ -61,20 +61,29 @@ void PruebaCausasBase::causaPrimero_data()
     QTest::addColumn<QString>("descripcion");
     QTest::addColumn<int>("sistema");
     QTest::addColumn<QString>("esperado");
+    const QString libere = QStringLiteral(". Libere espacio en ese disco (borre o mueva archivos que no necesite) y "
+                                          "vuelva a intentarlo.");
+    // SQLite's stock English for a code says no more than its number: it goes.
     QTest::newRow("disco lleno") << int(SQLITE_FULL) << "database or disk is full" << 0
-                                 << "el disco está lleno (Error 13: database or disk is full)";
+                                 << "el disco está lleno (Error 13)" + libere;
     QTest::newRow("límite de tamaño") << int(SQLITE_IOERR) << "disk I/O error" << EFBIG
-                                      << CausaDeErrno(EFBIG) + " (Error 10: disk I/O error)";
+                                      << CausaDeErrno(EFBIG) + " (Error 10)";
     QTest::newRow("disco lleno al escribir") << int(SQLITE_IOERR) << "disk I/O error" << ENOSPC
-                                             << "el disco está lleno (Error 10: disk I/O error)";
+                                             << "el disco está lleno (Error 10)" + libere;
+    QTest::newRow("cuota agotada") << int(SQLITE_FULL) << "database or disk is full" << EDQUOT
+                                   << CausaDeErrno(EDQUOT)
+                                          + " (Error 13). Libere espacio de su cuota en ese disco (borre o mueva archivos "
+                                            "que no necesite) o pida más al administrador, y vuelva a intentarlo.";
     QTest::newRow("falla del disco") << int(SQLITE_IOERR) << "disk I/O error" << 0
-                                     << "error de lectura o escritura en el disco (Error 10: disk I/O error)";
+                                     << "error de lectura o escritura en el disco (Error 10)";
+    QTest::newRow("falla del disco, código extendido") << int(SQLITE_IOERR_FSYNC) << "disk I/O error" << 0
+                                                       << "error de lectura o escritura en el disco (Error 1034)";
     QTest::newRow("dañada") << int(SQLITE_NOTADB) << "file is not a database" << 0
-                            << "la base de datos está dañada (Error 26: file is not a database)";
+                            << "la base de datos está dañada (Error 26)";
     QTest::newRow("en uso") << int(SQLITE_BUSY) << "database is locked" << 0
-                            << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5: database is locked)";
+                            << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 5)";
     QTest::newRow("tabla bloqueada") << int(SQLITE_LOCKED) << "database table is locked" << 0
-                                     << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6: database table is locked)";
+                                     << "otro programa está usando la base de datos base0.mdb y la tiene bloqueada (Error 6)";
     QTest::newRow("carpeta de sólo lectura") << int(SQLITE_READONLY) << "attempt to write a readonly database" << 0
                                              << "la base de datos o su carpeta están protegidas contra escritura (Error 8)";
     QTest::newRow("sólo lectura, código extendido")
@@ -83,7 +92,11 @@ void PruebaCausasBase::causaPrimero_data()
     QTest::newRow("carpeta sin permiso") << int(SQLITE_CANTOPEN) << "unable to open database file" << EACCES
                                          << CausaDeErrno(EACCES) + " (Error 14)";
     QTest::newRow("sin nombre propio") << int(SQLITE_CONSTRAINT) << "constraint failed" << 0
-                                       << "la base de datos rechazó la operación (Error 19: constraint failed)";
+                                       << "la base de datos rechazó la operación (Error 19)";
+    // Words of its own name the rule or row that failed: they stay.
+    QTest::newRow("regla que falló") << int(SQLITE_CONSTRAINT_NOTNULL) << "NOT NULL constraint failed: Tabla1.Fecha" << 0
+                                     << "la base de datos rechazó la operación (Error 1299: NOT NULL constraint failed: "
+                                        "Tabla1.Fecha)";
     QTest::newRow("archivo que falta") << int(ErrArchivoNoEncontrado) << "No se pudo encontrar el archivo 'base0.mdb'." << 0
                                        << "No se pudo encontrar el archivo 'base0.mdb'. (Error 3024)";
 }
@@ -122,7 +135,7 @@ void PruebaCausasBase::guardarConBaseDanada()
     guarda();
     QCOMPARE(e.guion.textos().size(), 1);
     const QString m = e.guion.ultimo();
-    QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26: ")),
+    QVERIFY2(m.section(QStringLiteral("\n\n"), 1).startsWith(QStringLiteral("la base de datos está dañada (Error 26)")),
              qPrintable(m));
     QCOMPARE(senal->text(), QStringLiteral("LU7BBB"));
 }

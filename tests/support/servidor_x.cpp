@@ -53,7 +53,7 @@ QString LeePantalla(int fd, int msMax)
 
 } // namespace
 
-ServidorX::ServidorX()
+ServidorX::ServidorX(const char *tamano)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -75,7 +75,7 @@ ServidorX::ServidorX()
     const QByteArray programa = QFile::encodeName(xvfb);
     // -displayfd: the server takes the first free display itself, so tests
     // running side by side never race for one.
-    const char *args[] = {programa.constData(), "-displayfd", "3", "-screen", "0", "1024x768x24",
+    const char *args[] = {programa.constData(), "-displayfd", "3", "-screen", "0", tamano,
                           "-nolisten", "tcp", "-noreset", nullptr};
     const int r = posix_spawn(&pid_, programa.constData(), &acciones, nullptr, const_cast<char **>(args), environ);
     posix_spawn_file_actions_destroy(&acciones);
@@ -152,6 +152,26 @@ bool ServidorX::fijaRepeticion(int demoraMs, int intervaloMs)
     return hecho;
 }
 
+bool ServidorX::mueveRaton(int x, int y)
+{
+    if (!conexion_)
+        return false;
+    Display *d = Conexion(conexion_);
+    const bool hecho = XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    return hecho;
+}
+
+bool ServidorX::boton(int boton, bool abajo)
+{
+    if (!conexion_)
+        return false;
+    Display *d = Conexion(conexion_);
+    const bool hecho = XTestFakeButtonEvent(d, unsigned(boton), abajo ? True : False, CurrentTime);
+    XSync(d, False);
+    return hecho;
+}
+
 QString PapelEnX() { return qEnvironmentVariable(kPapelEnX); }
 
 void EscribeLinea(const QString &texto)
@@ -205,6 +225,21 @@ QString ProgramaEnX::linea(int msMax)
     }
 }
 
+QString ProgramaEnX::hasta(const QString &prefijo, int msMax, QStringList *vistas)
+{
+    QDeadlineTimer plazo(msMax);
+    while (!plazo.hasExpired()) {
+        const QString l = linea(int(plazo.remainingTime()));
+        if (l.isEmpty())
+            continue;
+        if (vistas)
+            *vistas << l;
+        if (l.startsWith(prefijo))
+            return l;
+    }
+    return QString();
+}
+
 QStringList ProgramaEnX::lineasDurante(int ms)
 {
     QStringList r;
@@ -215,20 +250,6 @@ QStringList ProgramaEnX::lineasDurante(int ms)
             r << l;
     }
     return r;
-}
-
-QString ProgramaEnX::hasta(const QString &inicio, int msMax, QStringList *vistas)
-{
-    QDeadlineTimer plazo(msMax);
-    while (!plazo.hasExpired()) {
-        const QString l = linea(int(plazo.remainingTime()));
-        if (l.isEmpty())
-            continue;
-        vistas->append(l);
-        if (l.startsWith(inicio))
-            return l;
-    }
-    return QString();
 }
 
 bool ProgramaEnX::esperaDetenido(int msMax)

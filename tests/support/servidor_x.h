@@ -11,7 +11,9 @@
 
 class ServidorX {
 public:
-    ServidorX();   // starts Xvfb and connects; funciona() tells whether it did
+    // Starts Xvfb with a screen of `tamano` ("1366x768x24") and connects;
+    // funciona() tells whether it did.
+    explicit ServidorX(const char *tamano = "1024x768x24");
     ~ServidorX();  // disconnects and stops the server
     ServidorX(const ServidorX &) = delete;
     ServidorX &operator=(const ServidorX &) = delete;
@@ -27,6 +29,10 @@ public:
     // The server's keyboard auto-repeat: the first repeat after `demoraMs`,
     // then one every `intervaloMs`.
     bool fijaRepeticion(int demoraMs, int intervaloMs);
+    // The mouse goes to (x, y) of the screen; its button `boton` (1 the
+    // left one) goes down or up where it stands.
+    bool mueveRaton(int x, int y);
+    bool boton(int boton, bool abajo);
 
 private:
     bool cambia(const char *tecla, bool abajo);
@@ -61,9 +67,9 @@ public:
     QString linea(int msMax);
     // The lines the child writes within `ms`.
     QStringList lineasDurante(int ms);
-    // Reads lines until one that starts with `inicio`, waiting up to `msMax`
-    // in all; that line, or empty. Every line read is added to `vistas`.
-    QString hasta(const QString &inicio, int msMax, QStringList *vistas);
+    // Reads lines until one that starts with `prefijo` and returns it, up to
+    // `msMax`; empty on time-out. Every line read is added to `vistas`.
+    QString hasta(const QString &prefijo, int msMax, QStringList *vistas = nullptr);
     // Waits up to `msMax` until the child stands stopped by a signal.
     bool esperaDetenido(int msMax);
     // What the child wrote on its standard error so far.
