@@ -152,6 +152,17 @@ bool ServidorX::fijaRepeticion(int demoraMs, int intervaloMs)
     return hecho;
 }
 
+bool ServidorX::clic(int x, int y)
+{
+    if (!conexion_)
+        return false;
+    Display *d = Conexion(conexion_);
+    const bool hecho = XTestFakeMotionEvent(d, -1, x, y, CurrentTime) && XTestFakeButtonEvent(d, 1, True, CurrentTime)
+                       && XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return hecho;
+}
+
 QString PapelEnX() { return qEnvironmentVariable(kPapelEnX); }
 
 void EscribeLinea(const QString &texto)

@@ -27,6 +27,9 @@ public:
     // The server's keyboard auto-repeat: the first repeat after `demoraMs`,
     // then one every `intervaloMs`.
     bool fijaRepeticion(int demoraMs, int intervaloMs);
+    // The pointer moves to a point of the screen and the left button is
+    // pressed and released there, as a mouse does it.
+    bool clic(int x, int y);
 
 private:
     bool cambia(const char *tecla, bool abajo);
