@@ -270,6 +270,12 @@ private slots:
             << "LU3DX|7.100|SSB|nota";
         QTest::newRow("modo elegido y clic en Obs")
             << "t:lu3dx c:Combo1 w:abierta_Combo1 k:Down k:Return c:Obs t:nota k:Return" << "LU3DX|3.650|FM|nota";
+        // The zeros filled in on leaving the kHz box move no focus: the click
+        // on the call box holds.
+        QTest::newRow("kHz dejado con un clic en la señal")
+            << "t:lu3d c:Text1 k:End k:BackSpace k:BackSpace k:BackSpace t:7 c:Corresponsal k:End t:x c:Obs t:nota "
+               "k:Return"
+            << "LU3DX|3.700|SSB|nota";
         QTest::newRow("MHz elegida, la señal sigue")
             << "t:lu3d c:mhz w:abierta_mhz t:7 k:Return t:x c:Obs t:nota k:Return" << "LU3DX|7.650|SSB|nota";
     }
