@@ -96,8 +96,9 @@ QString UltimaFila(const QString &tabla, const QStringList &columnas)
     return r.join(QLatin1Char('|'));
 }
 
-// The main window on 3.650 SSB, satellite mode off, the call box focused.
-int VentanaPrincipalEnX(int argc, char **argv)
+// The main window on 3.650 SSB, the call box focused; in satellite mode on
+// the first satellite of the list when asked.
+int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
 {
     QApplication app(argc, argv);
     EntornoPrueba entorno;
@@ -106,22 +107,33 @@ int VentanaPrincipalEnX(int argc, char **argv)
     f->Label3->setText(QStringLiteral("LU2BBB"));
     if (!Activa(f))
         return 1;
-    const auto limpia = [f, &entorno] {
-        f->Combo1->selecciona(QStringLiteral("SSB"));
-        f->mhz->selecciona(QStringLiteral("3"));
-        f->Text1->setText(QStringLiteral("650"));
+    if (satelite)
+        f->Check2->setChecked(true);
+    const auto limpia = [f, &entorno, satelite] {
+        if (satelite) {
+            f->Combo3->setCurrentIndex(0);
+            EscribeLinea(QStringLiteral("satelites %1|%2").arg(f->Combo3->itemText(0), f->Combo3->itemText(1)));
+        } else {
+            f->Combo1->selecciona(QStringLiteral("SSB"));
+            f->mhz->selecciona(QStringLiteral("3"));
+            f->Text1->setText(QStringLiteral("650"));
+        }
         f->Obs->clear();
         f->Corresponsal->clear();
         f->Text2->clear();
         f->Corresponsal->setFocus();
         entorno.guion.limpia();
     };
-    const auto fila = [&entorno] {
-        return UltimaFila(QStringLiteral("Tabla1"), {QStringLiteral("Estacion"), QStringLiteral("Frecuencia"),
-                                                     QStringLiteral("Modo"), QStringLiteral("Obs")})
-               + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
+    const auto fila = [&entorno, satelite] {
+        const QStringList columnas = satelite ? QStringList{QStringLiteral("Estacion"), QStringLiteral("Nombre_Sat"),
+                                                            QStringLiteral("Obs")}
+                                              : QStringList{QStringLiteral("Estacion"), QStringLiteral("Frecuencia"),
+                                                            QStringLiteral("Modo"), QStringLiteral("Obs")};
+        return UltimaFila(QStringLiteral("Tabla1"), columnas) + QStringLiteral(" mensajes:")
+               + entorno.guion.textos().join(QLatin1Char('/'));
     };
-    new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE}, {f->Combo1, f->mhz});
+    new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE, f->Text2},
+              {f->Combo1, f->mhz, f->Combo3});
     EscribeLinea(QStringLiteral("listo"));
     return app.exec();
 }
@@ -214,6 +226,12 @@ class TestListasFocoX : public QObject {
         vistas.clear();
         QVERIFY(tecla("F11"));
         QVERIFY2(!hasta(QStringLiteral("limpio")).isEmpty(), visto().constData());
+        // "=0" and "=1" in the row stand for the list's first two satellites.
+        QString esperada = fila;
+        for (const QString &l : vistas)
+            if (l.startsWith(QLatin1String("satelites ")))
+                esperada.replace(QLatin1String("=0"), l.mid(10).section(u'|', 0, 0))
+                    .replace(QLatin1String("=1"), l.mid(10).section(u'|', 1, 1));
         for (const QString &paso : pasos.split(u' ')) {
             const QString resto = paso.mid(2);
             if (paso.startsWith(QLatin1String("t:"))) {
@@ -230,7 +248,7 @@ class TestListasFocoX : public QObject {
         }
         QVERIFY(tecla("Pause"));
         const QString guardada = hasta(QStringLiteral("fila ")).mid(5);
-        QVERIFY2(guardada == fila + QStringLiteral(" mensajes:"), visto().constData());
+        QVERIFY2(guardada == esperada + QStringLiteral(" mensajes:"), visto().constData());
     }
 
 private slots:
@@ -287,6 +305,27 @@ private slots:
         recorre(pasos, fila);
     }
 
+    void listaDeSatelites_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // call|satellite|remarks as stored
+        QTest::newRow("cerrada en Obs") << "t:lu3dx c:Combo3 w:abierta_Combo3 c:Obs t:nota k:Return"
+                                        << "LU3DX|=0|nota";
+        QTest::newRow("cerrada en la señal")
+            << "t:lu3d c:Combo3 w:abierta_Combo3 c:Corresponsal k:End t:x c:Obs t:nota k:Return" << "LU3DX|=0|nota";
+        QTest::newRow("cerrada en la grilla")
+            << "t:lu3dx c:Combo3 w:abierta_Combo3 c:Text2 t:gf05 c:Obs t:nota k:Return" << "LU3DX|=0|nota";
+        QTest::newRow("elegido y clic en Obs")
+            << "t:lu3dx c:Combo3 w:abierta_Combo3 k:Down k:Return c:Obs t:nota k:Return" << "LU3DX|=1|nota";
+    }
+    void listaDeSatelites()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("satelite"));
+        recorre(pasos, fila);
+    }
+
     void ventanaDeConcurso_data()
     {
         QTest::addColumn<QString>("pasos");
@@ -315,8 +354,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (PapelEnX() == QLatin1String("principal"))
-        return VentanaPrincipalEnX(argc, argv);
+    if (PapelEnX() == QLatin1String("principal") || PapelEnX() == QLatin1String("satelite"))
+        return VentanaPrincipalEnX(argc, argv, PapelEnX() == QLatin1String("satelite"));
     if (PapelEnX() == QLatin1String("concurso"))
         return VentanaDeConcursoEnX(argc, argv);
     QApplication app(argc, argv);
