@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 using namespace prueba;
@@ -30,21 +31,22 @@ public:
         : QObject(ventana), limpia_(std::move(limpia)), fila_(std::move(fila)),
           cajas_(std::move(cajas)), listas_(std::move(listas))
     {
-        qApp->installEventFilter(this);
         for (ListaDesplegable *l : listas_) {
             cajas_ << l;
-            l->view()->window()->installEventFilter(this);
+            desplegables_ << l->view()->window();
+            desplegables_.last()->installEventFilter(this);
         }
+        qApp->installEventFilter(this);
         QObject::connect(qApp, &QApplication::focusChanged, this, [](QWidget *, QWidget *a) {
             EscribeLinea(QStringLiteral("foco ") + (a ? a->objectName() : QString()));
         });
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        for (ListaDesplegable *l : listas_)
-            if (o == l->view()->window() && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        for (qsizetype i = 0; i < desplegables_.size(); ++i)
+            if (o == desplegables_.at(i) && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
                 EscribeLinea((e->type() == QEvent::Show ? QStringLiteral("abierta ") : QStringLiteral("cerrada "))
-                             + l->objectName());
+                             + listas_.at(i)->objectName());
         // The keys of the test itself, wherever the X server sent them.
         if (!o->isWindowType() || e->type() != QEvent::KeyRelease)
             return false;
@@ -67,6 +69,7 @@ private:
     std::function<QString()> fila_;
     QList<QWidget *> cajas_;
     QList<ListaDesplegable *> listas_;
+    QList<QObject *> desplegables_;  // each list's drop-down, as created when the watch began
 };
 
 bool Activa(QWidget *w)
@@ -135,6 +138,49 @@ int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
     new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE, f->Text2},
               {f->Combo1, f->mhz, f->Combo3});
     EscribeLinea(QStringLiteral("listo"));
+    return app.exec();
+}
+
+// The QSO editor open on a stored QSO, set to 3.650 SSB with no remarks by
+// F11; Pause tells what its boxes hold, which "Guardar" would store.
+int EditorEnX(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba entorno;
+    Form1 *f = VentanaPrincipal(false);
+    if (!Activa(f))
+        return 1;
+    qint64 id;
+    {
+        Base b;
+        b.abre();
+        id = b.agregaFila(QStringLiteral("Tabla1"),
+                          {{1, QStringLiteral("SSB")}, {2, QStringLiteral("80m")}, {3, QStringLiteral("LU1AAA")},
+                           {4, QStringLiteral("LU3DX")}, {5, QStringLiteral("14/07/2024")},
+                           {6, QStringLiteral("10:00:00")}, {7, QStringLiteral("59")}, {8, QStringLiteral("59")},
+                           {11, QStringLiteral("Prueba")}, {12, QStringLiteral("3.650")}});
+    }
+    Form5 *e = form5();
+    const auto limpia = [e, &entorno] {
+        e->Text9->setText(QStringLiteral("650"));
+        e->mhz->selecciona(QStringLiteral("3"));
+        e->Combo2->selecciona(QStringLiteral("SSB"));
+        e->Text8->clear();
+        e->Text1->setFocus();
+        entorno.guion.limpia();
+    };
+    const auto fila = [e, &entorno] {
+        return QStringList{e->mhz->texto() + QLatin1Char('.') + e->Text9->text(), e->Combo2->texto(), e->Text8->text()}
+                   .join(QLatin1Char('|'))
+               + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
+    };
+    AlMostrarse(e, [e, limpia, fila] {
+        if (!Activa(e))
+            return;
+        new Vigia(e, limpia, fila, {e->Text1, e->Text9, e->Text8}, {e->mhz, e->Combo2});
+        EscribeLinea(QStringLiteral("listo"));
+    });
+    QTimer::singleShot(0, f, [f, id] { f->AbreEditor(QString::number(id)); });
     return app.exec();
 }
 
@@ -326,6 +372,28 @@ private slots:
         recorre(pasos, fila);
     }
 
+    void editorDeQSO_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // frequency|mode|remarks in the editor
+        QTest::newRow("MHz cerrada en el kHz")
+            << "c:mhz w:abierta_mhz c:Text9 k:End k:BackSpace k:BackSpace k:BackSpace t:710" << "3.710|SSB|";
+        QTest::newRow("modo cerrada en las observaciones")
+            << "c:Combo2 w:abierta_Combo2 c:Text8 t:nota" << "3.650|SSB|nota";
+        QTest::newRow("MHz elegida y clic en el kHz")
+            << "c:mhz w:abierta_mhz t:7 k:Return c:Text9 k:End k:BackSpace k:BackSpace k:BackSpace t:100"
+            << "7.100|SSB|";
+        QTest::newRow("modo elegido y clic en las observaciones")
+            << "c:Combo2 w:abierta_Combo2 k:Down k:Return c:Text8 t:nota" << "3.650|FM|nota";
+    }
+    void editorDeQSO()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("editor"));
+        recorre(pasos, fila);
+    }
+
     void ventanaDeConcurso_data()
     {
         QTest::addColumn<QString>("pasos");
@@ -358,6 +426,8 @@ int main(int argc, char **argv)
         return VentanaPrincipalEnX(argc, argv, PapelEnX() == QLatin1String("satelite"));
     if (PapelEnX() == QLatin1String("concurso"))
         return VentanaDeConcursoEnX(argc, argv);
+    if (PapelEnX() == QLatin1String("editor"))
+        return EditorEnX(argc, argv);
     QApplication app(argc, argv);
     TestListasFocoX prueba;
     return QTest::qExec(&prueba, argc, argv);
