@@ -172,7 +172,10 @@ void Form1::ConectaEntrada()
     }
 
     connect(Corresponsal, &QLineEdit::textChanged, this, &Form1::Corresponsal_Change);
-    connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    // The third figure typed moves on to the remarks; the zeros that leaving
+    // the box fills in, or a frequency set by a memory or a satellite, are no
+    // typing: the focus stays where the operator put it (the box clicked).
+    connect(Text1, &QLineEdit::textEdited, this, &Form1::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
     connect(Combo1, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo1_Click);
     connect(Combo2, &ListaDesplegable::seleccionCambiada, this, &Form1::Combo2_Click);

@@ -812,8 +812,6 @@ void ListaDesplegable::showPopup()
 {
     buscado_.clear();
     QComboBox::showPopup();
-    // However the drop-down closes (a pick, Esc, a click outside, which
-    // closes it without telling the list), it is hidden.
     QWidget *d = view() ? view()->window() : nullptr;
     if (d && d != window() && d != desplegable_) {
         desplegable_ = d;
@@ -865,8 +863,66 @@ int ListaDesplegable::entradaTecleada(const QString &tecla, int actual)
     return -1;
 }
 
+namespace {
+// Enter or Esc closes an open drop-down on its shortcut check, before the key
+// itself is delivered; by then the drop-down is gone, and the key would reach
+// the window as well: an Enter that picked would also run the window's Enter
+// (the walk to the next box), an Esc would close the window. That key has
+// been used: it goes no further.
+class TeclaUsada : public QObject {
+public:
+    TeclaUsada(const QKeyEvent *k) : QObject(qApp), tecla_(k->key()), instante_(k->timestamp())
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        const auto *k = static_cast<const QKeyEvent *>(e);
+        const bool esta = e->type() == QEvent::KeyPress && k->key() == tecla_ && k->timestamp() == instante_;
+        // One press at most, and none after another key.
+        if (esta || e->type() == QEvent::KeyPress || k->key() == tecla_) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return esta;
+    }
+
+private:
+    int tecla_;
+    quint64 instante_;
+};
+} // namespace
+
 bool ListaDesplegable::eventFilter(QObject *o, QEvent *e)
 {
+    if ((o == view() || o == desplegable_) && e->type() == QEvent::ShortcutOverride && desplegable_
+        && desplegable_->isVisible()) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
+            new TeclaUsada(k);
+    }
+    // Keys typed while the drop-down was closing (a pick by Enter, a click
+    // elsewhere) were sent by the X server to it: they belong where the focus
+    // is now, with the window's own key handling, as if typed there.
+    if ((o == view() || o == desplegable_)
+        && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
+        && desplegable_ && !desplegable_->isVisible()) {
+        // Not even its shortcut check: Qt would take an Enter for a pick of
+        // the entry the closed list shows.
+        if (e->type() == QEvent::ShortcutOverride)
+            return true;
+        devuelveActivacion();
+        QWidget *foco = window()->focusWidget();
+        if (!foco || foco->window() != window())
+            return true;
+        auto *k = static_cast<QKeyEvent *>(e);
+        QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                        k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+        QCoreApplication::sendEvent(foco, &copia);
+        return true;
+    }
     // Typing in the open list moves its mark; Enter or a click picks.
     if (o == view() && e->type() == QEvent::KeyPress) {
         const QString t = CaracterDeBusqueda(static_cast<QKeyEvent *>(e));
@@ -877,12 +933,51 @@ bool ListaDesplegable::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    // Qt has given the focus back to the list by now; a pick's handler runs
-    // after this and may still move it.
-    if (o == desplegable_ && e->type() == QEvent::Hide && tecleo_ && tecleo_->isEnabled() && tecleo_->isVisible()
-        && isVisible())
-        tecleo_->setFocus(Qt::OtherFocusReason);
+    if (o == desplegable_ && e->type() == QEvent::MouseButtonPress && clicAfuera(static_cast<QMouseEvent *>(e)))
+        return true;
+    // The window system may make the drop-down the active window just after
+    // it closed (its focus came late): the window it belongs to stays active,
+    // with the focus where it was.
+    if (o == desplegable_ && e->type() == QEvent::WindowActivate && !desplegable_->isVisible())
+        devuelveActivacion();
     return QComboBox::eventFilter(o, e);
+}
+
+void ListaDesplegable::devuelveActivacion()
+{
+    QWidget *ventana = window();
+    if (QApplication::activeWindow() == ventana || !ventana->isVisible())
+        return;
+    ventana->activateWindow();
+    QApplication::setActiveWindow(ventana);
+}
+
+bool ListaDesplegable::clicAfuera(const QMouseEvent *e)
+{
+    // The drop-down holds the mouse while it is open: a press anywhere comes
+    // to it, also one that the X server sent before a pick by the keyboard
+    // had closed it. A press outside it closes it, and Qt drops it there,
+    // which would leave the keys meant for the box clicked in the list (and
+    // so in the box it hands typing to). The box clicked gets the focus and
+    // the caret where it was clicked, as a click on it does with the list
+    // closed.
+    const QPoint global = e->globalPosition().toPoint();
+    if (desplegable_->isVisible() && desplegable_->rect().contains(desplegable_->mapFromGlobal(global)))
+        return false;
+    if (rect().contains(mapFromGlobal(global)))
+        return false;
+    if (desplegable_->isVisible())
+        hidePopup();
+    QWidget *ventana = window();
+    QWidget *w = ventana->childAt(ventana->mapFromGlobal(global));
+    while (w && w != ventana && !(w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)))
+        w = w->parentWidget();
+    if (!w || w == ventana || !w->isVisible() || w == this)
+        return true;
+    w->setFocus(Qt::MouseFocusReason);
+    if (auto *caja = qobject_cast<QLineEdit *>(w); caja && caja->hasFocus())
+        caja->setCursorPosition(caja->cursorPositionAt(caja->mapFromGlobal(global)));
+    return true;
 }
 
 void ListaDesplegable::keyPressEvent(QKeyEvent *e)

@@ -75,11 +75,12 @@ public:
     // Selects the entry with exactly this text; false (nothing changes) when there is none.
     bool selecciona(const QString &texto);
     QString texto() const { return currentIndex() < 0 ? QString() : currentText(); }
-    // The typing goes on in `caja` once the list has been used: when its
-    // drop-down closes (a pick, a pick of the entry shown, Esc, a click
-    // outside) the focus moves there, and a character typed while the closed
-    // list holds the focus is typed there instead of searching the list. A
-    // handler that runs after a pick may still move the focus elsewhere.
+    // The typing goes on in `caja` once the list has been used: a character
+    // typed while the closed list holds the focus is typed there instead of
+    // searching the list. Closing the drop-down moves no focus by itself:
+    // Esc leaves it on the list, a click on another control of the window
+    // gives that control the focus (a box the caret where it was clicked),
+    // and only a pick runs the list's handler, which may move it.
     void tecleoHacia(QWidget *caja);
     void showPopup() override;
 signals:
@@ -93,6 +94,10 @@ private:
     // equal to all typed within the keyboard interval, else the next one that
     // begins with it as Qt searches; -1 when none.
     int entradaTecleada(const QString &tecla, int actual);
+    // A press the open drop-down got outside itself; true when handled here.
+    bool clicAfuera(const QMouseEvent *e);
+    // The list's window active again, once the drop-down has closed.
+    void devuelveActivacion();
     QPointer<QWidget> tecleo_;
     QPointer<QWidget> desplegable_;
     QString buscado_;

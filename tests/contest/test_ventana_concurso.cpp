@@ -963,7 +963,9 @@ void PruebaVentanaConcurso::listaUsadaDevuelveElTecleo_data()
     QTest::newRow("banda elegida otra vez") << "Combo2" << "elige" << 0 << "2e0abc" << "40m" << "7000";
     QTest::newRow("banda 80m, la del kHz") << "Combo2" << "elige" << -1 << "1s0a" << "80m" << "3650";
     QTest::newRow("banda cerrada con Esc") << "Combo2" << "esc" << 0 << "1a0kc" << "40m" << "7000";
-    QTest::newRow("banda cerrada afuera") << "Combo2" << "afuera" << 0 << "8p6aa" << "40m" << "7000";
+    // A click on the call box closes the list and puts the caret there (a
+    // click on another box gives that box the keys: test_listas_foco_x).
+    QTest::newRow("banda cerrada en la señal") << "Combo2" << "afuera" << 0 << "8p6aa" << "40m" << "7000";
     QTest::newRow("banda por Tab") << "Combo2" << "tab" << 0 << "6y5xx" << "40m" << "7000";
     QTest::newRow("modo cerrado con Esc") << "Combo1" << "esc" << 0 << "cx2abc" << "40m" << "7000";
     QTest::newRow("modo por Tab") << "Combo1" << "tab" << 0 << "f5abc" << "40m" << "7000";
@@ -1005,7 +1007,7 @@ void PruebaVentanaConcurso::listaUsadaDevuelveElTecleo()
             QWidget *popup = QApplication::activePopupWidget();
             QVERIFY(popup);
             QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
-                              popup->mapFromGlobal(f->RSR->mapToGlobal(f->RSR->rect().center())));
+                              popup->mapFromGlobal(f->Corresponsal->mapToGlobal(f->Corresponsal->rect().center())));
         }
         QTRY_VERIFY(!l->view()->isVisible());
     }

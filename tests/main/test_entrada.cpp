@@ -254,18 +254,20 @@ void PruebaEntrada::khzCompletaCerosYPasaAObservaciones()
     f->Text1->setFocus();
     QTRY_VERIFY(f->Text1->hasFocus());
     f->Text1->setText(QStringLiteral("1"));
-    f->Corresponsal->setFocus();  // leaving fills the zeros, which sends the focus on to the remarks
+    // Leaving fills the zeros; the focus goes where the operator sent it, not
+    // on to the remarks as the third typed figure does.
+    f->Corresponsal->setFocus();
     QCOMPARE(f->Text1->text(), QStringLiteral("100"));
     QCOMPARE(f->Label7->text(), QStringLiteral("40m"));
-    QVERIFY(f->Obs->hasFocus());
-    QCOMPARE(CampoConFoco, 8);
+    QVERIFY(f->Corresponsal->hasFocus());
+    QCOMPARE(CampoConFoco, 1);
     // With an empty kHz box another MHz value changes nothing.
     f->Text1->blockSignals(true);
     f->Text1->clear();
     f->Text1->blockSignals(false);
     QVERIFY(f->mhz->selecciona(QStringLiteral("14")));
     QCOMPARE(f->Label7->text(), QStringLiteral("40m"));
-    QVERIFY(f->Obs->hasFocus());
+    QVERIFY(f->Corresponsal->hasFocus());
 }
 
 void PruebaEntrada::terceraCifraDeKhzPasaAObservaciones()

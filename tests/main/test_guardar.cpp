@@ -270,7 +270,7 @@ void PruebaGuardar::guardaEnModoSatelite()
 void PruebaGuardar::listaCerradaDevuelveElTecleo_data()
 {
     QTest::addColumn<QString>("lista");
-    QTest::addColumn<QString>("cierre");  // "esc", "afuera" (a click outside the list), "tab" (reached by Tab, never opened)
+    QTest::addColumn<QString>("cierre");  // "esc", "afuera" (a click on the call box), "tab" (reached by Tab, never opened)
     QTest::addColumn<QString>("senal");
     // Calls whose letters the list's keyboard search takes for entries (C: CW, E: Echo, 1: 1 MHz, 4-...).
     QTest::newRow("modo Esc") << "Combo1" << "esc" << "ce3abc";
@@ -307,10 +307,13 @@ void PruebaGuardar::listaCerradaDevuelveElTecleo()
         if (cierre == QLatin1String("esc")) {
             QTest::keyClick(l->view(), Qt::Key_Escape);
         } else {
-            // A press outside a drop-down closes it and goes no further.
+            // A press on the call box closes the drop-down and puts the caret
+            // there (a press on another box gives that box the keys:
+            // test_listas_foco_x).
             QWidget *popup = QApplication::activePopupWidget();
             QVERIFY(popup);
-            const QPoint fuera = popup->mapFromGlobal(f->Obs->mapToGlobal(f->Obs->rect().center()));
+            const QPoint fuera =
+                popup->mapFromGlobal(f->Corresponsal->mapToGlobal(f->Corresponsal->rect().center()));
             QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, fuera);
         }
         QTRY_VERIFY(!l->view()->isVisible());

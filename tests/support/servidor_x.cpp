@@ -172,6 +172,8 @@ bool ServidorX::boton(int boton, bool abajo)
     return hecho;
 }
 
+bool ServidorX::clic(int x, int y) { return mueveRaton(x, y) && boton(1, true) && boton(1, false); }
+
 QString PapelEnX() { return qEnvironmentVariable(kPapelEnX); }
 
 void EscribeLinea(const QString &texto)

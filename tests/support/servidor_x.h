@@ -33,6 +33,9 @@ public:
     // left one) goes down or up where it stands.
     bool mueveRaton(int x, int y);
     bool boton(int boton, bool abajo);
+    // The pointer moves to a point of the screen and the left button is
+    // pressed and released there, as a mouse does it.
+    bool clic(int x, int y);
 
 private:
     bool cambia(const char *tecla, bool abajo);

@@ -1,0 +1,436 @@
+// The drop-down lists of the entry windows used with a real mouse and
+// keyboard: each window runs in a child process against the test's own Xvfb,
+// clicks and keys come through XTest, and the child tells where each box
+// stands, when a list opens, where the focus goes and what each Enter stored.
+// A list closed by a click on another box gives that box the focus, so the
+// keys typed at once land there; only a pick moves the focus on to the call.
+#include "support/servidor_x.h"
+#include "support/ventana_principal.h"
+#include "../contest/concurso_prueba.h"
+
+#include "main/form1.h"
+#include "main/form5.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
+
+using namespace prueba;
+
+namespace {
+
+const QString kConcurso = QStringLiteral("Prueba");
+
+// The child's side: F11 starts a row afresh and tells where the boxes stand;
+// Pause tells what the window stored last (neither is a key of the windows).
+class Vigia : public QObject {
+public:
+    Vigia(QWidget *ventana, std::function<void()> limpia, std::function<QString()> fila, QList<QWidget *> cajas,
+          QList<ListaDesplegable *> listas)
+        : QObject(ventana), limpia_(std::move(limpia)), fila_(std::move(fila)),
+          cajas_(std::move(cajas)), listas_(std::move(listas))
+    {
+        for (ListaDesplegable *l : listas_) {
+            cajas_ << l;
+            desplegables_ << l->view()->window();
+            desplegables_.last()->installEventFilter(this);
+        }
+        qApp->installEventFilter(this);
+        QObject::connect(qApp, &QApplication::focusChanged, this, [](QWidget *, QWidget *a) {
+            EscribeLinea(QStringLiteral("foco ") + (a ? a->objectName() : QString()));
+        });
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        for (qsizetype i = 0; i < desplegables_.size(); ++i)
+            if (o == desplegables_.at(i) && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+                EscribeLinea((e->type() == QEvent::Show ? QStringLiteral("abierta ") : QStringLiteral("cerrada "))
+                             + listas_.at(i)->objectName());
+        // The keys of the test itself, wherever the X server sent them.
+        if (!o->isWindowType() || e->type() != QEvent::KeyRelease)
+            return false;
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla == Qt::Key_Pause) {
+            EscribeLinea(QStringLiteral("fila ") + fila_());
+        } else if (tecla == Qt::Key_F11) {
+            limpia_();
+            for (QWidget *c : cajas_) {
+                const QPoint p = c->mapToGlobal(c->rect().center());
+                EscribeLinea(QStringLiteral("pos %1 %2 %3").arg(c->objectName()).arg(p.x()).arg(p.y()));
+            }
+            EscribeLinea(QStringLiteral("limpio"));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> limpia_;
+    std::function<QString()> fila_;
+    QList<QWidget *> cajas_;
+    QList<ListaDesplegable *> listas_;
+    QList<QObject *> desplegables_;  // each list's drop-down, as created when the watch began
+};
+
+bool Activa(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    if (QTest::qWaitForWindowActive(w, 10000))
+        return true;
+    EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    return false;
+}
+
+QString UltimaFila(const QString &tabla, const QStringList &columnas)
+{
+    Base b;
+    b.abre();
+    QStringList c;
+    for (const QString &n : columnas)
+        c << QLatin1Char('[') + n + QLatin1Char(']');
+    Consulta q(b, QStringLiteral("SELECT %1 FROM %2 WHERE [Modo]<>'' ORDER BY [id] DESC LIMIT 1")
+                      .arg(c.join(QLatin1Char(',')), tabla));
+    if (!q.siguiente())
+        return QStringLiteral("<ninguna>");
+    QStringList r;
+    for (const QString &n : columnas)
+        r << q.campo(n);
+    return r.join(QLatin1Char('|'));
+}
+
+// The main window on 3.650 SSB, the call box focused; in satellite mode on
+// the first satellite of the list when asked.
+int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba entorno;
+    Form1 *f = VentanaPrincipal(false);
+    f->Label2->setText(QStringLiteral("LU1AAA"));
+    f->Label3->setText(QStringLiteral("LU2BBB"));
+    if (!Activa(f))
+        return 1;
+    if (satelite)
+        f->Check2->setChecked(true);
+    const auto limpia = [f, &entorno, satelite] {
+        if (satelite) {
+            f->Combo3->setCurrentIndex(0);
+            EscribeLinea(QStringLiteral("satelites %1|%2").arg(f->Combo3->itemText(0), f->Combo3->itemText(1)));
+        } else {
+            f->Combo1->selecciona(QStringLiteral("SSB"));
+            f->mhz->selecciona(QStringLiteral("3"));
+            f->Text1->setText(QStringLiteral("650"));
+        }
+        f->Obs->clear();
+        f->Corresponsal->clear();
+        f->Text2->clear();
+        f->Corresponsal->setFocus();
+        entorno.guion.limpia();
+    };
+    const auto fila = [&entorno, satelite] {
+        const QStringList columnas = satelite ? QStringList{QStringLiteral("Estacion"), QStringLiteral("Nombre_Sat"),
+                                                            QStringLiteral("Obs")}
+                                              : QStringList{QStringLiteral("Estacion"), QStringLiteral("Frecuencia"),
+                                                            QStringLiteral("Modo"), QStringLiteral("Obs")};
+        return UltimaFila(QStringLiteral("Tabla1"), columnas) + QStringLiteral(" mensajes:")
+               + entorno.guion.textos().join(QLatin1Char('/'));
+    };
+    new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE, f->Text2},
+              {f->Combo1, f->mhz, f->Combo3});
+    EscribeLinea(QStringLiteral("listo"));
+    return app.exec();
+}
+
+// The QSO editor open on a stored QSO, set to 3.650 SSB with no remarks by
+// F11; Pause tells what its boxes hold, which "Guardar" would store.
+int EditorEnX(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba entorno;
+    Form1 *f = VentanaPrincipal(false);
+    if (!Activa(f))
+        return 1;
+    qint64 id;
+    {
+        Base b;
+        b.abre();
+        id = b.agregaFila(QStringLiteral("Tabla1"),
+                          {{1, QStringLiteral("SSB")}, {2, QStringLiteral("80m")}, {3, QStringLiteral("LU1AAA")},
+                           {4, QStringLiteral("LU3DX")}, {5, QStringLiteral("14/07/2024")},
+                           {6, QStringLiteral("10:00:00")}, {7, QStringLiteral("59")}, {8, QStringLiteral("59")},
+                           {11, QStringLiteral("Prueba")}, {12, QStringLiteral("3.650")}});
+    }
+    Form5 *e = form5();
+    const auto limpia = [e, &entorno] {
+        e->Text9->setText(QStringLiteral("650"));
+        e->mhz->selecciona(QStringLiteral("3"));
+        e->Combo2->selecciona(QStringLiteral("SSB"));
+        e->Text8->clear();
+        e->Text1->setFocus();
+        entorno.guion.limpia();
+    };
+    const auto fila = [e, &entorno] {
+        return QStringList{e->mhz->texto() + QLatin1Char('.') + e->Text9->text(), e->Combo2->texto(), e->Text8->text()}
+                   .join(QLatin1Char('|'))
+               + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
+    };
+    AlMostrarse(e, [e, limpia, fila] {
+        if (!Activa(e))
+            return;
+        new Vigia(e, limpia, fila, {e->Text1, e->Text9, e->Text8}, {e->mhz, e->Combo2});
+        EscribeLinea(QStringLiteral("listo"));
+    });
+    QTimer::singleShot(0, f, [f, id] { f->AbreEditor(QString::number(id)); });
+    return app.exec();
+}
+
+// An SSB contest on 40m in the contest window, the call box focused.
+int VentanaDeConcursoEnX(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba entorno;
+    ReiniciaGlobalesConcurso();
+    Cabecera(kConcurso, QStringLiteral("Incremental"));
+    QSO(kConcurso, "SSB", "40m", "LU5AAA", "20240101", "1000", "15");
+    form1()->Timer2->stop();
+    form1()->Label2->setText(QStringLiteral("E"));
+    AbreConcursos();
+    form8()->hide();
+    Form4 *f = form4();
+    f->ListView2->clear();
+    CargaListaConcurso(kConcurso);
+    f->Label2->setText(kConcurso);
+    f->Label3->setText(QStringLiteral("Incremental"));
+    f->Label4->setText(QStringLiteral("1"));
+    f->Text2->setText(QStringLiteral("LU1AAA"));
+    if (!Activa(f))
+        return 1;
+    f->Timer2_Timer();
+    const auto limpia = [f, &entorno] {
+        f->Combo1->selecciona(QStringLiteral("SSB"));
+        f->Combo2->selecciona(QStringLiteral("40m"));
+        f->Corresponsal->clear();
+        f->RSR->clear();
+        f->Corresponsal->setFocus();
+        entorno.guion.limpia();
+    };
+    const auto fila = [&entorno] {
+        return UltimaFila(QStringLiteral("Tabla2"), {QStringLiteral("Estacion"), QStringLiteral("Banda"),
+                                                     QStringLiteral("Modo"), QStringLiteral("RSR")})
+               + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
+    };
+    new Vigia(f, limpia, fila, {f->Corresponsal, f->RSE, f->RSR}, {f->Combo1, f->Combo2});
+    EscribeLinea(QStringLiteral("listo"));
+    return app.exec();
+}
+
+} // namespace
+
+class TestListasFocoX : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServidorX> x;
+    std::unique_ptr<ProgramaEnX> p;
+    QStringList vistas;  // every line the child wrote, for the failure messages
+    QMap<QString, QPoint> donde;
+
+    QString hasta(const QString &que, int msMax = 5000)
+    {
+        QDeadlineTimer plazo(msMax);
+        while (!plazo.hasExpired()) {
+            const QString l = p->linea(int(plazo.remainingTime()));
+            if (l.isEmpty())
+                continue;
+            vistas << l;
+            if (l.startsWith(QLatin1String("pos ")))
+                donde[l.section(u' ', 1, 1)] = QPoint(l.section(u' ', 2, 2).toInt(), l.section(u' ', 3, 3).toInt());
+            if (l.startsWith(que))
+                return l;
+        }
+        return QString();
+    }
+    QByteArray visto() { return (vistas.join(u'\n') + u'\n' + p->errores()).toLocal8Bit(); }
+    bool tecla(const char *nombre) { return x->pulsa(nombre) && x->suelta(nombre); }
+
+    QString papel_;  // what the child running now plays
+    void arranca(const QString &papel)
+    {
+        if (p && papel_ == papel)
+            return;
+        papel_ = papel;
+        p.reset();
+        p = std::make_unique<ProgramaEnX>(*x, papel);
+        vistas.clear();
+        QVERIFY2(!hasta(QStringLiteral("listo"), 30000).isEmpty(), visto().constData());
+    }
+
+    // Steps, blank-separated: "t:" types its text, "k:" presses a key by its
+    // X name, "c:" clicks the middle of a box or list by its name, "w:" waits
+    // for the child's line that starts with the rest ("_" for a blank).
+    void recorre(const QString &pasos, const QString &fila)
+    {
+        vistas.clear();
+        QVERIFY(tecla("F11"));
+        QVERIFY2(!hasta(QStringLiteral("limpio")).isEmpty(), visto().constData());
+        // "=0" and "=1" in the row stand for the list's first two satellites.
+        QString esperada = fila;
+        for (const QString &l : vistas)
+            if (l.startsWith(QLatin1String("satelites ")))
+                esperada.replace(QLatin1String("=0"), l.mid(10).section(u'|', 0, 0))
+                    .replace(QLatin1String("=1"), l.mid(10).section(u'|', 1, 1));
+        for (const QString &paso : pasos.split(u' ')) {
+            const QString resto = paso.mid(2);
+            if (paso.startsWith(QLatin1String("t:"))) {
+                for (QChar c : resto)
+                    QVERIFY(tecla(QString(c).toLatin1().constData()));
+            } else if (paso.startsWith(QLatin1String("k:"))) {
+                QVERIFY(tecla(resto.toLatin1().constData()));
+            } else if (paso.startsWith(QLatin1String("c:"))) {
+                QVERIFY2(donde.contains(resto), qPrintable(resto));
+                QVERIFY(x->clic(donde[resto].x(), donde[resto].y()));
+            } else {
+                QVERIFY2(!hasta(QString(resto).replace(u'_', u' ')).isEmpty(), visto().constData());
+            }
+        }
+        QVERIFY(tecla("Pause"));
+        const QString guardada = hasta(QStringLiteral("fila ")).mid(5);
+        QVERIFY2(guardada == esperada + QStringLiteral(" mensajes:"), visto().constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        x = std::make_unique<ServidorX>();
+        QVERIFY2(x->funciona(), qPrintable(x->error()));
+    }
+    void cleanupTestCase()
+    {
+        p.reset();
+        x.reset();
+    }
+
+    void ventanaPrincipal_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // call|frequency|mode|remarks as stored
+        QTest::newRow("MHz cerrada en el kHz")
+            << "t:lu3dx c:mhz w:abierta_mhz c:Text1 k:End k:BackSpace k:BackSpace k:BackSpace t:710 t:prueba k:Return"
+            << "LU3DX|3.710|SSB|prueba";
+        QTest::newRow("MHz cerrada en Obs") << "t:lu3dx c:mhz w:abierta_mhz c:Obs t:nota k:Return"
+                                            << "LU3DX|3.650|SSB|nota";
+        QTest::newRow("MHz cerrada en la señal")
+            << "t:lu3d c:mhz w:abierta_mhz c:Corresponsal k:End t:x c:Obs t:nota k:Return" << "LU3DX|3.650|SSB|nota";
+        QTest::newRow("modo cerrada en Obs") << "t:lu3dx c:Combo1 w:abierta_Combo1 c:Obs t:prueba k:Return"
+                                             << "LU3DX|3.650|SSB|prueba";
+        QTest::newRow("modo cerrada en el kHz")
+            << "t:lu3dx c:Combo1 w:abierta_Combo1 c:Text1 k:End k:BackSpace k:BackSpace t:10 t:nota k:Return"
+            << "LU3DX|3.610|SSB|nota";
+        QTest::newRow("modo cerrada con Esc")
+            << "t:lu3d c:Combo1 w:abierta_Combo1 k:Escape w:cerrada t:x c:Obs t:nota k:Return" << "LU3DX|3.650|SSB|nota";
+        // A pick moves on to the call; the click right after it wins.
+        QTest::newRow("MHz elegida y clic en el kHz")
+            << "t:lu3dx c:mhz w:abierta_mhz t:7 k:Return c:Text1 k:End k:BackSpace k:BackSpace k:BackSpace t:100 "
+               "t:nota k:Return"
+            << "LU3DX|7.100|SSB|nota";
+        QTest::newRow("modo elegido y clic en Obs")
+            << "t:lu3dx c:Combo1 w:abierta_Combo1 k:Down k:Return c:Obs t:nota k:Return" << "LU3DX|3.650|FM|nota";
+        // The zeros filled in on leaving the kHz box move no focus: the click
+        // on the call box holds.
+        QTest::newRow("kHz dejado con un clic en la señal")
+            << "t:lu3d c:Text1 k:End k:BackSpace k:BackSpace k:BackSpace t:7 c:Corresponsal k:End t:x c:Obs t:nota "
+               "k:Return"
+            << "LU3DX|3.700|SSB|nota";
+        QTest::newRow("MHz elegida, la señal sigue")
+            << "t:lu3d c:mhz w:abierta_mhz t:7 k:Return t:x c:Obs t:nota k:Return" << "LU3DX|7.650|SSB|nota";
+    }
+    void ventanaPrincipal()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("principal"));
+        recorre(pasos, fila);
+    }
+
+    void listaDeSatelites_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // call|satellite|remarks as stored
+        QTest::newRow("cerrada en Obs") << "t:lu3dx c:Combo3 w:abierta_Combo3 c:Obs t:nota k:Return"
+                                        << "LU3DX|=0|nota";
+        QTest::newRow("cerrada en la señal")
+            << "t:lu3d c:Combo3 w:abierta_Combo3 c:Corresponsal k:End t:x c:Obs t:nota k:Return" << "LU3DX|=0|nota";
+        QTest::newRow("cerrada en la grilla")
+            << "t:lu3dx c:Combo3 w:abierta_Combo3 c:Text2 t:gf05 c:Obs t:nota k:Return" << "LU3DX|=0|nota";
+        QTest::newRow("elegido y clic en Obs")
+            << "t:lu3dx c:Combo3 w:abierta_Combo3 k:Down k:Return c:Obs t:nota k:Return" << "LU3DX|=1|nota";
+    }
+    void listaDeSatelites()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("satelite"));
+        recorre(pasos, fila);
+    }
+
+    void editorDeQSO_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // frequency|mode|remarks in the editor
+        QTest::newRow("MHz cerrada en el kHz")
+            << "c:mhz w:abierta_mhz c:Text9 k:End k:BackSpace k:BackSpace k:BackSpace t:710" << "3.710|SSB|";
+        QTest::newRow("modo cerrada en las observaciones")
+            << "c:Combo2 w:abierta_Combo2 c:Text8 t:nota" << "3.650|SSB|nota";
+        QTest::newRow("MHz elegida y clic en el kHz")
+            << "c:mhz w:abierta_mhz t:7 k:Return c:Text9 k:End k:BackSpace k:BackSpace k:BackSpace t:100"
+            << "7.100|SSB|";
+        QTest::newRow("modo elegido y clic en las observaciones")
+            << "c:Combo2 w:abierta_Combo2 k:Down k:Return c:Text8 t:nota" << "3.650|FM|nota";
+    }
+    void editorDeQSO()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("editor"));
+        recorre(pasos, fila);
+    }
+
+    void ventanaDeConcurso_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // call|band|mode|received as stored
+        QTest::newRow("banda cerrada en la recibida") << "t:lu3dx c:Combo2 w:abierta_Combo2 c:RSR t:23 k:Return"
+                                                      << "LU3DX|40m|SSB|23";
+        QTest::newRow("banda cerrada en la señal")
+            << "t:lu3d c:Combo2 w:abierta_Combo2 c:Corresponsal k:End t:x c:RSR t:7 k:Return" << "LU3DX|40m|SSB|7";
+        QTest::newRow("modo cerrada en la recibida") << "t:lu4dx c:Combo1 w:abierta_Combo1 c:RSR t:45 k:Return"
+                                                     << "LU4DX|40m|SSB|45";
+        QTest::newRow("banda elegida y clic en la recibida")
+            << "t:lu5dx c:Combo2 w:abierta_Combo2 k:Down k:Return c:RSR t:12 k:Return" << "LU5DX|20m|SSB|12";
+        QTest::newRow("modo elegido y clic en la recibida")
+            << "t:lu6dx c:Combo1 w:abierta_Combo1 k:Down k:Return c:RSR t:3 k:Return" << "LU6DX|40m|FM|3";
+        QTest::newRow("banda cerrada con Esc")
+            << "t:lu7d c:Combo2 w:abierta_Combo2 k:Escape w:cerrada t:x c:RSR t:9 k:Return" << "LU7DX|40m|SSB|9";
+    }
+    void ventanaDeConcurso()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("concurso"));
+        recorre(pasos, fila);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (PapelEnX() == QLatin1String("principal") || PapelEnX() == QLatin1String("satelite"))
+        return VentanaPrincipalEnX(argc, argv, PapelEnX() == QLatin1String("satelite"));
+    if (PapelEnX() == QLatin1String("concurso"))
+        return VentanaDeConcursoEnX(argc, argv);
+    if (PapelEnX() == QLatin1String("editor"))
+        return EditorEnX(argc, argv);
+    QApplication app(argc, argv);
+    TestListasFocoX prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
+
+#include "test_listas_foco_x.moc"
