@@ -202,7 +202,7 @@ void Form12::abre(bool gemelo)
     cerrada_ = false;
     ErrorBase error;
     if (!VaciaTabla3(&error)) {
-        MsgBox(error.descripcion);
+        MuestraErrorBase(QStringLiteral("No se pudo vaciar la tabla de importación: no se importó nada."), error);
         return;
     }
     List1->clear();

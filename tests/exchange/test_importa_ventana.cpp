@@ -2,6 +2,8 @@
 // error lines, the station-call question, duplicates and the load into the log.
 #include "store/base_actualizada.h"
 #include "support/entorno.h"
+#include "support/ingles.h"
+#include "support/proceso_hijo.h"
 
 #include "exchange/adif_escritura.h"
 #include "exchange/adif_lectura.h"
@@ -11,6 +13,7 @@
 #include "main/form1.h"
 #include "platform/ansi.h"
 #include "platform/basedatos.h"
+#include "platform/causas.h"
 #include "platform/dialogos.h"
 #include "store/formularios.h"
 #include "store/globales.h"
@@ -23,6 +26,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <csignal>
 #include <memory>
@@ -1001,6 +1005,29 @@ private slots:
                  QStringList({"LU1AAA", "LU2AAA"}));
         QVERIFY(i.f1->Label6->text().contains(QStringLiteral(", con 2 QSOs")));
         QVERIFY(!i.f->isVisible());
+    }
+
+    // Emptying the staging table fails on a full disk: the operator reads
+    // what failed and why in Spanish, and nothing is read from the file.
+    void vaciarLaTablaFallaEnCastellano()
+    {
+        Importacion i;
+        i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000") + qso("LU2AAA", "20240101", "1001"));
+        QCOMPARE(filas("SELECT [Estacion] FROM Tabla3", {"Estacion"}).size(), 2);
+        i.f->Reinicia();
+        i.e.guion.limpia();
+        i.elegido = i.escribe(QByteArray(kEncabezado) + qso("LU9ZZZ", "20240101", "1100"), QStringLiteral("otro.adi"));
+        const ResultadoHijo r = EnHijoConLimiteDeArchivo(1, [&] {
+            i.f->Command1_Click();
+            return i.e.guion.textos();
+        });
+        QVERIFY(r.terminoBien);
+        QCOMPARE(r.textos.size(), 1);
+        QVERIFY2(r.textos[0].startsWith(QStringLiteral("No se pudo vaciar la tabla de importación: no se importó nada.\n\n")),
+                 qPrintable(r.textos[0]));
+        QVERIFY2(r.textos[0].contains(CausaEnCastellano(EFBIG)), qPrintable(r.textos[0]));
+        QCOMPARE(InglesDelSistemaEn(r.textos[0]), QString());
+        QCOMPARE(filas("SELECT [Estacion] FROM Tabla3", {"Estacion"}), QStringList({"LU1AAA", "LU2AAA"}));
     }
 
     // Esc during the load asks; Yes keeps the QSOs written so far.
