@@ -234,20 +234,16 @@ class TestListasFocoX : public QObject {
     QStringList vistas;  // every line the child wrote, for the failure messages
     QMap<QString, QPoint> donde;
 
+    // Reads the child's lines until one that starts with `que`; the boxes'
+    // places it reported on the way are kept.
     QString hasta(const QString &que, int msMax = 5000)
     {
-        QDeadlineTimer plazo(msMax);
-        while (!plazo.hasExpired()) {
-            const QString l = p->linea(int(plazo.remainingTime()));
-            if (l.isEmpty())
-                continue;
-            vistas << l;
-            if (l.startsWith(QLatin1String("pos ")))
+        const qsizetype antes = vistas.size();
+        const QString r = p->hasta(que, msMax, &vistas);
+        for (qsizetype i = antes; i < vistas.size(); ++i)
+            if (const QString &l = vistas.at(i); l.startsWith(QLatin1String("pos ")))
                 donde[l.section(u' ', 1, 1)] = QPoint(l.section(u' ', 2, 2).toInt(), l.section(u' ', 3, 3).toInt());
-            if (l.startsWith(que))
-                return l;
-        }
-        return QString();
+        return r;
     }
     QByteArray visto() { return (vistas.join(u'\n') + u'\n' + p->errores()).toLocal8Bit(); }
     bool tecla(const char *nombre) { return x->pulsa(nombre) && x->suelta(nombre); }
