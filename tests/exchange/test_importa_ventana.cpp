@@ -189,6 +189,58 @@ int abreTuberiaParaEscribir(const QByteArray &ruta)
     return fd;
 }
 
+// A named pipe whose writer stalls: `parte` is written once the reading opens
+// the pipe, then nothing comes until the test lets go (or 10 s); from then on
+// whatever still reads the pipe finds its end, so that a reading the window
+// failed to stop ends too, late. SIGPIPE is ignored meanwhile.
+class TuberiaDetenida {
+public:
+    TuberiaDetenida(const QString &archivo, const QByteArray &parte) : ruta_(QFile::encodeName(archivo))
+    {
+        creada_ = ::mkfifo(ruta_.constData(), 0600) == 0;
+        sigpipe_ = ::signal(SIGPIPE, SIG_IGN);
+        escritor_ = std::thread([this, parte] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const int fd = abreTuberiaParaEscribir(ruta_);
+            if (fd < 0)
+                return;
+            [[maybe_unused]] const ssize_t n = ::write(fd, parte.constData(), size_t(parte.size()));
+            escrito_ = true;
+            while (!suelta_ && reloj.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::close(fd);
+            while (!suelta_ && reloj.elapsed() < 60000) {
+                const int otro = ::open(ruta_.constData(), O_WRONLY | O_NONBLOCK);
+                if (otro >= 0)
+                    ::close(otro);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~TuberiaDetenida() { suelta(); }
+    TuberiaDetenida(const TuberiaDetenida &) = delete;
+    TuberiaDetenida &operator=(const TuberiaDetenida &) = delete;
+    bool creada() const { return creada_; }
+    // The part has gone into the pipe.
+    bool escrito() const { return escrito_; }
+    // The writer ends; the pipe is closed.
+    void suelta()
+    {
+        suelta_ = true;
+        if (escritor_.joinable())
+            escritor_.join();
+        ::signal(SIGPIPE, sigpipe_);
+    }
+
+private:
+    QByteArray ruta_;
+    bool creada_ = false;
+    void (*sigpipe_)(int) = SIG_DFL;
+    std::atomic<bool> escrito_{false}, suelta_{false};
+    std::thread escritor_;
+};
+
 // The program's backup of every log and its export of every QSO, as the operator makes them.
 void escribeRespaldoYExportacion(const QString &respaldo, const QString &exportado)
 {
@@ -880,37 +932,14 @@ private slots:
         for (int k = 0; k < 50; ++k)
             a += qso("K" + QByteArray::number(k) + "X", "20240101", "1200", "<COMMENT:10>Aloha 73! ");
         i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("detenido.adi"));
-        const QByteArray ruta = QFile::encodeName(i.elegido);
-        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
-        const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
-        std::atomic<bool> escrito{false}, suelta{false};
-        // Half the file, then the writer keeps the pipe open and sends nothing
-        // until the test lets it go, or for 10 s; then whatever still reads
-        // the pipe finds its end, so that a reading the close box failed to
-        // stop ends too, late.
-        std::thread escritor([&] {
-            QElapsedTimer reloj;
-            reloj.start();
-            const int fd = abreTuberiaParaEscribir(ruta);
-            if (fd < 0)
-                return;
-            [[maybe_unused]] const ssize_t n = ::write(fd, a.constData(), size_t(a.size() / 2));
-            escrito = true;
-            while (!suelta && reloj.elapsed() < 10000)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ::close(fd);
-            while (!suelta && reloj.elapsed() < 60000) {
-                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
-                if (otro >= 0)
-                    ::close(otro);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        // Half the file, then nothing.
+        TuberiaDetenida tuberia(i.elegido, a.left(a.size() / 2));
+        QVERIFY(tuberia.creada());
         QPointer<Form12> ventana = i.f;
         QElapsedTimer desdeLoEscrito, desdeElCierre;
         QTimer cierre;
         QObject::connect(&cierre, &QTimer::timeout, &cierre, [&] {
-            if (!escrito || desdeElCierre.isValid() || !ventana)
+            if (!tuberia.escrito() || desdeElCierre.isValid() || !ventana)
                 return;
             // Once the reading waits on the stalled pipe.
             if (!desdeLoEscrito.isValid())
@@ -926,9 +955,7 @@ private slots:
         i.f1->iadif->trigger();
         const qint64 ms = desdeElCierre.isValid() ? desdeElCierre.elapsed() : -1;
         cierre.stop();
-        suelta = true;
-        escritor.join();
-        ::signal(SIGPIPE, sigpipe);
+        tuberia.suelta();
         QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QStringLiteral("la lectura siguió %1 ms tras el cierre").arg(ms)));
         QVERIFY(!ventana || !ventana->isVisible());
         QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
@@ -1719,38 +1746,15 @@ private slots:
     {
         Importacion i;
         i.elegido = QDir(i.archivos.path()).filePath(QStringLiteral("detenido.adi"));
-        const QByteArray ruta = QFile::encodeName(i.elegido);
-        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
-        const auto sigpipe = ::signal(SIGPIPE, SIG_IGN);
-        std::atomic<bool> escrito{false}, suelta{false};
-        // Part of a record, then nothing until the test lets go (or 10 s);
-        // then whatever still reads the pipe finds its end, so that a reading
-        // the close failed to stop ends too, late.
-        std::thread escritor([&] {
-            QElapsedTimer reloj;
-            reloj.start();
-            const int fd = abreTuberiaParaEscribir(ruta);
-            if (fd < 0)
-                return;
-            const QByteArray parte = QByteArray(kEncabezado) + "<CALL:6>LU1AAA<QSO_DATE:8>2024";
-            [[maybe_unused]] const ssize_t n = ::write(fd, parte.constData(), size_t(parte.size()));
-            escrito = true;
-            while (!suelta && reloj.elapsed() < 10000)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ::close(fd);
-            while (!suelta && reloj.elapsed() < 60000) {
-                const int otro = ::open(ruta.constData(), O_WRONLY | O_NONBLOCK);
-                if (otro >= 0)
-                    ::close(otro);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        // Part of a record, then nothing.
+        TuberiaDetenida tuberia(i.elegido, QByteArray(kEncabezado) + "<CALL:6>LU1AAA<QSO_DATE:8>2024");
+        QVERIFY(tuberia.creada());
         QPointer<Form12> ventana = i.f;
         QElapsedTimer desdeElCierre;
         int cierres = 0;
         QTimer cierre;
         QObject::connect(&cierre, &QTimer::timeout, &cierre, [&] {
-            if (!escrito || !ventana || cierres >= 2)
+            if (!tuberia.escrito() || !ventana || cierres >= 2)
                 return;
             ++cierres;
             if (cierres == 2)
@@ -1763,9 +1767,7 @@ private slots:
         i.f1->iadif->trigger();
         const qint64 ms = desdeElCierre.isValid() ? desdeElCierre.elapsed() : -1;
         cierre.stop();
-        suelta = true;
-        escritor.join();
-        ::signal(SIGPIPE, sigpipe);
+        tuberia.suelta();
         QCOMPARE(cierres, 2);
         QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QStringLiteral("la lectura siguió %1 ms tras el cierre").arg(ms)));
         QCOMPARE(i.e.guion.textos(), QStringList{"Cancela el proceso?"});
