@@ -381,6 +381,10 @@ private slots:
             << "7.100|SSB|";
         QTest::newRow("modo elegido y clic en las observaciones")
             << "c:Combo2 w:abierta_Combo2 k:Down k:Return c:Text8 t:nota" << "3.650|FM|nota";
+        // The Esc that closes the list closes only the list: the editor, and
+        // what is being corrected in it, stay.
+        QTest::newRow("MHz cerrada con Esc")
+            << "c:mhz w:abierta_mhz k:Escape w:cerrada c:Text8 t:nota" << "3.650|SSB|nota";
     }
     void editorDeQSO()
     {
