@@ -229,6 +229,13 @@ int VentanaDeConcursoEnX(int argc, char **argv)
 class TestListasFocoX : public QObject {
     Q_OBJECT
 
+public:
+    // The whole table runs on a screen of this size ("1366x768x24"): the
+    // windows scale to it, and the boxes clicked with them.
+    explicit TestListasFocoX(const char *pantalla) : pantalla_(pantalla) {}
+
+private:
+    const char *pantalla_;
     std::unique_ptr<ServidorX> x;
     std::unique_ptr<ProgramaEnX> p;
     QStringList vistas;  // every line the child wrote, for the failure messages
@@ -296,7 +303,7 @@ class TestListasFocoX : public QObject {
 private slots:
     void initTestCase()
     {
-        x = std::make_unique<ServidorX>();
+        x = std::make_unique<ServidorX>(pantalla_);
         QVERIFY2(x->funciona(), qPrintable(x->error()));
     }
     void cleanupTestCase()
@@ -429,8 +436,13 @@ int main(int argc, char **argv)
     if (PapelEnX() == QLatin1String("editor"))
         return EditorEnX(argc, argv);
     QApplication app(argc, argv);
-    TestListasFocoX prueba;
-    return QTest::qExec(&prueba, argc, argv);
+    int r = 0;
+    // A laptop's screen, the size the windows were drawn for, and a large one.
+    for (const char *pantalla : {"1366x768x24", "1920x1080x24"}) {
+        TestListasFocoX prueba(pantalla);
+        r |= QTest::qExec(&prueba, argc, argv);
+    }
+    return r;
 }
 
 #include "test_listas_foco_x.moc"
