@@ -2,6 +2,7 @@
 // Helpers of the contest tests: rows written straight into Tabla2 and a
 // contest window opened as the chooser opens it, but not modal.
 #include "support/entorno.h"
+#include "support/servidor_x.h"
 
 #include "contest/concursos.h"
 #include "contest/form4.h"
@@ -106,6 +107,30 @@ inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
     f->show();
     QApplication::setActiveWindow(f);
     if (!QTest::qWaitForWindowActive(f))
+        return nullptr;
+    f->Timer2_Timer();
+    return f;
+}
+
+// In a child on the test's X server: the contest `nombre` (already stored)
+// open in the contest window, shown, active and set up as the chooser leaves
+// it, the station's call `propia`; nullptr, with an "error:" line written,
+// when the window did not become active.
+inline Form4 *ConcursoEnX(const QString &nombre, const QString &tipo, const QString &serie, const QString &propia)
+{
+    // The main window is there before any contest; its start-up timer would
+    // ask for the first settings where none are saved.
+    form1()->Timer2->stop();
+    form1()->Label2->setText(propia);
+    AbreConcursos();
+    form8()->hide();
+    Form4 *f = form4();
+    f->ListView2->clear();
+    CargaListaConcurso(nombre);
+    f->Label2->setText(nombre);
+    f->Label3->setText(tipo);
+    f->Label4->setText(serie);
+    if (!ActivaEnX(f))
         return nullptr;
     f->Timer2_Timer();
     return f;

@@ -68,25 +68,9 @@ int VentanaDeConcurso(int argc, char **argv)
     ReiniciaGlobalesConcurso();
     Cabecera(kConcurso, QStringLiteral("Incremental"));
     QSO(kConcurso, "CW", "40m", "LU5AAA", "20240101", "1000", "15");
-    // The main window is there before any contest; its start-up timer would
-    // ask for the first settings where none are saved.
-    form1()->Timer2->stop();
-    form1()->Label2->setText(QStringLiteral("E"));
-    AbreConcursos();
-    form8()->hide();
-    Form4 *f = form4();
-    f->ListView2->clear();
-    CargaListaConcurso(kConcurso);
-    f->Label2->setText(kConcurso);
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label4->setText(QStringLiteral("0"));
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f, 10000)) {
-        EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    Form4 *f = ConcursoEnX(kConcurso, QStringLiteral("Incremental"), QStringLiteral("0"), QStringLiteral("E"));
+    if (!f)
         return 1;
-    }
-    f->Timer2_Timer();
     if (!f->Frame1->isVisible() || !f->MSComm1.abierto()) {
         EscribeLinea(QStringLiteral("error: la ventana no quedó en CW con el puerto abierto"));
         return 1;

@@ -69,11 +69,8 @@ int VentanaDeConcurso(int argc, char **argv)
         EscribeLinea(QStringLiteral("error: el puerto de manipulación no se abrió"));
         return 1;
     }
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f, 10000)) {
-        EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    if (!ActivaEnX(f))
         return 1;
-    }
     f->Corresponsal->setFocus();
     Serie().alCambiar = [](const EventoLinea &ev) {
         if (ev.que == QLatin1String("DTR"))

@@ -72,16 +72,6 @@ private:
     QList<QObject *> desplegables_;  // each list's drop-down, as created when the watch began
 };
 
-bool Activa(QWidget *w)
-{
-    w->show();
-    w->activateWindow();
-    if (QTest::qWaitForWindowActive(w, 10000))
-        return true;
-    EscribeLinea(QStringLiteral("error: la ventana no se activó"));
-    return false;
-}
-
 QString UltimaFila(const QString &tabla, const QStringList &columnas)
 {
     Base b;
@@ -108,7 +98,7 @@ int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
     Form1 *f = VentanaPrincipal(false);
     f->Label2->setText(QStringLiteral("LU1AAA"));
     f->Label3->setText(QStringLiteral("LU2BBB"));
-    if (!Activa(f))
+    if (!ActivaEnX(f))
         return 1;
     if (satelite)
         f->Check2->setChecked(true);
@@ -148,7 +138,7 @@ int EditorEnX(int argc, char **argv)
     QApplication app(argc, argv);
     EntornoPrueba entorno;
     Form1 *f = VentanaPrincipal(false);
-    if (!Activa(f))
+    if (!ActivaEnX(f))
         return 1;
     qint64 id;
     {
@@ -175,7 +165,7 @@ int EditorEnX(int argc, char **argv)
                + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
     };
     AlMostrarse(e, [e, limpia, fila] {
-        if (!Activa(e))
+        if (!ActivaEnX(e))
             return;
         new Vigia(e, limpia, fila, {e->Text1, e->Text9, e->Text8}, {e->mhz, e->Combo2});
         EscribeLinea(QStringLiteral("listo"));
@@ -192,20 +182,10 @@ int VentanaDeConcursoEnX(int argc, char **argv)
     ReiniciaGlobalesConcurso();
     Cabecera(kConcurso, QStringLiteral("Incremental"));
     QSO(kConcurso, "SSB", "40m", "LU5AAA", "20240101", "1000", "15");
-    form1()->Timer2->stop();
-    form1()->Label2->setText(QStringLiteral("E"));
-    AbreConcursos();
-    form8()->hide();
-    Form4 *f = form4();
-    f->ListView2->clear();
-    CargaListaConcurso(kConcurso);
-    f->Label2->setText(kConcurso);
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label4->setText(QStringLiteral("1"));
-    f->Text2->setText(QStringLiteral("LU1AAA"));
-    if (!Activa(f))
+    form4()->Text2->setText(QStringLiteral("LU1AAA"));
+    Form4 *f = ConcursoEnX(kConcurso, QStringLiteral("Incremental"), QStringLiteral("1"), QStringLiteral("E"));
+    if (!f)
         return 1;
-    f->Timer2_Timer();
     const auto limpia = [f, &entorno] {
         f->Combo1->selecciona(QStringLiteral("SSB"));
         f->Combo2->selecciona(QStringLiteral("40m"));

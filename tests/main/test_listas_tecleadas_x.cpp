@@ -97,12 +97,8 @@ int Principal(int argc, char **argv)
     QApplication::setKeyboardInputInterval(kIntervaloMs);
     EntornoPrueba entorno;
     Form1 *f = VentanaPrincipal(false);
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f, 10000)) {
-        EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    if (!ActivaEnX(f))
         return 1;
-    }
     f->Text1->clear();  // no band check: only the pick is looked at
     new Mando(f->mhz, kMhz, int(std::size(kMhz)));
     EscribeLinea(QStringLiteral("listo"));
@@ -116,23 +112,10 @@ int Concurso(int argc, char **argv)
     EntornoPrueba entorno;
     ReiniciaGlobalesConcurso();
     Cabecera(QStringLiteral("Prueba"), QStringLiteral("Incremental"));
-    // The main window is there before any contest; its start-up timer would
-    // ask for the first settings where none are saved.
-    form1()->Timer2->stop();
-    form1()->Label2->setText(QStringLiteral("LU1AAA"));
-    AbreConcursos();
-    form8()->hide();
-    Form4 *f = form4();
-    f->Label2->setText(QStringLiteral("Prueba"));
-    f->Label3->setText(QStringLiteral("Incremental"));
-    f->Label4->setText(QStringLiteral("0"));
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f, 10000)) {
-        EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    Form4 *f = ConcursoEnX(QStringLiteral("Prueba"), QStringLiteral("Incremental"), QStringLiteral("0"),
+                           QStringLiteral("LU1AAA"));
+    if (!f)
         return 1;
-    }
-    f->Timer2_Timer();
     new Mando(f->Combo2, kBandas, int(std::size(kBandas)));
     EscribeLinea(QStringLiteral("listo"));
     return app.exec();

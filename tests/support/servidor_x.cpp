@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWidget>
+#include <QtTest>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -183,6 +185,16 @@ void EscribeLinea(const QString &texto)
     std::lock_guard<std::mutex> lk(m);
     if (::write(1, l.constData(), size_t(l.size())) != l.size())
         std::_Exit(3);
+}
+
+bool ActivaEnX(QWidget *ventana)
+{
+    ventana->show();
+    ventana->activateWindow();
+    if (QTest::qWaitForWindowActive(ventana, 10000))
+        return true;
+    EscribeLinea(QStringLiteral("error: la ventana no se activó"));
+    return false;
 }
 
 ProgramaEnX::ProgramaEnX(const ServidorX &servidor, const QString &papel)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <sys/types.h>
 
+class QWidget;
+
 class ServidorX {
 public:
     // Starts Xvfb with a screen of `tamano` ("1366x768x24") and connects;
@@ -47,6 +49,10 @@ private:
 // For the child: one whole line on its standard output, whatever thread
 // writes it (the child ends at once when it cannot).
 void EscribeLinea(const QString &texto);
+// In the child: the window shown and made active on the test's server, as the
+// operator finds it; false, with an "error:" line written, when the server
+// did not make it active within 10 s.
+bool ActivaEnX(QWidget *ventana);
 
 // The environment variable that tells a test program it runs as the child.
 inline constexpr char kPapelEnX[] = "QV_PAPEL_EN_X";
