@@ -87,6 +87,20 @@ inline int Filas(const QString &donde = QString(), const QVariantList &valores =
     return int(q.campo(0).toInt());
 }
 
+// The contest window prepared by the menu and loaded with a contest, as the
+// chooser leaves it before showing it.
+inline Form4 *PreparaConcurso(const QString &nombre, const QString &tipo)
+{
+    AbreConcursos();
+    form8()->hide();
+    Form4 *f = form4();
+    f->ListView2->clear();
+    CargaListaConcurso(nombre);
+    f->Label2->setText(nombre);
+    f->Label3->setText(tipo);
+    return f;
+}
+
 // The contest window prepared by the menu and loaded with a contest, shown
 // and active (its set-up has run), the mode panels switched.
 inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
@@ -95,13 +109,7 @@ inline Form4 *AbreConcurso(const QString &nombre, const QString &tipo)
     FijaRelojPrueba(QDateTime(QDate(2024, 12, 31), QTime(20, 59, 40), QTimeZone(QByteArrayLiteral("America/Argentina/Buenos_Aires"))));
     form1()->Label2->setText(QStringLiteral("LU1AAA"));
     form2()->Text3->setText(QStringLiteral("-3"));
-    AbreConcursos();
-    form8()->hide();
-    Form4 *f = form4();
-    f->ListView2->clear();
-    CargaListaConcurso(nombre);
-    f->Label2->setText(nombre);
-    f->Label3->setText(tipo);
+    Form4 *f = PreparaConcurso(nombre, tipo);
     if (tipo == QLatin1String("Incremental") && f->Label4->text().isEmpty())
         f->Label4->setText(QStringLiteral("0"));
     f->show();
@@ -122,13 +130,7 @@ inline Form4 *ConcursoEnX(const QString &nombre, const QString &tipo, const QStr
     // ask for the first settings where none are saved.
     form1()->Timer2->stop();
     form1()->Label2->setText(propia);
-    AbreConcursos();
-    form8()->hide();
-    Form4 *f = form4();
-    f->ListView2->clear();
-    CargaListaConcurso(nombre);
-    f->Label2->setText(nombre);
-    f->Label3->setText(tipo);
+    Form4 *f = PreparaConcurso(nombre, tipo);
     f->Label4->setText(serie);
     if (!ActivaEnX(f))
         return nullptr;
