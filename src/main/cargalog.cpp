@@ -7,6 +7,7 @@
 #include "store/basededatos.h"
 #include "store/globales.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -171,7 +172,10 @@ void ReaplicaOrden(Form1 *f)
 void CargaLog(QString &NombreLog, long long Desde)
 {
     Form1 *f = form1();
-    f->ListView2->hide();
+    // Hidden while it fills, unless it holds the focus (a page key pressed in
+    // it): hiding it would hand the focus on to some box of the window.
+    if (QWidget *foco = QApplication::focusWidget(); foco != f->ListView2 && !f->ListView2->isAncestorOf(foco))
+        f->ListView2->hide();
     f->Label9->setText(QStringLiteral("Cargando log ..."));
     f->Label9->show();
     f->ProgressBar1->setMaximum(500);
@@ -213,17 +217,20 @@ void Form1::CambiaPagina()
 {
     ListView2->clear();
     CargaLog(LogEnUso, PrimerRegistro);
-    Corresponsal->setFocus();
 }
 
-void Form1::anterior_Click()
+// The page steps. A page key runs them alone: the focus stays in the box the
+// key was pressed in, which then gets the key (Home and End move its caret).
+// The buttons are clicked away from the entry, so their clicks end in the
+// call box, ready for the next QSO.
+void Form1::PrimeraPagina()
 {
     PaginaActual = 1;
     PrimerRegistro = 1;
     CambiaPagina();
 }
 
-void Form1::menos_Click()
+void Form1::PaginaAnterior()
 {
     if (PaginaActual <= 1)
         return;
@@ -234,7 +241,7 @@ void Form1::menos_Click()
     CambiaPagina();
 }
 
-void Form1::mas_Click()
+void Form1::PaginaSiguiente()
 {
     if (PaginaActual >= TotalPaginas)
         return;
@@ -243,13 +250,37 @@ void Form1::mas_Click()
     CambiaPagina();
 }
 
-void Form1::ultima_Click()
+void Form1::UltimaPagina()
 {
     if (TotalPaginas < 1)
         return;
     PaginaActual = TotalPaginas;
     PrimerRegistro = (TotalPaginas - 1) * kQSOsPorPagina + 1;
     CambiaPagina();
+}
+
+void Form1::anterior_Click()
+{
+    PrimeraPagina();
+    Corresponsal->setFocus();
+}
+
+void Form1::menos_Click()
+{
+    PaginaAnterior();
+    Corresponsal->setFocus();
+}
+
+void Form1::mas_Click()
+{
+    PaginaSiguiente();
+    Corresponsal->setFocus();
+}
+
+void Form1::ultima_Click()
+{
+    UltimaPagina();
+    Corresponsal->setFocus();
 }
 
 void Form1::Command8_Click()

@@ -235,6 +235,11 @@ private:
     void CreaListaLog();
     void AplicaBotonesPagina();
     void CambiaPagina();
+    // The page steps of the buttons and keys, without the buttons' focus step.
+    void PrimeraPagina();
+    void PaginaAnterior();
+    void PaginaSiguiente();
+    void UltimaPagina();
     bool memoriasLeidas_ = false;  // the entry state of the last run is in the controls
     int columnaOrden_ = -1;
     Qt::SortOrder ordenActual_ = Qt::DescendingOrder;

@@ -117,18 +117,22 @@ bool Form1::Form_KeyDown(QKeyEvent *e)
         DetieneCQ();
     if (k == Qt::Key_F1)
         LlamadorCQ();
+    // A page key pages while its button could, and goes on to the box it was
+    // pressed in: the keys typed next belong there (Home, End and the figures
+    // after them in the kHz box, the remarks after Home), not in the call box
+    // that a click on the button leads to.
     const struct {
         int tecla;
         QPushButton *boton;
-        void (Form1::*accion)();
-    } paginas[] = {{Qt::Key_PageDown, mas, &Form1::mas_Click},
-                   {Qt::Key_PageUp, menos, &Form1::menos_Click},
-                   {Qt::Key_Home, anterior, &Form1::anterior_Click},
-                   {Qt::Key_End, ultima, &Form1::ultima_Click}};
+        void (Form1::*paso)();
+    } paginas[] = {{Qt::Key_PageDown, mas, &Form1::PaginaSiguiente},
+                   {Qt::Key_PageUp, menos, &Form1::PaginaAnterior},
+                   {Qt::Key_Home, anterior, &Form1::PrimeraPagina},
+                   {Qt::Key_End, ultima, &Form1::UltimaPagina}};
     for (const auto &p : paginas) {
         if (k == p.tecla) {
             if (p.boton->isEnabled())
-                (this->*p.accion)();
+                (this->*p.paso)();
             return false;
         }
     }

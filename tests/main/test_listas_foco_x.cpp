@@ -4,6 +4,8 @@
 // stands, when a list opens, where the focus goes and what each Enter stored.
 // A list closed by a click on another box gives that box the focus, so the
 // keys typed at once land there; only a pick moves the focus on to the call.
+// A page key pages the log list and leaves the keys in the box it was pressed
+// in; a page button clicked pages and leads on to the call box.
 #include "support/servidor_x.h"
 #include "support/ventana_principal.h"
 #include "../contest/concurso_prueba.h"
@@ -53,6 +55,11 @@ public:
         const int tecla = static_cast<QKeyEvent *>(e)->key();
         if (tecla == Qt::Key_Pause) {
             EscribeLinea(QStringLiteral("fila ") + fila_());
+        } else if (tecla == Qt::Key_Print) {
+            for (QWidget *c : cajas_)
+                if (auto *caja = qobject_cast<QLineEdit *>(c); caja && !caja->text().isEmpty())
+                    EscribeLinea(Letras(caja));
+            EscribeLinea(QStringLiteral("letras."));
         } else if (tecla == Qt::Key_F11) {
             limpia_();
             for (QWidget *c : cajas_) {
@@ -65,6 +72,30 @@ public:
     }
 
 private:
+    // "letras <box> <y> <x0>,<x1>,...": the point of the screen where a click
+    // puts the caret at each position of the text, 0 before the first
+    // character; the box itself tells where it puts the caret for a point.
+    static QString Letras(QLineEdit *caja)
+    {
+        const int y = caja->height() / 2;
+        QMap<int, std::pair<int, int>> tramos;  // caret position -> first and last x that give it
+        for (int x = 0; x < caja->width(); ++x) {
+            const int i = caja->cursorPositionAt(QPoint(x, y));
+            if (!tramos.contains(i))
+                tramos.insert(i, {x, x});
+            tramos[i].second = x;
+        }
+        QStringList xs;
+        for (int i = 0; i <= caja->text().size(); ++i) {
+            const auto t = tramos.value(i, {-1, -1});
+            xs << QString::number(t.first < 0 ? -1 : caja->mapToGlobal(QPoint((t.first + t.second) / 2, y)).x());
+        }
+        return QStringLiteral("letras %1 %2 %3")
+            .arg(caja->objectName())
+            .arg(caja->mapToGlobal(QPoint(0, y)).y())
+            .arg(xs.join(u','));
+    }
+
     std::function<void()> limpia_;
     std::function<QString()> fila_;
     QList<QWidget *> cajas_;
@@ -89,12 +120,36 @@ QString UltimaFila(const QString &tabla, const QStringList &columnas)
     return r.join(QLatin1Char('|'));
 }
 
+// A log of two pages, 30 QSOs older than those the rows store; the id of the last.
+qint64 LogDeDosPaginas()
+{
+    Base b;
+    b.abre();
+    qint64 id = 0;
+    for (int i = 0; i < 30; ++i)
+        id = b.agregaFila(QStringLiteral("Tabla1"),
+                          {{1, QStringLiteral("SSB")}, {2, QStringLiteral("40m")}, {3, QStringLiteral("LU1AAA")},
+                           {4, QStringLiteral("CX2ABC")}, {5, QStringLiteral("01/07/2024")},
+                           {6, QStringLiteral("10:%1:00").arg(i, 2, 10, QLatin1Char('0'))}, {7, QStringLiteral("59")},
+                           {8, QStringLiteral("59")}, {9, QStringLiteral("relleno")}, {11, QStringLiteral("Prueba")},
+                           {12, QStringLiteral("7.100")}});
+    return id;
+}
+
+enum class Entrada { Comun, Satelite, Paginas };
+
 // The main window on 3.650 SSB, the call box focused; in satellite mode on
-// the first satellite of the list when asked.
-int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
+// the first satellite of the list when asked. Out of satellite mode the log
+// in use has two pages, and every row starts on the first with the QSOs the
+// rows before it stored removed; the child tells each page it shows. For the
+// page rows the stored QSO is told with every box typed in, and with the
+// box that has the focus.
+int VentanaPrincipalEnX(int argc, char **argv, Entrada como)
 {
     QApplication app(argc, argv);
     EntornoPrueba entorno;
+    const bool satelite = como == Entrada::Satelite;
+    const qint64 ultimoDelLog = satelite ? 0 : LogDeDosPaginas();
     Form1 *f = VentanaPrincipal(false);
     f->Label2->setText(QStringLiteral("LU1AAA"));
     f->Label3->setText(QStringLiteral("LU2BBB"));
@@ -102,7 +157,9 @@ int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
         return 1;
     if (satelite)
         f->Check2->setChecked(true);
-    const auto limpia = [f, &entorno, satelite] {
+    QObject::connect(f->ListView2->model(), &QAbstractItemModel::rowsInserted, f,
+                     [] { EscribeLinea(QStringLiteral("pagina %1").arg(PaginaActual)); });
+    const auto limpia = [f, &entorno, satelite, ultimoDelLog] {
         if (satelite) {
             f->Combo3->setCurrentIndex(0);
             EscribeLinea(QStringLiteral("satelites %1|%2").arg(f->Combo3->itemText(0), f->Combo3->itemText(1)));
@@ -110,6 +167,18 @@ int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
             f->Combo1->selecciona(QStringLiteral("SSB"));
             f->mhz->selecciona(QStringLiteral("3"));
             f->Text1->setText(QStringLiteral("650"));
+            f->Check1->setChecked(false);
+            f->Timer1_Timer();
+            for (QLineEdit *r : {f->RSE, f->RSR})
+                r->setText(QStringLiteral("59"));
+            for (QLineEdit *c : {f->SOTA, f->MYSOTA})
+                c->clear();
+            Base b;
+            b.abre();
+            b.ejecuta(QStringLiteral("DELETE FROM Tabla1 WHERE [id]>?"), {ultimoDelLog});
+            b.cierra();
+            f->ListView2->clear();
+            CargaLog(LogEnUso, 1);
         }
         f->Obs->clear();
         f->Corresponsal->clear();
@@ -117,16 +186,30 @@ int VentanaPrincipalEnX(int argc, char **argv, bool satelite)
         f->Corresponsal->setFocus();
         entorno.guion.limpia();
     };
-    const auto fila = [&entorno, satelite] {
-        const QStringList columnas = satelite ? QStringList{QStringLiteral("Estacion"), QStringLiteral("Nombre_Sat"),
-                                                            QStringLiteral("Obs")}
-                                              : QStringList{QStringLiteral("Estacion"), QStringLiteral("Frecuencia"),
-                                                            QStringLiteral("Modo"), QStringLiteral("Obs")};
-        return UltimaFila(QStringLiteral("Tabla1"), columnas) + QStringLiteral(" mensajes:")
-               + entorno.guion.textos().join(QLatin1Char('/'));
+    const auto fila = [&entorno, como] {
+        QStringList columnas;
+        if (como == Entrada::Satelite)
+            columnas = QStringList{QStringLiteral("Estacion"), QStringLiteral("Nombre_Sat"), QStringLiteral("Obs")};
+        else if (como == Entrada::Comun)
+            columnas = QStringList{QStringLiteral("Estacion"), QStringLiteral("Frecuencia"), QStringLiteral("Modo"),
+                                   QStringLiteral("Obs")};
+        else
+            for (const char *c : {"Estacion", "Fecha", "Hora", "RSE", "RSR", "Frecuencia", "SuGrid", "SOTA", "MYSOTA", "Obs"})
+                columnas << QString::fromLatin1(c);
+        QString r = UltimaFila(QStringLiteral("Tabla1"), columnas);
+        if (como == Entrada::Paginas)
+            r += QStringLiteral(" foco:")
+                 + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        return r + QStringLiteral(" mensajes:") + entorno.guion.textos().join(QLatin1Char('/'));
     };
-    new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE, f->Text2},
-              {f->Combo1, f->mhz, f->Combo3});
+    if (como == Entrada::Paginas)
+        new Vigia(f, limpia, fila,
+                  {f->Corresponsal, f->Fecha, f->Hora, f->RSE, f->RSR, f->Text1, f->Text2, f->SOTA, f->MYSOTA, f->Obs,
+                   f->Check1, f->anterior, f->menos, f->mas, f->ultima, f->ListView2},
+                  {f->Combo1, f->mhz});
+    else
+        new Vigia(f, limpia, fila, {f->Corresponsal, f->Text1, f->Obs, f->RSE, f->Text2},
+                  {f->Combo1, f->mhz, f->Combo3});
     EscribeLinea(QStringLiteral("listo"));
     return app.exec();
 }
@@ -220,6 +303,9 @@ private:
     std::unique_ptr<ProgramaEnX> p;
     QStringList vistas;  // every line the child wrote, for the failure messages
     QMap<QString, QPoint> donde;
+    // Where a click puts the caret at each position of a box's text, as the
+    // child last told it: the y, then the x of each position.
+    QMap<QString, QList<int>> letras;
 
     // Reads the child's lines until one that starts with `que`; the boxes'
     // places it reported on the way are kept.
@@ -248,8 +334,10 @@ private:
     }
 
     // Steps, blank-separated: "t:" types its text, "k:" presses a key by its
-    // X name, "c:" clicks the middle of a box or list by its name, "w:" waits
-    // for the child's line that starts with the rest ("_" for a blank).
+    // X name ("k:Left*3" three times), "c:" clicks the middle of a box or list
+    // by its name ("c:Corresponsal@3" where the caret goes after the third
+    // character), "l:" asks where the caret positions of a box's text lie,
+    // "w:" waits for the child's line that starts with the rest ("_" for a blank).
     void recorre(const QString &pasos, const QString &fila)
     {
         vistas.clear();
@@ -267,10 +355,31 @@ private:
                 for (QChar c : resto)
                     QVERIFY(tecla(QString(c).toLatin1().constData()));
             } else if (paso.startsWith(QLatin1String("k:"))) {
-                QVERIFY(tecla(resto.toLatin1().constData()));
+                const int veces = resto.contains(u'*') ? resto.section(u'*', 1).toInt() : 1;
+                for (int i = 0; i < veces; ++i)
+                    QVERIFY(tecla(resto.section(u'*', 0, 0).toLatin1().constData()));
+            } else if (paso.startsWith(QLatin1String("c:")) && resto.contains(u'@')) {
+                const QList<int> l = letras.value(resto.section(u'@', 0, 0));
+                const int i = resto.section(u'@', 1).toInt();
+                QVERIFY2(i + 1 < l.size() && l.at(i + 1) >= 0, qPrintable(resto));
+                QVERIFY(x->clic(l.at(i + 1), l.at(0)));
             } else if (paso.startsWith(QLatin1String("c:"))) {
                 QVERIFY2(donde.contains(resto), qPrintable(resto));
                 QVERIFY(x->clic(donde[resto].x(), donde[resto].y()));
+            } else if (paso.startsWith(QLatin1String("l:"))) {
+                letras.remove(resto);
+                QVERIFY(tecla("Print"));
+                const qsizetype antes = vistas.size();
+                QVERIFY2(!hasta(QStringLiteral("letras.")).isEmpty(), visto().constData());
+                for (qsizetype i = antes; i < vistas.size(); ++i)
+                    if (const QString &v = vistas.at(i); v.section(u' ', 0, 0) == QLatin1String("letras")
+                                                        && v.section(u' ', 1, 1) == resto) {
+                        QList<int> l{v.section(u' ', 2, 2).toInt()};
+                        for (const QString &n : v.section(u' ', 3, 3).split(u','))
+                            l << n.toInt();
+                        letras[resto] = l;
+                    }
+                QVERIFY2(letras.contains(resto), visto().constData());
             } else {
                 QVERIFY2(!hasta(QString(resto).replace(u'_', u' ')).isEmpty(), visto().constData());
             }
@@ -325,12 +434,119 @@ private slots:
             << "LU3DX|3.700|SSB|nota";
         QTest::newRow("MHz elegida, la señal sigue")
             << "t:lu3d c:mhz w:abierta_mhz t:7 k:Return t:x c:Obs t:nota k:Return" << "LU3DX|7.650|SSB|nota";
+        // The click that closes the list puts the caret where it lands, as a
+        // click on the box does with the list closed.
+        QTest::newRow("modo cerrada en medio de la señal")
+            << "t:lu3x l:Corresponsal c:Combo1 w:abierta_Combo1 c:Corresponsal@3 t:d c:Obs t:nota k:Return"
+            << "LU3DX|3.650|SSB|nota";
+        QTest::newRow("MHz cerrada al principio de la señal")
+            << "t:u3dx l:Corresponsal c:mhz w:abierta_mhz c:Corresponsal@0 t:l c:Obs t:nota k:Return"
+            << "LU3DX|3.650|SSB|nota";
     }
     void ventanaPrincipal()
     {
         QFETCH(QString, pasos);
         QFETCH(QString, fila);
         arranca(QStringLiteral("principal"));
+        recorre(pasos, fila);
+    }
+
+    // Each page key in each box the operator types in, on the page where its
+    // button is enabled: the list pages, the keys typed at once stay in the
+    // box, and Home and End move its caret. Fecha and Hora are typed in with
+    // "QTR manual" ticked (local time, stored as UTC).
+    void paginasDelLog_data()
+    {
+        QTest::addColumn<QString>("pasos");
+        QTest::addColumn<QString>("fila");  // call|date|time|sent|received|frequency|locator|SOTA|MY SOTA|remarks focus
+        const QStringList base = {"LU3DX", "14/07/2024", "17:30:00", "59", "59", "3.650", "", "", "", "nota"};
+        const struct {
+            const char *caja;
+            int columna;  // in the row stored
+            const char *vacia;  // steps that leave the text to type after the caret
+            const char *antes, *despues;  // typed before and after the key
+            QString valor;  // as stored
+            // Home at the start, when typing before the text cannot show it.
+            const char *conInicio;
+            QString valorConInicio;
+        } cajas[] = {
+            {"Corresponsal", 0, "", "lu3d", "x", "LU3DX", nullptr, {}},
+            {"Fecha", 1, "k:Right*10 k:BackSpace*2", "2", "3", "14/07/2023", "k:Home k:Delete*2 t:13", "13/07/2024"},
+            {"Hora", 2, "k:Right*5 k:BackSpace*2", "4", "5", "17:45:00", "k:Home k:Delete*2 t:15", "18:30:00"},
+            {"RSE", 3, "k:Right*3 k:BackSpace*3", "5", "7", "57", nullptr, {}},
+            {"RSR", 4, "k:Right*3 k:BackSpace*3", "4", "6", "46", nullptr, {}},
+            {"Text1", 5, "k:Right*3 k:BackSpace*3", "71", "0", "3.710", nullptr, {}},
+            // A locator takes nothing typed before its end.
+            {"Text2", 6, "", "gf05", "ab", "GF05AB", "t:gf05 k:Home k:Right*4 t:ab", "GF05AB"},
+            {"SOTA", 7, "", "ba00", "1", "BA001", nullptr, {}},
+            {"MYSOTA", 8, "", "lr01", "0", "LR010", nullptr, {}},
+            {"Obs", 9, "", "not", "a", "nota", nullptr, {}},
+        };
+        const struct {
+            const char *tecla, *nombre;
+            bool desdeLaUltima;  // its button is enabled on the last page
+        } teclas[] = {{"Next", "PgDn", false}, {"Prior", "PgUp", true}, {"Home", "Inicio", true}, {"End", "Fin", false}};
+        for (const auto &t : teclas) {
+            for (const auto &c : cajas) {
+                const QString caja = QString::fromLatin1(c.caja);
+                const QString antes = QString::fromLatin1(c.antes), despues = QString::fromLatin1(c.despues);
+                QStringList pasos;
+                if (c.columna == 1 || c.columna == 2)
+                    pasos << "c:Check1";
+                if (t.desdeLaUltima)
+                    pasos << "c:ultima" << "w:pagina_2";
+                if (caja != QLatin1String("Corresponsal"))
+                    pasos << "t:lu3dx";
+                pasos << "c:" + caja;
+                QStringList valores = base;
+                if (qstrcmp(t.tecla, "Home") == 0 && c.conInicio) {
+                    pasos << QString::fromLatin1(c.conInicio);
+                    valores[c.columna] = c.valorConInicio;
+                } else {
+                    if (*c.vacia)
+                        pasos << QString::fromLatin1(c.vacia);
+                    if (qstrcmp(t.tecla, "Home") == 0)
+                        pasos << "t:" + despues << "k:Home" << "t:" + antes;
+                    else if (qstrcmp(t.tecla, "End") == 0)
+                        pasos << "t:" + antes << QStringLiteral("k:Left*%1").arg(antes.size()) << "k:End"
+                              << "t:" + despues;
+                    else
+                        pasos << "t:" + antes << QStringLiteral("k:") + t.tecla << "t:" + despues;
+                    valores[c.columna] = c.valor;
+                }
+                pasos << (t.desdeLaUltima ? "w:pagina_1" : "w:pagina_2");
+                if (caja != QLatin1String("Obs"))
+                    pasos << "c:Obs" << "t:nota";
+                pasos << "k:Return";
+                QTest::addRow("%s en %s", t.nombre, c.caja)
+                    << pasos.join(u' ') << valores.join(u'|') + QStringLiteral(" foco:Corresponsal");
+            }
+        }
+        // In the list itself the key pages and goes on to the list: the focus stays.
+        QTest::newRow("en la lista")
+            << "c:ListView2 k:Next w:pagina_2 k:Prior w:pagina_1 k:End w:pagina_2 k:Home w:pagina_1"
+            << "CX2ABC|01/07/2024|10:29:00|59|59|7.100||||relleno foco:ListView2";
+        // A page button is clicked away from the entry: it pages and leads on
+        // to the call box, where the keys typed at once go.
+        QTest::newRow("Siguiente desde Obs")
+            << "t:lu3d c:Obs t:nota c:mas t:x w:pagina_2 c:Obs k:Return"
+            << "LU3DX|14/07/2024|17:30:00|59|59|3.650||||nota foco:Corresponsal";
+        QTest::newRow("Ultima desde SOTA")
+            << "t:lu3d c:SOTA t:ba001 c:ultima t:x w:pagina_2 c:Obs t:nota k:Return"
+            << "LU3DX|14/07/2024|17:30:00|59|59|3.650||BA001||nota foco:Corresponsal";
+        QTest::newRow("Anterior desde RSR")
+            << "c:ultima w:pagina_2 t:lu3d c:RSR k:Right*3 k:BackSpace*3 t:46 c:menos t:x w:pagina_1 c:Obs t:nota "
+               "k:Return"
+            << "LU3DX|14/07/2024|17:30:00|59|46|3.650||||nota foco:Corresponsal";
+        QTest::newRow("Primera desde la grilla")
+            << "c:ultima w:pagina_2 t:lu3d c:Text2 t:gf05ab c:anterior t:x w:pagina_1 c:Obs t:nota k:Return"
+            << "LU3DX|14/07/2024|17:30:00|59|59|3.650|GF05AB|||nota foco:Corresponsal";
+    }
+    void paginasDelLog()
+    {
+        QFETCH(QString, pasos);
+        QFETCH(QString, fila);
+        arranca(QStringLiteral("paginas"));
         recorre(pasos, fila);
     }
 
@@ -409,8 +625,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (PapelEnX() == QLatin1String("principal") || PapelEnX() == QLatin1String("satelite"))
-        return VentanaPrincipalEnX(argc, argv, PapelEnX() == QLatin1String("satelite"));
+    if (PapelEnX() == QLatin1String("principal"))
+        return VentanaPrincipalEnX(argc, argv, Entrada::Comun);
+    if (PapelEnX() == QLatin1String("satelite"))
+        return VentanaPrincipalEnX(argc, argv, Entrada::Satelite);
+    if (PapelEnX() == QLatin1String("paginas"))
+        return VentanaPrincipalEnX(argc, argv, Entrada::Paginas);
     if (PapelEnX() == QLatin1String("concurso"))
         return VentanaDeConcursoEnX(argc, argv);
     if (PapelEnX() == QLatin1String("editor"))
