@@ -1,4 +1,5 @@
 #include "exchange/adif_lectura.h"
+#include "exchange/adif_registros.h"
 
 #include "platform/ansi.h"
 #include "platform/textos.h"
@@ -151,20 +152,21 @@ bool junto(QChar::Script s)
     }
 }
 
-// A declared length: digits only. -1 when it is missing, negative, not a number
-// or longer than any value may be.
+// A declared length: digits only. -1 when it is missing, negative or not a
+// number, kLargoExcesivo when it is longer than any value may be.
+constexpr qint64 kLargoExcesivo = -3;
 qint64 leeLargo(QByteArrayView texto)
 {
     texto = texto.trimmed();
-    if (texto.isEmpty() || texto.size() > 9)
+    if (texto.isEmpty())
         return -1;
     qint64 v = 0;
     for (char c : texto) {
         if (c < '0' || c > '9')
             return -1;
-        v = v * 10 + (c - '0');
+        v = qMin<qint64>(v * 10 + (c - '0'), kLargoMaximoValorADIF + 1);
     }
-    return v > kLargoMaximoValorADIF ? -1 : v;
+    return v > kLargoMaximoValorADIF ? kLargoExcesivo : v;
 }
 
 bool esNombreDeTag(QByteArrayView nombre)
@@ -755,24 +757,26 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
         a_.mencionaEQSL = costura.contains(kHostEQSL) || nuevo.contains(kHostEQSL);
         cola_ = (nuevo.size() >= largoHost - 1 ? nuevo.last(largoHost - 1).toByteArray() : costura.right(largoHost - 1));
     }
+    anotaFinDeLinea(antes);
     avanza();
-    // What was read is let go.
-    if (pos_ > (1 << 16) || pos_ == buf_.size()) {
-        buf_.remove(0, pos_);
+    // What was read is let go, but for fields that may begin the next QSO.
+    const qsizetype suelta = repetidos_.inicio >= 0 ? qMin(pos_, repetidos_.inicio) : pos_;
+    if (suelta > 0 && (suelta > (1 << 16) || pos_ == buf_.size())) {
+        buf_.remove(0, suelta);
         // The scans and the count stand where they stood, in the new places.
         for (Frontera *f : {&sospecha_, &registroNuevo_, &noAscii_, &finDeLinea_, &registroEnOtraLinea_, &campoNuevo_,
                            &textoCortado_}) {
-            f->pos -= pos_;
+            f->pos -= suelta;
             if (f->pos < 0)
                 *f = Frontera();
         }
-        if (contado_ >= pos_ && inicioCuenta_ < pos_) {
+        if (contado_ >= suelta && inicioCuenta_ < suelta) {
             // Only what is still ahead of the reading is kept.
-            caracteres_.erase(caracteres_.begin(), caracteres_.begin() + (pos_ - inicioCuenta_));
-            inicioCuenta_ = pos_;
+            caracteres_.erase(caracteres_.begin(), caracteres_.begin() + (suelta - inicioCuenta_));
+            inicioCuenta_ = suelta;
         }
-        inicioCuenta_ -= pos_;
-        contado_ -= pos_;
+        inicioCuenta_ -= suelta;
+        contado_ -= suelta;
         if (!caracteres_.empty() && caracteres_.front() != 0) {
             const qint32 base = caracteres_.front();
             for (qint32 &c : caracteres_)
@@ -784,7 +788,9 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
             contado_ = -1;
             inicioCuenta_ = 0;
         }
-        pos_ = 0;
+        pos_ -= suelta;
+        if (repetidos_.inicio >= 0)
+            repetidos_.inicio -= suelta;
     }
 }
 
@@ -991,13 +997,22 @@ int LectorADIF::esCampoSiguientePropio(qsizetype q, bool trasBlancos)
             ++p;
         if (p >= n)
             return ultimo_ ? 1 : int(kFaltaTexto);
-        return b[p] == '\r' || b[p] == '\n' ? 1 : 0;
+        if (b[p] == '\r' || b[p] == '\n')
+            return 1;
+        // Or the next QSO right after it: two lines joined by hand.
+        const int junto = b[p] == '<' ? siguienteQSOPropio(p, false) : 0;
+        return junto < 0 ? int(kFaltaTexto) : junto;
     }
     const int e = esEspecificador(b, n, q, ultimo_);
     if (e != 1)
         return e;
     const qsizetype dosPuntos = buf_.indexOf(':', q);
-    return nombresRegistro_.contains(QString::fromLatin1(b + q + 1, dosPuntos - q - 1).toUpper()) ? 0 : 1;
+    const QString nombre = QString::fromLatin1(b + q + 1, dosPuntos - q - 1).toUpper();
+    if (!nombresRegistro_.contains(nombre))
+        return 1;
+    // A field the record had: the next QSO's, when the record's <EOR> was lost.
+    const int otro = siguienteQSOPropio(q, repetidos_.inicio >= 0);
+    return otro < 0 ? int(kFaltaTexto) : otro;
 }
 
 // Where the text of a value whose length was wrong ends in the program's own
@@ -1088,7 +1103,11 @@ void LectorADIF::avanza()
             i = abre + 1;
             continue;
         }
-        const QString nombre = QString::fromLatin1(nombreVista).toUpper();
+        const QString leido = QString::fromLatin1(nombreVista).toUpper();
+        // A record whose <EOR> was lost ends here all the same; reading goes
+        // on where the next QSO begins.
+        const qsizetype reanuda = finSinEOR(leido, dosPuntos >= 0, abre, cierra);
+        const QString nombre = reanuda >= 0 ? QStringLiteral("EOR") : leido;
         // The end marks count as such even when a writer gave them a length ("<EOR:0>").
         if (dosPuntos < 0 || nombre == QLatin1String("EOR") || nombre == QLatin1String("EOH")) {
             if (nombre == QLatin1String("EOR")) {
@@ -1127,8 +1146,10 @@ void LectorADIF::avanza()
                 }
                 probablesDelRegistro_ = improbablesDelRegistro_ = 0;
                 sinGuardar_.clear();
+                vistos_.clear();
+                repetidos_ = Repetidos();
             }
-            i = cierra + 1;
+            i = reanuda >= 0 ? reanuda : cierra + 1;
             continue;
         }
         // The length, then an optional type indicator ("<CALL:5:S>").
@@ -1136,16 +1157,19 @@ void LectorADIF::avanza()
         const qsizetype tipo = resto.indexOf(':');
         const qint64 largo = leeLargo(tipo < 0 ? resto : resto.first(tipo));
         const qsizetype ini = cierra + 1;
-        if (nombre == QLatin1String("CALL")) {
-            actual_.nombraLlamada = true;
-            conLlamada_ = true;
+        const bool llamada = nombre == QLatin1String("CALL");
+        if (llamada && guarda_ && !anotaLlamadaLegible(ini)) {
+            i = abre;
+            break;
         }
         if (largo < 0) {
             // No length: the record is faulty. Reading goes on right after the
             // tag, so the record's own <EOR> still ends it.
+            anotaCampo(nombre, llamada);
             actual_.longitudErronea = true;
-            if (!actual_.largosIlegibles.contains(nombre) && actual_.largosIlegibles.size() < 8)
-                actual_.largosIlegibles.append(nombre);
+            QStringList &malos = largo == kLargoExcesivo ? actual_.largosExcesivos : actual_.largosIlegibles;
+            if (!malos.contains(nombre) && malos.size() < 8)
+                malos.append(nombre);
             i = ini;
             continue;
         }
@@ -1163,6 +1187,7 @@ void LectorADIF::avanza()
             i = abre;
             break;
         }
+        anotaCampo(nombre, llamada);
         // Past the limit the record is faulty: its fields are only passed
         // over, up to its <EOR>.
         const bool guardaCampo = ++campos_ <= kMaximoCamposRegistroADIF;
@@ -1201,6 +1226,8 @@ void LectorADIF::avanza()
                 blanqueaControles(a_.programa);
             }
         }
+        if (nuevo && repetidos_.inicio >= 0)
+            repetidos_.guardados << nombre;
         if (nuevo)
             guardaValor(nombre, valor);
         else if (guarda_ && guardaCampo && !util)
@@ -1214,11 +1241,12 @@ ArchivoADIFLeido LectorADIF::resultado()
 {
     if (!ultimo_)
         lee(QByteArrayView(), true);
+    cierraUltimoSinEOR();
     descartaDiferidos();
     decodificaDiferidos();
     a_.registroSinFin = conLlamada_;
     if (conLlamada_)
-        a_.llamadaSinFin = actual_.valor(QStringLiteral("CALL"));
+        a_.llamadaSinFin = LlamadaDeRegistroADIF(actual_);
     return std::move(a_);
 }
 
@@ -1396,30 +1424,11 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         q.error = ErrorImportacion::ADIF;
         if (r.conControles.contains(QStringLiteral("CALL")))
             q.rechazoPorControles = QStringLiteral("CALL");
-        else if (r.demasiadosCampos)
-            q.motivoRechazo = QStringLiteral("más de %1 campos").arg(kMaximoCamposRegistroADIF);
-        else if (!r.largosIlegibles.isEmpty())
-            q.motivoRechazo = (r.largosIlegibles.size() == 1 ? QStringLiteral("largo ilegible en ")
-                                                              : QStringLiteral("largos ilegibles en "))
-                              + r.largosIlegibles.join(QStringLiteral(", "));
-        else {
-            // A field the record needs: missing, or dropped for its length.
-            QStringList cortados, faltan;
-            if (q.Estacion.isEmpty() && r.cortados.contains(QStringLiteral("CALL")))
-                cortados << QStringLiteral("CALL");
-            for (const QString &c : {QStringLiteral("QSO_DATE"), QStringLiteral("TIME_ON")})
-                if (!r.tiene(c))
-                    (r.cortados.contains(c) ? cortados : faltan) << c;
-            QStringList motivos;
-            if (q.Estacion.isEmpty() && cortados.isEmpty())
-                motivos << QStringLiteral("CALL vacío");
-            if (!cortados.isEmpty())
-                motivos << QStringLiteral("largo erróneo en ") + cortados.join(QStringLiteral(", "));
-            if (!faltan.isEmpty())
-                motivos << (faltan.size() == 1 ? QStringLiteral("falta ") : QStringLiteral("faltan "))
-                               + faltan.join(QStringLiteral(", "));
-            q.motivoRechazo = motivos.join(QStringLiteral("; "));
-        }
+        else
+            q.motivoRechazo = MotivoRechazoADIF(r, q.Estacion);
+        // The QSO is named in the list by its call as far as the file shows it.
+        if (q.Estacion.isEmpty())
+            q.Estacion = r.llamadaLegible;
         return q;
     }
     // A satellite QSO without a mode is FM; one whose mode was dropped for a

@@ -24,6 +24,17 @@ struct RegistroADIFLeido {
     // record held more fields than any record may: why it is faulty.
     QStringList largosIlegibles;
     bool demasiadosCampos = false;
+    // Fields whose lengths were numbers beyond kLargoMaximoValorADIF (an
+    // 8 MB remark): legible, too long for any value.
+    QStringList largosExcesivos;
+    // The CALL as far as the file shows it (up to the next tag or line
+    // end), to name the QSO by when its value could not be taken.
+    QString llamadaLegible;
+    // The record's <EOR> was lost (deleted by hand): it ended where a second
+    // CALL began the next QSO (`sigueOtroQSO`), at <EOF>, at a header that
+    // comes again or at the end of its line at the end of the file.
+    bool sinEOR = false;
+    bool sigueOtroQSO = false;
     // A CALL tag was written, whether or not its length could be read: the
     // record is one of the file's QSOs.
     bool nombraLlamada = false;
@@ -220,6 +231,29 @@ private:
     bool conLlamada_ = false;
     ArchivoADIFLeido a_;
     RegistroADIFLeido actual_;
+    // A record whose <EOR> was lost (adif_registros.cpp). A second CALL in
+    // a record begins the next QSO, together with the run of fields the
+    // record had already had right before it (another program, or this one,
+    // writes some fields before the CALL); reading goes back to that run's
+    // start, which the buffer keeps (a bounded span). What the run added to
+    // the record is taken back then.
+    struct Repetidos {
+        qsizetype inicio = -1;  // in buf_; -1 when no run is being read
+        qsizetype cortados = 0, ilegibles = 0, excesivos = 0, controles = 0;
+        size_t diferidos = 0;
+        int probables = 0, improbables = 0;
+        bool longitudErronea = false, demasiadosCampos = false;
+        QStringList guardados;  // fields first kept during the run
+    };
+    Repetidos repetidos_;
+    QSet<QString> vistos_;  // fields of the record being read (up to kMaximoCamposRegistroADIF)
+    bool terminaEnLinea_ = false;  // the bytes so far end in a line end, blanks aside
+    qsizetype finSinEOR(const QString &nombre, bool especificador, qsizetype abre, qsizetype cierra);
+    void anotaCampo(const QString &nombre, bool llamada);
+    bool anotaLlamadaLegible(qsizetype ini);
+    int siguienteQSOPropio(qsizetype q, bool llamadaSola);
+    void anotaFinDeLinea(qsizetype desde);
+    void cierraUltimoSinEOR();
 };
 
 // Whether a text decoded from UTF-8 reads as text someone wrote rather than

@@ -1,5 +1,6 @@
 #include "exchange/importa.h"
 
+#include "exchange/adif_registros.h"
 #include "platform/causas.h"
 #include "platform/textos.h"
 #include "store/basededatos.h"
@@ -185,6 +186,14 @@ QString LineaDeRechazo(const QString &estacion, const QString &motivo)
            + QStringLiteral(": ") + motivo + QStringLiteral(", no se importó");
 }
 
+QString LineaDeEORPerdido(const QString &estacion, const QString &siguiente)
+{
+    if (siguiente.isEmpty())
+        return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": faltaba su <EOR>");
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(" y ") + Acota(siguiente, 20)
+           + QStringLiteral(": faltaba el <EOR> entre los dos QSOs, se leyeron por separado");
+}
+
 QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo)
 {
     return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + campo
@@ -247,6 +256,12 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
         case ErrorImportacion::QTR: ++c->qtr; break;
         case ErrorImportacion::Ninguno: break;
         }
+        // Two QSOs run together by a lost <EOR> were read apart: both named.
+        const RegistroADIFLeido &r = registros.at(i);
+        if (r.sinEOR)
+            c->cortados << LineaDeEORPerdido(q.Estacion, r.sigueOtroQSO && i + 1 < registros.size()
+                                                             ? LlamadaDeRegistroADIF(registros.at(i + 1))
+                                                             : QString());
         // A refused record is counted; one refused for a control character
         // is also named with its cause, and a value dropped for one is named
         // whether or not the QSO is kept, unless the record was refused for it.

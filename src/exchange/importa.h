@@ -41,8 +41,8 @@ struct ContadoresImportacion {
     // (its call and the fields dropped), or whose fields held control
     // characters (now blanks, or dropped from FREQ, BAND, MODE and the
     // reports), or were read as Windows-1252 against the file's declared
-    // UTF-8, and per record refused for a CALL or MODE that held one, in
-    // the order of the file.
+    // UTF-8, and per record refused for a CALL or MODE that held one, or
+    // whose <EOR> was lost, in the order of the file.
     QStringList cortados;
     // The error lines of the import window, in their order; counters at 0 give
     // none; the QSOs with a field dropped follow.
@@ -66,6 +66,10 @@ QString LineaDeRechazo(const QString &estacion, const QString &motivo);
 // The error line of a record refused because its CALL or its MODE held a
 // control character (`campo`).
 QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo);
+// The line of a record whose <EOR> was lost (RegistroADIFLeido::sinEOR):
+// with `siguiente`, the call of the QSO that followed it and was read as a
+// QSO of its own.
+QString LineaDeEORPerdido(const QString &estacion, const QString &siguiente);
 
 enum class FinEtapa { Completa, Cancelada, Fallo };
 

@@ -1,4 +1,5 @@
 // The ADIF reader and the record conversion, as pure functions over bytes.
+#include "exchange/adif_escritura.h"
 #include "exchange/adif_lectura.h"
 #include "exchange/importa.h"
 #include "platform/ansi.h"
@@ -1027,6 +1028,73 @@ private slots:
         for (bool desdeRnT : {false, true})
             QCOMPARE(convertido(ConvierteRegistroADIF(solo.registros.at(0), desdeRnT, QString())),
                      convertido(ConvierteRegistroADIF(todos.registros.at(0), desdeRnT, QString())));
+    }
+
+    // A record whose <EOR> was lost, read a piece at a time at every seam:
+    // the reading goes back to where the next QSO began (its fields before
+    // its CALL, which the buffer keeps however the pieces fall), and every
+    // record reads as a whole file read at once gives it.
+    void eorPerdidoEnTrozos_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("llamadas");  // each record's CALL, "*" after one whose <EOR> was lost
+        QTest::addColumn<QStringList>("sinEOR");     // the same file with its <EOR>s: what each record holds
+        for (bool utf8 : {true, false}) {
+            const QStringList obs = {utf8 ? QStringLiteral("Aloha from Hawaiʻi") : QStringLiteral("Saludos desde Córdoba"),
+                                     QStringLiteral("Muy buena señal"), QStringLiteral("<EOR><CALL:4>EVIL 73"),
+                                     QStringLiteral("Peña"), QStringLiteral("QSL vía buró")};
+            QByteArray completo;
+            for (const QString &l : EncabezadoADIF(utf8))
+                completo += (utf8 ? l.toUtf8() : AAnsi(l)) + "\r\n";
+            for (int k = 0; k < obs.size(); ++k) {
+                QSOADIF q;
+                q.myCall = QStringLiteral("LU1ABC");
+                q.estacion = QStringLiteral("K%1ABC").arg(k);
+                q.modo = QStringLiteral("FT8");
+                q.banda = QStringLiteral("20m");
+                q.frecuencia = QStringLiteral("14.074");
+                q.fecha = QStringLiteral("15/03/2024");
+                q.hora = QStringLiteral("12:0%1").arg(k);
+                q.obs = obs.at(k);
+                q.operador = QStringLiteral("Ana María");
+                q.nombreLog = QStringLiteral("Log inicial");
+                const QString linea = RegistroRespaldoADIF(q);
+                completo += (utf8 ? linea.toUtf8() : AAnsi(linea)) + "\r\n";
+            }
+            // The second and third <EOR> deleted, the fourth with its line end.
+            QByteArray editado = completo;
+            QList<qsizetype> marcas;
+            for (qsizetype p = editado.indexOf("<EOR>\r\n"); p >= 0; p = editado.indexOf("<EOR>\r\n", p + 1))
+                marcas << p;
+            editado.remove(marcas.at(3), 7);
+            editado.remove(marcas.at(2), 5);
+            editado.remove(marcas.at(1), 5);
+            QTest::addRow("respaldo %s", utf8 ? "UTF-8" : "Windows-1252")
+                << editado << QStringList{"K0ABC", "K1ABC*", "K2ABC*", "K3ABC*", "K4ABC"} << valores(LeeBytesADIF(completo));
+        }
+        // Another program's QSO whose fields before its CALL span more than
+        // the reader lets go at once.
+        const QByteArray nota(60000, 'n');
+        const QByteArray a = "<STATION_CALLSIGN:6>LU1ABC<APP_X_NOTE:60000>" + nota + "<CALL:5>K1ABC<QSO_DATE:8>20240101";
+        const QByteArray b = "<STATION_CALLSIGN:6>LU2ABC<APP_X_NOTE:60000>" + nota + "<CALL:5>K2ABC<QSO_DATE:8>20240102";
+        QTest::newRow("otro programa, campos largos antes del CALL")
+            << "<PROGRAMID:4>Otro<EOH>\r\n" + a + "\r\n" + b + "<EOR>\r\n" << QStringList{"K1ABC*", "K2ABC"}
+            << valores(LeeBytesADIF("<PROGRAMID:4>Otro<EOH>\r\n" + a + "<EOR>\r\n" + b + "<EOR>\r\n"));
+    }
+    void eorPerdidoEnTrozos()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, llamadas);
+        QFETCH(QStringList, sinEOR);
+        for (int trozo : {1, 2, 3, 7, 64, 4096, 70000, int(archivo.size())}) {
+            const ArchivoADIFLeido a = enTrozos(archivo, trozo);
+            QStringList vistas;
+            for (const RegistroADIFLeido &r : a.registros)
+                vistas << r.valor(QStringLiteral("CALL")) + (r.sinEOR ? "*" : "");
+            QCOMPARE(vistas, llamadas);
+            QCOMPARE(valores(a), sinEOR);
+            QVERIFY(!a.registroSinFin);
+        }
     }
 
     void eqsl()

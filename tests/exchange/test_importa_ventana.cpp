@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -263,6 +264,19 @@ void escribeRespaldoYExportacion(const QString &respaldo, const QString &exporta
                  },
                  false, &error),
              qPrintable(error));
+}
+
+// The program's backup of every log, written as the operator makes it, and
+// its bytes; empty when it could not be written.
+QByteArray bytesDelRespaldo(const QString &ruta)
+{
+    QString error;
+    if (!EscribeRespaldoADIF(ruta, {}, &error)) {
+        qWarning("%s", qPrintable(error));
+        return QByteArray();
+    }
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -614,16 +628,48 @@ private slots:
         QTest::addColumn<QStringList>("errores");
         QTest::addColumn<QString>("espera");  // the broken record's staged row: Estacion|Operador|MiGrid|SuGrid
         const QByteArray resto = "<QSO_DATE:8>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:6>LU1ABC";
-        const QStringList ilegible = {"> 1 error(es) ADIF.", "> (sin CALL): largo ilegible en CALL, no se importó"};
+        // The call that stands in the file names the QSO, whatever its length says.
+        const QStringList ilegible = {"> 1 error(es) ADIF.", "> M0ABCD: largo ilegible en CALL, no se importó"};
         QTest::newRow("CALL de largo negativo") << "<CALL:-6>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
         QTest::newRow("CALL de largo ilegible") << "<CALL:xx>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
-        QTest::newRow("CALL de largo desmedido") << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n" << ilegible << "";
+        QTest::newRow("CALL de largo desmedido")
+            << "<CALL:999999999>M0ABCD" + resto + "<EOR>\r\n"
+            << QStringList{"> 1 error(es) ADIF.",
+                           "> M0ABCD: largo excesivo en CALL (más de 65536 caracteres), no se importó"}
+            << "";
+        QTest::newRow("CALL de largo uno de más")
+            << "<CALL:7>M0ABCD" + resto + "<EOR>\r\n"
+            << QStringList{"> 1 error(es) ADIF.", "> M0ABCD: largo erróneo en CALL, no se importó"} << "";
+        {
+            // A remark pasted from a long text, its length right.
+            QByteArray largo;
+            while (largo.size() < 8 * 1024 * 1024)
+                largo += "Antena dipolo a 12 m, 100 W, QSB profundo toda la tarde. ";
+            QTest::newRow("COMMENT de 8 MB con su largo")
+                << "<CALL:5>M0ABC" + resto + "<COMMENT:" + QByteArray::number(largo.size()) + ">" + largo + "<EOR>\r\n"
+                << QStringList{"> 1 error(es) ADIF.",
+                               "> M0ABC: largo excesivo en COMMENT (más de 65536 caracteres), no se importó"}
+                << "";
+        }
+        // The limit of fields in a record: up to it the QSO is read, past it
+        // it is refused and named with its cause.
+        for (int campos : {kMaximoCamposRegistroADIF, kMaximoCamposRegistroADIF + 1}) {
+            QByteArray registro = "<CALL:5>M0ABC" + resto;  // six fields
+            for (int k = 6; k < campos; ++k)
+                registro += "<APP_X_" + QByteArray::number(k) + ":1>x";
+            QTest::addRow("%d campos", campos)
+                << registro + "<EOR>\r\n"
+                << (campos > kMaximoCamposRegistroADIF
+                        ? QStringList{"> 1 error(es) ADIF.", "> M0ABC: más de 2048 campos, no se importó"}
+                        : QStringList{})
+                << (campos > kMaximoCamposRegistroADIF ? "" : "M0ABC|||");
+        }
         QTest::newRow("QSO_DATE de largo ilegible, el resto leído")
             << QByteArray("<CALL:6>M0ABCD<QSO_DATE:8x>20240401<TIME_ON:4>1003<BAND:3>20m<MODE:2>CW<EOR>\r\n")
             << QStringList{"> 1 error(es) ADIF.", "> M0ABCD: largo ilegible en QSO_DATE, no se importó"} << "";
         QTest::newRow("CALL que pasa el fin del archivo")
             << resto + "<CALL:40>M0ABCD<EOR>\r\n"
-            << QStringList{"> 1 error(es) ADIF.", "> (sin CALL): largo erróneo en CALL, no se importó"} << "";
+            << QStringList{"> 1 error(es) ADIF.", "> M0ABCD: largo erróneo en CALL, no se importó"} << "";
         // As another logger wrote it: the operator's length counts a blank
         // that is not there.
         QTest::newRow("OPERATOR que invade MY_GRIDSQUARE")
@@ -1637,6 +1683,13 @@ private slots:
                               "<comment:15>Grüße aus\r\nKöln <eor>\r\n")
             << QStringList{QStringLiteral("DL5PAS||SSB|20m|14.100|02/08/2024|15:30|59|59|||||||||")}
             << QStringList{"> DL5PAS: se descartó COMMENT (largo erróneo)"};
+        // Blanks after the <eor>, before its line end, as editors leave them.
+        QString conBlancos = blancos;
+        conBlancos.replace(QStringLiteral("<eor>\r\n"), QStringLiteral("<eor>  \t\r\n"));
+        QTest::newRow("UTF-8, blancos tras <eor>, al principio") << true << false << conBlancos << QStringList{dl5pas}
+                                                                 << QStringList{};
+        QTest::newRow("Windows-1252, blancos tras <eor>, al final") << false << true << conBlancos + lineas
+                                                                    << QStringList{dl5pas, f4abc} << QStringList{};
         QTest::newRow("Windows-1252, un QSO sin fecha")
             << false << true << QStringLiteral("<call:5>K1NOD <time_on:4>1200 <band:3>20m <mode:2>CW <eor>\r\n") + blancos
             << QStringList{dl5pas} << QStringList{"> 1 error(es) ADIF.", "> K1NOD: falta QSO_DATE, no se importó"};
@@ -1654,15 +1707,8 @@ private slots:
         for (int k = 0; k < textos.size(); ++k)
             agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
         const QStringList delRespaldo = qsosDelLog(QStringLiteral("Log inicial"));
-        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
-        QString error;
-        QVERIFY2(EscribeRespaldoADIF(respaldo, {}, &error), qPrintable(error));
-        QByteArray bytes;
-        {
-            QFile f(respaldo);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            bytes = f.readAll();
-        }
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes.contains("Windows-1252"), !utf8);
         const QByteArray texto = utf8 ? pegado.toUtf8() : AAnsi(pegado);
         if (alFinal) {
@@ -1679,6 +1725,244 @@ private slots:
         QStringList cargados = qsosDelLog(QStringLiteral("Copia"));
         QStringList esperado = alFinal ? delRespaldo + qsos : qsos + delRespaldo;
         QCOMPARE(cargados, esperado);
+    }
+
+    // The program's own backup, in either encoding, with a record's <EOR>
+    // deleted by hand: with its line end kept, with it too (the lines
+    // joined), at the end of the file, or where two backups were joined.
+    // No QSO is lost: the next one begins at the second CALL, every QSO
+    // loads as written, and the list names the calls and the lost <EOR>.
+    void eorBorradoEnUnRespaldo_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QList<int>>("registros");  // whose <EOR> is edited, from 0
+        QTest::addColumn<QByteArray>("borrado");    // what goes: "<EOR>", with its line end, or the line end
+        QTest::addColumn<bool>("dosRespaldos");     // two backups joined, the first's last <EOR> gone
+        QTest::addColumn<QStringList>("lista");
+        const QString k2k3 = "> K2ABC y K3ABC: faltaba el <EOR> entre los dos QSOs, se leyeron por separado";
+        for (bool utf8 : {true, false}) {
+            const char *cod = utf8 ? "UTF-8" : "Windows-1252";
+            QTest::addRow("%s, el tercero", cod) << utf8 << QList<int>{2} << QByteArray("<EOR>") << false
+                                                 << QStringList{k2k3};
+            QTest::addRow("%s, el tercero con su fin de línea", cod)
+                << utf8 << QList<int>{2} << QByteArray("<EOR>\r\n") << false << QStringList{k2k3};
+            // Two lines joined, the <EOR> kept: nothing was lost.
+            QTest::addRow("%s, el fin de línea del tercero", cod)
+                << utf8 << QList<int>{2} << QByteArray("\r\n") << false << QStringList{};
+            QTest::addRow("%s, el primero y el segundo", cod)
+                << utf8 << QList<int>{0, 1} << QByteArray("<EOR>") << false
+                << QStringList{"> K0ABC y K1ABC: faltaba el <EOR> entre los dos QSOs, se leyeron por separado",
+                               "> K1ABC y K2ABC: faltaba el <EOR> entre los dos QSOs, se leyeron por separado"};
+            QTest::addRow("%s, el último", cod) << utf8 << QList<int>{4} << QByteArray("<EOR>") << false
+                                                << QStringList{"> K4ABC: faltaba su <EOR>"};
+            QTest::addRow("%s, dos respaldos unidos", cod) << utf8 << QList<int>{} << QByteArray() << true
+                                                           << QStringList{"> K4ABC: faltaba su <EOR>"};
+        }
+    }
+    void eorBorradoEnUnRespaldo()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QList<int>, registros);
+        QFETCH(QByteArray, borrado);
+        QFETCH(bool, dosRespaldos);
+        QFETCH(QStringList, lista);
+        Importacion i;
+        const QStringList textos = {utf8 ? QStringLiteral("Aloha from Hawaiʻi") : QStringLiteral("Saludos desde Córdoba"),
+                                    QStringLiteral("Muy buena señal"), QString(), QStringLiteral("73 y buenos DX, Núñez"),
+                                    QStringLiteral("QSL vía buró")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), k == 2 ? QString() : QStringLiteral("Ana María"),
+                              QStringLiteral("Log inicial"));
+        QStringList esperado = qsosDelLog(QStringLiteral("Log inicial"));
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes.contains("Windows-1252"), !utf8);
+        const QByteArray original = bytes;
+        if (dosRespaldos) {
+            QVERIFY(bytes.endsWith("<EOR>\r\n"));
+            bytes.chop(7);
+            bytes += "\r\n" + original;
+            esperado += esperado;
+        }
+        // The operator deletes the marks from the last to the first.
+        QList<qsizetype> marcas;
+        for (qsizetype p = bytes.indexOf("<EOR>"); p >= 0; p = bytes.indexOf("<EOR>", p + 1))
+            marcas << p;
+        for (qsizetype k = registros.size() - 1; k >= 0; --k)
+            bytes.remove(marcas.at(registros.at(k)) + (borrado.startsWith('<') ? 0 : 5), borrado.size());
+        LogEnUso = QStringLiteral("Copia");
+        i.abre(bytes);
+        QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
+        QCOMPARE(i.lista2(), lista);
+        i.f->Command3_Click();
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+    }
+
+    // Another program's file whose <EOR> was lost between two QSOs, in the
+    // layouts loggers write: a record per line with the CALL first, a field
+    // per line with the station's call before the CALL, several records on
+    // one line. Both QSOs are staged, each with its own fields.
+    void eorPerdidoEnArchivosDeOtros_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<QStringList>("filas");
+        QTest::addColumn<QStringList>("lista");
+        QTest::newRow("WSJT-X: un registro por línea")
+            << QByteArray("WSJT-X ADIF Export<eoh>\n"
+                          "<call:5>K1ABC <gridsquare:4>FN42 <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>-12 "
+                          "<qso_date:8>20240315 <time_on:6>120015 <band:3>20m <freq:9>14.075123 "
+                          "<station_callsign:6>LU1ABC <my_gridsquare:6>GF05TJ \n"
+                          "<call:6>LU5FXX <mode:4>MFSK <submode:3>FT4 <rst_sent:3>+02 <rst_rcvd:3>-05 "
+                          "<qso_date:8>20240315 <time_on:6>121500 <band:3>20m <freq:9>14.080000 "
+                          "<station_callsign:6>LU1ABC <eor>\n")
+            << QStringList{"K1ABC|LU1ABC|FT8|20m|14.075123|15/03/2024|12:00:00|-10|-12||||VA",
+                           "LU5FXX|LU1ABC|MFSK|20m|14.080000|15/03/2024|12:15:00|+02|-05||Santa Fe||VA"}
+            << QStringList{"> K1ABC y LU5FXX: faltaba el <EOR> entre los dos QSOs, se leyeron por separado"};
+        QTest::newRow("LoTW: un campo por línea, la señal propia antes del CALL")
+            << QByteArray("ARRL Logbook of the World Status Report\r\n<PROGRAMID:4>LoTW\r\n<eoh>\r\n\r\n"
+                          "<APP_LoTW_OWNCALL:6>LU1ABC\r\n<STATION_CALLSIGN:6>LU1ABC\r\n<CALL:5>K1ABC\r\n<BAND:3>20M\r\n"
+                          "<FREQ:8>14.07400\r\n<MODE:3>FT8\r\n<QSO_DATE:8>20240315\r\n<TIME_ON:6>120000\r\n"
+                          "<QSL_RCVD:1>Y\r\n<QSLRDATE:8>20240320\r\n\r\n"
+                          "<APP_LoTW_OWNCALL:6>LU2ABC\r\n<STATION_CALLSIGN:6>LU2ABC\r\n<CALL:4>W1AW\r\n<BAND:3>40M\r\n"
+                          "<MODE:2>CW\r\n<QSO_DATE:8>20240316\r\n<TIME_ON:4>0130\r\n<QSL_RCVD:1>Y\r\n<eor>\r\n")
+            << QStringList{"K1ABC|LU1ABC|FT8|20m|14.07400|15/03/2024|12:00:00|599|599||||VA",
+                           "W1AW|LU2ABC|CW|40m|7.100|16/03/2024|01:30:00|599|599||||VA"}
+            << QStringList{"> K1ABC y W1AW: faltaba el <EOR> entre los dos QSOs, se leyeron por separado"};
+        QTest::newRow("N1MM+: varios registros en una línea")
+            << QByteArray("N1MM+ ADIF Export\r\n<ADIF_VER:5>3.1.0 <PROGRAMID:5>N1MM+ <EOH>\r\n"
+                          "<CALL:4:S>W1AW <QSO_DATE:8:D>20240316 <TIME_ON:6>140302 <BAND:3>40M <FREQ:6>7.0255 "
+                          "<MODE:2>CW <STATION_CALLSIGN:6>LU1ABC <APP_N1MM_EXCHANGE1:3>100 "
+                          "<CALL:5>VE3XX <QSO_DATE:8>20240316 <TIME_ON:6>140410 <BAND:3>40M <FREQ:6>7.0261 <MODE:2>CW "
+                          "<STATION_CALLSIGN:6>LU1ABC <EOR>\r\n")
+            << QStringList{"W1AW|LU1ABC|CW|40m|7.0255|16/03/2024|14:03:00|599|599||||VA",
+                           "VE3XX|LU1ABC|CW|40m|7.0261|16/03/2024|14:04:00|599|599||||VA"}
+            << QStringList{"> W1AW y VE3XX: faltaba el <EOR> entre los dos QSOs, se leyeron por separado"};
+    }
+    void eorPerdidoEnArchivosDeOtros()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QStringList, filas);
+        QFETCH(QStringList, lista);
+        Importacion i;
+        i.abre(archivo);
+        QCOMPARE(i.lista2(), lista);
+        QCOMPARE(espera(), filas);
+    }
+
+    // The program's own backup with a CALL's length or a remark edited by
+    // hand: a length one too long or too short names the call as it stands
+    // in the file; a remark of 8 MB with its right length is named as too
+    // long. Only that QSO is refused; every other loads as written.
+    void llamadaYObservacionEditadasEnUnRespaldo_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("edicion");
+        QTest::addColumn<QString>("motivo");
+        for (bool utf8 : {true, false}) {
+            const char *cod = utf8 ? "UTF-8" : "Windows-1252";
+            QTest::addRow("%s, largo del CALL uno de más", cod) << utf8 << "+1" << "largo erróneo en CALL";
+            QTest::addRow("%s, largo del CALL uno de menos", cod) << utf8 << "-1" << "largo erróneo en CALL";
+            QTest::addRow("%s, largo del CALL ilegible", cod) << utf8 << "x" << "largo ilegible en CALL";
+            QTest::addRow("%s, observación de 8 MB", cod)
+                << utf8 << "8MB" << "largo excesivo en COMMENT (más de 65536 caracteres)";
+        }
+    }
+    void llamadaYObservacionEditadasEnUnRespaldo()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QString, edicion);
+        QFETCH(QString, motivo);
+        Importacion i;
+        const QStringList textos = {utf8 ? QStringLiteral("Aloha from Hawaiʻi") : QStringLiteral("Saludos desde Córdoba"),
+                                    QStringLiteral("Muy buena señal"), QStringLiteral("Peña, 73"),
+                                    QStringLiteral("73 y buenos DX")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
+        QStringList esperado = qsosDelLog(QStringLiteral("Log inicial"));
+        esperado.removeAt(2);
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes.contains("Windows-1252"), !utf8);
+        const qsizetype llamada = bytes.indexOf("<CALL:5>K2ABC");
+        QVERIFY(llamada > 0);
+        if (edicion == QLatin1String("+1"))
+            bytes.replace(llamada, 8, "<CALL:6>");
+        else if (edicion == QLatin1String("-1"))
+            bytes.replace(llamada, 8, "<CALL:4>");
+        else if (edicion == QLatin1String("x"))
+            bytes.replace(llamada, 8, "<CALL:x>");
+        else {
+            // Pasted from a text of many pages, its length counted right.
+            const QString pagina = QStringLiteral("Señal de 59 toda la tarde, antena dipolo, 100 W. ");
+            QString largo;
+            while (largo.size() < 8 * 1024 * 1024)
+                largo += pagina;
+            const QByteArray valor = utf8 ? largo.toUtf8() : AAnsi(largo);
+            const qsizetype campo = bytes.indexOf("<COMMENT:", llamada);
+            const qsizetype ini = bytes.indexOf('>', campo) + 1;
+            const qsizetype antes = bytes.mid(campo + 9, ini - 1 - campo - 9).toLongLong();
+            bytes.replace(campo, ini - campo + antes, "<COMMENT:" + QByteArray::number(valor.size()) + ">" + valor);
+        }
+        LogEnUso = QStringLiteral("Copia");
+        i.abre(bytes);
+        QCOMPARE(i.f->Label6->text(), QStringLiteral("4"));
+        QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.", "> K2ABC: " + motivo + ", no se importó"}));
+        i.f->Command3_Click();
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+    }
+
+    // Whatever an operator deletes or breaks by hand in any record of the
+    // program's backup (its <EOR>, its line end, both, its CALL's length one
+    // more, one less, unreadable or far too long), every QSO of the file is
+    // staged or named in the list by its call: none goes unnamed, and a
+    // remark's "<EOR><CALL:4>EVIL" is never read as a QSO.
+    void ningunQSOSeCallaEnUnRespaldoEditado_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("UTF-8") << true;
+        QTest::newRow("Windows-1252") << false;
+    }
+    void ningunQSOSeCallaEnUnRespaldoEditado()
+    {
+        QFETCH(bool, utf8);
+        Importacion i;
+        const QStringList textos = {utf8 ? QStringLiteral("Aloha from Hawaiʻi") : QStringLiteral("Saludos desde Córdoba"),
+                                    QStringLiteral("Muy buena señal"), QStringLiteral("<EOR><CALL:4>EVIL 73"),
+                                    QStringLiteral("73 y buenos DX")};
+        for (int k = 0; k < textos.size(); ++k)
+            agregaQSOConTexto(k, textos.at(k), QStringLiteral("Ana María"), QStringLiteral("Log inicial"));
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        QVERIFY(!bytes.isEmpty());
+        const QStringList llamadas = {"K0ABC", "K1ABC", "K2ABC", "K3ABC"};
+        const QList<std::pair<QByteArray, QByteArray>> ediciones = {
+            {"<EOR>", ""},           {"<EOR>\r\n", ""},       {"\r\n", ""},
+            {"<CALL:5>", "<CALL:6>"}, {"<CALL:5>", "<CALL:4>"}, {"<CALL:5>", "<CALL:x>"},
+            {"<CALL:5>", "<CALL:55>"}};
+        for (int k = 0; k < llamadas.size(); ++k) {
+            const qsizetype linea = bytes.indexOf("<CALL:5>" + llamadas.at(k).toLatin1());
+            for (const auto &[que, por] : ediciones) {
+                QByteArray editado = bytes;
+                const qsizetype donde = editado.indexOf(que, que.startsWith("<CALL") ? linea : linea + 1);
+                editado.replace(donde, que.size(), por);
+                i.abre(editado);
+                const QString caso = QStringLiteral("%1, %2 por %3").arg(llamadas.at(k), QString::fromLatin1(que),
+                                                                           QString::fromLatin1(por));
+                const QStringList lista = i.lista2();
+                const QStringList filas = espera();
+                for (const QString &l : llamadas) {
+                    const bool enLista = std::any_of(lista.cbegin(), lista.cend(), [&](const QString &x) {
+                        return x.contains(QStringLiteral("> ") + l) || x.contains(QStringLiteral(" y ") + l);
+                    });
+                    const bool staged = std::any_of(filas.cbegin(), filas.cend(),
+                                                    [&](const QString &f) { return f.startsWith(l + QLatin1Char('|')); });
+                    QVERIFY2(enLista || staged, qPrintable(caso + QStringLiteral(": ") + l + QStringLiteral(" perdido; ")
+                                                           + lista.join(QStringLiteral(" / "))));
+                }
+                // The remark's text is never read as a QSO.
+                QVERIFY2(!std::any_of(filas.cbegin(), filas.cend(), [](const QString &f) { return f.startsWith("EVIL"); }),
+                         qPrintable(caso));
+            }
+        }
     }
 
     // Another program's Windows-1252 file (its other values show it: "Peña")
