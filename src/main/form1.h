@@ -233,7 +233,6 @@ protected:
 private:
     void CreaControles();
     void CreaListaLog();
-    void AplicaBotonesPagina();
     void CambiaPagina();
     // The page steps of the buttons and keys, without the buttons' focus step.
     void PrimeraPagina();
