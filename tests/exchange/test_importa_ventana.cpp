@@ -9,6 +9,7 @@
 #include "exchange/adif_lectura.h"
 #include "exchange/form12.h"
 #include "exchange/form15.h"
+#include "exchange/form6.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/ansi.h"
@@ -1318,6 +1319,79 @@ private slots:
             QCOMPARE(qsosDelLog(destino), esperado);
         }
         QCOMPARE(i.e.guion.textos(), QStringList());
+    }
+
+    // Names the writer puts into a Windows-1252 backup as bytes that are
+    // valid UTF-8 too ("È’" is "Ȓ" there), beside one that keeps the file in
+    // Windows-1252, and the same in a UTF-8 backup: the backup of every log
+    // (Archivo > Hacer BackUp > ADIF) and the search window's "Exportar ADIF"
+    // (Ctrl+B), made through their windows, come back into a fresh log
+    // through the import window with every column equal and nothing listed.
+    void nombresConSignosPorLasVentanas_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("Windows-1252") << false;
+        QTest::newRow("UTF-8") << true;
+    }
+    void nombresConSignosPorLasVentanas()
+    {
+        QFETCH(bool, utf8);
+        Importacion i;
+        QStringList obs = {QStringLiteral("NOÈ’s dipole"), QStringLiteral("MOSÈ’s QTH"), QStringLiteral("GIOSUÈ’s son"),
+                           QStringLiteral("KOÇ’s tower, beside Peña"), QStringLiteral("CAFFÈ… grazie"),
+                           QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"), QStringLiteral("Peña")};
+        QStringList ops = {QStringLiteral("GIOSUÈ’s son"), QStringLiteral("MOSÈ"), QStringLiteral("NOÈ’s"),
+                           QStringLiteral("KOÇ"), QStringLiteral("Núñez"), QStringLiteral("ZOË’s"),
+                           QStringLiteral("JOSÉ’s son"), QStringLiteral("Peña")};
+        if (utf8) {
+            obs << QStringLiteral("73 \U0001F600");
+            ops << QStringLiteral("Ana");
+        }
+        for (int k = 0; k < obs.size(); ++k)
+            agregaQSOConTexto(k, obs.at(k), ops.at(k));
+        QStringList esperado = qsosDelLog(QStringLiteral("General"));
+        QCOMPARE(esperado.size(), obs.size());
+        esperado.sort();
+
+        // Archivo > Hacer BackUp > ADIF.
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        i.elegido = respaldo;
+        i.e.guion.respuestas = {RespNo};  // "Desea verlo?"
+        Form15 *copia = form15();
+        copia->Prepara();
+        copia->Command1_Click();
+        // Ctrl+B, "Exportar ADIF", without COMMENT as QSLMSG.
+        const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        i.elegido = exportado;
+        i.e.guion.respuestas = {RespNo, RespNo};
+        Form6 *busqueda = form6();
+        QVERIFY(busqueda->LlenaApertura());
+        busqueda->Command1_Click();
+        QCOMPARE(i.e.guion.textos(),
+                 (QStringList{respaldo + QStringLiteral("\nGuardado!\n\nDesea verlo?"),
+                              QStringLiteral("Desea usar el campo COMMENT como QSLMSG?"),
+                              exportado + QStringLiteral("\nGuardado!\n\nDesea verlo?")}));
+        for (const QString &ruta : {respaldo, exportado}) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains(QByteArray("<") + kCampoCodificacionADIF
+                                         + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        }
+        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("Del respaldo")},
+                                            std::pair{exportado, QStringLiteral("De la exportación")}}) {
+            LogEnUso = destino;
+            i.f->Reinicia();
+            i.elegido = ruta;
+            i.f->Command1_Click();
+            QCOMPARE(i.lista2(), QStringList());
+            QCOMPARE(i.f->Label6->text(), QString::number(obs.size()));
+            i.f->Command3_Click();
+            QStringList vistos;
+            for (QString q : qsosDelLog(destino))
+                vistos << q;
+            vistos.sort();
+            QCOMPARE(vistos, esperado);
+        }
     }
 
     // A backup of ours whose header declares UTF-8 but that is no longer
