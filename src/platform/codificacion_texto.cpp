@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <cstring>
+
 int LargoUtf8(const char *b, qsizetype n, qsizetype i)
 {
     const uchar c = uchar(b[i]);
@@ -33,9 +35,25 @@ int LargoEsperadoUtf8(unsigned char c)
     return 0;
 }
 
+namespace {
+// Whether the eight bytes from `i` are all ASCII: long values are mostly so.
+bool ochoAscii(const char *b, qsizetype n, qsizetype i)
+{
+    if (i + 8 > n)
+        return false;
+    quint64 ocho;
+    std::memcpy(&ocho, b + i, 8);
+    return !(ocho & 0x8080808080808080ULL);
+}
+} // namespace
+
 bool EsUtf8Valido(QByteArrayView v)
 {
     for (qsizetype i = 0; i < v.size();) {
+        if (ochoAscii(v.data(), v.size(), i)) {
+            i += 8;
+            continue;
+        }
         if (uchar(v[i]) < 0x80) {
             ++i;
             continue;
@@ -54,9 +72,14 @@ bool indefinidoEnAnsi(uchar b) { return b == 0x81 || b == 0x8D || b == 0x8F || b
 
 bool EsAnsiValido(QByteArrayView v)
 {
-    for (char c : v)
-        if (indefinidoEnAnsi(uchar(c)))
+    for (qsizetype i = 0; i < v.size();) {
+        if (ochoAscii(v.data(), v.size(), i)) {
+            i += 8;
+            continue;
+        }
+        if (indefinidoEnAnsi(uchar(v[i++])))
             return false;
+    }
     return true;
 }
 
@@ -396,16 +419,14 @@ Lectura PesoLecturas::preferida() const
     return Lectura::Empate;
 }
 
-PesoLecturas PesaLecturas(QByteArrayView v)
+namespace {
+void pesaTramo(QByteArrayView v, PesoLecturas *peso)
 {
-    PesoLecturas peso;
-    peso.utf8Valido = EsUtf8Valido(v);
-    peso.ansiValido = EsAnsiValido(v);
     const char *b = v.data();
     const qsizetype n = v.size();
-    if (peso.ansiValido) {
+    if (peso->ansiValido) {
         qsizetype i = 0;
-        peso.rarezasAnsi = sumaRarezas([&]() -> char32_t {
+        peso->rarezasAnsi = sumaRarezas([&]() -> char32_t {
             // A NUL inside the value ends nothing: it reads as a blank would.
             if (i >= n)
                 return 0;
@@ -413,9 +434,9 @@ PesoLecturas PesaLecturas(QByteArrayView v)
             return x ? char32_t(CaracterAnsi(x).unicode()) : char32_t(' ');
         });
     }
-    if (peso.utf8Valido) {
+    if (peso->utf8Valido) {
         qsizetype i = 0;
-        peso.rarezasUtf8 = sumaRarezas([&]() -> char32_t {
+        peso->rarezasUtf8 = sumaRarezas([&]() -> char32_t {
             if (i >= n)
                 return 0;
             const uchar x = uchar(b[i]);
@@ -430,6 +451,36 @@ PesoLecturas PesaLecturas(QByteArrayView v)
             i += k;
             return u;
         });
+    }
+}
+
+// Oddities that far apart settle a value: what more of it could add does not
+// turn them, so a long value (a remark of 60,000 characters) is weighed on
+// its start, four times longer each time until they do.
+constexpr int kRarezasQueDeciden = 40;
+constexpr qsizetype kPrimerTramo = 4096;
+} // namespace
+
+PesoLecturas PesaLecturas(QByteArrayView v)
+{
+    PesoLecturas peso;
+    peso.utf8Valido = EsUtf8Valido(v);
+    peso.ansiValido = EsAnsiValido(v);
+    // Only one reading, or none: nothing to weigh.
+    if (!peso.utf8Valido || !peso.ansiValido)
+        return peso;
+    for (qsizetype largo = kPrimerTramo;; largo *= 4) {
+        if (largo >= v.size()) {
+            pesaTramo(v, &peso);
+            break;
+        }
+        // The start ends where a character of UTF-8 does.
+        qsizetype fin = largo;
+        while (fin > 0 && (uchar(v[fin]) & 0xC0) == 0x80)
+            --fin;
+        pesaTramo(v.first(fin), &peso);
+        if (qAbs(peso.rarezasUtf8 - peso.rarezasAnsi) >= kRarezasQueDeciden)
+            break;
     }
     return peso;
 }

@@ -763,6 +763,38 @@ private slots:
         }
     }
 
+    // A remark of which the import keeps only a start is weighed on what it
+    // holds, whole or cut, in either encoding; a long one settles on its
+    // start.
+    void observacionLargaPesada_data()
+    {
+        QTest::addColumn<QString>("frase");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("NOÈ’s, KOÇ’s en Windows-1252") << QStringLiteral("NOÈ’s dipole, KOÇ’s tower; ") << false;
+        QTest::newRow("NOÈ’s, KOÇ’s en UTF-8") << QStringLiteral("NOÈ’s dipole, KOÇ’s tower; ") << true;
+        QTest::newRow("50 Ω y λ/4 en UTF-8") << QStringLiteral("Dummy load 50 Ω, λ/4; ") << true;
+    }
+    void observacionLargaPesada()
+    {
+        QFETCH(QString, frase);
+        QFETCH(bool, utf8);
+        for (const int veces : {1, 40, 1500}) {
+            const QString obs = frase.repeated(veces);
+            const QByteArray v = utf8 ? obs.toUtf8() : AAnsi(obs);
+            const QByteArray archivo = "<PROGRAMID:7>OtroLog<EOH>\r\n<CALL:5>LU1AA<QSO_DATE:8>20240101<TIME_ON:4>1200"
+                                       "<MODE:2>CW<COMMENT:" + QByteArray::number(v.size()) + ">" + v + "<EOR>\r\n";
+            LectorADIF l;
+            l.guardaSolo(CamposQueLeeLaImportacionADIF());
+            l.guardaHasta(LargosQueGuardaLaImportacionADIF());
+            l.lee(archivo, true);
+            const ArchivoADIFLeido a = l.resultado();
+            QCOMPARE(a.registros.size(), 1);
+            QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+            QCOMPARE(ConvierteRegistroADIF(a.registros.first(), false, QString()).Obs,
+                     PrimerosCaracteresADIF(obs, LargosQueGuardaLaImportacionADIF().value(QStringLiteral("COMMENT"))));
+        }
+    }
+
     // Names, places and words of many languages and the signs operators
     // type, each as it is written in UTF-8 and, where the code page holds
     // it, in Windows-1252, in files of one encoding and files that mix the
