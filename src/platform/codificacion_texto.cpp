@@ -166,8 +166,6 @@ bool mayuscula(char32_t c) { return letra(c) && QChar::isUpper(c); }
 bool minuscula(char32_t c) { return letra(c) && QChar::isLower(c); }
 bool digito(char32_t c) { return c >= '0' && c <= '9'; }
 bool blanco(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || (c > 0x7F && QChar::category(c) == QChar::Separator_Space); }
-// Where a word may begin or end: the value's ends, a blank, ASCII punctuation.
-bool borde(char32_t c) { return !c || blanco(c) || (c < 0x80 && !letra(c) && !digito(c)); }
 // A sign beyond ASCII, of any kind.
 bool signo(char32_t c) { return c >= 0x80 && tipoDeSigno(c) != Signo::Ninguno; }
 
