@@ -563,7 +563,7 @@ private slots:
     void pesoPorClase_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("inequivoco");
+        QTest::addColumn<bool>("utf8");
         QTest::newRow("ASCII") << QByteArray("LU1ABC 73") << false;
         QTest::newRow("no es UTF-8: Peña") << QByteArray("Pe\xF1" "a") << false;
         QTest::newRow("no es UTF-8: À y Á, que no empiezan ninguno") << QByteArray("\xC0\x85 \xC1\xA9") << false;
@@ -620,13 +620,20 @@ private slots:
         QTest::newRow("× y ” antes de una letra") << QByteArray("3\xD7\x94m") << false;
         QTest::newRow("× y letras hebreas") << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") << true;
         QTest::newRow("× y ½: sin carácter asignado") << QByteArray("2\xD7\xBD") << false;
+        // Latin Extended between capitals and before a small letter is no
+        // text; the letters languages write with are.
+        QTest::newRow("È y ’ entre mayúsculas: NOȒs") << QByteArray("NO\xC8\x92s dipole") << false;
+        QTest::newRow("Ç y ’ tras mayúsculas: KOǒs") << QByteArray("KO\xC7\x92s tower") << false;
+        QTest::newRow("rumano: ș ț") << QStringLiteral("București, Timișoara, Constanța").toUtf8() << true;
+        QTest::newRow("pinyin: ǎ ǒ") << QStringLiteral("nǐ hǎo, Lǒu").toUtf8() << true;
+        QTest::newRow("vietnamita: ơ ư") << QStringLiteral("Trường Sơn, cơ").toUtf8() << true;
     }
     void pesoPorClase()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, inequivoco);
+        QFETCH(bool, utf8);
         const PesoLecturas p = PesaLecturas(bytes);
-        QVERIFY2((p.preferida() == Lectura::Utf8) == inequivoco,
+        QVERIFY2((p.preferida() == Lectura::Utf8) == utf8,
                  qPrintable(QStringLiteral("UTF-8 %1, Windows-1252 %2").arg(p.rarezasUtf8).arg(p.rarezasAnsi)));
     }
 
