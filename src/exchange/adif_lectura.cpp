@@ -2,6 +2,7 @@
 #include "exchange/adif_registros.h"
 
 #include "platform/ansi.h"
+#include "platform/codificacion_texto.h"
 #include "platform/textos.h"
 
 #include <QDate>
@@ -18,64 +19,6 @@ bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 bool esLetraDeNombre(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Bytes of the UTF-8 character that starts at `i`, or 1 when the bytes there
-// are no UTF-8 (a Windows-1252 letter counts as one character).
-int largoUtf8(const char *b, qsizetype n, qsizetype i)
-{
-    const uchar c = uchar(b[i]);
-    int k;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        k = 2;
-    else if (c >= 0xE0 && c <= 0xEF)
-        k = 3;
-    else if (c >= 0xF0 && c <= 0xF4)
-        k = 4;
-    else
-        return 1;
-    if (i + k > n)
-        return 1;
-    for (int j = 1; j < k; ++j)
-        if ((uchar(b[i + j]) & 0xC0) != 0x80)
-            return 1;
-    // Overlong forms and surrogates are no UTF-8.
-    const uchar d = uchar(b[i + 1]);
-    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
-        return 1;
-    return k;
-}
-
-// Bytes a UTF-8 character that begins with `c` takes; 0 when no character
-// begins with it.
-int largoEsperadoUtf8(uchar c)
-{
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return 2;
-    if (c >= 0xE0 && c <= 0xEF)
-        return 3;
-    if (c >= 0xF0 && c <= 0xF4)
-        return 4;
-    return 0;
-}
-
-bool esUtf8(QByteArrayView v)
-{
-    for (qsizetype i = 0; i < v.size();) {
-        if (uchar(v[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const int k = largoUtf8(v.data(), v.size(), i);
-        if (k == 1)
-            return false;
-        i += k;
-    }
-    return true;
 }
 
 bool esAscii(QByteArrayView v)
@@ -131,25 +74,6 @@ QString primerosPuntos(const QString &s, qsizetype n)
     for (qsizetype k = 0; k < n && u < s.size(); ++k)
         u += s.at(u).isHighSurrogate() && u + 1 < s.size() && s.at(u + 1).isLowSurrogate() ? 2 : 1;
     return s.left(u);
-}
-
-// Scripts whose writing sets their characters right beside Latin letters
-// ("JA1ABCさん"): next to one they say nothing of the encoding.
-bool junto(QChar::Script s)
-{
-    switch (s) {
-    case QChar::Script_Latin:
-    case QChar::Script_Common:
-    case QChar::Script_Inherited:
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A declared length: digits only. -1 when it is missing, negative or not a
@@ -292,192 +216,6 @@ double numeroInicial(const QString &s)
 
 } // namespace
 
-bool EsUtf8Probable(QStringView texto)
-{
-    char32_t antes = 0;  // 0 at the start
-    for (qsizetype i = 0; i < texto.size();) {
-        char32_t c = texto.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
-            ++i;
-        }
-        ++i;
-        if (c >= 0x80) {
-            const bool trasLatina = antes && QChar::isLetter(antes) && QChar::script(antes) == QChar::Script_Latin;
-            if (c >= 0x300 && c <= 0x36F) {
-                // Windows-1252's Í with a sign after it: a combining diacritic
-                // that follows no letter, or that no Latin letter takes.
-                if (!antes || !(QChar::isLetter(antes) || QChar::isMark(antes)) || (trasLatina && c >= 0x340))
-                    return false;
-            } else if (trasLatina) {
-                // É with a sign after it gives a phonetic or modifier letter;
-                // Ó, Ñ, Ú, Ü give Cyrillic, Arabic or Syriac.
-                if ((c >= 0x240 && c <= 0x2FF) || !junto(QChar::script(c)))
-                    return false;
-            }
-        }
-        antes = c;
-    }
-    return true;
-}
-
-namespace {
-// Windows-1252 signs that end a word as naturally as a letter does ("PERÚ…",
-// "JOSÉ”", "AMANHÃ”", "NESCAFÉ®", "73 °"): after an upper-case accented
-// letter they make a valid UTF-8 pair that reads as text in either encoding.
-// The opening signs (‚ „ ¡ ¿ § £), those of numbers (‰ ± ² ½), the letters
-// (Š œ µ) and the bytes Windows-1252 leaves undefined are left out: after a
-// capital they are no text, while UTF-8 writes common letters with them
-// ("Ó" is Ã and “, "ü" Ã and ¼), so a pair of them reads as UTF-8.
-bool signoDeFinDePalabra(uchar b)
-{
-    switch (b) {
-    case 0x80: case 0x85: case 0x92: case 0x94: case 0x96: case 0x97: case 0x99:
-    case 0xA0: case 0xA9: case 0xAA: case 0xAB: case 0xAE: case 0xB0: case 0xB7: case 0xBA: case 0xBB:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Bytes Windows-1252 leaves undefined: no text of that code page holds one.
-bool indefinidoEnAnsi(uchar b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
-} // namespace
-
-bool EsUtf8Valido(QByteArrayView bytes) { return esUtf8(bytes); }
-
-namespace {
-// The character of valid UTF-8 that begins at `i`, 0 outside the bytes.
-char32_t puntoUtf8(const char *b, qsizetype n, qsizetype i)
-{
-    if (i < 0 || i >= n)
-        return 0;
-    const uchar c = uchar(b[i]);
-    const int k = largoUtf8(b, n, i);
-    if (k == 1)
-        return c;
-    char32_t u = c & (0x7F >> k);
-    for (int j = 1; j < k; ++j)
-        u = u << 6 | (uchar(b[i + j]) & 0x3F);
-    return u;
-}
-// The character of valid UTF-8 that ends right before `i`, 0 at the start.
-char32_t puntoAntesUtf8(const char *b, qsizetype n, qsizetype i)
-{
-    qsizetype j = i - 1;
-    while (j > 0 && j > i - 4 && (uchar(b[j]) & 0xC0) == 0x80)
-        --j;
-    return j < 0 ? 0 : puntoUtf8(b, n, j);
-}
-
-bool letraLatina(char32_t c) { return c && QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin; }
-
-// Whether a character beyond Latin-1 that a two-byte UTF-8 pair makes
-// stands as text where it stands, beside `antes` and `despues` (0 where
-// none): in Windows-1252 such a pair is an accented capital and a sign
-// ("JOSÉ’s", "ZOË’s", "PERÚ…", "Ø½"), and the character it makes then is
-// one no writing mixes with the letters around it: a phonetic letter or a
-// spacing modifier inside a Latin word, a letter of another script right
-// beside a Latin one, or a lone letter of a script that writes words (an
-// Arabic letter between blanks). Greek letters are signs beside any letter
-// ("4.7kΩ", "λ/4"); Cyrillic ones stand alone as words ("и").
-bool pareceTexto(char32_t c, char32_t antes, char32_t despues)
-{
-    // The modifier letters words are written with: the Hawaiian ʻokina, the
-    // apostrophe letter, the marks of transliteration ʾ ʿ.
-    if (c == 0x2BB || c == 0x2BC || c == 0x2BE || c == 0x2BF)
-        return true;
-    if (c >= 0x250 && c <= 0x2FF)
-        return !letraLatina(antes) && !letraLatina(despues);
-    if (c >= 0x300 && c <= 0x36F)
-        return antes && (QChar::isLetter(antes) || QChar::isMark(antes)) && !(letraLatina(antes) && c >= 0x340);
-    const QChar::Script s = QChar::script(c);
-    if (s == QChar::Script_Latin || s == QChar::Script_Common || s == QChar::Script_Inherited
-        || s == QChar::Script_Greek)
-        return true;
-    if (letraLatina(antes) || letraLatina(despues))
-        return false;
-    if (s == QChar::Script_Cyrillic)
-        return true;
-    auto suya = [s](char32_t x) { return x >= 0x80 && (QChar::script(x) == s || QChar::isMark(x)); };
-    return suya(antes) || suya(despues);
-}
-
-// What the bytes of a value tell of UTF-8: whether they are UTF-8, whether
-// a character in them only UTF-8 reads as text (EsUtf8Inequivoco), and
-// whether a pair in them makes a character that stands as no text there
-// (pareceTexto), as Windows-1252 written by hand does. A value only UTF-8
-// reads is UTF-8 whatever else it holds: once that is known the rest is not
-// looked at, and `extrano` tells only of a value that is not so.
-struct JuicioUtf8 {
-    bool valido = false, inequivoco = false, extrano = false;
-};
-JuicioUtf8 juzgaUtf8(QByteArrayView v)
-{
-    JuicioUtf8 j;
-    j.valido = esUtf8(v);
-    if (!j.valido)
-        return j;
-    const char *b = v.data();
-    const qsizetype n = v.size();
-    for (qsizetype i = 0; i < n && !j.inequivoco;) {
-        if (uchar(b[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const int k = largoUtf8(b, n, i);
-        // Three or four bytes read a small letter and two or three signs.
-        if (k > 2) {
-            j.inequivoco = true;
-            i += k;
-            continue;
-        }
-        // Two bytes: a first byte of C2-DF and a second of 80-BF, read in
-        // Windows-1252 as one of Â, a capital, × or ß, and a sign or letter.
-        const uchar primero = uchar(b[i]), segundo = uchar(b[i + 1]);
-        const char32_t c = char32_t((primero & 0x1F) << 6 | (segundo & 0x3F));
-        const qsizetype desde = i;
-        i += 2;
-        // A character Unicode has not assigned is no text in UTF-8 ("×½").
-        if (QChar::category(c) == QChar::Other_NotAssigned)
-            continue;
-        // Â ends no word of any language Windows-1252 writes, while UTF-8
-        // writes each sign of Latin-1 with it ("°", "©", "«"); and no text
-        // of that code page holds a byte it leaves undefined.
-        if (primero == 0xC2 || indefinidoEnAnsi(segundo)) {
-            j.inequivoco = true;
-            continue;
-        }
-        // Beyond Latin-1 the character weighs against its neighbours: one
-        // that stands as no text there tells nothing of UTF-8.
-        if (c >= 0x100 && !pareceTexto(c, puntoAntesUtf8(b, n, desde), puntoUtf8(b, n, i))) {
-            j.extrano = true;
-            continue;
-        }
-        // ß is a small letter: after it any sign is German ("Gruß…",
-        // "Schloß’", "Gruß“"), while UTF-8 would read NKo.
-        if (primero == 0xDF)
-            continue;
-        // A capital, or × (a sign between numbers, Hebrew in UTF-8), with a
-        // byte that is no sign ending a word: only UTF-8 reads it as text.
-        if (!signoDeFinDePalabra(segundo)) {
-            j.inequivoco = true;
-            continue;
-        }
-        if (primero == 0xD7)
-            continue;
-        // A capital and a sign: text in either, but where a small letter
-        // comes before ("JosÃ©") or a letter after ("AÃ±o"), as
-        // Windows-1252 reads them.
-        if ((i > 2 && CaracterAnsi(uchar(b[i - 3])).isLower()) || (i < n && CaracterAnsi(uchar(b[i])).isLetter()))
-            j.inequivoco = true;
-    }
-    return j;
-}
-} // namespace
-
-bool EsUtf8Inequivoco(QByteArrayView v) { return juzgaUtf8(v).inequivoco; }
-
 LectorADIF::LectorADIF(bool guardaRegistros) : guarda_(guardaRegistros) {}
 
 // Whether the file is UTF-8 from its first byte to its last, looked at as it
@@ -488,14 +226,14 @@ void LectorADIF::revisaUtf8(QByteArrayView nuevo)
         return;
     qsizetype i = 0;
     if (!colaUtf8_.isEmpty()) {
-        const int k = largoEsperadoUtf8(uchar(colaUtf8_.at(0)));
+        const int k = LargoEsperadoUtf8(uchar(colaUtf8_.at(0)));
         i = qMin<qsizetype>(k - colaUtf8_.size(), nuevo.size());
         colaUtf8_ += nuevo.first(i);
         if (colaUtf8_.size() < k) {
             utf8Entero_ = !ultimo_;
             return;
         }
-        if (largoUtf8(colaUtf8_.constData(), k, 0) != k) {
+        if (LargoUtf8(colaUtf8_.constData(), k, 0) != k) {
             utf8Entero_ = false;
             return;
         }
@@ -512,7 +250,7 @@ void LectorADIF::revisaUtf8(QByteArrayView nuevo)
                 continue;
             }
         }
-        const int k = largoEsperadoUtf8(uchar(b[i]));
+        const int k = LargoEsperadoUtf8(uchar(b[i]));
         if (k == 0) {
             utf8Entero_ = false;
             return;
@@ -522,7 +260,7 @@ void LectorADIF::revisaUtf8(QByteArrayView nuevo)
             utf8Entero_ = !ultimo_;
             return;
         }
-        if (k > 1 && largoUtf8(b, n, i) != k) {
+        if (k > 1 && LargoUtf8(b, n, i) != k) {
             utf8Entero_ = false;
             return;
         }
@@ -552,20 +290,18 @@ void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
     }
     Diferido d{a_.registros.size(), nombre, v.first(4 * caracteres).toByteArray(), parte_, indiceParte_};
     d.cortado = true;
-    const JuicioUtf8 juicio = juzgaUtf8(v);
-    d.valido = juicio.valido;
-    d.inequivoco = juicio.inequivoco;
-    d.extrano = juicio.extrano;
-    d.probable = d.valido && EsUtf8Probable(QString::fromUtf8(v));
+    d.peso = PesaLecturas(v);
+    d.probable = d.peso.utf8Valido && EsUtf8Probable(QString::fromUtf8(v));
     d.controlUtf8 = controlEnUtf8(v);
     d.controlAnsi = controlEnAnsi(v);
     diferidos_.push_back(std::move(d));
 }
 
 // A value of a field that is not kept still weighs in the encoding of a file
-// an earlier version of the program wrote, as the decoding at the end would
-// judge it; it is judged now and let go. (Whether the whole file is UTF-8 is
-// seen on its bytes as they come, kept or not.)
+// an earlier version of the program wrote, or of another program's file, as
+// the decoding at the end would judge it; it is judged now and let go.
+// (Whether the whole file is UTF-8 is seen on its bytes as they come, kept
+// or not.)
 void LectorADIF::juzgaSinGuardar(const QString &nombre, QByteArrayView v)
 {
     if (sinGuardar_.contains(nombre))
@@ -573,7 +309,9 @@ void LectorADIF::juzgaSinGuardar(const QString &nombre, QByteArrayView v)
     sinGuardar_.insert(nombre);
     if (esAscii(v))
         return;
-    if (esUtf8(v) && EsUtf8Probable(QString::fromUtf8(v)))
+    if (!propio_)
+        balanzaSinGuardar_.suma(PesaLecturas(v).preferida());
+    if (EsUtf8Valido(v) && EsUtf8Probable(QString::fromUtf8(v)))
         ++probablesDelRegistro_;
     else
         ++improbablesDelRegistro_;
@@ -589,32 +327,35 @@ void LectorADIF::descartaDiferidos()
 
 void LectorADIF::decodificaDiferidos()
 {
-    // What a value's whole bytes tell, from them or, for a value cut, from
-    // what was judged as they passed.
-    auto juicio = [](const Diferido &d) {
-        return d.cortado ? JuicioUtf8{d.valido, d.inequivoco, d.extrano} : juzgaUtf8(d.bytes);
-    };
-    auto valido = [](const Diferido &d) { return d.cortado ? d.valido : esUtf8(d.bytes); };
-    auto inequivoco = [&](const Diferido &d) { return juicio(d).inequivoco; };
+    // What a value's whole bytes weigh, from them or, for a value cut, from
+    // what was weighed as they passed.
+    auto pesa = [](const Diferido &d) { return d.cortado ? d.peso : PesaLecturas(d.bytes); };
+    auto valido = [](const Diferido &d) { return d.cortado ? d.peso.utf8Valido : EsUtf8Valido(d.bytes); };
     auto probable = [&](const Diferido &d) {
         return d.cortado ? d.probable : valido(d) && EsUtf8Probable(QString::fromUtf8(d.bytes));
     };
     Diferido programa{-1, QString(), programaCrudo_};
-    // todoUtf8: every value as UTF-8; todoAnsi: every value as Windows-1252;
-    // neither: each value on its own.
-    bool todoUtf8 = utf8Entero_, todoAnsi = false;
     // Our own file names its encoding in the header of each of its parts.
     const bool partesExactas = propio_ && codificacionExacta_;
+    // Each value's weight, where the rule asks for it: in a part that
+    // declares its encoding (what a value looks like) and in another
+    // program's file (which reading it takes).
+    std::vector<PesoLecturas> pesos(diferidos_.size());
+    for (size_t k = 0; k < diferidos_.size(); ++k)
+        if (!propio_ || (partesExactas && diferidos_[k].parte != Declarada::Nada))
+            pesos[k] = pesa(diferidos_[k]);
+    const PesoLecturas pesoPrograma = programaDiferido_ && !propio_ ? PesaLecturas(programaCrudo_) : PesoLecturas();
+    // An earlier version's own file: one encoding for the whole file.
+    bool todoUtf8 = utf8Entero_;
     // The parts an earlier version wrote (no declaration in their header) in
     // a file that holds parts that declare theirs: each is read as that
     // version's reader read its file, UTF-8 where its values are all UTF-8
     // and read likely there.
     std::vector<std::pair<int, int>> probablesPorParte;  // probables, improbables
     std::vector<bool> invalidaPorParte;
+    // Another program's file: the encoding most of its values are in.
+    bool mayoriaUtf8 = utf8Entero_;
     if (partesExactas) {
-        // Our writer wrote Windows-1252 only where its bytes are no UTF-8:
-        // the bytes tell the encoding, nothing is guessed.
-        todoAnsi = !utf8Entero_;
         probablesPorParte = sinGuardarPorParte_;
         for (const Diferido &d : diferidos_) {
             if (d.parte != Declarada::Nada)
@@ -641,26 +382,31 @@ void LectorADIF::decodificaDiferidos()
         probables += probablesSinGuardar_;
         improbables += improbablesSinGuardar_;
         todoUtf8 = utf8Entero_ && (improbables == 0 || probables > improbables);
-        todoAnsi = !todoUtf8;
+    } else {
+        // Another program's file, valid UTF-8 or not, is weighed whole: a
+        // Windows-1252 file whose accented capitals all happen to stand
+        // before signs is valid UTF-8 by accident.
+        BalanzaCodificacion balanza = balanzaSinGuardar_;
+        for (const PesoLecturas &p : pesos)
+            balanza.suma(p.preferida());
+        if (programaDiferido_)
+            balanza.suma(pesoPrograma.preferida());
+        mayoriaUtf8 = balanza.mayoriaUtf8(utf8Entero_);
+        // A byte-order mark said the encoding; else the operator is told
+        // what the content made of it.
+        if ((!diferidos_.empty() || programaDiferido_ || !balanza.vacia()) && !bomUtf8_ && !utf16_)
+            a_.codificacionJuzgada = mayoriaUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
     }
-    // Another program's file that is not wholly UTF-8 may mix the two: a
-    // value is UTF-8 only where Windows-1252 would garble it, so a file whose
-    // values are invalid UTF-8 or ambiguous pairs is Windows-1252 throughout.
-    auto enUtf8 = [&](const Diferido &d) {
-        // A part declared UTF-8: a value that is no UTF-8 there came from
-        // outside the writer, and only it is read otherwise; so did one whose
-        // pairs make characters that stand as no text there ("PERÚ…" typed
-        // in Windows-1252 reads "PERڅ"), unless another character in it
-        // only UTF-8 reads as text.
-        if (partesExactas && d.parte == Declarada::Utf8) {
-            const JuicioUtf8 j = juicio(d);
-            return j.valido && (!j.extrano || j.inequivoco);
-        }
-        // A part declared Windows-1252: the writer wrote no value there that
-        // reads as UTF-8 beyond ASCII, so a value that only UTF-8 reads as
-        // text came from outside, as a record pasted from a UTF-8 file.
+    auto enUtf8 = [&](const Diferido &d, const PesoLecturas &peso) {
+        // A part that declares its encoding was written by our writer, which
+        // writes any value: every value its encoding can read is read so,
+        // exact by construction. Only bytes it cannot read (no UTF-8 where
+        // UTF-8 is declared; a byte Windows-1252 leaves undefined, which the
+        // writer never writes) came from outside and take the other reading.
+        if (partesExactas && d.parte == Declarada::Utf8)
+            return peso.utf8Valido;
         if (partesExactas && d.parte == Declarada::Ansi)
-            return inequivoco(d);
+            return !peso.ansiValido && peso.utf8Valido;
         if (partesExactas) {
             const size_t k = size_t(d.indiceParte);
             const auto [probables, improbables] =
@@ -668,7 +414,12 @@ void LectorADIF::decodificaDiferidos()
             const bool invalida = k < invalidaPorParte.size() && invalidaPorParte[k];
             return !invalida && (improbables == 0 || probables > improbables) && valido(d);
         }
-        return todoUtf8 ? valido(d) : !todoAnsi && inequivoco(d);
+        if (propio_)
+            return todoUtf8 && valido(d);
+        // Another program's: the more probable reading, and where the two
+        // weigh alike, the encoding most of the file is in.
+        const Lectura l = peso.preferida();
+        return l == Lectura::Utf8 || (l == Lectura::Empate && mayoriaUtf8);
     };
     auto decodifica = [&](const Diferido &d, bool utf8, bool *control) {
         QString valor = utf8 ? QString::fromUtf8(d.bytes) : DesdeAnsi(d.bytes);
@@ -679,23 +430,32 @@ void LectorADIF::decodificaDiferidos()
         *control = blanqueaControles(valor) || (d.cortado && (utf8 ? d.controlUtf8 : d.controlAnsi));
         return valor;
     };
-    for (const Diferido &d : diferidos_) {
+    for (size_t k = 0; k < diferidos_.size(); ++k) {
+        const Diferido &d = diferidos_[k];
         RegistroADIFLeido &r = a_.registros[d.registro];
-        const bool utf8 = enUtf8(d);
+        const bool utf8 = enUtf8(d, pesos[k]);
         bool control = false;
         const QString valor = decodifica(d, utf8, &control);
         if (control && !r.conControles.contains(d.nombre))
             r.conControles.append(d.nombre);
-        if (!utf8 && partesExactas && d.parte == Declarada::Utf8)
-            r.enAnsi.append(d.nombre);
-        if (utf8 && partesExactas && d.parte == Declarada::Ansi)
-            r.enUtf8.append(d.nombre);
+        if (partesExactas && d.parte != Declarada::Nada) {
+            const bool declaradaUtf8 = d.parte == Declarada::Utf8;
+            if (utf8 != declaradaUtf8)
+                (utf8 ? r.enUtf8 : r.enAnsi).append(d.nombre);
+            // Read as declared, but the other reading is clearly the more
+            // probable: kept as read, for the operator to check.
+            else if (pesos[k].preferida() == (declaradaUtf8 ? Lectura::Ansi : Lectura::Utf8))
+                (declaradaUtf8 ? r.pareceAnsi : r.pareceUtf8).append(d.nombre);
+        } else if (!propio_ && utf8 != mayoriaUtf8) {
+            (utf8 ? r.enUtf8 : r.enAnsi).append(d.nombre);
+            r.lecturaJuzgada = true;
+        }
         r.campos.insert(d.nombre, valor);
     }
     diferidos_.clear();
     if (programaDiferido_) {
         bool control = false;
-        a_.programa = decodifica(programa, enUtf8(programa), &control);
+        a_.programa = decodifica(programa, enUtf8(programa, pesoPrograma), &control);
     }
 }
 
@@ -719,6 +479,7 @@ void LectorADIF::lee(QByteArrayView trozo, bool ultimo)
             v = v.sliced(2);
         } else if (v.startsWith("\xEF\xBB\xBF")) {
             v = v.sliced(3);
+            bomUtf8_ = true;
         }
         if (!utf16_) {
             buf_ += v;
@@ -836,7 +597,7 @@ qsizetype LectorADIF::finPorCaracteres(qsizetype ini, qint64 largo)
     // the piece would be counted wrong.
     qint32 c = caracteres_[contado_ - inicioCuenta_];
     while (contado_ < n && c < meta && (ultimo_ || contado_ + 4 <= n)) {
-        const int k = largoUtf8(b, n, contado_);
+        const int k = LargoUtf8(b, n, contado_);
         ++c;
         caracteres_.resize(contado_ + k - inicioCuenta_ + 1, c);
         contado_ += k;
@@ -1417,6 +1178,13 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     for (const QString &c : r.enUtf8)
         if (guardado(c))
             q.enUtf8 << c;
+    for (const QString &c : r.pareceAnsi)
+        if (guardado(c))
+            q.pareceAnsi << c;
+    for (const QString &c : r.pareceUtf8)
+        if (guardado(c))
+            q.pareceUtf8 << c;
+    q.lecturaJuzgada = r.lecturaJuzgada;
     if (!senalForzada.isEmpty())
         q.MyCall = senalForzada;
 

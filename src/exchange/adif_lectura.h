@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/codificacion_texto.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -45,14 +47,28 @@ struct RegistroADIFLeido {
     // Fields whose values held control characters (a NUL, a tab, a line end),
     // in file order: each became a blank, as the writer turns them.
     QStringList conControles;
-    // Fields whose values were no UTF-8 in a part of this program's own file
-    // whose header declares UTF-8 (a record added by hand in another
-    // encoding), in file order: each was read as Windows-1252.
+    // Fields whose values were read as Windows-1252 against the encoding of
+    // their file, in file order: no UTF-8 in a part of this program's own
+    // file whose header declares UTF-8 (a record added by hand in another
+    // encoding), or, in another program's file read as UTF-8, a value whose
+    // Windows-1252 reading is the more probable (lecturaJuzgada).
     QStringList enAnsi;
-    // Fields whose values read as UTF-8 in a part of this program's own file
-    // whose header declares Windows-1252 (a record pasted from a UTF-8 file),
-    // in file order.
+    // Fields whose values were read as UTF-8 against the encoding of their
+    // file: bytes Windows-1252 leaves undefined in a part of this program's
+    // own file whose header declares it (a record pasted from a UTF-8 file),
+    // or, in another program's file read as Windows-1252, a value whose UTF-8
+    // reading is the more probable (lecturaJuzgada).
     QStringList enUtf8;
+    // Fields of a part of this program's own file read in the encoding its
+    // header declares, as every value that encoding can read is, whose other
+    // reading is clearly the more probable ("PeÃ±a" pasted into a
+    // Windows-1252 backup, "PERڅ" typed into a UTF-8 one): stored as read,
+    // never converted, and named for the operator to check.
+    QStringList pareceAnsi;  // in a UTF-8 part
+    QStringList pareceUtf8;  // in a Windows-1252 part
+    // enAnsi or enUtf8 tell another program's file's values read otherwise
+    // than most of the file, judged from their content.
+    bool lecturaJuzgada = false;
     bool tiene(const QString &tag) const { return campos.contains(tag); }
     QString valor(const QString &tag) const { return campos.value(tag); }
 };
@@ -64,14 +80,18 @@ struct ArchivoADIFLeido {
     // Fields left after the last <EOR> that name a call: a record cut short.
     bool registroSinFin = false;
     QString llamadaSinFin;  // that record's CALL, when it was read
+    // Another program's file with values beyond ASCII and no byte-order mark:
+    // the encoding most of its values were read in, judged from their
+    // content ("UTF-8" or "Windows-1252"); empty when nothing was judged.
+    QString codificacionJuzgada;
 };
 
 // The PROGRAMID of the files this program writes.
 inline constexpr char kProgramaADIF[] = "Quen Arix Vantelo";
-// A header field of the program's own, which other readers pass over: the file
-// was written by a version that writes Windows-1252 only where those bytes are
-// no UTF-8, so that the bytes alone tell its encoding. Its value names the
-// encoding, for people; the reader goes by the bytes.
+// A header field of the program's own, which other readers pass over: its
+// value names the encoding the part it heads was written in ("UTF-8" or
+// "Windows-1252"), and the reader reads every value of that part that the
+// encoding can read in it.
 inline constexpr char kCampoCodificacionADIF[] = "APP_QUENARIX_CODIFICACION";
 
 // The most data specifiers one record may hold, whether read, repeated or
@@ -96,23 +116,25 @@ constexpr qint64 kLargoMaximoValorADIF = 1 << 16;
 // letter and a sign after it ("Ú…") are also a valid UTF-8 pair:
 // - this program's own file with kCampoCodificacionADIF in its header is
 //   read as that field declares, part by part (a header that comes again,
-//   two files joined, starts a part with its own): a part declared UTF-8 is
-//   UTF-8 but for a value that is no UTF-8, or whose pairs make characters
-//   that stand as no text there ("PERÚ…" typed in Windows-1252), read as
-//   Windows-1252 and named in its record (RegistroADIFLeido::enAnsi), since
-//   only a hand from outside the writer put it there; a part declared
-//   Windows-1252 is Windows-1252 but for a value only UTF-8 reads as text
-//   (EsUtf8Inequivoco), read as UTF-8 and named (RegistroADIFLeido::enUtf8):
-//   exact, because the writer makes it so; a part whose header declares
+//   two files joined, starts a part with its own): every value the declared
+//   encoding can read is read in it, so the writer's own values come back
+//   exact whatever they hold; a value it cannot read (no UTF-8 in a UTF-8
+//   part, a byte Windows-1252 leaves undefined in a Windows-1252 part) came
+//   from outside, takes the other reading and is named in its record
+//   (RegistroADIFLeido::enAnsi, enUtf8); a value read as declared whose
+//   other reading is clearly the more probable (PesaLecturas) is named too
+//   (pareceAnsi, pareceUtf8), never converted; a part whose header declares
 //   nothing (an earlier version's backup joined to a newer one) is read by
 //   that version's rule, below, on its own values;
 // - an own file of an earlier version (no such field) is read in one
 //   encoding as that version's reader did: UTF-8 when it is wholly valid
 //   UTF-8 and no value, or fewer than half, reads unlikely there
 //   (EsUtf8Probable), else Windows-1252;
-// - another program's file wholly valid UTF-8 is UTF-8; one that is not may
-//   mix the two, and each value is UTF-8 only where Windows-1252 would garble
-//   it (EsUtf8Inequivoco), else Windows-1252.
+// - another program's file is weighed whole, valid UTF-8 or not: each value
+//   takes the reading that weighs the more probable (PesaLecturas), and one
+//   whose readings weigh alike the encoding most of the file's values are
+//   in (BalanzaCodificacion); the values read otherwise are named, and the
+//   file's encoding so judged is told (ArchivoADIFLeido::codificacionJuzgada).
 // A file that begins with a UTF-16 byte-order mark is read as UTF-16.
 class LectorADIF {
 public:
@@ -148,10 +170,10 @@ private:
         QByteArray bytes;  // the value, or only its start when guardaHasta cut it
         Declarada parte = Declarada::Nada;
         int indiceParte = 0;  // which part of the file: one more after each <EOH>
-        // A value cut: what its whole bytes told, judged as they passed.
+        // A value cut: what its whole bytes weighed, judged as they passed.
         bool cortado = false;
-        bool valido = false, inequivoco = false, probable = false;  // as UTF-8
-        bool extrano = false;  // a pair makes a character that stands as no text there
+        PesoLecturas peso;
+        bool probable = false;  // EsUtf8Probable
         bool controlUtf8 = false, controlAnsi = false;  // a control character, read in each
     };
     void guardaValor(const QString &nombre, QByteArrayView v);
@@ -203,6 +225,9 @@ private:
     std::vector<std::pair<int, int>> sinGuardarPorParte_;
     QHash<QString, int> largos_;  // guardaHasta
     bool utf8Entero_ = true;  // every byte so far is UTF-8
+    bool bomUtf8_ = false;    // the file began with UTF-8's byte-order mark
+    // Another program's file: how the values of fields not kept weigh.
+    BalanzaCodificacion balanzaSinGuardar_;
     QByteArray colaUtf8_;     // a UTF-8 character cut at the end of the last piece
     std::vector<Diferido> diferidos_;
     QByteArray programaCrudo_;  // the last PROGRAMID, when it is beyond ASCII
@@ -256,35 +281,6 @@ private:
     void cierraUltimoSinEOR();
 };
 
-// Whether a text decoded from UTF-8 reads as text someone wrote rather than
-// a Windows-1252 letter and sign taken for one character: false where, right
-// after a Latin letter, it puts a character of another script (East Asian
-// scripts aside, which are written next to Latin letters), a phonetic or
-// modifier letter (U+0240-U+02FF) or a combining mark from U+0340 on, and
-// where a combining diacritic follows no letter.
-bool EsUtf8Probable(QStringView texto);
-
-// Whether bytes are valid UTF-8 that Windows-1252 would garble, so that they
-// can only be UTF-8. A pair beyond Latin-1 counts only where its character
-// stands as text beside its neighbours: not a phonetic letter or spacing
-// modifier (the ʻokina aside) inside a Latin word ("JOSÉ’s" makes "JOSɒs"),
-// not a letter of another script but Greek right beside a Latin letter
-// ("PERÚ’s"), not a lone Arabic letter ("Ø½"). What counts: a character of
-// three or four bytes, or a pair that reads
-// in Windows-1252 as Â and any byte (Â ends no word; UTF-8 writes "°" and
-// "©" so), or as an upper-case letter and a byte that is no sign ending a
-// word (… ” ’ « » ° º ª · – — € ™ © ®, no-break space), or that comes right
-// after a small letter ("JosÃ©") or right before a letter ("AÃ±o"), or as ×
-// and a byte that is no such sign, or as ß and a byte Windows-1252 leaves
-// undefined. False for plain ASCII, for a pair whose character Unicode has
-// not assigned, and for the pairs that read as text in either ("PERÚ…",
-// "Gruß…", "NESCAFÉ®").
-bool EsUtf8Inequivoco(QByteArrayView bytes);
-
-// Whether bytes are UTF-8 as the reader takes it (no overlong form, no
-// surrogate): the writer asks the same of a file it writes in Windows-1252.
-bool EsUtf8Valido(QByteArrayView bytes);
-
 // Reads every record of a file held in memory.
 ArchivoADIFLeido LeeBytesADIF(const QByteArray &bytes);
 
@@ -312,12 +308,11 @@ struct QSOImportado {
     QStringList conControles;  // stored fields whose control characters became blanks
     // FREQ, BAND, MODE or a report that held a control character: dropped.
     QStringList descartados;
-    // Stored fields whose values were read as Windows-1252 in a file of ours
-    // that declares UTF-8 (RegistroADIFLeido::enAnsi).
-    QStringList enAnsi;
-    // Stored fields whose values were read as UTF-8 in a file of ours that
-    // declares Windows-1252 (RegistroADIFLeido::enUtf8).
-    QStringList enUtf8;
+    // Stored fields whose values were read in the other encoding than their
+    // file's, or read as declared though they look like the other
+    // (RegistroADIFLeido::enAnsi, enUtf8, pareceAnsi, pareceUtf8).
+    QStringList enAnsi, enUtf8, pareceAnsi, pareceUtf8;
+    bool lecturaJuzgada = false;  // RegistroADIFLeido::lecturaJuzgada
     // "CALL" or "MODE" when a control character there refused the record (an
     // ADIF error): no call has a blank, and a QSO without a mode is no QSO.
     QString rechazoPorControles;

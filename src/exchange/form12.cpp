@@ -261,6 +261,7 @@ void Form12::abre(bool gemelo)
     RegistrosImportados = resumen.registros;
     registroSinFin_ = resumen.registroSinFin;
     llamadaSinFin_ = resumen.llamadaSinFin;
+    codificacionJuzgada_ = resumen.codificacionJuzgada;
     if (!resumen.programa.isEmpty())
         Label4->setText(resumen.programa);
     for (const QString &s : resumen.senales)
@@ -323,6 +324,10 @@ void Form12::Command2_Click()
     // A record cut short before its end is not lost quietly: it counts as faulty.
     if (registroSinFin_)
         c.adif = 1;
+    // How the content decided the file's encoding comes before the values
+    // read otherwise.
+    if (!codificacionJuzgada_.isEmpty())
+        c.cortados << LineaDeCodificacionJuzgada(codificacionJuzgada_);
     bool preguntado = false;
     SeguimientoImportacion s;
     s.cancelar = [&] {

@@ -61,6 +61,7 @@ private:
     QList<RegistroADIFLeido> RegistrosImportados;
     bool registroSinFin_ = false;
     QString llamadaSinFin_;
+    QString codificacionJuzgada_;  // ResumenImportacion::codificacionJuzgada
     std::atomic<bool> cerrada_{false};  // closed by the operator while a step ran (the reading's thread looks)
     bool descargar_ = false;
     bool detenido_ = false;  // the last parse stopped before its end

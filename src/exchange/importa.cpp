@@ -28,6 +28,7 @@ ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a)
     r.lineas = 1 + int(a.registros.size());
     r.programa = a.mencionaEQSL ? QStringLiteral("Export from ") + QLatin1String(kHostEQSL) : a.programa;
     r.registroSinFin = a.registroSinFin;
+    r.codificacionJuzgada = a.codificacionJuzgada;
     r.llamadaSinFin = a.llamadaSinFin;
     QSet<QString> vistas;
     for (const RegistroADIFLeido &x : a.registros) {
@@ -180,6 +181,29 @@ QString LineaDeValorEnUtf8(const QString &estacion, const QStringList &campos)
                                  : QStringLiteral(" no eran Windows-1252, se leyeron como UTF-8"));
 }
 
+QString LineaDeLecturaJuzgada(const QString &estacion, const QStringList &campos, const QString &codificacion,
+                              const QString &resto)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + nombresDeCampos(campos)
+           + (campos.size() == 1 ? QStringLiteral(" se leyó como ") : QStringLiteral(" se leyeron como ")) + codificacion
+           + QStringLiteral(", el resto del archivo como ") + resto;
+}
+
+QString LineaDeValorQueParece(const QString &estacion, const QStringList &campos, const QString &parece,
+                              const QString &declarada)
+{
+    return QStringLiteral("> ") + Acota(estacion, 20) + QStringLiteral(": ") + nombresDeCampos(campos)
+           + (campos.size() == 1 ? QStringLiteral(" parece ") : QStringLiteral(" parecen ")) + parece
+           + (campos.size() == 1 ? QStringLiteral("; se guardó tal como lo lee ")
+                                 : QStringLiteral("; se guardaron tal como los lee "))
+           + declarada + (campos.size() == 1 ? QStringLiteral(", revíselo") : QStringLiteral(", revíselos"));
+}
+
+QString LineaDeCodificacionJuzgada(const QString &codificacion)
+{
+    return QStringLiteral("> El archivo se leyó como ") + codificacion + QStringLiteral(", juzgado por su contenido");
+}
+
 QString LineaDeRechazo(const QString &estacion, const QString &motivo)
 {
     return QStringLiteral("> ") + (estacion.isEmpty() ? QStringLiteral("(sin CALL)") : Acota(estacion, 20))
@@ -306,10 +330,17 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 c->cortados << LineaDeCampoCortado(q.Estacion, q.cortados);
             if (!q.conControles.isEmpty())
                 c->cortados << LineaDeControles(q.Estacion, q.conControles);
+            const QString utf8 = QStringLiteral("UTF-8"), ansi = QStringLiteral("Windows-1252");
             if (!q.enAnsi.isEmpty())
-                c->cortados << LineaDeValorEnAnsi(q.Estacion, q.enAnsi);
+                c->cortados << (q.lecturaJuzgada ? LineaDeLecturaJuzgada(q.Estacion, q.enAnsi, ansi, utf8)
+                                                 : LineaDeValorEnAnsi(q.Estacion, q.enAnsi));
             if (!q.enUtf8.isEmpty())
-                c->cortados << LineaDeValorEnUtf8(q.Estacion, q.enUtf8);
+                c->cortados << (q.lecturaJuzgada ? LineaDeLecturaJuzgada(q.Estacion, q.enUtf8, utf8, ansi)
+                                                 : LineaDeValorEnUtf8(q.Estacion, q.enUtf8));
+            if (!q.pareceAnsi.isEmpty())
+                c->cortados << LineaDeValorQueParece(q.Estacion, q.pareceAnsi, ansi, utf8);
+            if (!q.pareceUtf8.isEmpty())
+                c->cortados << LineaDeValorQueParece(q.Estacion, q.pareceUtf8, utf8, ansi);
         }
         if (seguimiento.avance && !seguimiento.avance(i, *c)) {
             fin = FinEtapa::Cancelada;

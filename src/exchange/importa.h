@@ -18,6 +18,7 @@ struct ResumenImportacion {
     QString programa;                    // who wrote the file
     QStringList senales;                 // distinct STATION_CALLSIGN values, first appearance first
     bool registroSinFin = false;         // a record cut short before its <EOR>
+    QString codificacionJuzgada;         // ArchivoADIFLeido::codificacionJuzgada
     QString llamadaSinFin;               // its CALL, when it was read
 };
 ResumenImportacion ResumeADIF(const ArchivoADIFLeido &a);
@@ -61,6 +62,19 @@ QString LineaDeValorEnAnsi(const QString &estacion, const QStringList &campos);
 // The error line of a staged QSO whose fields `campos` read as UTF-8 in a
 // file of ours that declares Windows-1252.
 QString LineaDeValorEnUtf8(const QString &estacion, const QStringList &campos);
+// The error line of a staged QSO of another program's file whose fields
+// `campos` were read in `codificacion`, the rest of the file in `resto`:
+// their content weighed so.
+QString LineaDeLecturaJuzgada(const QString &estacion, const QStringList &campos, const QString &codificacion,
+                              const QString &resto);
+// The error line of a staged QSO of our own backup whose fields `campos`
+// were read in the encoding its header declares, `declarada`, though they
+// look like `parece`: stored as read, for the operator to check.
+QString LineaDeValorQueParece(const QString &estacion, const QStringList &campos, const QString &parece,
+                              const QString &declarada);
+// The line that tells in which encoding another program's file was read,
+// when its content decided it.
+QString LineaDeCodificacionJuzgada(const QString &codificacion);
 // The error line of a record refused for `motivo` (QSOImportado::motivoRechazo).
 QString LineaDeRechazo(const QString &estacion, const QString &motivo);
 // The error line of a record refused because its CALL or its MODE held a

@@ -4,7 +4,11 @@
 #include "exchange/importa.h"
 #include "platform/ansi.h"
 
+#include "exchange/adif_escritura.h"
+
 #include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -437,16 +441,10 @@ private slots:
         QTest::newRow("propio anterior en UTF-8, con texto que sólo UTF-8 da")
             << archivo(propio, utf8Probable + cuatro, true) << utf8Probable + cuatro;
 
-        // Another program's Windows-1252 whose bytes are all valid UTF-8 is
-        // UTF-8, as any reader takes it: nothing in the file says otherwise.
-        auto comoUtf8 = [](const QStringList &textos) {
-            QStringList r;
-            for (const QString &t : textos)
-                r << QString::fromUtf8(AAnsi(t));
-            return r;
-        };
+        // Another program's Windows-1252 whose bytes are all valid UTF-8 by
+        // accident: weighed whole, it is Windows-1252.
         QTest::newRow("otro programa en Windows-1252 todo UTF-8 válido, sólo los cuatro")
-            << archivo("OtroLog", cuatro, false) << comoUtf8(cuatro);
+            << archivo("OtroLog", cuatro, false) << cuatro;
         QTest::newRow("otro programa en Windows-1252, con otros acentos") << archivo("OtroLog", conEne, false) << conEne;
         QTest::newRow("otro programa en Windows-1252, cada letra con cada signo y un acento")
             << archivo("OtroLog", pares + QStringList{QStringLiteral("Córdoba")}, false)
@@ -508,8 +506,11 @@ private slots:
                                   QStringLiteral("CAFÉ® de Peña")};
         QTest::newRow("Windows-1252") << ansi << QString(ansi.size(), QLatin1Char('w'));
         QStringList pares;
+        // « opens a word and € stands beside figures: right after a word
+        // they are no text, and "ABÅ«", "ABÄ€" read better as UTF-8's
+        // "ABū", "ABĀ".
         for (QChar letra : QStringLiteral("ÅÄÃÆÇÈÌÒÉÍÓÚÑÜ"))
-            for (QChar signo : QStringLiteral("…”’«»°ºª·–—€™\u00A0"))
+            for (QChar signo : QStringLiteral("…”’»°ºª·–—™\u00A0"))
                 pares << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
         QTest::newRow("Windows-1252, cada letra con cada signo y un acento")
             << pares + QStringList{QStringLiteral("Peña")} << QString(pares.size() + 1, QLatin1Char('w'));
@@ -556,13 +557,14 @@ private slots:
         }
     }
 
-    // Which bytes only UTF-8 reads as text, for each class of Windows-1252
-    // byte a two-byte pair may read as: Â, a capital, ×, ß, and after it a
-    // sign that ends a word, another sign, a letter or an undefined byte.
-    void utf8InequivocoPorClase_data()
+    // Which bytes weigh clearly more probable as UTF-8, for each class of
+    // Windows-1252 byte a two-byte pair may read as: Â, a capital, ×, ß, and
+    // after it a sign that ends a word, another sign, a letter or an
+    // undefined byte.
+    void pesoPorClase_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("inequivoco");
+        QTest::addColumn<bool>("utf8");
         QTest::newRow("ASCII") << QByteArray("LU1ABC 73") << false;
         QTest::newRow("no es UTF-8: Peña") << QByteArray("Pe\xF1" "a") << false;
         QTest::newRow("no es UTF-8: À y Á, que no empiezan ninguno") << QByteArray("\xC0\x85 \xC1\xA9") << false;
@@ -578,12 +580,13 @@ private slots:
         QTest::newRow("mayúscula y signo tras una minúscula") << QByteArray("Jos\xC3\xA9") << true;
         QTest::newRow("mayúscula y signo antes de una letra") << QByteArray("\xC3\xBAltimo") << true;
         // Opening signs, signs of numbers, letters and undefined bytes, after
-        // the capital whose pairs are the letters of Latin-1 ("ÓSCAR" is
-        // "Ã“SCAR" in Windows-1252).
-        for (const uchar otro : {0x82, 0x84, 0xA1, 0xBF, 0xA7, 0xA3, 0x89, 0xB1, 0xB2, 0xBD, 0x93, 0x8A, 0x9C, 0xB5,
+        // the capital whose pairs are the letters of Latin-1, inside a word
+        // ("João" is "JoÃ£o" in Windows-1252).
+        for (const uchar otro : {0x82, 0x84, 0xA1, 0xBF, 0xA7, 0xA3, 0x89, 0xB1, 0xB2, 0xBD, 0x93, 0x8A, 0xB5,
                                  0x81, 0x8D, 0x8F, 0x90, 0x9D})
             QTest::newRow(qPrintable(QStringLiteral("mayúscula y byte %1").arg(otro, 2, 16)))
-                << QByteArray("JOS\xC3") + char(otro) << true;
+                << QByteArray("Jo\xC3") + char(otro) + "o" << true;
+        QTest::newRow("Ó al principio: ÓSCAR") << QByteArray("\xC3\x93SCAR") << true;
         // After É, Ë, Ú or Ø the same bytes make a phonetic letter, a spacing
         // modifier or an Arabic letter, which no word mixes with Latin
         // letters and no Arabic word is made of alone: no sign of UTF-8.
@@ -618,12 +621,294 @@ private slots:
         QTest::newRow("× y ” antes de una letra") << QByteArray("3\xD7\x94m") << false;
         QTest::newRow("× y letras hebreas") << QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D") << true;
         QTest::newRow("× y ½: sin carácter asignado") << QByteArray("2\xD7\xBD") << false;
+        // Latin Extended between capitals and before a small letter is no
+        // text; the letters languages write with are.
+        QTest::newRow("È y ’ entre mayúsculas: NOȒs") << QByteArray("NO\xC8\x92s dipole") << false;
+        QTest::newRow("Ç y ’ tras mayúsculas: KOǒs") << QByteArray("KO\xC7\x92s tower") << false;
+        QTest::newRow("rumano: ș ț") << QStringLiteral("București, Timișoara, Constanța").toUtf8() << true;
+        QTest::newRow("pinyin: ǎ ǒ") << QStringLiteral("nǐ hǎo, Lǒu").toUtf8() << true;
+        QTest::newRow("vietnamita: ơ ư") << QStringLiteral("Trường Sơn, cơ").toUtf8() << true;
     }
-    void utf8InequivocoPorClase()
+    void pesoPorClase()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, inequivoco);
-        QCOMPARE(EsUtf8Inequivoco(bytes), inequivoco);
+        QFETCH(bool, utf8);
+        const PesoLecturas p = PesaLecturas(bytes);
+        QVERIFY2((p.preferida() == Lectura::Utf8) == utf8,
+                 qPrintable(QStringLiteral("UTF-8 %1, Windows-1252 %2").arg(p.rarezasUtf8).arg(p.rarezasAnsi)));
+    }
+
+    // The program's own files come back exact by construction: every value
+    // the writer puts into a part is read in the encoding its header
+    // declares, whatever else the value's bytes could be. Each letter or
+    // sign of Windows-1252 beyond ASCII followed by each of them, then a
+    // letter, a blank or the value's end, after capitals and after small
+    // letters ("NOÈ’s" is valid UTF-8 too); and random values of every
+    // character each encoding holds.
+    void propioExactoPorConstruccion_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("Windows-1252") << false;
+        QTest::newRow("UTF-8") << true;
+    }
+    void propioExactoPorConstruccion()
+    {
+        QFETCH(bool, utf8);
+        QString ansi;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+                ansi += CaracterAnsi(b);
+        QStringList valores;
+        for (QChar x : ansi)
+            for (QChar y : ansi)
+                for (const char *fin : {"s", " s", ""})
+                    for (const char *antes : {"NO", "no"})
+                        valores << QLatin1String(antes) + x + y + QLatin1String(fin);
+        QRandomGenerator azar(74);
+        QString imprimibles = ansi;
+        for (char c = 0x20; c < 0x7F; ++c)
+            imprimibles += QLatin1Char(c);
+        for (int k = 0; k < 3000; ++k) {
+            QString v;
+            const int largo = 1 + azar.bounded(16);
+            for (int j = 0; j < largo; ++j) {
+                if (!utf8 || azar.bounded(2)) {
+                    v += imprimibles.at(azar.bounded(imprimibles.size()));
+                    continue;
+                }
+                // Any character but a control and half a surrogate pair.
+                char32_t u;
+                do
+                    u = char32_t(0xA0 + azar.bounded(0x110000 - 0xA0));
+                while (u >= 0xD800 && u <= 0xDFFF);
+                v += QString::fromUcs4(&u, 1);
+            }
+            valores << v;
+        }
+        // What keeps the whole file in its encoding.
+        valores << (utf8 ? QStringLiteral("73 \U0001F600") : QStringLiteral("Peña"));
+
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("propio.adi"));
+        constexpr int kPorRegistro = 100;
+        QString error;
+        QVERIFY2(EscribeArchivoADIF(
+                     ruta,
+                     [&](ArchivoADIF &a) {
+                         for (const QString &l : EncabezadoADIF(a.utf8()))
+                             if (!a.escribeLinea(l))
+                                 return true;
+                         for (int i = 0; i < valores.size(); i += kPorRegistro) {
+                             QString campos = CampoADIF(QStringLiteral("CALL"), QStringLiteral("LU%1AA").arg(i));
+                             for (int j = i; j < qMin(i + kPorRegistro, int(valores.size())); ++j)
+                                 campos += CampoADIF(QStringLiteral("APP_V%1").arg(j - i), valores.at(j));
+                             if (!a.escribeLinea(RegistroADIF(campos)))
+                                 return true;
+                         }
+                         return true;
+                     },
+                     &error),
+                 qPrintable(error));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains(QByteArray("<") + kCampoCodificacionADIF + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        const ArchivoADIFLeido a = LeeBytesADIF(bytes);
+        QCOMPARE(a.registros.size(), (valores.size() + kPorRegistro - 1) / kPorRegistro);
+        QCOMPARE(a.codificacionJuzgada, QString());
+        int distintos = 0;
+        for (int i = 0; i < valores.size(); ++i) {
+            const RegistroADIFLeido &r = a.registros.at(i / kPorRegistro);
+            QVERIFY(r.enAnsi.isEmpty() && r.enUtf8.isEmpty() && r.cortados.isEmpty() && !r.longitudErronea);
+            const QString leido = r.valor(QStringLiteral("APP_V%1").arg(i % kPorRegistro));
+            if (leido != valores.at(i) && ++distintos <= 10)
+                qWarning() << "escrito" << valores.at(i) << "leído" << leido;
+        }
+        QCOMPARE(distintos, 0);
+    }
+
+    // Another program's file whose accented values all happen to be valid
+    // UTF-8 (capitals before signs) is weighed whole: Windows-1252, and the
+    // file's encoding so judged is told. Real UTF-8 files stay UTF-8.
+    void otroProgramaPesadoEntero_data()
+    {
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<bool>("utf8");
+        const QStringList porAccidente = {
+            QStringLiteral("JOSÉ’s son"),   QStringLiteral("ZOË’s QTH"),       QStringLiteral("Saludos desde PERÚ…"),
+            QStringLiteral("CAFÉ½ taza"),   QStringLiteral("NICOLÒ’s rig"),    QStringLiteral("JOSÉ”"),
+            QStringLiteral("ATÉ·LOGO"),     QStringLiteral("NOÈ’s dipole"),   QStringLiteral("MOSÈ’s QTH"),
+            QStringLiteral("GIOSUÈ’s son"), QStringLiteral("KOÇ’s tower"),     QStringLiteral("CAFFÈ… grazie"),
+            QStringLiteral("Estoy AQUÍ…"),  QStringLiteral("Gruß…"),           QStringLiteral("NESCAFÉ®")};
+        QTest::newRow("Windows-1252 válido en UTF-8 por accidente") << porAccidente << false;
+        QTest::newRow("los mismos en UTF-8") << porAccidente << true;
+        const QStringList reales = {QStringLiteral("José Núñez"), QStringLiteral("Dummy load 50 Ω"),
+                                    QStringLiteral("λ/4 dipole"), QStringLiteral("Å i Lofoten"),
+                                    QStringLiteral("À la prochaine"), QStringLiteral("חנה"),
+                                    QStringLiteral("GRAZIE NICOLÒ"), QStringLiteral("VI SES PÅ")};
+        QTest::newRow("UTF-8 real, con pares que se leen en las dos") << reales << true;
+    }
+    void otroProgramaPesadoEntero()
+    {
+        QFETCH(QStringList, textos);
+        QFETCH(bool, utf8);
+        QByteArray archivo = "Exportado por OtroLog\r\n<PROGRAMID:7>OtroLog<EOH>\r\n";
+        for (int k = 0; k < textos.size(); ++k) {
+            const QByteArray v = utf8 ? textos.at(k).toUtf8() : AAnsi(textos.at(k));
+            archivo += "<CALL:5>LU" + QByteArray::number(k % 10) + "AA <COMMENT:" + QByteArray::number(v.size()) + ">" + v
+                       + " <EOR>\r\n";
+        }
+        QCOMPARE(QStringDecoder(QStringDecoder::Utf8).decode(archivo).operator QString().contains(QChar(0xFFFD)), false);
+        for (int trozo : {0, 1, 7}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(archivo, trozo) : LeeBytesADIF(archivo);
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : a.registros) {
+                vistos << r.valor(QStringLiteral("COMMENT"));
+                QVERIFY(r.enAnsi.isEmpty() && r.enUtf8.isEmpty());
+            }
+            QCOMPARE(vistos, textos);
+            QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+        }
+    }
+
+    // A remark of which the import keeps only a start is weighed on what it
+    // holds, whole or cut, in either encoding; a long one settles on its
+    // start.
+    void observacionLargaPesada_data()
+    {
+        QTest::addColumn<QString>("frase");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("NOÈ’s, KOÇ’s en Windows-1252") << QStringLiteral("NOÈ’s dipole, KOÇ’s tower; ") << false;
+        QTest::newRow("NOÈ’s, KOÇ’s en UTF-8") << QStringLiteral("NOÈ’s dipole, KOÇ’s tower; ") << true;
+        QTest::newRow("50 Ω y λ/4 en UTF-8") << QStringLiteral("Dummy load 50 Ω, λ/4; ") << true;
+    }
+    void observacionLargaPesada()
+    {
+        QFETCH(QString, frase);
+        QFETCH(bool, utf8);
+        for (const int veces : {1, 40, 1500}) {
+            const QString obs = frase.repeated(veces);
+            const QByteArray v = utf8 ? obs.toUtf8() : AAnsi(obs);
+            const QByteArray archivo = "<PROGRAMID:7>OtroLog<EOH>\r\n<CALL:5>LU1AA<QSO_DATE:8>20240101<TIME_ON:4>1200"
+                                       "<MODE:2>CW<COMMENT:" + QByteArray::number(v.size()) + ">" + v + "<EOR>\r\n";
+            LectorADIF l;
+            l.guardaSolo(CamposQueLeeLaImportacionADIF());
+            l.guardaHasta(LargosQueGuardaLaImportacionADIF());
+            l.lee(archivo, true);
+            const ArchivoADIFLeido a = l.resultado();
+            QCOMPARE(a.registros.size(), 1);
+            QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+            QCOMPARE(ConvierteRegistroADIF(a.registros.first(), false, QString()).Obs,
+                     PrimerosCaracteresADIF(obs, LargosQueGuardaLaImportacionADIF().value(QStringLiteral("COMMENT"))));
+        }
+    }
+
+    // Names, places and words of many languages and the signs operators
+    // type, each as it is written in UTF-8 and, where the code page holds
+    // it, in Windows-1252, in files of one encoding and files that mix the
+    // two: each value reads as written, and each one read otherwise than
+    // most of the file is named.
+    void tablaDeIdiomas_data()
+    {
+        QTest::addColumn<QString>("como");
+        for (const char *c : {"Windows-1252 con otros acentos", "Windows-1252 sin otros acentos", "UTF-8", "mezcla",
+                              "UTF-8 con un registro en Windows-1252"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void tablaDeIdiomas()
+    {
+        QFETCH(QString, como);
+        const QStringList tabla = {
+            // Spanish, Portuguese, French, Italian, German, Dutch
+            QStringLiteral("José Peña"), QStringLiteral("Córdoba"), QStringLiteral("¿Cómo estás? ¡Hola!"),
+            QStringLiteral("JOSÉ’s son"), QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("São Paulo"),
+            QStringLiteral("João"), QStringLiteral("ATÉ·LOGO"), QStringLiteral("Crème brûlée"), QStringLiteral("À bientôt"),
+            QStringLiteral("Noël, garçon"), QStringLiteral("À la prochaine"), QStringLiteral("Perché"),
+            QStringLiteral("NOÈ’s dipole"), QStringLiteral("GIOSUÈ’s son"), QStringLiteral("CAFFÈ… grazie"),
+            QStringLiteral("NICOLÒ’s rig"), QStringLiteral("Grüße aus Köln"), QStringLiteral("Straße"), QStringLiteral("Ruïne"),
+            // Swedish, Norwegian, Danish, Finnish, Icelandic, Catalan, Albanian
+            QStringLiteral("Göteborg"), QStringLiteral("Å i Lofoten"), QStringLiteral("Tromsø"), QStringLiteral("Ødegård"),
+            QStringLiteral("Æbleskiver"), QStringLiteral("Hyvää päivää"), QStringLiteral("Reykjavík"),
+            QStringLiteral("Þórshöfn"), QStringLiteral("col·legi"), QStringLiteral("ZOË’s QTH"), QStringLiteral("Tiranë"),
+            // Turkish, Polish, Czech, Romanian, Hungarian, Esperanto, Vietnamese, Pinyin, Hawaiian
+            QStringLiteral("KOÇ’s tower"), QStringLiteral("İstanbul"), QStringLiteral("Şanlıurfa"), QStringLiteral("Łódź"),
+            QStringLiteral("Kraków"), QStringLiteral("Gdańsk"), QStringLiteral("Dvořák"), QStringLiteral("Plzeň"),
+            QStringLiteral("București"), QStringLiteral("Timișoara"), QStringLiteral("Győr"), QStringLiteral("ĉu vi"),
+            QStringLiteral("Hà Nội"), QStringLiteral("Trường Sơn"), QStringLiteral("nǐ hǎo"), QStringLiteral("Hawaiʻi"),
+            // Greek, Russian, Ukrainian, Hebrew, Arabic, Japanese, Chinese, Korean
+            QStringLiteral("Ελλάδα"), QStringLiteral("Αθήνα"), QStringLiteral("Москва"), QStringLiteral("Київ"),
+            QStringLiteral("חנה"), QStringLiteral("שלום"), QStringLiteral("مرحبا"), QStringLiteral("東京"),
+            QStringLiteral("さようなら"), QStringLiteral("北京"), QStringLiteral("서울"),
+            // Signs
+            QStringLiteral("Dummy load 50 Ω"), QStringLiteral("λ/4 dipole"), QStringLiteral("10 µF"),
+            QStringLiteral("QTH 45°"), QStringLiteral("±0.5 dB"), QStringLiteral("½ onda"), QStringLiteral("CAFÉ½ taza"),
+            QStringLiteral("“73”"), QStringLiteral("‘QRZ’"), QStringLiteral("Hasta luego…"), QStringLiteral("ACME®"),
+            QStringLiteral("© LU1ABC"), QStringLiteral("5 €"), QStringLiteral("4.7kΩ"), QStringLiteral("SWR 1,5 – ok"),
+            QStringLiteral("JOSÉ”"), QStringLiteral("25 °C")};
+        // Each value's encoding as the file's writer wrote it: 'u' or 'w'.
+        QStringList textos;
+        QString codificaciones;
+        auto agrega = [&](const QString &t, QChar c) {
+            textos << t;
+            codificaciones += c;
+        };
+        bool mayoriaUtf8 = true;
+        if (como.startsWith(QLatin1String("Windows-1252"))) {
+            mayoriaUtf8 = false;
+            for (const QString &t : tabla)
+                if (CabeEnAnsi(t) && (como.contains(QLatin1String("con otros")) || !EsUtf8Valido(AAnsi(t)) == false))
+                    agrega(t, QLatin1Char('w'));
+            if (como.contains(QLatin1String("con otros")))
+                agrega(QStringLiteral("Peña y Ñandú"), QLatin1Char('w'));
+        } else if (como == QLatin1String("mezcla")) {
+            int k = 0;
+            for (const QString &t : tabla)
+                agrega(t, CabeEnAnsi(t) && k++ % 2 ? QLatin1Char('w') : QLatin1Char('u'));
+        } else {
+            for (const QString &t : tabla)
+                agrega(t, QLatin1Char('u'));
+        }
+        QByteArray archivo = "<ADIF_VER:5>3.1.4<PROGRAMID:7>OtroLog<EOH>\r\n";
+        QStringList listados;
+        for (int k = 0; k < textos.size(); ++k) {
+            const bool u = codificaciones.at(k) == QLatin1Char('u');
+            const QByteArray v = u ? textos.at(k).toUtf8() : AAnsi(textos.at(k));
+            archivo += "<CALL:6>LU" + QByteArray::number(1000 + k) + "<COMMENT:" + QByteArray::number(v.size()) + ">" + v
+                       + "<EOR>\r\n";
+            if (u != mayoriaUtf8)
+                listados << QStringLiteral("LU%1:COMMENT").arg(1000 + k);
+        }
+        QStringList otros;  // the record of the other encoding: QTH, NAME, COMMENT
+        if (como.contains(QLatin1String("con un registro"))) {
+            otros = {QStringLiteral("KOÇ’s tower"), QStringLiteral("Peña"), QStringLiteral("GIOSUÈ’s son")};
+            archivo += "<CALL:5>IK0WR<QTH:" + QByteArray::number(otros.at(0).size()) + ">" + AAnsi(otros.at(0))
+                       + "<NAME:4>" + AAnsi(otros.at(1)) + "<COMMENT:" + QByteArray::number(otros.at(2).size()) + ">"
+                       + AAnsi(otros.at(2)) + "<EOR>\r\n";
+            listados << QStringLiteral("IK0WR:QTH,NAME,COMMENT");
+        }
+        const ArchivoADIFLeido a = LeeBytesADIF(archivo);
+        QCOMPARE(a.codificacionJuzgada, mayoriaUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+        QStringList vistos, nombrados, mal;
+        for (const RegistroADIFLeido &r : a.registros) {
+            const QStringList &otra = mayoriaUtf8 ? r.enAnsi : r.enUtf8;
+            QVERIFY((mayoriaUtf8 ? r.enUtf8 : r.enAnsi).isEmpty());
+            if (!otra.isEmpty())
+                nombrados << r.valor(QStringLiteral("CALL")) + QLatin1Char(':') + otra.join(QLatin1Char(','));
+            if (r.valor(QStringLiteral("CALL")) != QLatin1String("IK0WR"))
+                vistos << r.valor(QStringLiteral("COMMENT"));
+        }
+        for (int k = 0; k < textos.size(); ++k)
+            if (k >= vistos.size() || vistos.at(k) != textos.at(k))
+                mal << codificaciones.at(k) + QStringLiteral(" ") + textos.at(k) + QStringLiteral(" → ") + vistos.value(k);
+        QVERIFY2(mal.isEmpty(), qPrintable(mal.join(QLatin1Char('\n'))));
+        QCOMPARE(vistos.size(), textos.size());
+        if (!otros.isEmpty()) {
+            const RegistroADIFLeido &r = a.registros.last();
+            QCOMPARE((QStringList{r.valor(QStringLiteral("QTH")), r.valor(QStringLiteral("NAME")),
+                                  r.valor(QStringLiteral("COMMENT"))}),
+                     otros);
+        }
+        QCOMPARE(nombrados, listados);
     }
 
     // A backup this program's previous version wrote in Windows-1252, whose

@@ -9,6 +9,7 @@
 #include "exchange/adif_lectura.h"
 #include "exchange/form12.h"
 #include "exchange/form15.h"
+#include "exchange/form6.h"
 #include "exchange/lectores_adif.h"
 #include "main/form1.h"
 #include "platform/ansi.h"
@@ -352,7 +353,8 @@ private slots:
                            "K7XYZ||CW|80m|3.600|01/04/2024|22:17:00|599|599||||VA",
                            "K8XYZ||CW|80m|3.600|01/04/2024|22:18:00|599|599||||VA"}
             << QStringList{"> 1 error(es) Fecha", "> 1 error(es) QTR", "> 1 error(es) Banda/Frec.",
-                           "> 2 error(es) ADIF.", "> K2XYZ: QSO_DATE «2024-04-01» no es una fecha, no se importó",
+                           "> 2 error(es) ADIF.", "> El archivo se leyó como Windows-1252, juzgado por su contenido",
+                           "> K2XYZ: QSO_DATE «2024-04-01» no es una fecha, no se importó",
                            "> K3XYZ: TIME_ON «2560» no es una hora, no se importó",
                            "> K5XYZ: falta QSO_DATE, no se importó", "> K6XYZ: largo ilegible en NAME, no se importó",
                            "> K7XYZ: se descartó COMMENT (largo erróneo)"};
@@ -380,8 +382,11 @@ private slots:
             << QStringList{"EA1ABC|LU1ABC|SSB|20m|14.100|01/04/2024|10:00:00|59|59|Señor José|||VA",
                            "EA1ABD|LU1ABC|SSB|20m|14.100|01/04/2024|10:01:00|59|59|A Coruña|||VA",
                            "EA1ABF|LU1ABC|CW|20m|14.100|01/04/2024|10:03:00|599|599||||VA"}
-            << QStringList{"> 1 error(es) ADIF.", "> EA1ABE: falta MODE, no se importó",
-                           "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
+            // One value each way: the file, no UTF-8, is Windows-1252, and the
+            // value read otherwise is named.
+            << QStringList{"> 1 error(es) ADIF.", "> El archivo se leyó como Windows-1252, juzgado por su contenido",
+                           "> EA1ABC: COMMENT se leyó como UTF-8, el resto del archivo como Windows-1252",
+                           "> EA1ABE: falta MODE, no se importó", "> EA1ABF: se descartó OPERATOR (largo erróneo)"};
         QTest::newRow("copia antigua del programa, terminada en <EOF>")
             << QByteArray("ADIF de Quen Arix Vantelo\r\n<PROGRAMID:17>Quen Arix Vantelo\r\n<EOH>\r\n"
                           "<STATION_CALLSIGN:6>LU1ABC<CALL:6>LU2ABC<MODE:2>CW<BAND:3>40m<FREQ:5>7.020"
@@ -1284,6 +1289,15 @@ private slots:
         }
         QTest::newRow("Å Ä Ã Æ Ç È Ì Ò con cada signo, solos") << pares << nombres(pares) << true;
         QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, solos") << paresEspanol << nombres(paresEspanol) << true;
+        // The writer's Windows-1252 values that are valid UTF-8 as well
+        // ("È’" is "Ȓ" there), beside one that keeps the file in Windows-1252:
+        // read as written, nothing listed.
+        QTest::newRow("Windows-1252: NOÈ’s, MOSÈ’s, GIOSUÈ’s, KOÇ’s junto a Peña")
+            << QStringList{QStringLiteral("NOÈ’s dipole"), QStringLiteral("MOSÈ’s QTH"), QStringLiteral("GIOSUÈ’s son"),
+                           QStringLiteral("KOÇ’s tower"), QStringLiteral("CAFFÈ… grazie"), QStringLiteral("Peña")}
+            << QStringList{QStringLiteral("GIOSUÈ’s son"), QStringLiteral("KOÇ"), QStringLiteral("NOÈ"),
+                           QStringLiteral("Peña"), QStringLiteral("MOSÈ’s"), QStringLiteral("JOSÉ’s son")}
+            << false;
         QTest::newRow("Windows-1252: un par que sólo UTF-8 leería como texto")
             << QStringList{QStringLiteral("MARCA CAFÉ®"), QStringLiteral("Peña")} << QStringList{"Ana", "Op"} << false;
         QTest::newRow("É Í Ó Ú Ñ Ü con cada signo, y otros acentos")
@@ -1351,6 +1365,79 @@ private slots:
             QCOMPARE(qsosDelLog(destino), esperado);
         }
         QCOMPARE(i.e.guion.textos(), QStringList());
+    }
+
+    // Names the writer puts into a Windows-1252 backup as bytes that are
+    // valid UTF-8 too ("È’" is "Ȓ" there), beside one that keeps the file in
+    // Windows-1252, and the same in a UTF-8 backup: the backup of every log
+    // (Archivo > Hacer BackUp > ADIF) and the search window's "Exportar ADIF"
+    // (Ctrl+B), made through their windows, come back into a fresh log
+    // through the import window with every column equal and nothing listed.
+    void nombresConSignosPorLasVentanas_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("Windows-1252") << false;
+        QTest::newRow("UTF-8") << true;
+    }
+    void nombresConSignosPorLasVentanas()
+    {
+        QFETCH(bool, utf8);
+        Importacion i;
+        QStringList obs = {QStringLiteral("NOÈ’s dipole"), QStringLiteral("MOSÈ’s QTH"), QStringLiteral("GIOSUÈ’s son"),
+                           QStringLiteral("KOÇ’s tower, beside Peña"), QStringLiteral("CAFFÈ… grazie"),
+                           QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"), QStringLiteral("Peña")};
+        QStringList ops = {QStringLiteral("GIOSUÈ’s son"), QStringLiteral("MOSÈ"), QStringLiteral("NOÈ’s"),
+                           QStringLiteral("KOÇ"), QStringLiteral("Núñez"), QStringLiteral("ZOË’s"),
+                           QStringLiteral("JOSÉ’s son"), QStringLiteral("Peña")};
+        if (utf8) {
+            obs << QStringLiteral("73 \U0001F600");
+            ops << QStringLiteral("Ana");
+        }
+        for (int k = 0; k < obs.size(); ++k)
+            agregaQSOConTexto(k, obs.at(k), ops.at(k));
+        QStringList esperado = qsosDelLog(QStringLiteral("General"));
+        QCOMPARE(esperado.size(), obs.size());
+        esperado.sort();
+
+        // Archivo > Hacer BackUp > ADIF.
+        const QString respaldo = QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi"));
+        i.elegido = respaldo;
+        i.e.guion.respuestas = {RespNo};  // "Desea verlo?"
+        Form15 *copia = form15();
+        copia->Prepara();
+        copia->Command1_Click();
+        // Ctrl+B, "Exportar ADIF", without COMMENT as QSLMSG.
+        const QString exportado = QDir(i.archivos.path()).filePath(QStringLiteral("exportado.adi"));
+        i.elegido = exportado;
+        i.e.guion.respuestas = {RespNo, RespNo};
+        Form6 *busqueda = form6();
+        QVERIFY(busqueda->LlenaApertura());
+        busqueda->Command1_Click();
+        QCOMPARE(i.e.guion.textos(),
+                 (QStringList{respaldo + QStringLiteral("\nGuardado!\n\nDesea verlo?"),
+                              QStringLiteral("Desea usar el campo COMMENT como QSLMSG?"),
+                              exportado + QStringLiteral("\nGuardado!\n\nDesea verlo?")}));
+        for (const QString &ruta : {respaldo, exportado}) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains(QByteArray("<") + kCampoCodificacionADIF
+                                         + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        }
+        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("Del respaldo")},
+                                            std::pair{exportado, QStringLiteral("De la exportación")}}) {
+            LogEnUso = destino;
+            i.f->Reinicia();
+            i.elegido = ruta;
+            i.f->Command1_Click();
+            QCOMPARE(i.lista2(), QStringList());
+            QCOMPARE(i.f->Label6->text(), QString::number(obs.size()));
+            i.f->Command3_Click();
+            QStringList vistos;
+            for (QString q : qsosDelLog(destino))
+                vistos << q;
+            vistos.sort();
+            QCOMPARE(vistos, esperado);
+        }
     }
 
     // A backup of ours whose header declares UTF-8 but that is no longer
@@ -1427,10 +1514,14 @@ private slots:
             archivo = utf8 + AAnsi(QStringLiteral(
                 "<STATION_CALLSIGN:6>LU1ABC<CALL:6>OA4MAN<MODE:3>SSB<BAND:3>20m<FREQ:6>14.200<QSO_DATE:8>20240317"
                 "<TIME_ON:4>1100<RST_SENT:2>59<RST_RCVD:2>59<COMMENT:19>Saludos desde PERÚ…<OPERATOR:10>JOSÉ’s son<EOR>\r\n"));
+            // Valid UTF-8 where UTF-8 is declared: stored as UTF-8 reads it,
+            // never converted, and named for the operator to check.
             esperado = qsosUtf8
-                       + QStringList{QStringLiteral("OA4MAN|LU1ABC|SSB|20m|14.200|17/03/2024|11:00|59|59|"
-                                                    "Saludos desde PERÚ…|JOSÉ’s son|||||||")};
-            errores = QStringList{QStringLiteral("> OA4MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+                       + QStringList{QStringLiteral("OA4MAN|LU1ABC|SSB|20m|14.200|17/03/2024|11:00|59|59|")
+                                     + QString::fromUtf8(AAnsi(QStringLiteral("Saludos desde PERÚ…"))) + QLatin1Char('|')
+                                     + QString::fromUtf8(AAnsi(QStringLiteral("JOSÉ’s son"))) + QStringLiteral("|||||||")};
+            errores = QStringList{QStringLiteral("> OA4MAN: COMMENT, OPERATOR parecen Windows-1252; se guardaron tal "
+                                                 "como los lee UTF-8, revíselos")};
         } else if (como == QLatin1String("pegado en UTF-8")) {
             // A QSO copied from another program's UTF-8 file, as that program
             // wrote it, into the backup open in an editor.
@@ -1438,10 +1529,14 @@ private slots:
                 "<call:6>DL5UTF <qso_date:8>20240318 <time_on:4>1200 <band:3>20m <freq:6>14.250 <mode:3>SSB "
                 "<rst_sent:2>59 <rst_rcvd:2>59 <station_callsign:6>LU1ABC <comment:26>Peña en Córdoba, Grüße <operator:8>François "
                 "<eor>\r\n").toUtf8();
+            // Every byte of it is Windows-1252, as declared: stored as
+            // Windows-1252 reads it, never converted, and named.
             esperado = qsosAnsi
-                       + QStringList{QStringLiteral("DL5UTF|LU1ABC|SSB|20m|14.250|18/03/2024|12:00|59|59|"
-                                                    "Peña en Córdoba, Grüße|François|||||||")};
-            errores = QStringList{QStringLiteral("> DL5UTF: COMMENT, OPERATOR no eran Windows-1252, se leyeron como UTF-8")};
+                       + QStringList{QStringLiteral("DL5UTF|LU1ABC|SSB|20m|14.250|18/03/2024|12:00|59|59|")
+                                     + DesdeAnsi(QStringLiteral("Peña en Córdoba, Grüße").toUtf8()) + QLatin1Char('|')
+                                     + DesdeAnsi(QStringLiteral("François").toUtf8()) + QStringLiteral("|||||||")};
+            errores = QStringList{QStringLiteral("> DL5UTF: COMMENT, OPERATOR parecen UTF-8; se guardaron tal "
+                                                 "como los lee Windows-1252, revíselos")};
         } else if (como.contains(QLatin1String("anterior"))) {
             // A backup of an earlier version: no declared encoding, Windows-1252
             // whose bytes are all UTF-8 ("PERÚ…"), read by that version's rule
@@ -1482,8 +1577,6 @@ private slots:
         QCOMPARE(vistos, valores);
         if (como == QLatin1String("a mano"))
             QCOMPARE(enAnsi, QStringList{"EA1MAN:COMMENT,OPERATOR"});
-        else if (como == QLatin1String("a mano, pares UTF-8"))
-            QCOMPARE(enAnsi, QStringList{"OA4MAN:COMMENT,OPERATOR"});
         else
             QCOMPARE(enAnsi, QStringList());
 
@@ -2015,7 +2108,13 @@ private slots:
             QVERIFY(decodifica.hasError());
         }
         i.abre(a);
-        QCOMPARE(i.lista2(), QStringList());
+        // Most of the file is Windows-1252: the operator is told so, and
+        // every value read as UTF-8 is named.
+        QStringList lista = {QStringLiteral("> El archivo se leyó como Windows-1252, juzgado por su contenido")};
+        for (int k = 0; k < valores.size(); ++k)
+            if (valores.at(k).second)
+                lista << QStringLiteral("> K%1AA: COMMENT se leyó como UTF-8, el resto del archivo como Windows-1252").arg(k);
+        QCOMPARE(i.lista2(), lista);
         QStringList vistos, esperados;
         for (const QString &f : filas(QStringLiteral("SELECT [Obs] FROM Tabla3 ORDER BY [id]"), {"Obs"}))
             vistos << f;
