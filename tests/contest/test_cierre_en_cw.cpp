@@ -280,6 +280,7 @@ private slots:
         }
         QApplication::setActiveWindow(f);
         QVERIFY(QTest::qWaitForWindowActive(f));
+        manipulador().fijaVelocidad(30);
         Serie().limpia();
         QTest::keyClick(f->Corresponsal, Qt::Key_F7);  // "NR?"
         QVERIFY(manipulador().esperaInactivo(20000));
@@ -289,7 +290,7 @@ private slots:
         // N -.  R .-.  ? ..--..
         const QList<int> unidades = {3, 1, 1, 3, 1, 1, 1, 3, 3, 1, 1};
         QCOMPARE(elementos.size(), unidades.size());
-        const int unidad = CorreccionDeVelocidad(manipulador().velocidad()) + 50;
+        const int unidad = CorreccionDeVelocidad(30) + 50;
         for (int i = 0; i < unidades.size(); ++i)
             QVERIFY2(elementos.at(i).ms() >= unidades.at(i) * unidad - 1,
                      qPrintable(QStringLiteral("el elemento %1 de %2 ms").arg(i + 1).arg(elementos.at(i).ms())));
