@@ -628,6 +628,11 @@ bool Form4::Form_QueryUnload()
         if (r != RespSi)
             return false;
     }
+    // A pass under way ends with its element keyed whole before anything is
+    // written: a slow disk, or a box saying the keyer settings could not be
+    // saved, must not keep the transmitter keying after the operator left.
+    if (Manipulador *m = manipuladorExistente())
+        m->TerminaAlFinDelElemento();
     GuardaAjustesCW();
     return true;
 }
@@ -648,9 +653,6 @@ void Form4::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
-    // A pass under way ends with its element keyed whole, before the port goes.
-    if (Manipulador *m = manipuladorExistente())
-        m->TerminaAlFinDelElemento();
     DetieneCQ();
     CierraPuertoConcurso();
     DescargaForm4();

@@ -226,6 +226,42 @@ private slots:
         }
     }
 
+    // The keyer settings the close writes come after the pass has ended: a
+    // box saying they could not be saved (or a slow disk) finds the
+    // transmitter quiet, however long the operator takes to answer it.
+    void losAvisosDelCierreLleganConLaPasadaTerminada()
+    {
+        EntornoPrueba e;
+        Form4 *f = VentanaDeConcursoEnCW();
+        QVERIFY(f);
+        f->MasterCheck(QString());
+        // Neither file can be replaced: a folder stands in the place of each.
+        for (const char *nombre : {"varCW.cfg", "varOsc.cfg"}) {
+            QFile::remove(e.ruta(QLatin1String(nombre)));
+            QVERIFY(QDir(e.carpeta()).mkdir(QLatin1String(nombre)));
+        }
+        QStringList alAparecer;
+        e.guion.alMostrar = [&](const PeticionMensaje &p) {
+            alAparecer << (manipulador().enviando() ? QStringLiteral("manipulando: ") : QStringLiteral("en silencio: "))
+                              + p.texto;
+        };
+        manipulador().fijaVelocidad(kPpm);
+        Serie().limpia();
+        {
+            TrasCambioDTR vigia(2, true);
+            QVERIFY(manipulador().TransmiteCW(QStringLiteral("CCCC"), LineaCW::DTR));
+            QVERIFY2(vigia.actua(kTrasElBorde, [&] { f->close(); }) > 0, "the second element never came");
+        }
+        QCOMPARE(alAparecer.size(), 1);
+        QVERIFY2(alAparecer.first().startsWith(QStringLiteral("en silencio: No se pudo guardar varCW.cfg")),
+                 qPrintable(alAparecer.first()));
+        bool colgada = false;
+        QVERIFY(ElementosDTR(&colgada).size() < 16);
+        QVERIFY(!colgada);
+        e.guion.alMostrar = {};
+        DestruyeFormularios();
+    }
+
     // The close's request ends one pass only: after a pass ended by a window
     // (the contest window closed and opened again, the main window's close
     // given up because config.ini could not be written, the contest window

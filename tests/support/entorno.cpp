@@ -196,6 +196,8 @@ EntornoPrueba::EntornoPrueba(bool conBase)
     QFile::setPermissions(ruta(QStringLiteral("base0.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     FijaContestador([this](const PeticionMensaje &p, QString *entrada) {
         guion.mostrados << p;
+        if (guion.alMostrar)
+            guion.alMostrar(p);
         if (p.esEntrada) {
             if (guion.entradas.empty())
                 return int(RespCancelar);

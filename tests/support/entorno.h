@@ -20,6 +20,8 @@ struct GuionMensajes {
     QList<PeticionMensaje> mostrados;
     std::deque<int> respuestas;           // for boxes; when empty: Ok, or No for Yes/No questions
     std::deque<QString> entradas;         // for input boxes; when empty: cancelled
+    // Called as each box shows, before it is answered: what else stands at that moment.
+    std::function<void(const PeticionMensaje &)> alMostrar;
     QStringList textos() const;
     QString ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
     void limpia() { mostrados.clear(); }
