@@ -4,7 +4,9 @@
 // server went away; a read that would cross that byte returns the part
 // before it; with QV_CUELGA_HASTA, reads from that byte on are served again
 // (a decoder that looks at the file's end before it plays); `QvCuelgaYa`
-// makes every later read get stuck. Each process that gets stuck appends its pid as a line to
+// makes every later read get stuck. With QV_CUELGA_RITMO (bytes a second) the
+// bytes that are served come at that pace, in small reads, as from a slow
+// link. Each process that gets stuck appends its pid as a line to
 // QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
 // so that none outlives the test.
 //
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -73,9 +76,17 @@ size_t permitido(int fd, off_t pos, size_t n)
     const char *hasta = std::getenv("QV_CUELGA_HASTA");
     if (pos >= limite && (!hasta || pos < off_t(std::atoll(hasta))))
         cuelga();
-    if (pos >= limite)
-        return n;
-    return size_t(pos) + n > size_t(limite) ? size_t(limite - pos) : n;
+    if (pos < limite && size_t(pos) + n > size_t(limite))
+        n = size_t(limite - pos);
+    if (const char *r = std::getenv("QV_CUELGA_RITMO"); r && n > 0) {
+        // Twenty reads a second at most, each taking its share of the time.
+        const long long ritmo = std::atoll(r);
+        if (ritmo > 0) {
+            n = std::min<size_t>(n, size_t(std::max(1LL, ritmo / 20)));
+            ::usleep(useconds_t(1000000LL * (long long)n / ritmo));
+        }
+    }
+    return n;
 }
 
 } // namespace
