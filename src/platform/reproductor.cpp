@@ -635,6 +635,8 @@ bool LecturaDeAudio::inicia(const QString &archivo, QString *causa)
     connect(&e_->vistazo, &QTimer::timeout, this, mira);
     e_->vistazo.start();
     e_->tarda.setSingleShot(true);
+    // A coarse timer may come a little early: "half a second" is what is told.
+    e_->tarda.setTimerType(Qt::PreciseTimer);
     connect(&e_->tarda, &QTimer::timeout, this, [this] {
         if (alTardar)
             alTardar();

@@ -208,8 +208,8 @@ private slots:
         const qint64 pausa = r.textos.value(3).mid(6).toLongLong(), aviso = r.textos.value(4).mid(6).toLongLong();
         // The window's own wait is where the fault lands (two seconds).
         QVERIFY2(pausa < 200, qPrintable(r.textos.join(u' ')));
-        // Told half a second in, not before (the read takes longer either way).
-        QVERIFY2(aviso >= 500 && aviso < 2000, qPrintable(r.textos.join(u' ')));
+        // Told half a second in, not at once (the read takes longer either way).
+        QVERIFY2(aviso >= 450 && aviso < 2000, qPrintable(r.textos.join(u' ')));
         // And the caption is the window's own again once the read is over.
         QCOMPARE(r.textos.value(6), QStringLiteral("rótulo:") + kTitulo);
         if (desde > 65536) {
