@@ -87,7 +87,7 @@ inline ResultadoHijo Colgado(const QString &ruta, qint64 desde, const QString &m
         qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
     const ResultadoHijo r = prueba();
     for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_HASTA", "QV_CUELGA_MARCA", "QV_CUELGA_RITMO",
-                          "LD_PRELOAD"})
+                          "QV_CUELGA_ENTERO", "LD_PRELOAD"})
         qunsetenv(v);
     return r;
 }

@@ -147,25 +147,39 @@ class PruebaLecturaCQ : public QObject {
 
 private slots:
     // A 30 s call (480 KB) from a share that delivers 200 KB a second: read
-    // whole, it plays, push-to-talk up before its first sound. The same
-    // share stopping after 64 KiB: refused two seconds after its last byte,
-    // nothing keyed. The window answers throughout, and says half a second
+    // whole, it plays, push-to-talk up before its first sound; so does a
+    // short one from a share ten times slower. The same share stopping after
+    // 64 KiB: refused two seconds after its last byte, nothing keyed. The window answers throughout, and says half a second
     // in that it is reading the file.
     void unArchivoLento_data()
     {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<qint64>("desde");  // the first byte that never comes
+        QTest::addColumn<qint64>("ritmo");  // bytes a second
+        QTest::addColumn<bool>("entero");   // each read answered whole at its end
+        QTest::addColumn<int>("ms");        // the call's length
         for (const char *ventana : {"main", "contest"}) {
-            QTest::addRow("%s, read whole at 200 KB/s", ventana) << QString::fromLatin1(ventana) << (qint64(1) << 40);
-            QTest::addRow("%s, stops after 64 KiB", ventana) << QString::fromLatin1(ventana) << qint64(65536);
+            QTest::addRow("%s, read whole at 200 KB/s", ventana)
+                << QString::fromLatin1(ventana) << (qint64(1) << 40) << kRitmo << false << 30000;
+            QTest::addRow("%s, stops after 64 KiB", ventana)
+                << QString::fromLatin1(ventana) << qint64(65536) << kRitmo << false << 30000;
         }
+        // A link so slow that one large read would take more than the two
+        // seconds: 24 KB at 10 KB/s, read by read.
+        QTest::newRow("main, 10 KB/s, each read answered whole")
+            << QStringLiteral("main") << (qint64(1) << 40) << qint64(10000) << true << 1500;
     }
     void unArchivoLento()
     {
         QFETCH(QString, ventana);
         QFETCH(qint64, desde);
+        QFETCH(qint64, ritmo);
+        QFETCH(bool, entero);
+        QFETCH(int, ms);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq por la red.wav"), WavDeSilencio(30000));
+        e.escribe(QStringLiteral("cq por la red.wav"), WavDeSilencio(ms));
+        if (entero)
+            qputenv("QV_CUELGA_ENTERO", "1");
         const QString archivo = e.ruta(QStringLiteral("cq por la red.wav"));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
         const QString canonico = QFileInfo(archivo).canonicalFilePath();
@@ -202,7 +216,8 @@ private slots:
                                    QStringLiteral("rótulo:") + rotulo,
                                    QStringLiteral("dicho:%1").arg(dicho)};
             });
-        }, kRitmo);
+        }, ritmo);
+        qunsetenv("QV_CUELGA_ENTERO");
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         const QString mensajes = r.textos.value(1).mid(9);
         const qint64 pausa = r.textos.value(3).mid(6).toLongLong(), aviso = r.textos.value(4).mid(6).toLongLong();
