@@ -100,7 +100,10 @@ std::string Lee(const char *archivo)
         return kGrande;
     std::string datos;
     datos.reserve(size_t(st.st_size));
-    char bloque[65536];
+    // Small reads: the program counts the bytes as they land in memory, and
+    // takes two seconds without one for a file that stopped answering, so no
+    // single read may take that long on a slow link that keeps delivering.
+    char bloque[16384];
     for (;;) {
         const ssize_t n = ::read(fd, bloque, sizeof bloque);
         if (n < 0 && errno == EINTR)

@@ -644,6 +644,9 @@ bool Form4::GuardaAjustesCW()
 
 void Form4::closeEvent(QCloseEvent *e)
 {
+    // A CQ file still coming must not key the line behind the question.
+    if (MMControl1 && MMControl1->leyendo())
+        DetieneCQ();
     if (Ocupada()) {
         e->ignore();
         return;

@@ -345,7 +345,7 @@ void Form4::Check8_Click()
 void Form4::LlamadorCQ()
 {
     if (!MMControl1) {
-        MMControl1 = ReproductorCQ(this, lineaCQ_);
+        MMControl1 = ReproductorCQ(this, lineaCQ_, Label13);
         connect(MMControl1, &Reproductor::terminado, this, &Form4::MMControl1_Done);
         connect(MMControl1, &Reproductor::estado, this, &Form4::MMControl1_StatusUpdate);
     }

@@ -14,6 +14,7 @@
 #include "platform/programa.h"
 #include "platform/puertoserie.h"
 #include "platform/reloj.h"
+#include "platform/reproductor.h"
 #include "store/basededatos.h"
 #include "store/configuracion.h"
 #include "store/form2.h"
@@ -596,6 +597,9 @@ void TerminaCW()
 void Form1::closeEvent(QCloseEvent *e)
 {
     e->ignore();
+    // A CQ file still coming must not key the line behind the question.
+    if (MMControl1 && MMControl1->leyendo())
+        DetieneCQ();
     if (MsgBox(QStringLiteral("Sale de Quen Arix Vantelo?"), Botones::SiNo, Icono::Pregunta, QString(), RespNo) != RespSi)
         return;
     TerminaCW();

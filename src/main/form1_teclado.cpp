@@ -156,7 +156,7 @@ void Form1::Form_KeyUp(QKeyEvent *e)
 void Form1::LlamadorCQ()
 {
     if (!MMControl1) {
-        MMControl1 = ReproductorCQ(this, lineaCQ_);
+        MMControl1 = ReproductorCQ(this, lineaCQ_, Label12);
         new GuardiaPTT(this);
         connect(MMControl1, &Reproductor::terminado, this, &Form1::MMControl1_Done);
         connect(MMControl1, &Reproductor::estado, this, &Form1::MMControl1_StatusUpdate);

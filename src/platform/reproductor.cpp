@@ -1,7 +1,7 @@
 #include "platform/reproductor.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QSocketNotifier>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -21,6 +21,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -98,13 +99,9 @@ public:
     }
     bool abre(const QString &archivo) override
     {
+        terminaLectura();
         error_.clear();
         errorMostrado_ = false;
-        // Played from memory: a share that stops answering can then hold
-        // neither the sound nor the player's stop.
-        std::unique_ptr<AudioEnMemoria> audio = LeeArchivoDeAudio(archivo, &error_);
-        if (!audio)
-            return false;
         // Said every time: the operator asked for a call that will not go out.
         if (const QString falta = FaltaMotorDeAudio(); !falta.isEmpty()) {
             error_ = falta;
@@ -112,19 +109,28 @@ public:
             MsgBox(falta, Botones::Ok, Icono::Exclamacion);
             return false;
         }
-        asegura();
-        estadoReproduccion_ = Sin;
-        jugador_->setSource(QUrl());
-        audio_ = std::move(audio);
-        jugador_->setSource(QUrl::fromLocalFile(audio_->ruta()));
-        if (jugador_->error() != QMediaPlayer::NoError) {
-            error_ = CausaDeFallo(jugador_->error(), false);
+        // Played from memory: a share that stops answering can then hold
+        // neither the sound nor the player's stop. The file comes while the
+        // window goes on; a slow share is waited for as long as it delivers.
+        auto lectura = std::make_unique<LecturaDeAudio>(this);
+        if (!lectura->inicia(archivo, &error_))
             return false;
-        }
+        lectura->alTardar = [this] {
+            avisada_ = true;
+            emit leyendoArchivo(true);
+        };
+        lectura->alTerminar = [this](std::unique_ptr<AudioEnMemoria> audio, const QString &causa) {
+            leida(std::move(audio), causa);
+        };
+        lectura_ = std::move(lectura);
         return true;
     }
     void reproduce() override
     {
+        if (lectura_) {
+            estadoReproduccion_ = Leyendo;  // it sounds once the file is whole in memory
+            return;
+        }
         if (!jugador_)
             return;
         // The sound starts in revisa(), once the file is known to play.
@@ -137,6 +143,8 @@ public:
     void detiene() override
     {
         tic_.stop();
+        // A read under way ends here, its reader with it: nothing of it plays.
+        terminaLectura();
         // A player whose sound stopped coming may be stuck in its own
         // reading, and its stop would wait for it: it is given up instead.
         if ((estadoReproduccion_ == Suena && sinAvanceMs() >= kSospechaMs)
@@ -153,6 +161,7 @@ public:
             jugador_->setSource(QUrl());
         audio_.reset();
     }
+    bool leyendo() const override { return lectura_ != nullptr; }
     qint64 longitudMs() const override { return jugador_ ? jugador_->duration() : 0; }
     qint64 posicionMs() const override { return jugador_ ? jugador_->position() : 0; }
     bool reproduciendo() const override
@@ -167,7 +176,51 @@ private:
     // answered: push-to-talk then comes up
     // before the first sound. A file it cannot decode, or one with no sound
     // in it, ends before that and only fails.
-    enum EstadoReproduccion { Sin, Pedida, Suena, Acabada };
+    enum EstadoReproduccion { Sin, Leyendo, Pedida, Suena, Acabada };
+
+    void terminaLectura()
+    {
+        if (!lectura_)
+            return;
+        // Its reader is ended as it goes.
+        lectura_.reset();
+        if (avisada_) {
+            avisada_ = false;
+            emit leyendoArchivo(false);
+        }
+    }
+    // The file is whole in memory, or refused.
+    void leida(std::unique_ptr<AudioEnMemoria> audio, const QString &causa)
+    {
+        const bool pedida = estadoReproduccion_ == Leyendo;
+        // The reading is over: it goes (later, being what calls this).
+        lectura_.release()->deleteLater();
+        if (avisada_) {
+            avisada_ = false;
+            emit leyendoArchivo(false);
+        }
+        if (!audio) {
+            estadoReproduccion_ = Sin;
+            error_ = causa;
+            if (pedida)
+                falla(causa);
+            return;
+        }
+        asegura();
+        jugador_->setSource(QUrl());
+        audio_ = std::move(audio);
+        jugador_->setSource(QUrl::fromLocalFile(audio_->ruta()));
+        if (jugador_->error() != QMediaPlayer::NoError) {
+            estadoReproduccion_ = Sin;
+            error_ = CausaDeFallo(jugador_->error(), false);
+            if (pedida)
+                falla(error_);
+            return;
+        }
+        estadoReproduccion_ = Sin;
+        if (pedida)
+            reproduce();
+    }
 
     void revisa()
     {
@@ -291,6 +344,8 @@ private:
     QElapsedTimer avance_;
     qint64 ultimaPosicion_ = -1;
     std::unique_ptr<AudioEnMemoria> audio_;
+    std::unique_ptr<LecturaDeAudio> lectura_;
+    bool avisada_ = false;  // the read under way was told
     QElapsedTimer cargadoSinAudio_;
     QMediaPlayer *jugador_ = nullptr;
     QAudioOutput *salida_ = nullptr;
@@ -307,8 +362,15 @@ FabricaReproductores &fabrica()
 } // namespace
 
 namespace {
-// How long the window waits for the file before it gives the file up.
-constexpr int kEsperaArchivoMs = 2000;
+// A file from which no byte has come for this long has stopped answering: a
+// slow share that keeps delivering is waited for (the size limit bounds the
+// whole), one that went away is not.
+constexpr int kSinBytesMs = 2000;
+// How often a read under way is looked at: its bytes are counted in the
+// memory the reader fills.
+constexpr int kVistazoMs = 100;
+// A read still under way this long is told to the operator.
+constexpr int kAvisoLecturaMs = 500;
 
 QString &lectorDeAudio()
 {
@@ -316,22 +378,66 @@ QString &lectorDeAudio()
     return l;
 }
 
-// The readers given up on (their file did not answer in time) and not yet
-// ended, with the file each one reads.
-struct LecturaColgada {
+// The readers no longer waited for and not yet ended: given up (their file
+// stopped answering, `archivo` names it), dropped (the call was stopped) or
+// ending. Each is collected as it ends, from the descriptor the kernel gives
+// for it, so none lingers as a zombie; where that descriptor is missing, at
+// the next read.
+struct LectorSuelto {
     pid_t pid;
     QString archivo;
+    QSocketNotifier *aviso = nullptr;
 };
-std::vector<LecturaColgada> &lecturasColgadas()
+std::vector<LectorSuelto> &lectoresSueltos()
 {
-    static std::vector<LecturaColgada> l;
+    static std::vector<LectorSuelto> l;
     return l;
 }
 
-// The readers that ended since are collected; none is waited for.
+void OlvidaLector(std::vector<LectorSuelto>::iterator i)
+{
+    if (i->aviso) {
+        const int fd = int(i->aviso->socket());
+        i->aviso->setEnabled(false);
+        i->aviso->deleteLater();
+        ::close(fd);
+    }
+    lectoresSueltos().erase(i);
+}
+
 void RecogeLecturas()
 {
-    std::erase_if(lecturasColgadas(), [](const LecturaColgada &l) { return ::waitpid(l.pid, nullptr, WNOHANG) != 0; });
+    auto &l = lectoresSueltos();
+    for (auto i = l.begin(); i != l.end();) {
+        if (::waitpid(i->pid, nullptr, WNOHANG) != 0) {
+            OlvidaLector(i);
+            i = l.begin();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void SueltaLector(pid_t pid, const QString &archivo)
+{
+    if (pid <= 0)
+        return;
+    if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        return;
+    LectorSuelto s{pid, archivo};
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0 && QCoreApplication::instance()) {
+        s.aviso = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(s.aviso, &QSocketNotifier::activated, s.aviso, [pid] {
+            auto &l = lectoresSueltos();
+            const auto i = std::find_if(l.begin(), l.end(), [pid](const LectorSuelto &x) { return x.pid == pid; });
+            if (i != l.end() && ::waitpid(pid, nullptr, WNOHANG) != 0)
+                OlvidaLector(i);
+        });
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+    lectoresSueltos().push_back(s);
 }
 
 // Starts the reader on `archivo`, its bytes going to `destino` and its answer
@@ -374,6 +480,119 @@ qint64 TamanoDe(int fd)
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
 }
+
+// One read of a CQ file by its reader process, looked at without waiting
+// (or waiting a bounded time, for a caller that wants to), never blocking on
+// the file itself.
+class Lectura {
+public:
+    ~Lectura()
+    {
+        if (respuesta_ >= 0)
+            ::close(respuesta_);
+        if (memoria_ >= 0)
+            ::close(memoria_);
+        // A reader still at it is no longer wanted; one stuck in its file
+        // system ends when that lets it.
+        if (pid_ > 0 && !acabada_)
+            ::kill(pid_, SIGKILL);
+        SueltaLector(pid_, QString());
+    }
+    // False, with the cause, when the read cannot even start.
+    bool inicia(const QString &archivo, QString *causa)
+    {
+        archivo_ = archivo;
+        RecogeLecturas();
+        // One stuck reader per file is enough; more would only pile up.
+        for (const LectorSuelto &l : lectoresSueltos())
+            if (l.archivo == archivo) {
+                *causa = QStringLiteral("el archivo sigue sin responder desde el intento anterior");
+                return false;
+            }
+        memoria_ = ::memfd_create("audio del CQ", MFD_CLOEXEC);
+        if (memoria_ < 0) {
+            *causa = QStringLiteral("no hay memoria para leer el archivo");
+            return false;
+        }
+        int tubo[2];
+        if (::pipe2(tubo, O_CLOEXEC) != 0 || ::fcntl(tubo[0], F_SETFL, O_NONBLOCK) != 0) {
+            *causa = QStringLiteral("no se puede leer el archivo");
+            return false;
+        }
+        pid_ = IniciaLector(archivo, memoria_, tubo[1]);
+        ::close(tubo[1]);
+        respuesta_ = tubo[0];
+        acabada_ = pid_ == 0;
+        quieto_.start();
+        return true;
+    }
+    int respuesta() const { return respuesta_; }
+    // Takes what has come, waiting up to `ms` for the answer; true once the
+    // read is over: read whole, refused, or stopped answering.
+    bool avanza(int ms)
+    {
+        if (acabada_)
+            return true;
+        pollfd p{respuesta_, POLLIN, 0};
+        const int r = ::poll(&p, 1, ms);
+        if (r > 0) {
+            char bloque[1024];
+                for (;;) {
+                const ssize_t n = ::read(respuesta_, bloque, sizeof bloque);
+                if (n > 0) {
+                    texto_.append(bloque, int(n));
+                    quieto_.start();
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n == 0 || errno != EAGAIN)
+                    acabada_ = true;
+                break;
+            }
+        }
+        if (const qint64 t = TamanoDe(memoria_); t != tamano_) {
+            tamano_ = t;
+            quieto_.start();
+        }
+        if (!acabada_ && quieto_.hasExpired(kSinBytesMs)) {
+            colgada_ = acabada_ = true;
+            // Left stuck in the file system: it ends, if ever, on its own;
+            // while it has not, the same file is not read again.
+            SueltaLector(pid_, archivo_);
+            pid_ = 0;
+        }
+        return acabada_;
+    }
+    // Once over: the file in memory, or null with the cause.
+    std::unique_ptr<AudioEnMemoria> resultado(QString *causa)
+    {
+        if (colgada_) {
+            *causa = tamano_ > 0 ? QStringLiteral("el archivo dejó de responder")
+                                 : QStringLiteral("el archivo no responde");
+            return {};
+        }
+        if (texto_.startsWith('0') && TamanoDe(memoria_) > 0) {
+            std::unique_ptr<AudioEnMemoria> audio(new AudioEnMemoria(memoria_));
+            memoria_ = -1;
+            return audio;
+        }
+        if (texto_.startsWith('1'))
+            *causa = QString::fromUtf8(texto_.mid(1).trimmed());
+        else
+            *causa = QStringLiteral("no se puede leer el archivo (falta el programa quenarix_lector_audio junto al programa)");
+        return {};
+    }
+
+private:
+    QString archivo_;
+    pid_t pid_ = 0;
+    int respuesta_ = -1, memoria_ = -1;
+    QByteArray texto_;
+    qint64 tamano_ = 0;
+    QElapsedTimer quieto_;  // since the last byte of the file or of the answer
+    bool acabada_ = false, colgada_ = false;
+};
 } // namespace
 
 AudioEnMemoria::~AudioEnMemoria() { ::close(fd_); }
@@ -384,65 +603,57 @@ qint64 AudioEnMemoria::tamano() const { return TamanoDe(fd_); }
 
 void FijaLectorDeAudio(const QString &programa) { lectorDeAudio() = programa; }
 
-std::unique_ptr<AudioEnMemoria> LeeArchivoDeAudio(const QString &archivo, QString *causa)
+struct LecturaDeAudio::Estado {
+    Lectura lectura;
+    QSocketNotifier *aviso = nullptr;
+    QTimer vistazo, tarda;
+};
+
+LecturaDeAudio::LecturaDeAudio(QObject *padre) : QObject(padre), e_(new Estado) {}
+
+LecturaDeAudio::~LecturaDeAudio() = default;
+
+bool LecturaDeAudio::inicia(const QString &archivo, QString *causa)
 {
-    const auto falla = [causa](const QString &c) {
-        *causa = c;
-        return std::unique_ptr<AudioEnMemoria>();
+    if (!e_->lectura.inicia(archivo, causa))
+        return false;
+    const auto mira = [this] {
+        if (!e_->lectura.avanza(0))
+            return;
+        e_->vistazo.stop();
+        e_->tarda.stop();
+        e_->aviso->setEnabled(false);
+        QString c;
+        std::unique_ptr<AudioEnMemoria> audio = e_->lectura.resultado(&c);
+        // The receiver may destroy this reading.
+        if (alTerminar)
+            alTerminar(std::move(audio), c);
     };
-    RecogeLecturas();
-    // One stuck reader per file is enough; more would only pile up.
-    for (const LecturaColgada &l : lecturasColgadas())
-        if (l.archivo == archivo)
-            return falla(QStringLiteral("el archivo sigue sin responder desde el intento anterior"));
-    const int memoria = ::memfd_create("audio del CQ", MFD_CLOEXEC);
-    int tubo[2];
-    if (memoria < 0)
-        return falla(QStringLiteral("no hay memoria para leer el archivo"));
-    if (::pipe2(tubo, O_CLOEXEC) != 0) {
-        ::close(memoria);
-        return falla(QStringLiteral("no se puede leer el archivo"));
-    }
-    const pid_t pid = IniciaLector(archivo, memoria, tubo[1]);
-    ::close(tubo[1]);
-    QByteArray respuesta;
-    bool completa = pid == 0;
-    QDeadlineTimer plazo(kEsperaArchivoMs);
-    while (!completa && !plazo.hasExpired()) {
-        pollfd p{tubo[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, int(std::max<qint64>(1, plazo.remainingTime())));
-        if (r < 0 && errno != EINTR)
-            break;
-        if (r <= 0)
-            continue;
-        char bloque[1024];
-        const ssize_t n = ::read(tubo[0], bloque, sizeof bloque);
-        if (n > 0)
-            respuesta.append(bloque, int(n));
-        else if (n == 0 || errno != EINTR)
-            completa = true;
-    }
-    ::close(tubo[0]);
-    std::unique_ptr<AudioEnMemoria> audio(new AudioEnMemoria(memoria));
-    if (!completa) {
-        // Left stuck in the file system: it ends, if ever, on its own.
-        lecturasColgadas().push_back({pid, archivo});
-        return falla(audio->tamano() > 0 ? QStringLiteral("el archivo dejó de responder")
-                                         : QStringLiteral("el archivo no responde"));
-    }
-    if (pid != 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
-        lecturasColgadas().push_back({pid, QString()});  // ending; collected later
-    if (respuesta.startsWith('0') && audio->tamano() > 0)
-        return audio;
-    if (respuesta.startsWith('1'))
-        return falla(QString::fromUtf8(respuesta.mid(1).trimmed()));
-    return falla(QStringLiteral("no se puede leer el archivo (falta el programa quenarix_lector_audio junto al programa)"));
+    e_->aviso = new QSocketNotifier(e_->lectura.respuesta(), QSocketNotifier::Read, this);
+    connect(e_->aviso, &QSocketNotifier::activated, this, mira);
+    e_->vistazo.setInterval(kVistazoMs);
+    connect(&e_->vistazo, &QTimer::timeout, this, mira);
+    e_->vistazo.start();
+    e_->tarda.setSingleShot(true);
+    // A coarse timer may come a little early: "half a second" is what is told.
+    e_->tarda.setTimerType(Qt::PreciseTimer);
+    connect(&e_->tarda, &QTimer::timeout, this, [this] {
+        if (alTardar)
+            alTardar();
+    });
+    e_->tarda.start(kAvisoLecturaMs);
+    return true;
 }
 
 QString CausaDeArchivoDeAudio(const QString &archivo)
 {
     QString causa;
-    LeeArchivoDeAudio(archivo, &causa);
+    Lectura l;
+    if (!l.inicia(archivo, &causa))
+        return causa;
+    while (!l.avanza(kVistazoMs)) {
+    }
+    l.resultado(&causa);
     return causa;
 }
 

@@ -12,7 +12,9 @@ class Reproductor : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Loads the file; false (and error()) when it cannot be opened.
+    // Starts loading the file; false (and error()) when it cannot even
+    // start. A file refused later is told by `fallo` once reproduce() was
+    // called, as a file that cannot play.
     virtual bool abre(const QString &archivo) = 0;
     virtual void reproduce() = 0;
     virtual void detiene() = 0;
@@ -20,6 +22,8 @@ public:
     virtual qint64 longitudMs() const = 0;
     virtual qint64 posicionMs() const = 0;
     virtual bool reproduciendo() const = 0;
+    // The file given to abre() is still being read.
+    virtual bool leyendo() const { return false; }
     QString error() const { return error_; }
     // The player has shown the operator why it cannot play (a missing part of
     // the system, not the file): nobody need say it again.
@@ -34,6 +38,9 @@ signals:
     void terminado();          // playback reached the end
     void estado();             // periodic notice while playing
     void fallo(QString causa); // the file could not be played (Spanish cause)
+    // The file has been coming for a while and is still coming (true); that
+    // read is over (false, only after a true).
+    void leyendoArchivo(bool enCurso);
 
 protected:
     QString error_;
@@ -56,16 +63,34 @@ private:
     int fd_;
 };
 
-// Reads `archivo` whole, in a short-lived process of its own, and waits for
-// it a bounded time (two seconds). Null, with the cause in Spanish, for a
+// Reads a CQ file whole into memory, in a short-lived process of its own,
+// without making anyone wait: the window goes on while the file comes. A
 // file that is missing, not a regular file, empty, unreadable, too large to
-// be a CQ, a WAV without one whole sample, or one whose file system does not
-// answer in time (or stopped answering half-way). A reader that does not
-// answer is left behind: nothing of this process waits on it, so the
-// program can always end; while it is still stuck, the same file is not
-// read again and the cause says so.
-std::unique_ptr<AudioEnMemoria> LeeArchivoDeAudio(const QString &archivo, QString *causa);
-// The same, keeping nothing: empty when the file can be played.
+// be a CQ, a WAV without one whole sample, or one from which no byte has come
+// for two seconds (a share that does not answer, or stopped answering
+// half-way) is refused with the cause in Spanish; a slow share that keeps
+// delivering is read to its end. A reader that stopped answering is left
+// behind: nothing of this process waits on it, so the program can always
+// end; while it is still stuck, the same file is not read again and the
+// cause says so. Destroying the object ends a read under way.
+class LecturaDeAudio : public QObject {
+public:
+    explicit LecturaDeAudio(QObject *padre = nullptr);
+    ~LecturaDeAudio() override;
+    // False, with the cause, when the read cannot even start.
+    bool inicia(const QString &archivo, QString *causa);
+    // Once, at the end: the file (causa empty) or null and the cause. The
+    // receiver may destroy this object.
+    std::function<void(std::unique_ptr<AudioEnMemoria> audio, const QString &causa)> alTerminar;
+    // Half a second into a read still under way.
+    std::function<void()> alTardar;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+};
+// The same read, waited for here, keeping nothing: empty when the file can
+// be played.
 QString CausaDeArchivoDeAudio(const QString &archivo);
 // The reading program; empty: quenarix_lector_audio beside the program.
 void FijaLectorDeAudio(const QString &programa);

@@ -255,7 +255,11 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
 
     MMControl1 = CreaReproductor(this);
     connect(MMControl1, &Reproductor::terminado, this, &Form2::MMControl1_Done);
-    connect(MMControl1, &Reproductor::fallo, this, &Form2::MMControl1_Done);
+    // A file that does not play is told as F1 tells it.
+    connect(MMControl1, &Reproductor::fallo, this, [this](const QString &causa) {
+        MMControl1_Done();
+        DiceQueElCQNoSuena(archivoSonando_, causa);
+    });
     connect(MMControl1, &Reproductor::estado, this, &Form2::MMControl1_StatusUpdate);
 }
 
@@ -397,9 +401,12 @@ void Form2::Command6_Click()
     Command6->setEnabled(false);
     Command7->setEnabled(true);
     MMControl1->cierra();
-    if (!MMControl1->abre(Label6->text())) {
-        // A file the player cannot open simply does not play.
+    archivoSonando_ = Label6->text();
+    // The file is read while the window goes on; "Detener" ends the read too.
+    if (!MMControl1->abre(archivoSonando_)) {
         MMControl1_Done();
+        if (!MMControl1->errorMostrado())
+            DiceQueElCQNoSuena(archivoSonando_, MMControl1->error());
         return;
     }
     MMControl1->reproduce();

@@ -75,4 +75,5 @@ private:
     bool DiferenciaValida();
     void CuidaValorConfig(QLineEdit *caja, const QString &que, const QString &servicioCifrado = QString());
     bool enText4LostFocus_ = false;
+    QString archivoSonando_;  // the file "Reproducir" last asked for, for a failure told later
 };

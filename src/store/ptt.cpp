@@ -8,6 +8,7 @@
 #include "platform/mensajes.h"
 #include "platform/reproductor.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <cstdlib>
 
@@ -98,6 +99,7 @@ namespace {
 // The file a player was last asked to play, for the message of a failure
 // that comes later.
 constexpr char kArchivoCQ[] = "archivoCQ";
+} // namespace
 
 void DiceQueElCQNoSuena(const QString &archivo, const QString &causa)
 {
@@ -105,11 +107,13 @@ void DiceQueElCQNoSuena(const QString &archivo, const QString &causa)
     MsgBox(QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo,
            Botones::Ok, Icono::Exclamacion);
 }
-} // namespace
 
-Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso)
+Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso, QLabel *rotulo)
 {
     Reproductor *j = CreaReproductor(ventana);
+    QObject::connect(j, &Reproductor::leyendoArchivo, rotulo, [rotulo, titulo = rotulo->text()](bool enCurso) {
+        rotulo->setText(enCurso ? QStringLiteral("Leyendo el CQ...") : titulo);
+    });
     // Direct: the line is up when the slot returns, and only then does the sound start.
     QObject::connect(j, &Reproductor::listo, ventana, [&enUso] { ActivaLineaCQ(enUso, LineaPTTElegida()); },
                      Qt::DirectConnection);
@@ -130,7 +134,8 @@ void LlamaCQ(Reproductor *jugador, QString &enUso)
     if (archivo.isEmpty())
         return;
     jugador->setProperty(kArchivoCQ, archivo);
-    // Opening reads the file (a bounded wait) and refuses what cannot play.
+    // Opening starts reading the file and refuses at once what cannot even
+    // be read; what the read refuses later comes as a failure to play.
     if (!jugador->abre(archivo)) {
         if (!jugador->errorMostrado())
             DiceQueElCQNoSuena(archivo, jugador->error());

@@ -21,13 +21,19 @@ void SueltaLineasCQPendientes();
 // the player knows the file plays and before its sound starts; a file that
 // cannot be played drops it and the operator is told why. The window connects the end of playback
 // and the status notices itself.
+// While the file is read and that takes a while, `rotulo` (the window's
+// "Llamador CQ (F1)") says so.
 class Reproductor;
+class QLabel;
 class QWidget;
-Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso);
+Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso, QLabel *rotulo);
 // F1: the call under way stops and its line drops; then the settings' CQ file
 // plays from its start. No file chosen: nothing more. A file that is missing,
 // empty or cannot be opened plays nothing, keys nothing, and is told.
 void LlamaCQ(Reproductor *jugador, QString &enUso);
+// Tells the operator why the CQ file `archivo` does not play: the same words
+// wherever it was asked to play.
+void DiceQueElCQNoSuena(const QString &archivo, const QString &causa);
 // The contest window's keying-port controls, locked while its keyer sends.
 void DeshabilitaPuertoConcurso();
 void HabilitaPuertoConcurso();

@@ -4,7 +4,10 @@
 // server went away; a read that would cross that byte returns the part
 // before it; with QV_CUELGA_HASTA, reads from that byte on are served again
 // (a decoder that looks at the file's end before it plays); `QvCuelgaYa`
-// makes every later read get stuck. Each process that gets stuck appends its pid as a line to
+// makes every later read get stuck. With QV_CUELGA_RITMO (bytes a second) the
+// bytes that are served come at that pace, in small reads, as from a slow
+// link; with QV_CUELGA_ENTERO as well, each read comes whole after the time
+// of all its bytes. Each process that gets stuck appends its pid as a line to
 // QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
 // so that none outlives the test.
 //
@@ -14,10 +17,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace {
@@ -73,9 +78,23 @@ size_t permitido(int fd, off_t pos, size_t n)
     const char *hasta = std::getenv("QV_CUELGA_HASTA");
     if (pos >= limite && (!hasta || pos < off_t(std::atoll(hasta))))
         cuelga();
-    if (pos >= limite)
-        return n;
-    return size_t(pos) + n > size_t(limite) ? size_t(limite - pos) : n;
+    if (pos < limite && size_t(pos) + n > size_t(limite))
+        n = size_t(limite - pos);
+    if (const char *r = std::getenv("QV_CUELGA_RITMO"); r && n > 0) {
+        const long long ritmo = std::atoll(r);
+        struct stat st {};
+        if (ritmo > 0 && std::getenv("QV_CUELGA_ENTERO") && ::fstat(fd, &st) == 0) {
+            // Each read answered whole at its end, as a network file system
+            // answers a block: the time of every byte it brings.
+            const long long trae = std::max(0LL, std::min<long long>((long long)n, (long long)st.st_size - pos));
+            ::usleep(useconds_t(1000000LL * trae / ritmo));
+        } else if (ritmo > 0) {
+            // Twenty reads a second at most, each taking its share of the time.
+            n = std::min<size_t>(n, size_t(std::max(1LL, ritmo / 20)));
+            ::usleep(useconds_t(1000000LL * (long long)n / ritmo));
+        }
+    }
+    return n;
 }
 
 } // namespace

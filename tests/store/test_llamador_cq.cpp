@@ -4,16 +4,10 @@
 // only for a file that plays, before its sound starts, and stays up for its
 // length; a file that cannot be played keys nothing, and the operator is
 // told why in Spanish.
+#include "store/llamador_cq_prueba.h"
 #include "support/audio.h"
-#include "support/entorno.h"
-#include "support/proceso_hijo.h"
 
-#include "contest/form4.h"
-#include "main/form1.h"
 #include "platform/programa.h"
-#include "platform/reproductor.h"
-#include "store/form2.h"
-#include "store/formularios.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,11 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-const QString kCom1 = QStringLiteral("/dev/ttyS0");
-
-} // namespace
+using namespace prueba_cq;
 
 extern "C" void QvCuelgaYa();  // the stand-in's: every later read of the file gets stuck
 
@@ -61,28 +51,12 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
                        const std::function<void(Reproductor *)> &alListo = {}, const Despues &despues = {})
 {
     return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
-        FijaFabricaReproductores({});
-        Form2 *a = form2();
-        a->Puerto->vacia();
-        a->Puerto->agrega(QStringLiteral("COM1"));
-        a->Puerto->selecciona(QStringLiteral("COM1"));
-        a->RTS->setChecked(true);
-        Serie().limpia();
-        const bool principal = ventana == QLatin1String("main");
-        QWidget *w = principal ? static_cast<QWidget *>(form1()) : form4();
-        const auto f1 = [principal] {
-            if (principal)
-                form1()->LlamadorCQ();
-            else
-                form4()->LlamadorCQ();
-        };
-        // With no file chosen F1 only makes the window's player.
-        a->Label6->clear();
-        f1();
-        Reproductor *j = principal ? form1()->MMControl1 : form4()->MMControl1;
+        const VentanaCQ v = PreparaVentanaCQ(ventana, archivo);
+        QWidget *w = v.w;
+        const std::function<void()> f1 = v.f1;
+        Reproductor *j = v.j;
         if (alListo && j)
             QObject::connect(j, &Reproductor::listo, w, [j, alListo] { alListo(j); }, Qt::DirectConnection);
-        a->Label6->setText(archivo);
         // Where the window's player stood when push-to-talk went up.
         QString alSubir = QStringLiteral("sin subida");
         bool sono = false;
@@ -97,25 +71,29 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
         reloj.start();
         f1();
         const qint64 ms = reloj.elapsed();
+        // The player is made once the file is in memory, after F1 returned.
         QMetaObject::Connection alSonar;
-        if (const QMediaPlayer *m = w->findChild<QMediaPlayer *>())
-            alSonar = QObject::connect(m, &QMediaPlayer::playbackStateChanged, w, [&sono](QMediaPlayer::PlaybackState s) {
-                sono = sono || s == QMediaPlayer::PlayingState;
-            });
-        const auto cambios = [] {
-            QStringList c;
-            for (const EventoLinea &ev : Serie().eventos)
-                if (ev.dispositivo == kCom1 && ev.que == QLatin1String("RTS"))
-                    c << (ev.valor ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(ev.ns);
-            return c;
+        const auto espera = [&](int ms) {
+            QTest::qWait(ms);
+            const QMediaPlayer *m = w->findChild<QMediaPlayer *>();
+            if (!m)
+                return;
+            sono = sono || m->playbackState() == QMediaPlayer::PlayingState;
+            if (!alSonar)
+                alSonar = QObject::connect(m, &QMediaPlayer::playbackStateChanged, w,
+                                           [&sono](QMediaPlayer::PlaybackState s) {
+                                               sono = sono || s == QMediaPlayer::PlayingState;
+                                           });
         };
+        const auto cambios = CambiosRTS;
         // A call stopped as it is announced never ends by itself.
         QDeadlineTimer plazo(alListo && !despues ? 3000 : 20000);
         while (!plazo.hasExpired() && e.guion.mostrados.isEmpty()
                && !(cambios().size() >= 2 && !Serie().rts.value(kCom1)))
-            QTest::qWait(20);
+            espera(20);
         // A line keyed late, or a sound started late, would show here.
-        QTest::qWait(300);
+        for (int i = 0; i < 15; ++i)
+            espera(20);
         // Each text marked: the child hands back no empty one.
         Serie().alCambiar = {};
         QObject::disconnect(alSonar);
@@ -135,28 +113,6 @@ void FilasPorVentana()
     QTest::addColumn<QString>("ventana");
     QTest::newRow("main") << QStringLiteral("main");
     QTest::newRow("contest") << QStringLiteral("contest");
-}
-
-QString Mensaje(const QString &causa, const QString &archivo)
-{
-    return QStringLiteral("No se puede reproducir el archivo del CQ: ") + causa + QStringLiteral(".\n") + archivo;
-}
-
-// Runs `prueba` with reads of `ruta` (see the stand-in's own notes) stuck
-// from byte `desde` on, in this program and, with `enLector`, in the CQ
-// file's reader; every process that gets stuck is written to `marca`.
-ResultadoHijo Colgado(const QString &ruta, int desde, const QString &marca, bool enLector,
-                      const std::function<ResultadoHijo()> &prueba)
-{
-    qputenv("QV_CUELGA_RUTA", QFile::encodeName(ruta));
-    qputenv("QV_CUELGA_DESDE", QByteArray::number(desde));
-    qputenv("QV_CUELGA_MARCA", QFile::encodeName(marca));
-    if (enLector)
-        qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
-    const ResultadoHijo r = prueba();
-    for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_HASTA", "QV_CUELGA_MARCA", "LD_PRELOAD"})
-        qunsetenv(v);
-    return r;
 }
 
 // In the child, after a call: Esc in the window, F1 again (when given), and a
