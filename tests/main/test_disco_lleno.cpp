@@ -7,6 +7,7 @@
 #include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest_output/form9.h"
+#include "exchange/form15.h"
 #include "main/form1.h"
 #include "main/form11.h"
 #include "platform/aplicacion.h"
@@ -181,6 +182,8 @@ private slots:
     void configuracionSeDejaConElDiscoLleno_data();
     void configuracionSeDejaConElDiscoLleno();
     void limiteDeArchivoNoTerminaElPrograma();
+    void discoLlenoDiceQueLibereEspacio_data();
+    void discoLlenoDiceQueLibereEspacio();
 };
 
 void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
@@ -343,6 +346,64 @@ void PruebaDiscoLleno::limiteDeArchivoNoTerminaElPrograma()
                                          + CausaDeErrno(EFBIG)),
              qPrintable(r.textos.first()));
     QCOMPARE(r.textos.last(), QStringLiteral("guardado: 0, en el campo: LU5ABC"));
+}
+
+void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio_data()
+{
+    QTest::addColumn<int>("caso");  // -1: "Hacer BackUp > ADIF"
+    QTest::newRow("Hacer BackUp > ADIF") << -1;
+    for (int i = 0; i < Casos().size(); ++i)
+        QTest::newRow(Casos().at(i).nombre) << i;
+}
+
+// The disk full as a network file system reports it, at the close of the
+// new file (ENOSPC): every message that says the disk is full says to free
+// room on it, the backup to ADIF's as the others'.
+void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
+{
+    QFETCH(int, caso);
+    EntornoPrueba e;
+    std::function<void()> accion;
+    // What the failing files' paths hold: the writer's new files (name.~N)
+    // and the folder the backup goes to.
+    QByteArray fallan = ".~";
+    if (caso < 0) {
+        e.escribe(QStringLiteral("config.ini"), kConfig);
+        Form1 *f = Principal();
+        f->Timer1_Timer();
+        f->Corresponsal->setText(QStringLiteral("LU5ABC"));
+        QVERIFY(f->GuardaQSO());
+        QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("respaldos")));
+        const QString ruta = e.ruta(QStringLiteral("respaldos/Año 2025.adi"));
+        FijaContestadorDialogos([ruta](bool, const QString &, const QString &) { return ruta; });
+        form15()->Prepara();
+        accion = [] { form15()->Command1_Click(); };
+        fallan = "/respaldos/";
+    } else {
+        const Caso &c = Casos().at(caso);
+        if (!c.archivos.isEmpty() && c.archivos.first().first != QLatin1String("config.ini"))
+            e.escribe(QStringLiteral("config.ini"), kConfig);
+        for (const auto &a : c.archivos)
+            e.escribe(a.first, a.second);
+        c.prepara(e);
+        accion = c.accion;
+    }
+    e.guion.limpia();
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+        qputenv("QV_FALLA", "close");
+        qputenv("QV_FALLA_ERRNO", QByteArray::number(ENOSPC));
+        qputenv("QV_FALLA_NOMBRE", fallan);
+        accion();
+        return e.guion.textos();
+    });
+    FijaContestadorDialogos({});
+    QVERIFY(r.terminoBien);
+    const QString lleno = CausaDeErrno(ENOSPC);
+    const QString conConsejo =
+        lleno + QStringLiteral(". Libere espacio en ese disco (borre o mueva archivos que no necesite) y vuelva a intentarlo.");
+    const QString todos = r.textos.join(QStringLiteral(" | "));
+    QVERIFY2(todos.contains(conConsejo), qPrintable(todos));
+    QVERIFY2(todos.count(lleno) == todos.count(conConsejo), qPrintable(todos));
 }
 
 QTEST_MAIN(PruebaDiscoLleno)
