@@ -105,6 +105,10 @@ QString LineaSinPagina(const RespuestaWeb &r)
         return causa.isEmpty() ? QStringLiteral("Sin conexión con el servicio.")
                                : QStringLiteral("Sin conexión con el servicio. ") + causa;
     }
+    // A redirect not followed says itself what to check: the service sent
+    // the request elsewhere rather than take it.
+    if (r.fin == RespuestaWeb::Rechazada && r.estadoHttp >= 300 && r.estadoHttp < 400)
+        return causa;
     // The service sent the request on, and that connection failed.
     if (causa.isEmpty())
         causa = r.error.isEmpty() ? QStringLiteral("El servicio no dio ninguna página.")

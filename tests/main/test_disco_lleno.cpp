@@ -3,6 +3,7 @@
 #include "support/entorno.h"
 #include "support/ingles.h"
 #include "support/proceso_hijo.h"
+#include "store/base_actualizada.h"
 
 #include "contest/form4.h"
 #include "contest/macros.h"
@@ -10,6 +11,7 @@
 #include "exchange/form15.h"
 #include "main/form1.h"
 #include "main/form11.h"
+#include "platform/basedatos.h"
 #include "platform/aplicacion.h"
 #include "platform/causas.h"
 #include "platform/dialogos.h"
@@ -356,9 +358,9 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio_data()
         QTest::newRow(Casos().at(i).nombre) << i;
 }
 
-// The disk full as a network file system reports it, at the close of the
-// new file (ENOSPC): every message that says the disk is full says to free
-// room on it, the backup to ADIF's as the others'.
+// The disk full (ENOSPC) at every write of the new files: every message that
+// says the disk is full says to free room on it, the backup to ADIF's as the
+// others'.
 void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
 {
     QFETCH(int, caso);
@@ -368,11 +370,19 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
     // and the folder the backup goes to.
     QByteArray fallan = ".~";
     if (caso < 0) {
-        e.escribe(QStringLiteral("config.ini"), kConfig);
-        Form1 *f = Principal();
-        f->Timer1_Timer();
-        f->Corresponsal->setText(QStringLiteral("LU5ABC"));
-        QVERIFY(f->GuardaQSO());
+        // The window alone, as its own tests have it: no thread of the main
+        // window's start may be left half-way in the child.
+        PreparaBaseActualizada(e);
+        {
+            Base b;
+            QVERIFY(b.abre());
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {}, {{"Nombre Log", QStringLiteral("Año 2025")}}) > 0);
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {},
+                                 {{"Nombre Log", QStringLiteral("Año 2025")}, {"MyCall", "LU1ABC"}, {"Estacion", "LU5ABC"},
+                                  {"Modo", "SSB"}, {"Banda", "40m"}, {"Frecuencia", "7.100"}, {"Fecha", "01/01/2025"},
+                                  {"Hora", "00:30:00"}, {"RSE", "59"}, {"RSR", "59"}})
+                    > 0);
+        }
         QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("respaldos")));
         const QString ruta = e.ruta(QStringLiteral("respaldos/Año 2025.adi"));
         FijaContestadorDialogos([ruta](bool, const QString &, const QString &) { return ruta; });
@@ -390,7 +400,7 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
     }
     e.guion.limpia();
     const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
-        qputenv("QV_FALLA", "close");
+        qputenv("QV_FALLA", "write");
         qputenv("QV_FALLA_ERRNO", QByteArray::number(ENOSPC));
         qputenv("QV_FALLA_NOMBRE", fallan);
         accion();

@@ -142,7 +142,7 @@ const QColor kNegro = ColorVB(0), kVerde = ColorVB(0x4000), kRojo = ColorVB(0xFF
 // `porMinuto`; the list shows them newest first.
 // What a failure's line says after its cause once the request went out: the
 // QSO it was for (named unless the line named it already) and what to do.
-QString PuedeHaberLlegado(const QString &qso, const QString &servicio)
+QString RevisarSiLlego(const QString &qso, const QString &servicio)
 {
     return QStringLiteral("Puede que %1haya llegado: revise en %2 si quedó cargado (la próxima subida lo envía de nuevo).")
         .arg(qso.isEmpty() ? QString() : QStringLiteral("el QSO con ") + qso + QLatin1Char(' '), servicio);
@@ -613,7 +613,7 @@ void PruebaSubidas::sinRespuestaYRespuestaTardia()
     const QList<Linea> l = t.lineas();
     QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...",
                                       "Sin respuesta en 5 segundos para el QSO con LU3BBB del 02/02/2024 14:05. "
-                                          + PuedeHaberLlegado(QString(), "RnT"),
+                                          + RevisarSiLlego(QString(), "RnT"),
                                       "OK!"})
                              + Totales("1", "0", "RnT"));
     QCOMPARE(l[1].color, kRojo);
@@ -633,7 +633,7 @@ void PruebaSubidas::respuestasIgnoradas()
     QCOMPARE(t.s.peticiones.size(), 1);
     QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...",
                                       "Sin respuesta en 5 segundos para el QSO con LU2HAA del 03/02/2024 14:05. "
-                                          + PuedeHaberLlegado(QString(), "RnT")})
+                                          + RevisarSiLlego(QString(), "RnT")})
                              + Totales("0", "0", "RnT"));
     IgnorarRespuestas = false;
 }
@@ -731,7 +731,7 @@ void PruebaSubidas::respuestaCortadaNoCuenta()
     t.f->Command6_Click();
     QCOMPARE(t.textos(), QStringList({QStringLiteral("Conectando con RnT ..."),
                                       QString::fromUtf8(kRespuestaCortada) + QLatin1Char(' ')
-                                          + PuedeHaberLlegado(QStringLiteral("LU2HAA del 01/02/2024 14:05"), "RnT"),
+                                          + RevisarSiLlego(QStringLiteral("LU2HAA del 02/02/2024 14:05"), "RnT"),
                                       QStringLiteral("Cargado OK!")})
                              + Totales("1", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
@@ -765,7 +765,7 @@ void PruebaSubidas::respuestaComprimidaCortadaNoCuenta()
         t.f->Command8_Click();
     const QStringList textos = t.textos();
     QVERIFY2(textos.contains(QString::fromUtf8(kRespuestaCortada) + QLatin1Char(' ')
-                             + PuedeHaberLlegado(QStringLiteral("LU2HAA del 01/02/2024 14:05"), rnt ? "RnT" : "eQSL")),
+                             + RevisarSiLlego(QStringLiteral("LU2HAA del 02/02/2024 14:05"), rnt ? "RnT" : "eQSL")),
              qPrintable(textos.join(QLatin1Char('|')).left(2000)));
     QCOMPARE(t.s.peticiones.size(), 2);
     QCOMPARE(t.s.peticiones[0].cabecera("Accept-Encoding"), QByteArray("identity"));
@@ -940,16 +940,18 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     for (const PeticionHttp &p : t.s.peticiones)
         enviados.insert(p.consulta);
     QCOMPARE(enviados.size(), 50);
-    // Each QSO's line names it and says to look for it in the service.
+    // Each QSO's line for an answer cut or none names it and says to look
+    // for it in the service; a redirect's says that itself.
+    const bool revisa = caso == QLatin1String("cierre") || caso == QLatin1String("reinicio");
     QSet<QString> fallas50;
     for (const QSOPrueba &q : Seguidos(50, true))
         fallas50.insert(causa + QLatin1Char(' ')
-                        + PuedeHaberLlegado(q.estacion + QStringLiteral(" del ") + q.fecha + QLatin1Char(' ') + q.hora.left(5),
-                                            rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL")));
+                        + RevisarSiLlego(q.estacion + QStringLiteral(" del ") + q.fecha + QLatin1Char(' ') + q.hora.left(5),
+                                         rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL")));
     const QList<Linea> l = t.lineas();
     int fallas = 0;
     for (const Linea &x : l)
-        if (fallas50.remove(x.texto)) {
+        if (revisa ? fallas50.remove(x.texto) : x.texto == causa) {
             ++fallas;
             QCOMPARE(x.color, kRojo);
         }
@@ -1057,11 +1059,14 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo()
     QCOMPARE(l.size(), 1 + n + 5);
     // Once the request went out, the QSO may be stored in the service: the
     // line names it and says to look for it there; with no connection, not.
-    const bool enviado = !inicio.startsWith(QStringLiteral("Sin conexión"));
+    // A redirect not followed says itself to look in the service.
+    const bool enviado = !inicio.startsWith(QStringLiteral("Sin conexión")) && !inicio.contains(QStringLiteral("mandó el pedido"))
+                         && !inicio.contains(QStringLiteral("estado HTTP 302"));
     for (int i = 1; i <= n; ++i) {
         QVERIFY2(l[i].texto.startsWith(inicio), qPrintable(l[i].texto));
-        const QString consejo = PuedeHaberLlegado(QStringLiteral("LU2HAA del %1/02/2024 14:05").arg(i, 2, 10, QLatin1Char('0')),
-                                                  QStringLiteral("RnT"));
+        // The list holds the newest QSO first.
+        const QString consejo = RevisarSiLlego(
+            QStringLiteral("LU2HAA del %1/02/2024 14:05").arg(n + 1 - i, 2, 10, QLatin1Char('0')), QStringLiteral("RnT"));
         if (enviado)
             QVERIFY2(l[i].texto.endsWith(QLatin1Char(' ') + consejo), qPrintable(l[i].texto));
         else

@@ -7,6 +7,7 @@
 #include "support/ventana_principal.h"
 
 #include "main/form1.h"
+#include "store/formularios.h"
 #include "platform/mensajes.h"
 
 #include <QApplication>
