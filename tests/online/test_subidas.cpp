@@ -203,6 +203,7 @@ private slots:
     void troceadaMalaNoCuenta();
     void panelGuardaSusUltimasLineas();
     void rechazoLargoSeLeeSinDesplazar();
+    void lineasLargasSeLeenSinDesplazar();
 };
 
 void PruebaSubidas::initTestCase()
@@ -877,6 +878,39 @@ void PruebaSubidas::rechazoLargoSeLeeSinDesplazar()
         QVERIFY(b.layout()->lineCount() > 1);
     }
     QVERIFY2(rechazos == 2, qPrintable(t.textos().join(QLatin1Char('\n'))));
+    QCOMPARE(panel->horizontalScrollBar()->maximum(), 0);
+}
+
+// Every long line of the pane wraps at its width: a cut answer's, with the
+// QSO and what to do at its end, and an answer that is one long word (a
+// service that answers with the record it refused, no blank in it).
+void PruebaSubidas::lineasLargasSeLeenSinDesplazar()
+{
+    Subidas t;
+    t.lista(Seguidos(2));
+    QByteArray registro = "Error:";
+    for (int i = 0; i < 12; ++i)
+        registro += "LU2HAA40mSSB7100030220241405";
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Cortada("<html><body>Cargado OK! " + QByteArray(200, 'x') + "</body></html>"));
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>" + registro + "</body>"));
+    t.f->Command6_Click();
+    QTextEdit *panel = t.f->RichTextBox1;
+    QTest::qWait(50);
+    QStringList largas;
+    for (QTextBlock b = panel->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().size() < 150)
+            continue;
+        largas << b.text();
+        QTextCursor fin(b);
+        fin.movePosition(QTextCursor::EndOfBlock);
+        fin.movePosition(QTextCursor::PreviousCharacter);
+        QVERIFY2(panel->cursorRect(fin).right() <= panel->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2: %3").arg(panel->cursorRect(fin).right()).arg(panel->viewport()->width()).arg(b.text())));
+        QVERIFY2(b.layout()->lineCount() > 1, qPrintable(b.text()));
+    }
+    QCOMPARE(largas.size(), 2);
+    QVERIFY2(largas.first().endsWith(QStringLiteral("(la próxima subida lo envía de nuevo).")), qPrintable(largas.first()));
+    QCOMPARE(largas.last(), QString::fromLatin1(registro));
     QCOMPARE(panel->horizontalScrollBar()->maximum(), 0);
 }
 
