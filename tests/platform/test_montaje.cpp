@@ -33,6 +33,7 @@ private slots:
     void enlaceAUnDiscoSinMontarDiceQueLoMonte_data();
     void enlaceAUnDiscoSinMontarDiceQueLoMonte();
     void enlaceAUnDiscoQuitadoNombraSuCarpeta();
+    void enlaceAUnaCarpetaSinPermisoLaNombra_data();
     void enlaceAUnaCarpetaSinPermisoLaNombra();
 };
 
@@ -196,8 +197,20 @@ void PruebaMontaje::enlaceAUnDiscoQuitadoNombraSuCarpeta()
 // message says the folder cannot be read by this user, names it, and says
 // what to do; the command it gives, when the folder is the user's own, run
 // as written, lets the next start open the log.
+void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra_data()
+{
+    QTest::addColumn<bool>("propia");
+    QTest::newRow("carpeta del usuario") << true;
+    QTest::newRow("carpeta de otro usuario") << false;
+}
+
 void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
 {
+    QFETCH(bool, propia);
+    // The child runs as nobody when the test is root, as this user otherwise.
+    const bool root = ::geteuid() == 0;
+    if (!propia && !root)
+        QSKIP("only root can leave a folder to another user");
     QTemporaryDir t;
     // Open to all but the one folder, as a home folder is to its user.
     QCOMPARE(::chmod(QFile::encodeName(t.path()).constData(), 0755), 0);
@@ -210,6 +223,8 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     log.close();
     const QString enlace = programa + QStringLiteral("/base0.mdb");
     QCOMPARE(::symlink(QFile::encodeName(log.fileName()).constData(), QFile::encodeName(enlace).constData()), 0);
+    if (propia && root)
+        QCOMPARE(::chown(QFile::encodeName(cerrada).constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(QFile::encodeName(cerrada).constData(), 0), 0);
     // As the user the program runs as (root gives up its rights in the child).
     const ResultadoHijo r = EnHijoSinPrivilegios([&] {
@@ -238,12 +253,13 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     QVERIFY2(lineas.contains(QStringLiteral("Carpeta sin permiso: '%1'").arg(cerrada)), qPrintable(m));
     QVERIFY2(!m.contains(QStringLiteral("protegido")), qPrintable(m));
     QVERIFY2(m.endsWith(QStringLiteral("luego vuelva a iniciar el programa.")), qPrintable(m));
-    if (::geteuid() == 0) {
+    if (!propia) {
         // The folder is root's: its owner is asked for the permission.
         QVERIFY2(m.contains(QStringLiteral("pida al usuario root, dueño de esa carpeta")), qPrintable(m));
         QVERIFY2(m.contains(QStringLiteral("permiso al usuario %1 para entrar en ella").arg(usuario)), qPrintable(m));
     } else {
-        // The user's own folder: the command mends it.
+        // The user's own folder: the command, run as written, mends it.
+        QVERIFY2(m.contains(QStringLiteral("\n\nchmod u+rwx ")), qPrintable(m));
         QCOMPARE(r.textos.size(), 3);
         QCOMPARE(r.textos.at(2), QStringLiteral("después: "));
     }
