@@ -353,9 +353,12 @@ void PruebaDiscoLleno::limiteDeArchivoNoTerminaElPrograma()
 void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio_data()
 {
     QTest::addColumn<int>("caso");  // -1: "Hacer BackUp > ADIF"
-    QTest::newRow("Hacer BackUp > ADIF") << -1;
+    QTest::addColumn<QByteArray>("llamada");  // the call that fails
+    QTest::newRow("Hacer BackUp > ADIF") << -1 << QByteArray("write");
+    // A network file system may tell only at the sync.
+    QTest::newRow("Hacer BackUp > ADIF, lleno al sincronizar") << -1 << QByteArray("fsync");
     for (int i = 0; i < Casos().size(); ++i)
-        QTest::newRow(Casos().at(i).nombre) << i;
+        QTest::newRow(Casos().at(i).nombre) << i << QByteArray("write");
 }
 
 // The disk full (ENOSPC) at every write of the new files: every message that
@@ -364,6 +367,7 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio_data()
 void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
 {
     QFETCH(int, caso);
+    QFETCH(QByteArray, llamada);
     EntornoPrueba e;
     std::function<void()> accion;
     // What the failing files' paths hold: the writer's new files (name.~N)
@@ -400,7 +404,7 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
     }
     e.guion.limpia();
     const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
-        qputenv("QV_FALLA", "write");
+        qputenv("QV_FALLA", llamada);
         qputenv("QV_FALLA_ERRNO", QByteArray::number(ENOSPC));
         qputenv("QV_FALLA_NOMBRE", fallan);
         accion();
@@ -414,6 +418,11 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
     const QString todos = r.textos.join(QStringLiteral(" | "));
     QVERIFY2(todos.contains(conConsejo), qPrintable(todos));
     QVERIFY2(todos.count(lleno) == todos.count(conConsejo), qPrintable(todos));
+    // The backup that could not be written is not there, nor said saved.
+    if (caso < 0) {
+        QCOMPARE(QDir(e.ruta(QStringLiteral("respaldos"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(!todos.contains(QStringLiteral("Guardado!")), qPrintable(todos));
+    }
 }
 
 QTEST_MAIN(PruebaDiscoLleno)
