@@ -30,6 +30,6 @@ void AvisaGuardadoADIF(const QString &ruta)
 
 void AvisaFalloADIF(const QString &ruta, const QString &motivo)
 {
-    MsgBox(QStringLiteral("No se pudo guardar el archivo\n") + ruta + QStringLiteral("\n\n") + CausaEnCastellano(motivo),
+    MsgBox(QStringLiteral("No se pudo guardar el archivo\n") + ruta + QStringLiteral("\n\n") + CausaConConsejo(motivo),
            Botones::Ok, Icono::Critico);
 }

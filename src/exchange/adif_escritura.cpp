@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 QString ValorADIF(const QString &valor)
 {
@@ -441,6 +442,15 @@ bool ArchivoADIF::confirma()
     }
     // A file replaced (a backup made again) keeps its owner, as its mode.
     if (!TomaDuenoYModo(f_.handle(), RutaReal(f_.fileName()))) {
+        anotaFallo();
+        f_.cancelWriting();
+        return false;
+    }
+    // A disk that reports a lost write only at the sync (a network file
+    // system out of room): commit() ignores the sync's failure and would
+    // say the file was saved.
+    errno = 0;
+    if (::fsync(f_.handle()) != 0) {
         anotaFallo();
         f_.cancelWriting();
         return false;

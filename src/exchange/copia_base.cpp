@@ -160,7 +160,7 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
         t.setAutoRemove(false);
         if (!t.open()) {
             const int e = errno;
-            return Falla(e, CausaEnCastellano(e, t.errorString()), numeroError, error);
+            return Falla(e, CausaConConsejo(e, t.errorString()), numeroError, error);
         }
         temporal = t.fileName();
     }
@@ -182,14 +182,14 @@ ResultadoCopia CopiaBase(const QString &destino, const std::function<bool(int, i
             ::close(fd);
         if (!tomado) {
             BorraArchivoNuevo(temporal);
-            return Falla(e, CausaEnCastellano(e), numeroError, error);
+            return Falla(e, CausaConConsejo(e), numeroError, error);
         }
     }
     // rename() puts the new file in place of the old one in one step.
     if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
         const int e = errno;
         BorraArchivoNuevo(temporal);
-        return Falla(e, CausaEnCastellano(e), numeroError, error);
+        return Falla(e, CausaConConsejo(e), numeroError, error);
     }
     return ResultadoCopia::Creada;
 }

@@ -39,6 +39,8 @@ struct EstadoCorrida {
     bool esperando = false;      // a request waits: only its answer counts
     bool tiempoAgotado = false;  // the time-out ended the wait
     QEventLoop *bucle = nullptr;
+    QString servicio;  // "RnT", "eQSL"
+    QString qso;       // the QSO waiting, as a line names it: "LU3BBB del 02/02/2024 14:05"
 };
 EstadoCorrida corrida;
 
@@ -87,7 +89,7 @@ QString Numero(const QString &texto, int suma) { return QString::number(static_c
 // The pane's line for a QSO that got no page. "No connection" only when
 // nothing reached the service: once a request went out, the operator reads
 // what the service did instead (its answer was cut, malformed, sent back),
-// since the QSO may be stored there.
+// and which QSO may be stored there.
 QString LineaSinPagina(const RespuestaWeb &r)
 {
     QString causa = CausaSinPagina(r);
@@ -103,17 +105,21 @@ QString LineaSinPagina(const RespuestaWeb &r)
         return causa.isEmpty() ? QStringLiteral("Sin conexión con el servicio.")
                                : QStringLiteral("Sin conexión con el servicio. ") + causa;
     }
-    if (!causa.isEmpty())
+    // A redirect not followed says itself what to check: the service sent
+    // the request elsewhere rather than take it.
+    if (r.fin == RespuestaWeb::Rechazada && r.estadoHttp >= 300 && r.estadoHttp < 400)
         return causa;
     // The service sent the request on, and that connection failed.
-    if (r.error.isEmpty())
-        return QStringLiteral("El servicio no dio ninguna página.");
-    return QStringLiteral("El servicio no dio ninguna página: ") + r.error + QLatin1Char('.');
+    if (causa.isEmpty())
+        causa = r.error.isEmpty() ? QStringLiteral("El servicio no dio ninguna página.")
+                                  : QStringLiteral("El servicio no dio ninguna página: ") + r.error + QLatin1Char('.');
+    return causa + QLatin1Char(' ') + PuedeHaberLlegado(corrida.qso, corrida.servicio);
 }
 
-// One request and its wait; `que` names the QSO in a time-out line.
-void EsperaRespuesta(Form6 *f, const QString &direccion, const QString &que)
+// One request and its wait for the QSO `q`.
+void EsperaRespuesta(Form6 *f, const QString &direccion, const QSOSubida &q)
 {
+    corrida.qso = q.estacion + QStringLiteral(" del ") + q.fecha + QLatin1Char(' ') + q.hora;
     RespuestaRecibida = false;
     corrida.tiempoAgotado = false;
     f->Timer2->start();
@@ -132,7 +138,8 @@ void EsperaRespuesta(Form6 *f, const QString &direccion, const QString &que)
     if (w->ocupado())
         w->aborta();
     if (corrida.tiempoAgotado)
-        AgregaLineaRespuesta(kColorError, QStringLiteral("Sin respuesta en 5 segundos: ") + que);
+        AgregaLineaRespuesta(kColorError, QStringLiteral("Sin respuesta en 5 segundos para el QSO con %1. %2")
+                                              .arg(corrida.qso, PuedeHaberLlegado(QString(), corrida.servicio)));
     EventosPendientes();
 }
 
@@ -170,6 +177,7 @@ void Subida(Servicio s)
 
     corrida.enCurso = true;
     const QString nombre = rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL");
+    corrida.servicio = nombre;
     f->Frame5->setTitle(rnt ? QStringLiteral("Respuesta de Tornavia ...") : QStringLiteral("Respuesta de Log eQSL ..."));
     f->RichTextBox1->clear();
     // However long the run, the pane keeps its last lines only.
@@ -219,7 +227,7 @@ void Subida(Servicio s)
                 AgregaLineaRespuesta(kColorAzul, registro.left(75) + QStringLiteral(" ..."));
                 direccion = DireccionEQSL(usuario, clave, registro);
             }
-            EsperaRespuesta(f, direccion, q.estacion + QLatin1Char(' ') + q.fecha + QLatin1Char(' ') + q.hora);
+            EsperaRespuesta(f, direccion, q);
             if (CortarSubida)
                 break;
         }

@@ -2,6 +2,7 @@
 
 #include "main/form1.h"
 #include "online/consultas.h"
+#include "online/subidas.h"
 #include "platform/ajustes.h"
 #include "platform/basedatos.h"
 #include "store/basededatos.h"
@@ -80,13 +81,17 @@ QString Direccion(const QString &usuario, const QString &clave, const Envio &e)
 // An answer is a line: a list row quotes no more of whatever came.
 constexpr qsizetype kMostradoEnFila = 300;
 
-void TiempoAgotado(QWidget *panel, const QString &causa = QString())
+// `qso` names the QSO sent whose answer did not come whole, which RnT may
+// have stored all the same.
+void TiempoAgotado(QWidget *panel, const QString &causa = QString(), const QString &qso = QString())
 {
     Form2 *f2 = form2();
     f2->Timer1->stop();
     f2->TicsEspera = 0;
     WebBrowser1().aborta();
-    MsgBox(causa.isEmpty() ? QString::fromUtf8(kSinConexion) : causa, Botones::Ok, Icono::Exclamacion);
+    MsgBox((causa.isEmpty() ? QString::fromUtf8(kSinConexion) : causa)
+               + (qso.isEmpty() ? QString() : QStringLiteral("\n\n") + PuedeHaberLlegado(qso, QStringLiteral("RnT"))),
+           Botones::Ok, Icono::Exclamacion);
     if (panel)
         panel->hide();
 }
@@ -231,8 +236,15 @@ void SubidaYChequeoRnT(QWidget *panel, QListWidget *lista)
         // part-way ends the run instead of holding it for good.
         f2->TicsEspera = 0;
         f2->Timer1->start();
-        if (!EsperaPagina(web) || !web.ultima().completa()) {
-            TiempoAgotado(panel, CausaSinPagina(web.ultima()));
+        const bool termino = EsperaPagina(web);
+        if (!termino || !web.ultima().completa()) {
+            // Sent, and no whole answer back (none within the limit, or one
+            // cut): the QSO may be stored in RnT, and is sent again next time.
+            const bool enviado = !termino || web.ultima().enviado;
+            TiempoAgotado(panel, CausaSinPagina(web.ultima()),
+                          enviado ? e.suCall + QStringLiteral(" del ") + e.fecha + QLatin1Char(' ') + e.hora.left(2)
+                                        + QLatin1Char(':') + e.hora.mid(2)
+                                  : QString());
             return;
         }
         const QString respuesta = web.ultima().textoPagina;

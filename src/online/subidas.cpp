@@ -126,3 +126,10 @@ QString DireccionEQSL(const QString &usuario, const QString &clave, const QStrin
            + CodificaValorURL(CabeceraEQSL() + registro) + QStringLiteral("&EQSL_USER=") + CodificaValorURL(usuario)
            + QStringLiteral("&EQSL_PSWD=") + CodificaValorURL(clave);
 }
+
+QString PuedeHaberLlegado(const QString &qso, const QString &servicio)
+{
+    return QStringLiteral("Puede que %1haya llegado: revise en %2 si quedó cargado (la próxima subida lo envía de "
+                          "nuevo).")
+        .arg(qso.isEmpty() ? QString() : QStringLiteral("el QSO con ") + qso + QLatin1Char(' '), servicio);
+}

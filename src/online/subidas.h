@@ -39,6 +39,12 @@ QString RegistroEQSL(const QSOSubida &q, bool comentarioComoQSLMSG);
 QString CabeceraEQSL();
 QString DireccionEQSL(const QString &usuario, const QString &clave, const QString &registro);
 
+// What the operator does about a QSO sent with no whole answer back (cut,
+// or none in time): it may be stored in `servicio` ("RnT", "eQSL"), and it
+// stays to be uploaded, so the next run sends it again. `qso`, as "LU3BBB
+// del 02/02/2024 14:05", names it unless the text named it already (empty).
+QString PuedeHaberLlegado(const QString &qso, const QString &servicio);
+
 // Colours of the answer pane (&HBBGGRR).
 enum : quint32 {
     kColorNegro = 0,

@@ -136,7 +136,7 @@ bool EscribeArchivoSeguro(const QString &ruta, const QByteArray &contenido, bool
         if (borra)
             ::unlink(temporal.constData());
         if (error)
-            *error = CausaEnCastellano(numero);
+            *error = CausaConConsejo(numero);
         errno = numero;
         return false;
     };

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,10 +144,29 @@ DiscoSinMontar BuscaDiscoSinMontar(const QString &ruta, const QString &fstab, co
                && st.st_dev != padre.st_dev;
     };
     const bool vacia = QDir(carpeta).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The folders of the file's path below `c`.
+    const QStringList debajo = QDir::cleanPath(QFileInfo(ruta).absolutePath()).mid(carpeta.size() + 1)
+                                   .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (QString c = carpeta; !montado(c); c = QDir::cleanPath(QFileInfo(c).absolutePath())) {
         if (listados.contains(c))
             return {c, true};
-        if (c == carpeta && vacia)
+        if (c != carpeta)
+            continue;
+        // A user's own folder where the system mounts that user's disks
+        // (/media/<usuario>): the disk's folder below it went with the disk,
+        // and it is the mount point, not the user's folder. The user is this
+        // one or a person's account, not a system one ("backup" is also a
+        // name a disk may have).
+        for (const LugarDeMontaje &l : lugares) {
+            const QString base = QDir::cleanPath(l.carpeta);
+            if (l.profundidad != 2 || !c.startsWith(base + QLatin1Char('/')) || debajo.isEmpty())
+                continue;
+            const QString usuario = c.mid(base.size() + 1);
+            const passwd *p = usuario.contains(QLatin1Char('/')) ? nullptr : ::getpwnam(QFile::encodeName(usuario).constData());
+            if (p && (p->pw_uid == ::geteuid() || (p->pw_uid >= 1000 && p->pw_uid < 65534)))
+                return {c + QLatin1Char('/') + debajo.first(), false};
+        }
+        if (vacia)
             for (const LugarDeMontaje &l : lugares) {
                 const QString base = QDir::cleanPath(l.carpeta);
                 if (!c.startsWith(base + QLatin1Char('/')))
@@ -199,8 +220,11 @@ QString EnlaceSinDestino(const QString &ruta)
                     .arg(nombrada(ruta), nombrada(siguiente), nombrada(disco.punto),
                          disco.enFstab ? QStringLiteral("Esa carpeta es donde /etc/fstab monta un disco, y ahora no hay "
                                                         "ningún disco montado en ella.")
-                                       : QStringLiteral("Esa carpeta, donde el sistema monta los discos que se "
-                                                        "conectan, está vacía: su disco no está montado."),
+                         : QFileInfo(disco.punto).isDir()
+                             ? QStringLiteral("Esa carpeta, donde el sistema monta los discos que se conectan, está "
+                                              "vacía: su disco no está montado.")
+                             : QStringLiteral("Esa carpeta, donde el sistema monta el disco cuando se conecta, no "
+                                              "existe: su disco no está montado."),
                          arreglo);
             return QStringLiteral("No se pudo encontrar el log al que apunta el enlace simbólico base0.mdb.\n"
                                   "Enlace: %1\nApunta a: %2\n%3\n\nPara usar el log, %4")
@@ -218,6 +242,37 @@ QString EnlaceSinDestino(const QString &ruta)
     // A loop or a missing folder further in the target's path, or a target
     // the user may not reach: the system's cause, with the target.
     const int e = (::stat(nombre.constData(), &st) == 0) ? 0 : errno;
+    if (e == EACCES) {
+        // The first folder of the target's path this user may not enter,
+        // named with its owner and what mends it.
+        QString carpeta;
+        const QStringList partes = QFileInfo(cadena.last()).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString &p : partes) {
+            carpeta += QLatin1Char('/') + p;
+            if (::faccessat(AT_FDCWD, QFile::encodeName(carpeta).constData(), X_OK, AT_EACCESS) != 0)
+                break;
+        }
+        const uid_t yo = ::geteuid();
+        struct stat deCarpeta {};
+        const bool suya = ::stat(QFile::encodeName(carpeta).constData(), &deCarpeta) == 0 && deCarpeta.st_uid == yo;
+        auto usuario = [](uid_t uid) {
+            const passwd *p = ::getpwuid(uid);
+            return p && p->pw_name ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
+        };
+        const QString paraUsar =
+            suya ? QStringLiteral("Para usar el log, dele permiso de entrada a esa carpeta, que es suya (con esta orden "
+                                  "en una terminal), y vuelva a iniciar el programa:\n\nchmod u+rwx %1\n\nSi el log ya "
+                                  "no está allí, %2")
+                       .arg(ComillasDeShell(carpeta), arreglo)
+                 : QStringLiteral("Para usar el log, pida al usuario %1, dueño de esa carpeta (o a quien administra la "
+                                  "computadora), que le dé permiso al usuario %2 para entrar en ella, y vuelva a iniciar el "
+                                  "programa. Si el log ya no está allí, %3")
+                       .arg(usuario(deCarpeta.st_uid), usuario(yo), arreglo);
+        return QStringLiteral("No se pudo abrir el log al que apunta el enlace simbólico base0.mdb: el usuario %1 no "
+                              "puede leer una de las carpetas que llevan a él (no tiene permiso para entrar en ella).\n"
+                              "Enlace: %2\nApunta a: %3\nCarpeta sin permiso: %4\n\n%5")
+            .arg(usuario(yo), nombrada(ruta), nombrada(cadena.last()), nombrada(carpeta), paraUsar);
+    }
     return QStringLiteral("No se pudo abrir el log al que apunta el enlace simbólico base0.mdb: %1.\n"
                           "Enlace: %2\nApunta a: %3\n\nPara usar el log, %4")
         .arg(CausaEnCastellano(e), nombrada(ruta), nombrada(cadena.last()), arreglo);

@@ -106,6 +106,18 @@ int ErrnoDePalabras(const QString &palabras)
     return mejor;
 }
 
+// The errno a failure's words name: the system's wording of it, or this
+// program's own phrase for it (words already put in Spanish); 0 for none.
+int NumeroDeCausa(const QString &palabras)
+{
+    if (const int n = ErrnoDePalabras(palabras))
+        return n;
+    for (const Causa &c : kCausas)
+        if (palabras == QString::fromUtf8(c.texto))
+            return c.numero;
+    return 0;
+}
+
 }  // namespace
 
 QString CausaDeErrno(int numero)
@@ -182,6 +194,17 @@ QString ConsejoDeCausa(int codigoSQLite, int numeroDeSistema)
                               "intentarlo.");
     return QString();
 }
+
+QString CausaConConsejo(int numero, const QString &palabrasDelSistema)
+{
+    if (numero == 0)
+        numero = NumeroDeCausa(palabrasDelSistema);
+    const QString causa = numero != 0 ? CausaEnCastellano(numero) : palabrasDelSistema;
+    const QString consejo = ConsejoDeCausa(0, numero);
+    return consejo.isEmpty() ? causa : causa + QLatin1Char('.') + consejo;
+}
+
+QString CausaConConsejo(const QString &palabras) { return CausaConConsejo(0, palabras); }
 
 QString CausaSQLite(int codigo, const QString &mensajeSQLite)
 {

@@ -36,3 +36,10 @@ bool EsTextoFijoDeSQLite(int codigo, const QString &mensaje);
 // What the operator can do about a cause, as a sentence to put after it
 // (starting with a blank): free room on a full disk. Empty for the others.
 QString ConsejoDeCausa(int codigoSQLite, int numeroDeSistema);
+// A failure's cause as the last words of a message, with what to do about it
+// after it: CausaEnCastellano's phrase, then ConsejoDeCausa's sentence when
+// there is one ("el disco está lleno. Libere espacio en ese disco ...").
+// The error is the errno when given, else the one the words name, in the
+// system's wording or as the phrase this program gives it.
+QString CausaConConsejo(int numero, const QString &palabrasDelSistema = QString());
+QString CausaConConsejo(const QString &palabras);

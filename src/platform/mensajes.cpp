@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +17,42 @@ const char *const kTituloPrograma = "Quenarix Vantelo";
 
 namespace {
 constexpr Qt::TextInteractionFlags kTextoSeleccionable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+
+// Ctrl+A and Ctrl+C reach a box's text wherever the focus stands in the box
+// (a button has it when the box shows): Ctrl+A selects the whole text, and
+// Ctrl+C copies what is selected, or the whole text when nothing is. The
+// focus stays where it was, so Return and Esc still answer the buttons.
+class CopiaDelTexto : public QObject {
+public:
+    CopiaDelTexto(QLabel *rotulo, QObject *padre) : QObject(padre), rotulo_(rotulo) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(e);
+        const bool todo = tecla->matches(QKeySequence::SelectAll), copia = tecla->matches(QKeySequence::Copy);
+        if (!todo && !copia)
+            return false;
+        e->accept();
+        if (e->type() == QEvent::ShortcutOverride)
+            return true;  // the key comes as a key press, to be handled below
+        if (todo || !rotulo_->hasSelectedText())
+            rotulo_->setSelection(0, int(rotulo_->text().size()));
+        if (copia) {
+            // A selection spanning lines reads U+2029 between them.
+            QString texto = rotulo_->selectedText();
+            texto.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'))
+                .replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+            QGuiApplication::clipboard()->setText(texto);
+        }
+        return true;
+    }
+
+private:
+    QLabel *rotulo_;
+};
 
 Contestador &contestador()
 {
@@ -54,6 +92,8 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.titulo);
+    // Shown as written: a path or a cause may hold what reads as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(p.texto);
     // The operator copies what a box says (a command to run, a path, a
     // cause to send to a helper): by mouse, or Ctrl+A and Ctrl+C.
@@ -83,6 +123,14 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
         box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
     if (box.button(QMessageBox::Cancel))
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    for (QLabel *rotulo : box.findChildren<QLabel *>())
+        if (rotulo->text() == p.texto) {
+            auto *copia = new CopiaDelTexto(rotulo, &box);
+            box.installEventFilter(copia);
+            for (QWidget *w : box.findChildren<QWidget *>())
+                w->installEventFilter(copia);
+            break;
+        }
     if (defecto == RespNo)
         box.setDefaultButton(QMessageBox::No);
     else if (defecto == RespSi)

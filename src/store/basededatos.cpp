@@ -1350,9 +1350,14 @@ QString CausaDeErrorBase(const ErrorBase &e)
 {
     const QString numero = QStringLiteral("Error ") + QString::number(e.numero);
     // The program's own numbers (a missing file, table or column) carry
-    // Spanish words already.
-    if (e.numero == ErrArchivoNoEncontrado || e.numero == ErrColumnaNoEncontrada || e.numero == ErrTablaNoEncontrada)
-        return e.descripcion + QStringLiteral(" (") + numero + QLatin1Char(')');
+    // Spanish words already. The number follows the error it belongs to,
+    // the first line, not the paths and advice that come after it (a link
+    // whose log is on a disk not mounted).
+    if (e.numero == ErrArchivoNoEncontrado || e.numero == ErrColumnaNoEncontrada || e.numero == ErrTablaNoEncontrada) {
+        QString texto = e.descripcion;
+        const qsizetype fin = texto.indexOf(QLatin1Char('\n'));
+        return texto.insert(fin < 0 ? texto.size() : fin, QStringLiteral(" (") + numero + QLatin1Char(')'));
+    }
     // A write refused while the file waits for its upgrade: the reason names
     // its cause itself, and is said once.
     if (e.numero == SQLITE_READONLY && !e.descripcion.isEmpty() && e.descripcion == MotivoBaseSinActualizar())

@@ -681,9 +681,14 @@ void PruebaArranque::enlaceSinDestinoLoNombraYDiceQueHacer()
     const QString m = e.guion.ultimo();
     QVERIFY2(m.startsWith(QStringLiteral("No se puede abrir la base de datos base0.mdb, y el programa no puede seguir.\n\n")),
              qPrintable(m));
-    QVERIFY2(m.endsWith(QStringLiteral(" (Error 3024)")), qPrintable(m));
-    // The link and its target whole, quoted, each on a line of its own.
+    // The number follows the error it belongs to, the line that says it,
+    // not the advice at the end.
     const QStringList lineas = m.split(QLatin1Char('\n'));
+    QVERIFY2(lineas.value(2).startsWith(QStringLiteral("No se pudo ")) && lineas.value(2).endsWith(QStringLiteral(". (Error 3024)")),
+             qPrintable(m));
+    QCOMPARE(m.count(QStringLiteral("Error 3024")), 1);
+    QVERIFY2(m.endsWith(QStringLiteral("vuelva a iniciar el programa.")), qPrintable(m));
+    // The link and its target whole, quoted, each on a line of its own.
     QVERIFY2(lineas.contains(QStringLiteral("Enlace: '%1'").arg(e.ruta(QStringLiteral("base0.mdb")))), qPrintable(m));
     QVERIFY2(lineas.contains(QStringLiteral("Apunta a: '%1'").arg(ruta(destino)))
                  || lineas.contains(QStringLiteral("    \u2192 '%1'").arg(ruta(destino))),

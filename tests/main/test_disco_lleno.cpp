@@ -3,12 +3,15 @@
 #include "support/entorno.h"
 #include "support/ingles.h"
 #include "support/proceso_hijo.h"
+#include "store/base_actualizada.h"
 
 #include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest_output/form9.h"
+#include "exchange/form15.h"
 #include "main/form1.h"
 #include "main/form11.h"
+#include "platform/basedatos.h"
 #include "platform/aplicacion.h"
 #include "platform/causas.h"
 #include "platform/dialogos.h"
@@ -181,6 +184,8 @@ private slots:
     void configuracionSeDejaConElDiscoLleno_data();
     void configuracionSeDejaConElDiscoLleno();
     void limiteDeArchivoNoTerminaElPrograma();
+    void discoLlenoDiceQueLibereEspacio_data();
+    void discoLlenoDiceQueLibereEspacio();
 };
 
 void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
@@ -343,6 +348,81 @@ void PruebaDiscoLleno::limiteDeArchivoNoTerminaElPrograma()
                                          + CausaDeErrno(EFBIG)),
              qPrintable(r.textos.first()));
     QCOMPARE(r.textos.last(), QStringLiteral("guardado: 0, en el campo: LU5ABC"));
+}
+
+void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio_data()
+{
+    QTest::addColumn<int>("caso");  // -1: "Hacer BackUp > ADIF"
+    QTest::addColumn<QByteArray>("llamada");  // the call that fails
+    QTest::newRow("Hacer BackUp > ADIF") << -1 << QByteArray("write");
+    // A network file system may tell only at the sync.
+    QTest::newRow("Hacer BackUp > ADIF, lleno al sincronizar") << -1 << QByteArray("fsync");
+    for (int i = 0; i < Casos().size(); ++i)
+        QTest::newRow(Casos().at(i).nombre) << i << QByteArray("write");
+}
+
+// The disk full (ENOSPC) at every write of the new files: every message that
+// says the disk is full says to free room on it, the backup to ADIF's as the
+// others'.
+void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
+{
+    QFETCH(int, caso);
+    QFETCH(QByteArray, llamada);
+    EntornoPrueba e;
+    std::function<void()> accion;
+    // What the failing files' paths hold: the writer's new files (name.~N)
+    // and the folder the backup goes to.
+    QByteArray fallan = ".~";
+    if (caso < 0) {
+        // The window alone, as its own tests have it: no thread of the main
+        // window's start may be left half-way in the child.
+        PreparaBaseActualizada(e);
+        {
+            Base b;
+            QVERIFY(b.abre());
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {}, {{"Nombre Log", QStringLiteral("Año 2025")}}) > 0);
+            QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {},
+                                 {{"Nombre Log", QStringLiteral("Año 2025")}, {"MyCall", "LU1ABC"}, {"Estacion", "LU5ABC"},
+                                  {"Modo", "SSB"}, {"Banda", "40m"}, {"Frecuencia", "7.100"}, {"Fecha", "01/01/2025"},
+                                  {"Hora", "00:30:00"}, {"RSE", "59"}, {"RSR", "59"}})
+                    > 0);
+        }
+        QVERIFY(QDir(e.carpeta()).mkdir(QStringLiteral("respaldos")));
+        const QString ruta = e.ruta(QStringLiteral("respaldos/Año 2025.adi"));
+        FijaContestadorDialogos([ruta](bool, const QString &, const QString &) { return ruta; });
+        form15()->Prepara();
+        accion = [] { form15()->Command1_Click(); };
+        fallan = "/respaldos/";
+    } else {
+        const Caso &c = Casos().at(caso);
+        if (!c.archivos.isEmpty() && c.archivos.first().first != QLatin1String("config.ini"))
+            e.escribe(QStringLiteral("config.ini"), kConfig);
+        for (const auto &a : c.archivos)
+            e.escribe(a.first, a.second);
+        c.prepara(e);
+        accion = c.accion;
+    }
+    e.guion.limpia();
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+        qputenv("QV_FALLA", llamada);
+        qputenv("QV_FALLA_ERRNO", QByteArray::number(ENOSPC));
+        qputenv("QV_FALLA_NOMBRE", fallan);
+        accion();
+        return e.guion.textos();
+    });
+    FijaContestadorDialogos({});
+    QVERIFY(r.terminoBien);
+    const QString lleno = CausaDeErrno(ENOSPC);
+    const QString conConsejo =
+        lleno + QStringLiteral(". Libere espacio en ese disco (borre o mueva archivos que no necesite) y vuelva a intentarlo.");
+    const QString todos = r.textos.join(QStringLiteral(" | "));
+    QVERIFY2(todos.contains(conConsejo), qPrintable(todos));
+    QVERIFY2(todos.count(lleno) == todos.count(conConsejo), qPrintable(todos));
+    // The backup that could not be written is not there, nor said saved.
+    if (caso < 0) {
+        QCOMPARE(QDir(e.ruta(QStringLiteral("respaldos"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(!todos.contains(QStringLiteral("Guardado!")), qPrintable(todos));
+    }
 }
 
 QTEST_MAIN(PruebaDiscoLleno)

@@ -28,6 +28,11 @@ qint64 Qso(const QString &estacion, const QString &banda, const QString &rnt, co
                         {{QStringLiteral("RnT"), rnt}, {QStringLiteral("Argento"), argento}, {QStringLiteral("Nombre_Sat"), sat}});
 }
 
+// What a run cut after sending LU4DDD's QSO says to do about it.
+const QString kPuedeHaberLlegado = QStringLiteral(
+    "Puede que el QSO con LU4DDD del 05/05/2024 14:05 haya llegado: revise en RnT si quedó cargado (la próxima subida "
+    "lo envía de nuevo).");
+
 QString RnTDe(qint64 id)
 {
     Base b;
@@ -202,7 +207,8 @@ void PruebaSubida::sinRespuesta()
     form2()->Timer1->setInterval(10);
     x.e.guion.respuestas = {RespSi};
     SubidaYChequeoRnT(&x.panel, &x.lista);
-    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("No parace haber conexión con internet!"));
+    // The request reached the service: the QSO may be stored there.
+    QCOMPARE(x.e.guion.ultimo(), QStringLiteral("No parace haber conexión con internet!\n\n") + kPuedeHaberLlegado);
     QVERIFY(!x.panel.isVisible());
     QVERIFY(!form2()->Timer1->isActive());
     QCOMPARE(form2()->TicsEspera, 0);
@@ -276,7 +282,7 @@ void PruebaSubida::respuestaEnormeOCortada()
     });
     x.e.guion.respuestas = {RespSi};
     SubidaYChequeoRnT(&x.panel, &x.lista);
-    QCOMPARE(x.e.guion.ultimo(), QString::fromUtf8(kRespuestaCortada));
+    QCOMPARE(x.e.guion.ultimo(), QString::fromUtf8(kRespuestaCortada) + QStringLiteral("\n\n") + kPuedeHaberLlegado);
     QCOMPARE(x.e.guion.mostrados.size(), 2);
     QCOMPARE(x.lista.count(), 0);
     QCOMPARE(RnTDe(a), QString());

@@ -140,6 +140,14 @@ const QColor kNegro = ColorVB(0), kVerde = ColorVB(0x4000), kRojo = ColorVB(0xFF
 
 // n QSOs a day apart from 1 February 2024 (n up to 28), or a minute apart when
 // `porMinuto`; the list shows them newest first.
+// What a failure's line says after its cause once the request went out: the
+// QSO it was for (named unless the line named it already) and what to do.
+QString RevisarSiLlego(const QString &qso, const QString &servicio)
+{
+    return QStringLiteral("Puede que %1haya llegado: revise en %2 si quedó cargado (la próxima subida lo envía de nuevo).")
+        .arg(qso.isEmpty() ? QString() : QStringLiteral("el QSO con ") + qso + QLatin1Char(' '), servicio);
+}
+
 QList<QSOPrueba> Seguidos(int n, bool porMinuto = false)
 {
     QList<QSOPrueba> r;
@@ -195,6 +203,7 @@ private slots:
     void troceadaMalaNoCuenta();
     void panelGuardaSusUltimasLineas();
     void rechazoLargoSeLeeSinDesplazar();
+    void lineasLargasSeLeenSinDesplazar();
 };
 
 void PruebaSubidas::initTestCase()
@@ -603,7 +612,9 @@ void PruebaSubidas::sinRespuestaYRespuestaTardia()
     QCOMPARE(t.s.peticiones.size(), 2);
     QTest::qWait(1200);  // the late answer would have come by now
     const QList<Linea> l = t.lineas();
-    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...", "Sin respuesta en 5 segundos: LU3BBB 02/02/2024 14:05",
+    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...",
+                                      "Sin respuesta en 5 segundos para el QSO con LU3BBB del 02/02/2024 14:05. "
+                                          + RevisarSiLlego(QString(), "RnT"),
                                       "OK!"})
                              + Totales("1", "0", "RnT"));
     QCOMPARE(l[1].color, kRojo);
@@ -621,7 +632,9 @@ void PruebaSubidas::respuestasIgnoradas()
     IgnorarRespuestas = true;
     t.f->Command6_Click();
     QCOMPARE(t.s.peticiones.size(), 1);
-    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...", "Sin respuesta en 5 segundos: LU2HAA 03/02/2024 14:05"})
+    QCOMPARE(t.textos(), QStringList({"Conectando con RnT ...",
+                                      "Sin respuesta en 5 segundos para el QSO con LU2HAA del 03/02/2024 14:05. "
+                                          + RevisarSiLlego(QString(), "RnT")})
                              + Totales("0", "0", "RnT"));
     IgnorarRespuestas = false;
 }
@@ -718,7 +731,9 @@ void PruebaSubidas::respuestaCortadaNoCuenta()
     t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>Cargado OK!</body>"));
     t.f->Command6_Click();
     QCOMPARE(t.textos(), QStringList({QStringLiteral("Conectando con RnT ..."),
-                                      QString::fromUtf8(kRespuestaCortada), QStringLiteral("Cargado OK!")})
+                                      QString::fromUtf8(kRespuestaCortada) + QLatin1Char(' ')
+                                          + RevisarSiLlego(QStringLiteral("LU2HAA del 02/02/2024 14:05"), "RnT"),
+                                      QStringLiteral("Cargado OK!")})
                              + Totales("1", "0", "RnT"));
     QCOMPARE(t.lineas()[1].color, kRojo);
     QCOMPARE(CargadosRnT, QStringLiteral("1"));
@@ -750,7 +765,8 @@ void PruebaSubidas::respuestaComprimidaCortadaNoCuenta()
     else
         t.f->Command8_Click();
     const QStringList textos = t.textos();
-    QVERIFY2(textos.contains(QString::fromUtf8(kRespuestaCortada)),
+    QVERIFY2(textos.contains(QString::fromUtf8(kRespuestaCortada) + QLatin1Char(' ')
+                             + RevisarSiLlego(QStringLiteral("LU2HAA del 02/02/2024 14:05"), rnt ? "RnT" : "eQSL")),
              qPrintable(textos.join(QLatin1Char('|')).left(2000)));
     QCOMPARE(t.s.peticiones.size(), 2);
     QCOMPARE(t.s.peticiones[0].cabecera("Accept-Encoding"), QByteArray("identity"));
@@ -865,6 +881,39 @@ void PruebaSubidas::rechazoLargoSeLeeSinDesplazar()
     QCOMPARE(panel->horizontalScrollBar()->maximum(), 0);
 }
 
+// Every long line of the pane wraps at its width: a cut answer's, with the
+// QSO and what to do at its end, and an answer that is one long word (a
+// service that answers with the record it refused, no blank in it).
+void PruebaSubidas::lineasLargasSeLeenSinDesplazar()
+{
+    Subidas t;
+    t.lista(Seguidos(2));
+    QByteArray registro = "Error:";
+    for (int i = 0; i < 12; ++i)
+        registro += "LU2HAA40mSSB7100030220241405";
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Cortada("<html><body>Cargado OK! " + QByteArray(200, 'x') + "</body></html>"));
+    t.s.guion(QStringLiteral("/php/quenarix2Vantelo.php"), Pagina("<body>" + registro + "</body>"));
+    t.f->Command6_Click();
+    QTextEdit *panel = t.f->RichTextBox1;
+    QTest::qWait(50);
+    QStringList largas;
+    for (QTextBlock b = panel->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().size() < 150)
+            continue;
+        largas << b.text();
+        QTextCursor fin(b);
+        fin.movePosition(QTextCursor::EndOfBlock);
+        fin.movePosition(QTextCursor::PreviousCharacter);
+        QVERIFY2(panel->cursorRect(fin).right() <= panel->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2: %3").arg(panel->cursorRect(fin).right()).arg(panel->viewport()->width()).arg(b.text())));
+        QVERIFY2(b.layout()->lineCount() > 1, qPrintable(b.text()));
+    }
+    QCOMPARE(largas.size(), 2);
+    QVERIFY2(largas.first().endsWith(QStringLiteral("(la próxima subida lo envía de nuevo).")), qPrintable(largas.first()));
+    QCOMPARE(largas.last(), QString::fromLatin1(registro));
+    QCOMPARE(panel->horizontalScrollBar()->maximum(), 0);
+}
+
 void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
 {
     QFETCH(bool, rnt);
@@ -925,11 +974,18 @@ void PruebaSubidas::cierreSinRespuestaSeEnviaUnaVez()
     for (const PeticionHttp &p : t.s.peticiones)
         enviados.insert(p.consulta);
     QCOMPARE(enviados.size(), 50);
-    const QString falla = causa;
+    // Each QSO's line for an answer cut or none names it and says to look
+    // for it in the service; a redirect's says that itself.
+    const bool revisa = caso == QLatin1String("cierre") || caso == QLatin1String("reinicio");
+    QSet<QString> fallas50;
+    for (const QSOPrueba &q : Seguidos(50, true))
+        fallas50.insert(causa + QLatin1Char(' ')
+                        + RevisarSiLlego(q.estacion + QStringLiteral(" del ") + q.fecha + QLatin1Char(' ') + q.hora.left(5),
+                                         rnt ? QStringLiteral("RnT") : QStringLiteral("eQSL")));
     const QList<Linea> l = t.lineas();
     int fallas = 0;
     for (const Linea &x : l)
-        if (x.texto == falla) {
+        if (revisa ? fallas50.remove(x.texto) : x.texto == causa) {
             ++fallas;
             QCOMPARE(x.color, kRojo);
         }
@@ -1035,8 +1091,20 @@ void PruebaSubidas::lineaDeFallaDiceQueFallo()
     t.f->Command6_Click();
     const QList<Linea> l = t.lineas();
     QCOMPARE(l.size(), 1 + n + 5);
+    // Once the request went out, the QSO may be stored in the service: the
+    // line names it and says to look for it there; with no connection, not.
+    // A redirect not followed says itself to look in the service.
+    const bool enviado = !inicio.startsWith(QStringLiteral("Sin conexión")) && !inicio.contains(QStringLiteral("mandó el pedido"))
+                         && !inicio.contains(QStringLiteral("estado HTTP 302"));
     for (int i = 1; i <= n; ++i) {
         QVERIFY2(l[i].texto.startsWith(inicio), qPrintable(l[i].texto));
+        // The list holds the newest QSO first.
+        const QString consejo = RevisarSiLlego(
+            QStringLiteral("LU2HAA del %1/02/2024 14:05").arg(n + 1 - i, 2, 10, QLatin1Char('0')), QStringLiteral("RnT"));
+        if (enviado)
+            QVERIFY2(l[i].texto.endsWith(QLatin1Char(' ') + consejo), qPrintable(l[i].texto));
+        else
+            QVERIFY2(!l[i].texto.contains(QStringLiteral("Puede que")), qPrintable(l[i].texto));
         QCOMPARE(l[i].color, kRojo);
     }
     QCOMPARE(t.textos().mid(1 + n), Totales("0", "0", "RnT"));
@@ -1078,7 +1146,7 @@ void PruebaSubidas::troceadaMalaNoCuenta()
     const QString entera = QString::fromUtf8(marca + "LU1XYZ 40m SSB José Pérez");
     int fallas = 0, enteras = 0;
     for (const Linea &x : t.lineas()) {
-        fallas += x.texto == falla;
+        fallas += x.texto.startsWith(falla + QStringLiteral(" Puede que el QSO con LU2HAA del 03/02/2024 "));
         enteras += x.texto == entera;
     }
     if (c == CorteTroceado::Ninguno) {

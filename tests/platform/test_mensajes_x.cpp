@@ -2,8 +2,12 @@
 // operator copies it: the box runs in a child process against the test's
 // own Xvfb, the mouse and the keys come through XTest, and what lands on
 // the clipboard is read by another child, through the X server.
+#include "support/entorno.h"
 #include "support/servidor_x.h"
+#include "support/ventana_principal.h"
 
+#include "main/form1.h"
+#include "store/formularios.h"
 #include "platform/mensajes.h"
 
 #include <QApplication>
@@ -74,6 +78,53 @@ int Entrada(int argc, char **argv)
     const QString r = InputBox(QStringLiteral("Indicativo de la estación de Ærø (L'Hospitalet – Córdoba):"), QString(),
                                QString(), &cancelado);
     EscribeLinea(QStringLiteral("escrito %1 %2").arg(cancelado ? 1 : 0).arg(r));
+    return 0;
+}
+
+// Once a message box is shown and active: its text (in base 64) and the style.
+void AnunciaCaja()
+{
+    auto *espera = new QTimer;
+    QObject::connect(espera, &QTimer::timeout, espera, [espera] {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caja || !caja->isActiveWindow() || !QApplication::focusWidget())
+            return;
+        espera->deleteLater();
+        EscribeLinea(QStringLiteral("listo %1 %2").arg(QApplication::style()->name(),
+                                                        QString::fromLatin1(caja->text().toUtf8().toBase64())));
+    });
+    espera->start(50);
+}
+
+// The program starting on a folder without its log: the one box it shows
+// before it ends, with no window of its own behind it.
+int CajaDeArranque(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba e(false);
+    FijaContestador({});
+    AnunciaCaja();
+    Form1::ArranqueAutomatico = true;
+    form1();
+    EscribeLinea(QStringLiteral("respuesta terminado=%1").arg(e.terminado ? 1 : 0));
+    return 0;
+}
+
+// The main window in use, a call typed in its call box, and "Salir" (Ctrl+S)
+// asking whether to leave.
+int CajaEnUso(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    EntornoPrueba e;
+    FijaContestador({});
+    Form1 *f = VentanaPrincipal(false);
+    if (!ActivaEnX(f))
+        return 1;
+    f->Corresponsal->setFocus();
+    f->Corresponsal->setText(QStringLiteral("LU3DX"));
+    AnunciaCaja();
+    f->salir->trigger();
+    EscribeLinea(QStringLiteral("respuesta terminado=%1 indicativo=%2").arg(e.terminado ? 1 : 0).arg(f->Corresponsal->text()));
     return 0;
 }
 
@@ -179,6 +230,56 @@ private slots:
         QCOMPARE(hasta(caja, QStringLiteral("respuesta")), QStringLiteral("respuesta %1").arg(int(RespNo)));
     }
 
+    // The keys alone, as a box shows: its text is copied whole by Ctrl+C,
+    // after Ctrl+A or without it, with no click in the box first; Return and
+    // Esc then still answer the box's buttons (its default, "No" to leaving).
+    void textoSeCopiaSinClic_data()
+    {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<bool>("conCtrlA");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("respuesta");
+        for (const char *estilo : {"Fusion", "Windows"}) {
+            const QString e = QString::fromLatin1(estilo);
+            QTest::addRow("%s, al arrancar, Ctrl+A y Ctrl+C, Enter", estilo)
+                << e << "arranque" << true << "Return" << "respuesta terminado=1";
+            QTest::addRow("%s, al arrancar, Ctrl+C solo, Esc", estilo)
+                << e << "arranque" << false << "Escape" << "respuesta terminado=1";
+            QTest::addRow("%s, en uso, Ctrl+A y Ctrl+C, Esc", estilo)
+                << e << "uso" << true << "Escape" << "respuesta terminado=0 indicativo=LU3DX";
+            QTest::addRow("%s, en uso, Ctrl+C solo, Enter", estilo)
+                << e << "uso" << false << "Return" << "respuesta terminado=0 indicativo=LU3DX";
+        }
+    }
+    void textoSeCopiaSinClic()
+    {
+        QFETCH(QString, estilo);
+        QFETCH(QString, papel);
+        QFETCH(bool, conCtrlA);
+        QFETCH(QString, fin);
+        QFETCH(QString, respuesta);
+        ServidorX x("1366x768x24");
+        QVERIFY2(x.funciona(), qPrintable(x.error()));
+        vistas.clear();
+        qputenv("QT_STYLE_OVERRIDE", estilo.toLatin1());
+        ProgramaEnX caja(x, papel);
+        qunsetenv("QT_STYLE_OVERRIDE");
+        const QString listo = hasta(caja, QStringLiteral("listo"), 30000);
+        QVERIFY2(!listo.isEmpty(), visto(caja).constData());
+        QCOMPARE(listo.section(u' ', 1, 1), estilo.toLower());
+        const QString texto = QString::fromUtf8(QByteArray::fromBase64(listo.section(u' ', 2).toLatin1()));
+        QVERIFY2(!texto.isEmpty(), visto(caja).constData());
+        if (conCtrlA)
+            QVERIFY(teclas(x, {"Control_L", "a"}));
+        QVERIFY(teclas(x, {"Control_L", "c"}));
+        QThread::msleep(200);
+        QCOMPARE(leePortapapeles(x), texto);
+        QVERIFY(teclas(x, {fin.toLatin1().constData()}));
+        const QString dicho = hasta(caja, QStringLiteral("respuesta"));
+        QVERIFY2(dicho == respuesta, visto(caja).constData());
+    }
+
     // An input box's question is copied the same way; the typing box has
     // the focus when it opens and keeps what was typed.
     void preguntaDeUnaEntradaSeCopia_data()
@@ -219,6 +320,10 @@ int main(int argc, char **argv)
         return Caja(argc, argv);
     if (papel == QLatin1String("entrada"))
         return Entrada(argc, argv);
+    if (papel == QLatin1String("arranque"))
+        return CajaDeArranque(argc, argv);
+    if (papel == QLatin1String("uso"))
+        return CajaEnUso(argc, argv);
     if (papel == QLatin1String("portapapeles"))
         return Portapapeles(argc, argv);
     QCoreApplication app(argc, argv);

@@ -2,14 +2,28 @@
 // mounted, the link's target is missing from a folder that is where the
 // disk goes, and the start says to mount it rather than that the log moved.
 // Real folders, a real fstab of the test's own, and a real mounted folder.
+#include "support/proceso_hijo.h"
+
 #include "platform/carpeta.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// This user's name, as the system mounts this user's disks under it.
+QString Yo()
+{
+    const passwd *p = ::getpwuid(::geteuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString();
+}
+} // namespace
 
 class PruebaMontaje : public QObject {
     Q_OBJECT
@@ -18,6 +32,9 @@ private slots:
     void discoSinMontar();
     void enlaceAUnDiscoSinMontarDiceQueLoMonte_data();
     void enlaceAUnDiscoSinMontarDiceQueLoMonte();
+    void enlaceAUnDiscoQuitadoNombraSuCarpeta();
+    void enlaceAUnaCarpetaSinPermisoLaNombra_data();
+    void enlaceAUnaCarpetaSinPermisoLaNombra();
 };
 
 void PruebaMontaje::discoSinMontar_data()
@@ -50,6 +67,21 @@ void PruebaMontaje::discoSinMontar_data()
         << "T/run/media/lu1abc/LOGS" << false;
     QTest::newRow("carpeta que falta en un disco vacío")
         << QStringList{"T/media/USB"} << QString() << "T/media/USB/Radio/base0.mdb" << "T/media/USB" << false;
+    // A disk pulled out of /media/<usuario>/<disco> takes its folder with it:
+    // the user's folder is left, empty or with the user's other disks.
+    const QString yo = Yo();
+    QTest::newRow("disco quitado de la carpeta del usuario")
+        << QStringList{"T/media/" + yo} << QString() << "T/media/" + yo + "/LOGS LU1ABC/Radio/base0.mdb"
+        << "T/media/" + yo + "/LOGS LU1ABC" << false;
+    QTest::newRow("disco quitado junto a otro disco del usuario")
+        << QStringList{"T/media/" + yo + "/OTRO/*"} << QString() << "T/media/" + yo + "/LOGS/base0.mdb"
+        << "T/media/" + yo + "/LOGS" << false;
+    QTest::newRow("disco quitado de /run/media del usuario")
+        << QStringList{"T/run/media/" + yo} << QString() << "T/run/media/" + yo + "/Año 2025 – Ñandú/base0.mdb"
+        << "T/run/media/" + yo + "/Año 2025 – Ñandú" << false;
+    // A disk whose name is a system account's is a disk of its own.
+    QTest::newRow("disco con nombre de una cuenta del sistema")
+        << QStringList{"T/media/daemon"} << QString() << "T/media/daemon/Radio/base0.mdb" << "T/media/daemon" << false;
     // What is missing from a folder that holds other files, or from a folder
     // that is no place of a disk, moved or was deleted.
     QTest::newRow("carpeta de discos con archivos") << QStringList{"T/media/USB/*"} << QString()
@@ -135,6 +167,101 @@ void PruebaMontaje::enlaceAUnDiscoSinMontarDiceQueLoMonte()
     } else {
         QVERIFY2(m.contains(QStringLiteral("El archivo no existe: se movió, se borró")), qPrintable(m));
         QVERIFY2(!m.contains(QStringLiteral("monte")), qPrintable(m));
+    }
+}
+
+// A disk mounted at /media/<usuario>/<disco> and pulled out: the message
+// names the disk's own folder as the mount point, and says it is gone with
+// the disk.
+void PruebaMontaje::enlaceAUnDiscoQuitadoNombraSuCarpeta()
+{
+    const QString usuario = QStringLiteral("/media/") + Yo();
+    const bool hecha = !QFileInfo(usuario).isDir();
+    if (hecha && !QDir().mkpath(usuario))
+        QSKIP("/media cannot be written here");
+    const QString punto = usuario + QStringLiteral("/qv-prueba-%1 Año").arg(::getpid());
+    QTemporaryDir programa;
+    const QString enlace = QDir(programa.path()).filePath(QStringLiteral("base0.mdb"));
+    const QString destino = punto + QStringLiteral("/Radio/LU1ABC.mdb");
+    QCOMPARE(::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(enlace).constData()), 0);
+    const QString m = EnlaceSinDestino(enlace);
+    if (hecha)
+        QDir().rmdir(usuario);
+    const QStringList lineas = m.split(QLatin1Char('\n'));
+    QVERIFY2(lineas.contains(QStringLiteral("Punto de montaje: '%1'").arg(punto)), qPrintable(m));
+    QVERIFY2(m.contains(QStringLiteral("no existe: su disco no está montado")), qPrintable(m));
+    QVERIFY2(m.contains(QStringLiteral("Para usar el log, monte ese disco")), qPrintable(m));
+}
+
+// base0.mdb linking to a log in a folder this user may not enter: the
+// message says the folder cannot be read by this user, names it, and says
+// what to do; the command it gives, when the folder is the user's own, run
+// as written, lets the next start open the log.
+void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra_data()
+{
+    QTest::addColumn<bool>("propia");
+    QTest::newRow("carpeta del usuario") << true;
+    QTest::newRow("carpeta de otro usuario") << false;
+}
+
+void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
+{
+    QFETCH(bool, propia);
+    // The child runs as nobody when the test is root, as this user otherwise.
+    const bool root = ::geteuid() == 0;
+    if (!propia && !root)
+        QSKIP("only root can leave a folder to another user");
+    QTemporaryDir t;
+    // Open to all but the one folder, as a home folder is to its user.
+    QCOMPARE(::chmod(QFile::encodeName(t.path()).constData(), 0755), 0);
+    const QString programa = t.path() + QStringLiteral("/programa");
+    const QString cerrada = t.path() + QStringLiteral("/Radio de L'Hospitalet – Ñandú");
+    QVERIFY(QDir().mkpath(programa));
+    QVERIFY(QDir().mkpath(cerrada + QStringLiteral("/logs")));
+    QFile log(cerrada + QStringLiteral("/logs/mi log.mdb"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.close();
+    const QString enlace = programa + QStringLiteral("/base0.mdb");
+    QCOMPARE(::symlink(QFile::encodeName(log.fileName()).constData(), QFile::encodeName(enlace).constData()), 0);
+    if (propia && root)
+        QCOMPARE(::chown(QFile::encodeName(cerrada).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(cerrada).constData(), 0), 0);
+    // As the user the program runs as (root gives up its rights in the child).
+    const ResultadoHijo r = EnHijoSinPrivilegios([&] {
+        const QString m = EnlaceSinDestino(enlace);
+        const passwd *p = ::getpwuid(::geteuid());
+        QStringList dicho{m, p ? QString::fromLocal8Bit(p->pw_name) : QString()};
+        // The command given, run by this same user, and what the link does then.
+        for (const QString &l : m.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("chmod "))) {
+                QProcess sh;
+                sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), l});
+                sh.waitForFinished(10000);
+                dicho << QStringLiteral("después: ") + EnlaceSinDestino(enlace);
+            }
+        return dicho;
+    });
+    ::chmod(QFile::encodeName(cerrada).constData(), 0755);
+    QVERIFY(r.terminoBien);
+    const QString m = r.textos.value(0), usuario = r.textos.value(1);
+    const QStringList lineas = m.split(QLatin1Char('\n'));
+    QVERIFY2(lineas.value(0) == QStringLiteral("No se pudo abrir el log al que apunta el enlace simbólico base0.mdb: el "
+                                                "usuario %1 no puede leer una de las carpetas que llevan a él (no tiene "
+                                                "permiso para entrar en ella).")
+                                     .arg(usuario),
+             qPrintable(m));
+    QVERIFY2(lineas.contains(QStringLiteral("Carpeta sin permiso: '%1'").arg(cerrada)), qPrintable(m));
+    QVERIFY2(!m.contains(QStringLiteral("protegido")), qPrintable(m));
+    QVERIFY2(m.endsWith(QStringLiteral("luego vuelva a iniciar el programa.")), qPrintable(m));
+    if (!propia) {
+        // The folder is root's: its owner is asked for the permission.
+        QVERIFY2(m.contains(QStringLiteral("pida al usuario root, dueño de esa carpeta")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("permiso al usuario %1 para entrar en ella").arg(usuario)), qPrintable(m));
+    } else {
+        // The user's own folder: the command, run as written, mends it.
+        QVERIFY2(m.contains(QStringLiteral("\n\nchmod u+rwx ")), qPrintable(m));
+        QCOMPARE(r.textos.size(), 3);
+        QCOMPARE(r.textos.at(2), QStringLiteral("después: "));
     }
 }
 

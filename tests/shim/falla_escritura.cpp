@@ -1,7 +1,9 @@
 // Loaded with LD_PRELOAD into a child: fsync() or close() of a file whose
 // name holds QV_FALLA_NOMBRE fails with EIO, as a disk or network file system
 // that reports its failure only there. QV_FALLA says which call: "fsync" or
-// "close" (the descriptor is still closed, as the kernel does).
+// "close" (the descriptor is still closed, as the kernel does), or "write"
+// (every write to it, as a full disk refuses them). QV_FALLA_ERRNO, when
+// set, is the error number given in place of EIO (28: ENOSPC, a full disk).
 // QV_REGISTRO names a file to which every fsync() (the path of what it syncs)
 // and rename() is appended as a line, in the order they were made:
 // "fsync <path>", "rename <from> <to>".
@@ -53,6 +55,12 @@ bool falla(const char *llamada)
     return cual && std::strcmp(cual, llamada) == 0;
 }
 
+int numeroDeFalla()
+{
+    const char *n = std::getenv("QV_FALLA_ERRNO");
+    return n && *n ? std::atoi(n) : EIO;
+}
+
 } // namespace
 
 extern "C" int fsync(int fd)
@@ -69,7 +77,7 @@ extern "C" int fsync(int fd)
         registra(linea);
     }
     if (falla("fsync") && esElArchivo(fd)) {
-        errno = EIO;
+        errno = numeroDeFalla();
         return -1;
     }
     return real(fd);
@@ -84,10 +92,22 @@ extern "C" int close(int fd)
     if (real(fd) != 0)
         return -1;
     if (suyo) {
-        errno = EIO;
+        errno = numeroDeFalla();
         return -1;
     }
     return 0;
+}
+
+extern "C" ssize_t write(int fd, const void *datos, size_t n)
+{
+    static ssize_t (*real)(int, const void *, size_t);
+    if (!real)
+        real = reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (falla("write") && esElArchivo(fd)) {
+        errno = numeroDeFalla();
+        return -1;
+    }
+    return real(fd, datos, n);
 }
 
 extern "C" int rename(const char *origen, const char *destino)
