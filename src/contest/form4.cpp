@@ -111,6 +111,11 @@ Form4::~Form4()
 {
     if (instancia == this)
         instancia = nullptr;
+    // The keyer's watch reads this window's boxes: it sees the hiding that
+    // ends a pass while the window is whole, and goes before the boxes do.
+    if (isVisible())
+        hide();
+    delete vigiaCW_;
     // A voice CQ still keyed, or a keying line still down, is released with the window.
     if (!lineaCQ_.isEmpty())
         SueltaLineaCQPendiente(lineaCQ_);

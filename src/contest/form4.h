@@ -174,6 +174,7 @@ public:
     void ListView2_DblClick();
 
     // ---- keyer, macros and MasterCheck: bodies in form4_cw.cpp ---------------------------------
+    QObject *vigiaCW_ = nullptr;  // the keyer's watch on this window's events, once tied to it
     void macros_Click(int Index);       // F1..F7 in CW and a click on a macro label
     void DetieneCW();                   // Esc: the keyer stops after its character, a held key comes up
     void ManipulaAbajo();               // Down arrow pressed in CW

@@ -108,6 +108,7 @@ void Conecta(Form4 *f)
         return;
     f->setProperty("conectadoCW", true);
     auto *vigia = new VigiaCW(f);
+    f->vigiaCW_ = vigia;
     f->installEventFilter(vigia);
     f->MCheck->viewport()->installEventFilter(vigia);
     Manipulador &k = manipulador();
