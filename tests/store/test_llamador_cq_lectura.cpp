@@ -221,8 +221,10 @@ private slots:
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         const QString mensajes = r.textos.value(1).mid(9);
         const qint64 pausa = r.textos.value(3).mid(6).toLongLong(), aviso = r.textos.value(4).mid(6).toLongLong();
-        // The window's own wait is where the fault lands (two seconds).
-        QVERIFY2(pausa < 200, qPrintable(r.textos.join(u' ')));
+        // A read on the window's thread stops it for the two seconds before
+        // giving up, or the whole read: a bound well short of that, and far
+        // above a busy machine's pauses.
+        QVERIFY2(pausa < 1000, qPrintable(r.textos.join(u' ')));
         // Told half a second in, not at once (the read takes longer either way).
         QVERIFY2(aviso >= 450 && aviso < 2000, qPrintable(r.textos.join(u' ')));
         // And the caption is the window's own again once the read is over.
@@ -295,7 +297,8 @@ private slots:
         QCOMPARE(r.textos.value(1).mid(9), esperado);
         // Before the file came, and the window answering.
         QVERIFY2(r.textos.value(2).mid(7).toLongLong() < 1200, qPrintable(r.textos.join(u' ')));
-        QVERIFY2(r.textos.value(3).mid(6).toLongLong() < 200, qPrintable(r.textos.join(u' ')));
+        // A read on the window's thread would stop it for the 1.2 s of the read.
+        QVERIFY2(r.textos.value(3).mid(6).toLongLong() < 1000, qPrintable(r.textos.join(u' ')));
         if (ventana == QLatin1String("main"))
             QCOMPARE(r.textos.value(4), QStringLiteral("rótulo:") + kTitulo);
         QCOMPARE(r.textos.value(5), QStringLiteral("zombis: vivos:"));
