@@ -75,6 +75,8 @@ QLabel *Rotulo(QWidget *padre, const QString &texto, int izq, int arriba, int an
 Form7 *form7() { return FormularioUnico(instancia7); }
 bool Form7Cargado() { return instancia7 != nullptr; }
 
+Form7::~Form7() { SueltaFocoSinAvisar(this); }
+
 Form7::Form7() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form7"));

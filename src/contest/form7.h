@@ -8,6 +8,7 @@ class Form7 : public QDialog {
     Q_OBJECT
 public:
     Form7();
+    ~Form7() override;
     void Form_Load() {}
 
     ListaDesplegable *Combo1;  // band

@@ -132,6 +132,8 @@ void Form6::EtiquetaCuenta::setText(const QString &t)
         alCambiar();
 }
 
+Form6::~Form6() { SueltaFocoSinAvisar(this); }
+
 Form6::Form6() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("Form6"));

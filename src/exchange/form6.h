@@ -110,6 +110,7 @@ class Form6 : public QDialog {
     Q_OBJECT
 public:
     Form6();
+    ~Form6() override;
     void Form_Load() {}
 
     // "Mi estación"

@@ -118,7 +118,7 @@ Form1::Form1()
     CreaControles();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() { SueltaFocoSinAvisar(this); }
 
 void Form1::CreaControles()
 {

@@ -205,6 +205,8 @@ QChar filtroFrecuencia(QChar c)
 
 Form11 *form11() { return FormularioUnico(instancia); }
 
+Form11::~Form11() { SueltaFocoSinAvisar(this); }
+
 Form11::Form11() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("Form11"));

@@ -34,6 +34,7 @@ class Form11 : public QDialog {
     Q_OBJECT
 public:
     Form11();
+    ~Form11() override;
     void Form_Load();
     bool cargado() const { return cargado_; }
 

@@ -511,11 +511,15 @@ private:
     QPointer<QWidget> receptor_;
 };
 
+int gFocoSinAvisar = 0;  // inside SueltaFocoSinAvisar
+
 class VigiaFoco : public QObject {
 public:
     VigiaFoco(QWidget *w, std::function<void(bool)> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
     bool eventFilter(QObject *, QEvent *e) override
     {
+        if (gFocoSinAvisar > 0)
+            return false;
         if (e->type() == QEvent::FocusIn)
             f_(true);
         else if (e->type() == QEvent::FocusOut)
@@ -785,6 +789,16 @@ void InstalaVistaPreviaTeclas(QWidget *ventana, std::function<bool(QKeyEvent *)>
 }
 
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f) { new VigiaFoco(w, std::move(f)); }
+
+void SueltaFocoSinAvisar(QWidget *ventana)
+{
+    QWidget *conFoco = ventana->focusWidget();
+    if (!conFoco)
+        return;
+    ++gFocoSinAvisar;
+    conFoco->clearFocus();
+    --gFocoSinAvisar;
+}
 
 void CuidaTexto(QLineEdit *caja, std::function<QString(const QString &)> problema)
 {

@@ -148,6 +148,11 @@ void SinBotonesPorDefecto();
 void CaracteresEnteros();
 // Runs `f` when the widget gets (true) or loses (false) the focus.
 void AlCambiarFoco(QWidget *w, std::function<void(bool)> f);
+// For a window's destructor, while the window is still whole: takes the
+// focus from its boxes without running their AlCambiarFoco handlers. Those
+// handlers are the window's own; left to the boxes' destruction they would
+// run on a window already gone (and could even show a message).
+void SueltaFocoSinAvisar(QWidget *ventana);
 // A box that keeps only what `problema` finds nothing wrong with: a change it
 // names (typed, pasted or composed) is undone, the caret goes back to where
 // the refused text began, and the operator is told why in its words.

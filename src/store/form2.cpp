@@ -263,7 +263,11 @@ Form2::Form2() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::Customi
     connect(MMControl1, &Reproductor::estado, this, &Form2::MMControl1_StatusUpdate);
 }
 
-Form2::~Form2() { MSComm1.cierra(); }
+Form2::~Form2()
+{
+    SueltaFocoSinAvisar(this);
+    MSComm1.cierra();
+}
 
 void Form2::closeEvent(QCloseEvent *e) { e->ignore(); }
 void Form2::reject() {}

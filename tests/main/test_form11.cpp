@@ -60,6 +60,7 @@ private slots:
     void rechazosDeAgregar();
     void verificacionAlSalirDeFrecuencia_data();
     void verificacionAlSalirDeFrecuencia();
+    void destruidaConFocoEnFrecuenciaFueraDeBanda();
     void separadoresNoEntran();
     void editaLineaDeCincoCampos();
     void aceptarVerificaComoAgregar_data();
@@ -227,6 +228,23 @@ void PruebaEditorSatelites::verificacionAlSalirDeFrecuencia()
     ed->Text5->setText(frecuencia);
     ed->Text5_LostFocus();
     QCOMPARE(e.guion.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+}
+
+void PruebaEditorSatelites::destruidaConFocoEnFrecuenciaFueraDeBanda()
+{
+    // The program ending with the editor open, the focus in a frequency its
+    // leaving check refuses: the editor goes without a word. The check would
+    // run on a window already half gone.
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    QApplication::setActiveWindow(ed);
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    ed->Combo1->selecciona(QStringLiteral("2m"));
+    ed->Frec_new->setFocus();
+    ed->Frec_new->setText(QStringLiteral("149.000"));
+    QVERIFY(ed->Frec_new->hasFocus());
+    DestruyeFormularios();
+    QCOMPARE(e.guion.textos(), QStringList());
 }
 
 void PruebaEditorSatelites::separadoresNoEntran()
