@@ -177,7 +177,9 @@ public:
     QObject *vigiaCW_ = nullptr;  // the keyer's watch on this window's events, once tied to it
     void macros_Click(int Index);       // F1..F7 in CW and a click on a macro label
     void DetieneCW();                   // Esc: the keyer stops after its character, a held key comes up
-    void ManipulaAbajo();               // Down arrow pressed in CW
+    // Down arrow pressed in CW. `suspensiones`: the program's stops counted
+    // when the press arrived (SuspensionesDelPrograma), or -1 for now.
+    void ManipulaAbajo(int suspensiones = -1);
     void ManipulaArriba();              // Down arrow released in CW
     void HScroll1_Change();             // speed bar moved
     void HScroll1_Accion();             // the operator works the speed bar with the mouse

@@ -211,16 +211,34 @@ bool PulsacionDeAntesDeUnaParada(Form4 *f)
 // Key down on the chosen line, key up on the line the key went down on (the
 // boxes are held meanwhile, but a release must never leave a line up); with
 // no port only the indicator moves.
-static void TeclaManual(Form4 *f, bool abajo)
+static void TeclaManual(Form4 *f, bool abajo, int suspensionesAlPulsar = -1)
 {
     const bool estabaAbajo = teclaManualAbajo == f;
+    // A stop from the terminal that lands while a press is being handled has
+    // dropped the line already, and the key may come up meanwhile: the press
+    // raises nothing after it. Counted from the first press of a held key,
+    // or from this press's arrival.
+    const int referencia = !abajo                                  ? 0
+                           : estabaAbajo                           ? suspensionesManual
+                           : suspensionesAlPulsar >= 0 ? suspensionesAlPulsar
+                                                       : SuspensionesDelPrograma();
+    const auto paradaDesdeLaPulsacion = [&] {
+        if (SuspensionesDelPrograma() == referencia)
+            return false;
+        if (teclaManualAbajo == f)
+            TeclaManual(f, false);
+        soltarTrasParada = f;
+        return true;
+    };
+    if (abajo && paradaDesdeLaPulsacion())
+        return;
     const LineaCW l = abajo || !estabaAbajo ? LineaElegida(f) : lineaManual;
     teclaManualAbajo = abajo ? f : nullptr;
     lineaManual = abajo ? l : LineaCW::Ninguna;
     if (abajo && !estabaAbajo)
         cajasManual = (f->Check3->isChecked() ? 1 : 0) | (f->Check4->isChecked() ? 2 : 0);
     if (abajo)
-        suspensionesManual = SuspensionesDelPrograma();
+        suspensionesManual = referencia;
     const QString linea = l == LineaCW::DTR ? QStringLiteral("DTR") : QStringLiteral("RTS");
     if (l == LineaCW::Ninguna)
         f->Image1->setVisible(abajo);
@@ -228,14 +246,17 @@ static void TeclaManual(Form4 *f, bool abajo)
         f->LineaEncendida(linea);
     else
         f->LineaApagada(linea);
+    // A stop between the look above and the line going up: down again at once.
+    if (abajo)
+        paradaDesdeLaPulsacion();
 }
 
-void Form4::ManipulaAbajo()
+void Form4::ManipulaAbajo(int suspensiones)
 {
     Conecta(this);
     if (!PuedeManipular(this))
         return;
-    TeclaManual(this, true);
+    TeclaManual(this, true, suspensiones);
 }
 
 void Form4::ManipulaArriba()

@@ -116,13 +116,15 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
     // While the CW panel shows, the arrow is the key and nothing else: going on
     // to a focused list it would step the mode, band or port under the key.
     if (k == Qt::Key_Down && (Frame1->isVisible() || TeclaManualAbajo(this))) {
+        // Before any look: a stop landing from here on dropped the line too.
+        const int suspensiones = SuspensionesDelPrograma();
         PideRepeticionDetectable();
         QTimer *suelta = SueltaPendiente(this);
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
         // A press queued during a stop that dropped the line keys nothing.
         else if (!PulsacionDeAntesDeUnaParada(this) && !e->isAutoRepeat() && Frame1->isVisible())
-            ManipulaAbajo();
+            ManipulaAbajo(suspensiones);
         return true;
     }
     if (k == Qt::Key_Escape) {

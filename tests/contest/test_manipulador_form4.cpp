@@ -68,6 +68,51 @@ class TestManipuladorForm4 : public QObject {
         QApplication::sendEvent(f->Corresponsal, &e);
     }
 
+    // A real device opened once makes a stop the program's own: the lines
+    // go down and the stop is counted, as in the running program. The keying
+    // then goes on over the fake lines.
+    void ParadasPropias()
+    {
+        ::signal(SIGTSTP, SIG_DFL);
+        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=/dev/ptmx\n");
+        FijaFabricaLineas({});
+        {
+            PuertoSerie real;
+            real.setCommPort(9);
+            QString error;
+            QVERIFY2(real.abre(&error), qPrintable(error));
+        }
+        UsaLineasFalsas();
+    }
+    // Stopped from the terminal (SIGTSTP) and continued from outside, as the
+    // shell's fg does, 0.3 s later.
+    void DetenidoYContinuado()
+    {
+        const pid_t continua = fork();
+        QVERIFY(continua >= 0);
+        if (continua == 0) {
+            usleep(300000);
+            ::kill(getppid(), SIGCONT);
+            _exit(0);
+        }
+        ::raise(SIGTSTP);
+        int estado = 0;
+        QCOMPARE(waitpid(continua, &estado, 0), continua);
+    }
+
+    // After a stop: a fresh press keys, its release drops.
+    void PulsacionNuevaManipula(ulong instante)
+    {
+        QTest::qWait(100);
+        Serie().limpia();
+        instante += 500;
+        Abajo(QEvent::KeyPress, false, instante);
+        QVERIFY(Serie().dtr.value(kCom1));
+        Abajo(QEvent::KeyRelease, false, instante + 60);
+        QTRY_VERIFY(!Serie().dtr.value(kCom1));
+        QCOMPARE(CambiosDTR(), (QList<bool>{true, false}));
+    }
+
 private slots:
     void init()
     {
@@ -533,35 +578,14 @@ private slots:
         QFETCH(bool, conSoltadas);
         QFETCH(bool, marcadas);
         FijaRepeticionDetectable(detectable);
-        // A real device opened once makes a stop the program's own: the lines
-        // go down and the stop is counted, as in the running program.
-        ::signal(SIGTSTP, SIG_DFL);
-        entorno->escribe(QStringLiteral("plataforma.ini"), "[Puertos]\nCOM9=/dev/ptmx\n");
-        FijaFabricaLineas({});
-        {
-            PuertoSerie real;
-            real.setCommPort(9);
-            QString error;
-            QVERIFY2(real.abre(&error), qPrintable(error));
-        }
-        UsaLineasFalsas();
+        ParadasPropias();
 
         f->Corresponsal->setFocus();
         ulong instante = 100000;
         Abajo(QEvent::KeyPress, false, instante);
         QVERIFY(Serie().dtr.value(kCom1));
         const int antes = SuspensionesDelPrograma();
-        // Continued from outside, as the shell's fg does.
-        const pid_t continua = fork();
-        QVERIFY(continua >= 0);
-        if (continua == 0) {
-            usleep(300000);
-            ::kill(getppid(), SIGCONT);
-            _exit(0);
-        }
-        ::raise(SIGTSTP);
-        int estado = 0;
-        QCOMPARE(waitpid(continua, &estado, 0), continua);
+        DetenidoYContinuado();
         QCOMPARE(SuspensionesDelPrograma(), antes + 1);
         Serie().limpia();
         for (int i = 0; i < 10; ++i) {
@@ -575,15 +599,46 @@ private slots:
         QTRY_VERIFY(!Serie().dtr.value(kCom1));
         QVERIFY2(!CambiosDTR().contains(true), "a key-down after the stop");
         QTRY_VERIFY(f->Image1->isHidden());
-        // A fresh press keys, its release drops.
-        QTest::qWait(100);
+        PulsacionNuevaManipula(instante);
+    }
+
+    // A stop from the terminal that lands while a press of the held key is
+    // being handled, after the look for an earlier stop and before the key
+    // goes down again: the stop dropped the line, and the press raises
+    // nothing after it; the presses queued meanwhile neither, until the
+    // release; a fresh press keys again.
+    void paradaEnMedioDeUnaPulsacion_data()
+    {
+        QTest::addColumn<bool>("sostenida");  // the key was already down
+        QTest::newRow("key held") << true;
+        QTest::newRow("fresh press") << false;
+    }
+    void paradaEnMedioDeUnaPulsacion()
+    {
+        QFETCH(bool, sostenida);
+        ParadasPropias();
+
+        f->Corresponsal->setFocus();
+        ulong instante = 100000;
+        if (sostenida) {
+            Abajo(QEvent::KeyPress, false, instante);
+            QVERIFY(Serie().dtr.value(kCom1));
+        }
+        // The key handler's steps, with the stop landing between them.
+        const int alLlegar = SuspensionesDelPrograma();
+        QVERIFY(!PulsacionDeAntesDeUnaParada(f));
+        DetenidoYContinuado();
+        QCOMPARE(SuspensionesDelPrograma(), alLlegar + 1);
         Serie().limpia();
-        instante += 500;
-        Abajo(QEvent::KeyPress, false, instante);
-        QVERIFY(Serie().dtr.value(kCom1));
-        Abajo(QEvent::KeyRelease, false, instante + 60);
-        QTRY_VERIFY(!Serie().dtr.value(kCom1));
-        QCOMPARE(CambiosDTR(), (QList<bool>{true, false}));
+        f->ManipulaAbajo(alLlegar);
+        QVERIFY2(!CambiosDTR().contains(true), "a key-down after the stop");
+        for (int i = 0; i < 5; ++i)
+            Abajo(QEvent::KeyPress, false, instante += 33);
+        Abajo(QEvent::KeyRelease, false, instante += 33);
+        QTRY_VERIFY(f->Image1->isHidden());
+        QVERIFY2(!CambiosDTR().contains(true), "a key-down after the stop");
+        QVERIFY(!Serie().dtr.value(kCom1));
+        PulsacionNuevaManipula(instante);
     }
 
     // A key held while another window takes over comes up.
