@@ -1650,6 +1650,11 @@ void PruebaSalida::mensajesConUnMegabyte()
     QVERIFY2(TramoMasLargo(titulo, mega) <= 64, qPrintable(titulo.left(400)));
 }
 
+namespace {
+// Whether a key reaches the windows now (below).
+bool TeclaAtendida();
+} // namespace
+
 void PruebaSalida::enterDuranteLaImportacion()
 {
     // Enter in the contest window while an import writes: the QSO is not
@@ -1664,7 +1669,9 @@ void PruebaSalida::enterDuranteLaImportacion()
     bool pulsado = false;
     int bombeos = 0;
     std::function<void()> cuenta = [&] {
-        if (++bombeos < 4) {
+        // A wait for the log on a busy machine holds the keys back: Enter is
+        // pressed while the window takes it.
+        if (++bombeos < 4 || !TeclaAtendida()) {
             QTimer::singleShot(0, f, cuenta);
             return;
         }
@@ -1696,9 +1703,6 @@ namespace {
 // kEsperaCommitMs before it goes on, as a large write does on a slow disk.
 std::atomic<int> gFilasParaEsperar{0};
 constexpr int kEsperaCommitMs = 3000;
-
-// Whether a key reaches the windows now (below).
-bool TeclaAtendida();
 
 int CommitLento(void *db)
 {
