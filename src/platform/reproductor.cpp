@@ -522,7 +522,8 @@ public:
         pid_ = IniciaLector(archivo, memoria_, tubo[1]);
         ::close(tubo[1]);
         respuesta_ = tubo[0];
-        acabada_ = pid_ == 0;
+        iniciado_ = pid_ != 0;
+        acabada_ = !iniciado_;
         quieto_.start();
         return true;
     }
@@ -579,8 +580,12 @@ public:
         }
         if (texto_.startsWith('1'))
             *causa = QString::fromUtf8(texto_.mid(1).trimmed());
-        else
+        else if (!iniciado_)
             *causa = QStringLiteral("no se puede leer el archivo (falta el programa quenarix_lector_audio junto al programa)");
+        else
+            // It is there but ended without an answer (killed, out of memory):
+            // calling it missing would send the operator looking for it.
+            *causa = QStringLiteral("no se puede leer el archivo (el programa quenarix_lector_audio terminó sin responder)");
         return {};
     }
 
@@ -592,6 +597,7 @@ private:
     qint64 tamano_ = 0;
     QElapsedTimer quieto_;  // since the last byte of the file or of the answer
     bool acabada_ = false, colgada_ = false;
+    bool iniciado_ = false;  // the reader was started
 };
 } // namespace
 

@@ -68,6 +68,37 @@ private slots:
         QVERIFY2(r.textos.value(2).endsWith(QStringLiteral("gstreamer1.0-plugins-good (scripts/instala.sh).")),
                  qPrintable(r.textos.value(2)));
     }
+
+    // The reader of CQ files missing, or there but ending without an answer
+    // (killed, out of memory): each said as it is, so that the operator does
+    // not look for a program that is in its place.
+    void lectorAusenteOTerminadoSinRespuesta_data()
+    {
+        QTest::addColumn<QString>("lector");  // relative: inside the test folder
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("missing") << QStringLiteral("no-esta")
+                                 << QStringLiteral("no se puede leer el archivo (falta el programa "
+                                                   "quenarix_lector_audio junto al programa)");
+        QTest::newRow("ends at once") << QStringLiteral("/bin/false")
+                                      << QStringLiteral("no se puede leer el archivo (el programa "
+                                                        "quenarix_lector_audio terminó sin responder)");
+        QTest::newRow("killed") << QStringLiteral("se-mata")
+                                << QStringLiteral("no se puede leer el archivo (el programa "
+                                                  "quenarix_lector_audio terminó sin responder)");
+    }
+    void lectorAusenteOTerminadoSinRespuesta()
+    {
+        QFETCH(QString, lector);
+        QFETCH(QString, causa);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(300));
+        e.escribe(QStringLiteral("se-mata"), "#!/bin/sh\nkill -KILL $$\n");
+        QFile::setPermissions(e.ruta(QStringLiteral("se-mata")), QFile::ReadOwner | QFile::ExeOwner);
+        FijaLectorDeAudio(lector.startsWith(u'/') ? lector : e.ruta(lector));
+        const QString dicho = CausaDeArchivoDeAudio(e.ruta(QStringLiteral("cq.wav")));
+        FijaLectorDeAudio(QString());
+        QCOMPARE(dicho, causa);
+    }
 };
 
 QTEST_MAIN(TestReproductor)
