@@ -116,6 +116,7 @@ Form4::~Form4()
     if (isVisible())
         hide();
     delete vigiaCW_;
+    vigiaCW_ = nullptr;
     SueltaFocoSinAvisar(this);
     // A voice CQ still keyed, or a keying line still down, is released with the window.
     if (!lineaCQ_.isEmpty())

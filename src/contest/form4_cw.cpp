@@ -104,9 +104,8 @@ private:
 // Ties a window to the keyer once.
 void Conecta(Form4 *f)
 {
-    if (f->property("conectadoCW").toBool())
+    if (f->vigiaCW_)
         return;
-    f->setProperty("conectadoCW", true);
     auto *vigia = new VigiaCW(f);
     f->vigiaCW_ = vigia;
     f->installEventFilter(vigia);
@@ -218,10 +217,11 @@ static void TeclaManual(Form4 *f, bool abajo, int suspensionesAlPulsar = -1)
     // dropped the line already, and the key may come up meanwhile: the press
     // raises nothing after it. Counted from the first press of a held key,
     // or from this press's arrival.
-    const int referencia = !abajo                                  ? 0
-                           : estabaAbajo                           ? suspensionesManual
-                           : suspensionesAlPulsar >= 0 ? suspensionesAlPulsar
-                                                       : SuspensionesDelPrograma();
+    int referencia = SuspensionesDelPrograma();
+    if (estabaAbajo)
+        referencia = suspensionesManual;
+    else if (suspensionesAlPulsar >= 0)
+        referencia = suspensionesAlPulsar;
     const auto paradaDesdeLaPulsacion = [&] {
         if (SuspensionesDelPrograma() == referencia)
             return false;
