@@ -117,10 +117,12 @@ bool Form1::Form_KeyDown(QKeyEvent *e)
         DetieneCQ();
     if (k == Qt::Key_F1)
         LlamadorCQ();
-    // A page key pages while its button could, and goes on to the box it was
-    // pressed in: the keys typed next belong there (Home, End and the figures
-    // after them in the kHz box, the remarks after Home), not in the call box
-    // that a click on the button leads to.
+    // A page key pages while its button could, and goes on to the text box it
+    // was pressed in: the keys typed next belong there (Home, End and the
+    // figures after them in the kHz box, the remarks after Home), not in the
+    // call box that a click on the button leads to. Anywhere else (the mode or
+    // MHz list, a check box, the log list) the key would also step what that
+    // control holds, which the operator never chose: it stops here.
     const struct {
         int tecla;
         QPushButton *boton;
@@ -133,7 +135,7 @@ bool Form1::Form_KeyDown(QKeyEvent *e)
         if (k == p.tecla) {
             if (p.boton->isEnabled())
                 (this->*p.paso)();
-            return false;
+            return !qobject_cast<QLineEdit *>(QApplication::focusWidget());
         }
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter)

@@ -78,6 +78,24 @@ inline QString Columna(qint64 id, const QString &columna, bool distingueNulo = f
     return q.campo(QStringLiteral("v"));
 }
 
+// The columns of the QSO stored last in `tabla` (Tabla1 or Tabla2), joined by "|".
+inline QString UltimaFila(const QString &tabla, const QStringList &columnas)
+{
+    Base b;
+    b.abre();
+    QStringList c;
+    for (const QString &n : columnas)
+        c << QLatin1Char('[') + n + QLatin1Char(']');
+    Consulta q(b, QStringLiteral("SELECT %1 FROM %2 WHERE [Modo]<>'' ORDER BY [id] DESC LIMIT 1")
+                      .arg(c.join(QLatin1Char(',')), tabla));
+    if (!q.siguiente())
+        return QStringLiteral("<ninguna>");
+    QStringList r;
+    for (const QString &n : columnas)
+        r << q.campo(n);
+    return r.join(QLatin1Char('|'));
+}
+
 inline int Filas(const QString &donde = QString(), const QVariantList &valores = {})
 {
     Base b;

@@ -103,23 +103,6 @@ private:
     QList<QObject *> desplegables_;  // each list's drop-down, as created when the watch began
 };
 
-QString UltimaFila(const QString &tabla, const QStringList &columnas)
-{
-    Base b;
-    b.abre();
-    QStringList c;
-    for (const QString &n : columnas)
-        c << QLatin1Char('[') + n + QLatin1Char(']');
-    Consulta q(b, QStringLiteral("SELECT %1 FROM %2 WHERE [Modo]<>'' ORDER BY [id] DESC LIMIT 1")
-                      .arg(c.join(QLatin1Char(',')), tabla));
-    if (!q.siguiente())
-        return QStringLiteral("<ninguna>");
-    QStringList r;
-    for (const QString &n : columnas)
-        r << q.campo(n);
-    return r.join(QLatin1Char('|'));
-}
-
 // A log of two pages, 30 QSOs older than those the rows store; the id of the last.
 qint64 LogDeDosPaginas()
 {
@@ -522,7 +505,7 @@ private slots:
                     << pasos.join(u' ') << valores.join(u'|') + QStringLiteral(" foco:Corresponsal");
             }
         }
-        // In the list itself the key pages and goes on to the list: the focus stays.
+        // In the list itself the key pages, marks no row, and the focus stays.
         QTest::newRow("en la lista")
             << "c:ListView2 k:Next w:pagina_2 k:Prior w:pagina_1 k:End w:pagina_2 k:Home w:pagina_1"
             << "CX2ABC|01/07/2024|10:29:00|59|59|7.100||||relleno foco:ListView2";
