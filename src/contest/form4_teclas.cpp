@@ -84,8 +84,13 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         return true;  // no field types Enter
     }
     if (k == Qt::Key_F8) {
+        // Hiding the list hands its focus on to the next box: the operator
+        // left it there.
+        const bool conFoco = ListView2->hasFocus();
         ListView2->hide();
         ListView2->show();
+        if (conFoco)
+            ListView2->setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (k == Qt::Key_Control) {

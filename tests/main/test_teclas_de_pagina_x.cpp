@@ -5,7 +5,8 @@
 // holds. In the main window a page key pages the log (30 and 3,000 QSOs) and
 // changes no box, list or check box, whichever holds the focus and however a
 // list was closed; the contest window's PgDn and PgUp set the keyer's speed
-// and nothing else.
+// and nothing else. The other keys both windows handle and pass on (Esc, the
+// main window's F1, the contest window's F8) change nothing either.
 #include "support/servidor_x.h"
 #include "support/ventana_principal.h"
 #include "../contest/concurso_prueba.h"
@@ -446,7 +447,7 @@ class TestTeclasDePaginaX : public QObject {
         const long long total = listo.section(u' ', 1, 1).toLongLong();
         QCOMPARE(total, (qsos + 19) / 20LL);
         // On the first page, Home and PgUp have nothing to do; on the last, End and PgDn.
-        const QStringList teclas = {"Prior", "Home", "Next", "End", "Next", "End", "Prior", "Home"};
+        const QStringList teclas = {"Prior", "Home", "Next", "End", "Next", "End", "Prior", "Home", "Escape", "F1"};
         const auto cambia = [total](const QString &t, Estado &e) {
             const long long antes = e.value(QStringLiteral("pagina")).toLongLong();
             long long pagina = antes;
@@ -456,7 +457,7 @@ class TestTeclasDePaginaX : public QObject {
                 pagina = qMax(1LL, antes - 1);
             else if (t == QLatin1String("Home"))
                 pagina = 1;
-            else
+            else if (t == QLatin1String("End"))
                 pagina = total;
             e[QStringLiteral("pagina")] = QString::number(pagina);
             // A page loaded anew has no row marked.
@@ -502,14 +503,17 @@ private slots:
     void paginasEnUnLogLargo() { paginasDelLog(3000); }
 
     // PgDn and PgUp set the keyer's speed, one step each between 10 and 40,
-    // whatever box holds the focus; Home and End are the boxes' own.
+    // whatever box holds the focus; F8 draws the log list afresh. Home and
+    // End are the boxes' own.
     void velocidadEnElConcurso()
     {
         p = std::make_unique<ProgramaEnX>(*x, QStringLiteral("concurso"));
         vistas.clear();
         QVERIFY2(!hasta(QStringLiteral("listo"), 30000).isEmpty(), visto().constData());
-        const QStringList teclas = {"Next", "Next", "Prior", "Prior", "Prior"};
+        const QStringList teclas = {"Next", "Next", "Prior", "Prior", "Prior", "F8", "Escape"};
         const auto cambia = [](const QString &t, Estado &e) {
+            if (t != QLatin1String("Next") && t != QLatin1String("Prior"))
+                return;
             const int v = e.value(QStringLiteral("HScroll1")).toInt();
             e[QStringLiteral("HScroll1")] = QString::number(qBound(10, v + (t == QLatin1String("Next") ? 1 : -1), 40));
         };
