@@ -154,12 +154,12 @@ private:
     QHash<QObject *, QString> desplegables_;
 };
 
-qint64 BorraDesde(const QString &tabla, qint64 ultimo)
+// The QSOs the rows before stored go, so every row starts on the same log.
+void BorraDesde(const QString &tabla, qint64 ultimo)
 {
     Base b;
     b.abre();
     b.ejecuta(QStringLiteral("DELETE FROM %1 WHERE [id]>?").arg(tabla), {ultimo});
-    return ultimo;
 }
 
 // The main window on 3.650 SSB over a log of `qsos` QSOs, the call box
