@@ -405,6 +405,36 @@ private slots:
         QVERIFY2(r.textos.value(2).mid(6).toLongLong() < 1000, qPrintable(r.textos.join(u' ')));
     }
 
+    // F1 again while a slow share delivers the file: the read under way
+    // ends, its reader killed, and the file is read again and plays; a reader
+    // killed this way is no stuck one.
+    void f1DuranteLaLecturaEmpiezaOtra()
+    {
+        EntornoPrueba e;
+        // 48 KB at 40 KB/s.
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(3000));
+        const QString archivo = e.ruta(QStringLiteral("cq.wav"));
+        const ResultadoHijo r = Colgado(QFileInfo(archivo).canonicalFilePath(), 1LL << 40,
+                                        e.ruta(QStringLiteral("colgados.txt")), true, [&] {
+            return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+                const VentanaCQ v = PreparaVentanaCQ(QStringLiteral("main"), archivo);
+                v.f1();
+                QTest::qWait(300);
+                const QString antes = LectoresHijos();
+                v.f1();
+                EsperaHasta([&] { return Subio() || !e.guion.mostrados.isEmpty(); }, 5000);
+                Tecla(v.w, Qt::Key_Escape);
+                return QStringList{QStringLiteral("líneas:") + CambiosRTS().join(u','),
+                                   QStringLiteral("mensajes:") + e.guion.textos().join(u'|'), antes};
+            });
+        }, 40000);
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(r.textos.value(2).startsWith(QStringLiteral("zombis: vivos:")) && r.textos.value(2).size() > 14,
+                 qPrintable(r.textos.join(u' ')));
+        QCOMPARE(r.textos.value(1), QStringLiteral("mensajes:"));
+        QVERIFY2(ArribaYAbajo(r.textos.value(0).mid(7)), qPrintable(r.textos.value(0)));
+    }
+
     // "Reproducir" in the settings window, twice, on a file it cannot play:
     // the operator gets the line F1 gives for the same file, and the window
     // answers all the while (a dead share's two seconds included); the
