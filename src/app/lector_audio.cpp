@@ -5,9 +5,10 @@
 //   quenarix_lector_audio FILE
 //
 // The file's bytes go to descriptor 3 (a memory file the program made); on
-// standard output one line: "0" when the whole file was read, or "1" and the
-// reason it cannot be a CQ, in Spanish. Only a regular file is opened, and
-// without waiting for a writer or a device.
+// standard output, once the file is open, "=" and its size in bytes on a
+// line of its own, then one line: "0" when the whole file was read, or "1"
+// and the reason it cannot be a CQ, in Spanish. Only a regular file is
+// opened, and without waiting for a writer or a device.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -98,11 +99,14 @@ std::string Lee(const char *archivo)
         return kNoEsArchivo;
     if (st.st_size > kMaximo)
         return kGrande;
+    // For the program to show how much has come; it still reads without it.
+    const std::string tamano = "=" + std::to_string(st.st_size) + "\n";
+    EscribeTodo(1, tamano.data(), tamano.size());
     std::string datos;
     datos.reserve(size_t(st.st_size));
     // Small reads: the program counts the bytes as they land in memory, and
-    // takes two seconds without one for a file that stopped answering, so no
-    // single read may take that long on a slow link that keeps delivering.
+    // gives a file up when none has come for a while, so no single read
+    // should take longer than the link needs for it.
     char bloque[16384];
     for (;;) {
         const ssize_t n = ::read(fd, bloque, sizeof bloque);

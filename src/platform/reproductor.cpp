@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 
 #include "platform/mensajes.h"
 
@@ -119,6 +121,7 @@ public:
             avisada_ = true;
             emit leyendoArchivo(true);
         };
+        lectura->alAvanzar = [this](int porcentaje) { emit porcionLeida(porcentaje); };
         lectura->alTerminar = [this](std::unique_ptr<AudioEnMemoria> audio, const QString &causa) {
             leida(std::move(audio), causa);
         };
@@ -364,8 +367,19 @@ FabricaReproductores &fabrica()
 namespace {
 // A file from which no byte has come for this long has stopped answering: a
 // slow share that keeps delivering is waited for (the size limit bounds the
-// whole), one that went away is not.
-constexpr int kSinBytesMs = 2000;
+// whole), one that went away is not. A network file system hands a file over
+// in pieces of 128 KiB or more, so a slow link goes many seconds without a
+// byte between two; generous, since Esc, F1 and the close box end a read at
+// once.
+constexpr int kSinBytesMs = 30000;
+int &esperaSinBytes()
+{
+    static int ms = kSinBytesMs;
+    return ms;
+}
+// A reader killed a moment ago is given this long to end before it is taken
+// for one its file system holds.
+constexpr int kTerminaMs = 500;
 // How often a read under way is looked at: its bytes are counted in the
 // memory the reader fills.
 constexpr int kVistazoMs = 100;
@@ -386,6 +400,7 @@ QString &lectorDeAudio()
 struct LectorSuelto {
     pid_t pid;
     QString archivo;
+    QDeadlineTimer termina;  // while it runs, a killed reader may still be only ending
     QSocketNotifier *aviso = nullptr;
 };
 std::vector<LectorSuelto> &lectoresSueltos()
@@ -418,13 +433,26 @@ void RecogeLecturas()
     }
 }
 
-void SueltaLector(pid_t pid, const QString &archivo)
+// Collects `pid` if it ends before `plazo`; true once it has ended.
+bool Termina(pid_t pid, QDeadlineTimer plazo)
+{
+    for (;;) {
+        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+            return true;
+        if (plazo.hasExpired())
+            return false;
+        ::usleep(1000);
+    }
+}
+
+// `termina`: how long it may take to end, having been killed.
+void SueltaLector(pid_t pid, const QString &archivo, int termina = 0)
 {
     if (pid <= 0)
         return;
     if (::waitpid(pid, nullptr, WNOHANG) != 0)
         return;
-    LectorSuelto s{pid, archivo};
+    LectorSuelto s{pid, archivo, QDeadlineTimer(termina)};
     const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (fd >= 0 && QCoreApplication::instance()) {
         s.aviso = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
@@ -493,22 +521,29 @@ public:
         if (memoria_ >= 0)
             ::close(memoria_);
         // A reader still at it is no longer wanted; one stuck in its file
-        // system ends when that lets it.
+        // system ends only when that lets it, and is kept with its file
+        // meanwhile, so that every F1 on a dead share does not leave one more.
         if (pid_ > 0 && !acabada_)
             ::kill(pid_, SIGKILL);
-        SueltaLector(pid_, QString());
+        SueltaLector(pid_, archivo_, kTerminaMs);
     }
     // False, with the cause, when the read cannot even start.
     bool inicia(const QString &archivo, QString *causa)
     {
         archivo_ = archivo;
         RecogeLecturas();
-        // One stuck reader per file is enough; more would only pile up.
-        for (const LectorSuelto &l : lectoresSueltos())
-            if (l.archivo == archivo) {
+        // One stuck reader per file is enough; more would only pile up. One
+        // killed just now (the F1 that starts this one) is given its moment.
+        auto &sueltos = lectoresSueltos();
+        if (const auto i = std::find_if(sueltos.begin(), sueltos.end(),
+                                        [&archivo](const LectorSuelto &l) { return l.archivo == archivo; });
+            i != sueltos.end()) {
+            if (!Termina(i->pid, i->termina)) {
                 *causa = QStringLiteral("el archivo sigue sin responder desde el intento anterior");
                 return false;
             }
+            OlvidaLector(i);
+        }
         memoria_ = ::memfd_create("audio del CQ", MFD_CLOEXEC);
         if (memoria_ < 0) {
             *causa = QStringLiteral("no hay memoria para leer el archivo");
@@ -528,6 +563,8 @@ public:
         return true;
     }
     int respuesta() const { return respuesta_; }
+    // The part of the file in memory, in percent; -1 while its size is not known.
+    int porcentaje() const { return total_ > 0 ? int(std::min<qint64>(100, tamano_ * 100 / total_)) : -1; }
     // Takes what has come, waiting up to `ms` for the answer; true once the
     // read is over: read whole, refused, or stopped answering.
     bool avanza(int ms)
@@ -538,7 +575,7 @@ public:
         const int r = ::poll(&p, 1, ms);
         if (r > 0) {
             char bloque[1024];
-                for (;;) {
+            for (;;) {
                 const ssize_t n = ::read(respuesta_, bloque, sizeof bloque);
                 if (n > 0) {
                     texto_.append(bloque, int(n));
@@ -551,12 +588,21 @@ public:
                     acabada_ = true;
                 break;
             }
+            // Its first line, when it has opened the file: the file's size.
+            if (const qsizetype fin = texto_.indexOf('\n'); texto_.startsWith('=') && fin > 0) {
+                total_ = texto_.mid(1, fin - 1).toLongLong();
+                texto_.remove(0, fin + 1);
+            }
+            // Its answer's end is its own: it is collected now, not left a
+            // zombie behind the message that tells its answer.
+            if (acabada_ && pid_ > 0 && Termina(pid_, QDeadlineTimer(kTerminaMs)))
+                pid_ = 0;
         }
         if (const qint64 t = TamanoDe(memoria_); t != tamano_) {
             tamano_ = t;
             quieto_.start();
         }
-        if (!acabada_ && quieto_.hasExpired(kSinBytesMs)) {
+        if (!acabada_ && quieto_.hasExpired(esperaSinBytes())) {
             colgada_ = acabada_ = true;
             // Left stuck in the file system: it ends, if ever, on its own;
             // while it has not, the same file is not read again.
@@ -569,8 +615,10 @@ public:
     std::unique_ptr<AudioEnMemoria> resultado(QString *causa)
     {
         if (colgada_) {
-            *causa = tamano_ > 0 ? QStringLiteral("el archivo dejó de responder")
-                                 : QStringLiteral("el archivo no responde");
+            // The wait said, so that the operator knows what "not answering" took.
+            const QString espera = QLocale(QLocale::Spanish, QLocale::Argentina).toString(esperaSinBytes() / 1000.0);
+            *causa = (tamano_ > 0 ? QStringLiteral("el archivo dejó de responder") : QStringLiteral("el archivo no responde"))
+                     + QStringLiteral(" (%1 segundos sin recibir nada)").arg(espera);
             return {};
         }
         if (texto_.startsWith('0') && TamanoDe(memoria_) > 0) {
@@ -594,7 +642,7 @@ private:
     pid_t pid_ = 0;
     int respuesta_ = -1, memoria_ = -1;
     QByteArray texto_;
-    qint64 tamano_ = 0;
+    qint64 tamano_ = 0, total_ = 0;
     QElapsedTimer quieto_;  // since the last byte of the file or of the answer
     bool acabada_ = false, colgada_ = false;
     bool iniciado_ = false;  // the reader was started
@@ -609,10 +657,13 @@ qint64 AudioEnMemoria::tamano() const { return TamanoDe(fd_); }
 
 void FijaLectorDeAudio(const QString &programa) { lectorDeAudio() = programa; }
 
+void FijaEsperaSinBytes(int ms) { esperaSinBytes() = ms > 0 ? ms : kSinBytesMs; }
+
 struct LecturaDeAudio::Estado {
     Lectura lectura;
     QSocketNotifier *aviso = nullptr;
     QTimer vistazo, tarda;
+    int dicho = -1;  // the percentage last told, once the read was told
 };
 
 LecturaDeAudio::LecturaDeAudio(QObject *padre) : QObject(padre), e_(new Estado) {}
@@ -623,9 +674,19 @@ bool LecturaDeAudio::inicia(const QString &archivo, QString *causa)
 {
     if (!e_->lectura.inicia(archivo, causa))
         return false;
-    const auto mira = [this] {
-        if (!e_->lectura.avanza(0))
+    // Its progress, from the moment it is told on.
+    const auto cuenta = [this] {
+        const int p = e_->lectura.porcentaje();
+        if (!e_->tarda.isActive() && p >= 0 && p != e_->dicho && alAvanzar) {
+            e_->dicho = p;
+            alAvanzar(p);
+        }
+    };
+    const auto mira = [this, cuenta] {
+        if (!e_->lectura.avanza(0)) {
+            cuenta();
             return;
+        }
         e_->vistazo.stop();
         e_->tarda.stop();
         e_->aviso->setEnabled(false);
@@ -643,9 +704,10 @@ bool LecturaDeAudio::inicia(const QString &archivo, QString *causa)
     e_->tarda.setSingleShot(true);
     // A coarse timer may come a little early: "half a second" is what is told.
     e_->tarda.setTimerType(Qt::PreciseTimer);
-    connect(&e_->tarda, &QTimer::timeout, this, [this] {
+    connect(&e_->tarda, &QTimer::timeout, this, [this, cuenta] {
         if (alTardar)
             alTardar();
+        cuenta();
     });
     e_->tarda.start(kAvisoLecturaMs);
     return true;

@@ -41,6 +41,9 @@ signals:
     // The file has been coming for a while and is still coming (true); that
     // read is over (false, only after a true).
     void leyendoArchivo(bool enCurso);
+    // While such a read is told: the part of the file that has come, in
+    // percent, whenever it changes (never before the file's size is known).
+    void porcionLeida(int porcentaje);
 
 protected:
     QString error_;
@@ -67,12 +70,14 @@ private:
 // without making anyone wait: the window goes on while the file comes. A
 // file that is missing, not a regular file, empty, unreadable, too large to
 // be a CQ, a WAV without one whole sample, or one from which no byte has come
-// for two seconds (a share that does not answer, or stopped answering
-// half-way) is refused with the cause in Spanish; a slow share that keeps
-// delivering is read to its end. A reader that stopped answering is left
-// behind: nothing of this process waits on it, so the program can always
-// end; while it is still stuck, the same file is not read again and the
-// cause says so. Destroying the object ends a read under way.
+// for the bound of FijaEsperaSinBytes (a share that does not answer, or
+// stopped answering half-way) is refused with the cause in Spanish; a slow
+// share that keeps delivering is read to its end. A reader that stopped
+// answering is left behind: nothing of this process waits on it, so the
+// program can always end; while it is still stuck (given up, or killed and
+// held by its file system), the same file is not read again and the cause
+// says so. Destroying the object ends a read under way and kills its reader.
+// A reader that has answered is collected before the answer is told.
 class LecturaDeAudio : public QObject {
 public:
     explicit LecturaDeAudio(QObject *padre = nullptr);
@@ -84,6 +89,9 @@ public:
     std::function<void(std::unique_ptr<AudioEnMemoria> audio, const QString &causa)> alTerminar;
     // Half a second into a read still under way.
     std::function<void()> alTardar;
+    // From then on, the part of the file that has come, in percent, as it
+    // changes; only once the reader has told the file's size.
+    std::function<void(int porcentaje)> alAvanzar;
 
 private:
     struct Estado;
@@ -94,6 +102,9 @@ private:
 QString CausaDeArchivoDeAudio(const QString &archivo);
 // The reading program; empty: quenarix_lector_audio beside the program.
 void FijaLectorDeAudio(const QString &programa);
+// How long a read may go without a byte before its file is taken for one
+// that stopped answering; 0: the program's own, 30 s.
+void FijaEsperaSinBytes(int ms);
 
 Reproductor *CreaReproductor(QObject *padre);
 using FabricaReproductores = std::function<Reproductor *(QObject *padre)>;

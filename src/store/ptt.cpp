@@ -114,6 +114,11 @@ Reproductor *ReproductorCQ(QWidget *ventana, QString &enUso, QLabel *rotulo)
     QObject::connect(j, &Reproductor::leyendoArchivo, rotulo, [rotulo, titulo = rotulo->text()](bool enCurso) {
         rotulo->setText(enCurso ? QStringLiteral("Leyendo el CQ...") : titulo);
     });
+    // A slow share takes many seconds: the operator sees it is coming. Short,
+    // so that "100%" fits the contest window's caption in its large type.
+    QObject::connect(j, &Reproductor::porcionLeida, rotulo, [rotulo](int porcentaje) {
+        rotulo->setText(QStringLiteral("Leyendo CQ %1%").arg(porcentaje));
+    });
     // Direct: the line is up when the slot returns, and only then does the sound start.
     QObject::connect(j, &Reproductor::listo, ventana, [&enUso] { ActivaLineaCQ(enUso, LineaPTTElegida()); },
                      Qt::DirectConnection);

@@ -22,7 +22,7 @@ void SueltaLineasCQPendientes();
 // cannot be played drops it and the operator is told why. The window connects the end of playback
 // and the status notices itself.
 // While the file is read and that takes a while, `rotulo` (the window's
-// "Llamador CQ (F1)") says so.
+// "Llamador CQ (F1)") says so, with the part of the file that has come.
 class Reproductor;
 class QLabel;
 class QWidget;

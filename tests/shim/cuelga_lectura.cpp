@@ -7,9 +7,14 @@
 // makes every later read get stuck. With QV_CUELGA_RITMO (bytes a second) the
 // bytes that are served come at that pace, in small reads, as from a slow
 // link; with QV_CUELGA_ENTERO as well, each read comes whole after the time
-// of all its bytes. Each process that gets stuck appends its pid as a line to
+// of all its bytes; with QV_CUELGA_TROZO (bytes) instead, the file comes in
+// pieces of that size, each whole after the time of all its bytes, whatever
+// the reads ask, as a network file system hands a file over (one file per
+// process). Each process that gets stuck appends its pid as a line to
 // QV_CUELGA_MARCA, if named. A stuck process ends once its parent has gone,
-// so that none outlives the test.
+// so that none outlives the test. With QV_CUELGA_TERCO, a SIGKILL sent by
+// kill() to a process listed there is held, as the kernel holds one for a
+// process waiting on a share that does not answer.
 //
 // Loaded with LD_PRELOAD into a child, or linked into a test program, where
 // it only acts while QV_CUELGA_RUTA is set.
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,8 +88,19 @@ size_t permitido(int fd, off_t pos, size_t n)
         n = size_t(limite - pos);
     if (const char *r = std::getenv("QV_CUELGA_RITMO"); r && n > 0) {
         const long long ritmo = std::atoll(r);
+        const char *trozo = std::getenv("QV_CUELGA_TROZO");
         struct stat st {};
-        if (ritmo > 0 && std::getenv("QV_CUELGA_ENTERO") && ::fstat(fd, &st) == 0) {
+        if (ritmo > 0 && trozo && std::atoll(trozo) > 0 && ::fstat(fd, &st) == 0) {
+            // The end of what has been handed over so far.
+            static off_t servido = 0;
+            if (pos >= servido && pos < st.st_size) {
+                const off_t pieza = std::atoll(trozo), inicio = pos - pos % pieza;
+                servido = std::min<off_t>(inicio + pieza, st.st_size);
+                ::usleep(useconds_t(1000000LL * (long long)(servido - inicio) / ritmo));
+            }
+            if (pos < servido)
+                n = std::min<size_t>(n, size_t(servido - pos));
+        } else if (ritmo > 0 && std::getenv("QV_CUELGA_ENTERO") && ::fstat(fd, &st) == 0) {
             // Each read answered whole at its end, as a network file system
             // answers a block: the time of every byte it brings.
             const long long trae = std::max(0LL, std::min<long long>((long long)n, (long long)st.st_size - pos));
@@ -119,6 +136,25 @@ extern "C" ssize_t pread(int fd, void *destino, size_t n, off_t pos)
     if (std::getenv("QV_CUELGA_RUTA"))
         n = permitido(fd, pos, n);
     return real(fd, destino, n, pos);
+}
+
+// A SIGKILL for a process stuck in the share waits, as for one in the kernel.
+extern "C" int kill(pid_t pid, int senal)
+{
+    using Real = int (*)(pid_t, int);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "kill"));
+    const char *marca = std::getenv("QV_CUELGA_MARCA");
+    if (senal == SIGKILL && pid > 0 && marca && std::getenv("QV_CUELGA_TERCO")) {
+        if (FILE *f = std::fopen(marca, "re")) {
+            bool colgado = false;
+            for (int p = 0; !colgado && std::fscanf(f, "%d", &p) == 1;)
+                colgado = p == pid;
+            std::fclose(f);
+            if (colgado)
+                return 0;
+        }
+    }
+    return real(pid, senal);
 }
 
 extern "C" ssize_t pread64(int fd, void *destino, size_t n, off_t pos) { return pread(fd, destino, n, pos); }

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 namespace prueba_cq {
@@ -55,6 +56,14 @@ inline VentanaCQ PreparaVentanaCQ(const QString &ventana, const QString &archivo
     return v;
 }
 
+// One row for each window with a voice CQ.
+inline void FilasPorVentana()
+{
+    QTest::addColumn<QString>("ventana");
+    QTest::newRow("main") << QStringLiteral("main");
+    QTest::newRow("contest") << QStringLiteral("contest");
+}
+
 // The changes of COM1's RTS line so far: "+ns" up, "-ns" down.
 inline QStringList CambiosRTS()
 {
@@ -87,7 +96,7 @@ inline ResultadoHijo Colgado(const QString &ruta, qint64 desde, const QString &m
         qputenv("LD_PRELOAD", QV_CUELGA_LECTURA);
     const ResultadoHijo r = prueba();
     for (const char *v : {"QV_CUELGA_RUTA", "QV_CUELGA_DESDE", "QV_CUELGA_HASTA", "QV_CUELGA_MARCA", "QV_CUELGA_RITMO",
-                          "QV_CUELGA_ENTERO", "LD_PRELOAD"})
+                          "QV_CUELGA_ENTERO", "QV_CUELGA_TROZO", "QV_CUELGA_TERCO", "LD_PRELOAD"})
         qunsetenv(v);
     return r;
 }

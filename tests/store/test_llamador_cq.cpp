@@ -107,14 +107,6 @@ ResultadoHijo CQEnHijo(EntornoPrueba &e, const QString &ventana, const QString &
     });
 }
 
-// One row for each window with a voice CQ.
-void FilasPorVentana()
-{
-    QTest::addColumn<QString>("ventana");
-    QTest::newRow("main") << QStringLiteral("main");
-    QTest::newRow("contest") << QStringLiteral("contest");
-}
-
 // In the child, after a call: Esc in the window, F1 again (when given), and a
 // SIGTERM as a logout sends it, each timed ("esc:", "f1:" ms, "fin:" ms or
 // "fin:no"); what the second F1 said ("dicho:"), and this process ("pid:").
@@ -146,6 +138,9 @@ class PruebaLlamadorCQ : public QObject {
     Q_OBJECT
 
 private slots:
+    // A dead share is given up after two seconds here, not the program's 30.
+    void initTestCase() { FijaEsperaSinBytes(2000); }
+
     void soloUnArchivoQueSuenaTransmite_data()
     {
         QTest::addColumn<QString>("ventana");
@@ -278,9 +273,11 @@ private slots:
         QTest::addColumn<QString>("causa");
         for (const char *ventana : {"main", "contest"}) {
             QTest::addRow("%s, nothing answers", ventana)
-                << QString::fromLatin1(ventana) << 0 << QStringLiteral("el archivo no responde");
+                << QString::fromLatin1(ventana) << 0
+                << QStringLiteral("el archivo no responde (2 segundos sin recibir nada)");
             QTest::addRow("%s, stops answering in the sound", ventana)
-                << QString::fromLatin1(ventana) << 65536 << QStringLiteral("el archivo dejó de responder");
+                << QString::fromLatin1(ventana) << 65536
+                << QStringLiteral("el archivo dejó de responder (2 segundos sin recibir nada)");
         }
     }
     void unArchivoQueDejaDeResponder()

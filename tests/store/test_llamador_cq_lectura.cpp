@@ -1,11 +1,14 @@
 // The voice CQ file as it is read, with the real player and the stand-in for
 // a share (tests/shim/cuelga_lectura.cpp), each call in a child process of
-// its own: a share that delivers slowly is read to its end and plays, one
-// that stops is refused two seconds after its last byte, and the window
-// answers all the while; Esc and the close box during the read key nothing;
-// the settings window's "Reproducir" tells a refused file as F1 does; the
-// reader is collected as it ends; Esc does not wait on a player stuck in its
-// reading; the size limit holds at its edge.
+// its own: a share that delivers slowly, or in large pieces far apart, is
+// read to its end and plays, the caption showing how much has come; one that
+// stops is refused after the bound without a byte (two seconds here), and
+// the window answers all the while; Esc and the close box during the read
+// key nothing and leave no reader; ten F1 on a dead share leave one reader
+// stuck; the settings window's "Reproducir" tells a refused file as F1 does;
+// the reader is collected as it ends, before its refusal is told; Esc does
+// not wait on a player stuck in its reading; the size limit holds at its
+// edge.
 #include "store/llamador_cq_prueba.h"
 #include "support/audio.h"
 
@@ -27,10 +30,14 @@ extern "C" void QvCuelgaYa();  // the stand-in's: every later read of the file g
 
 namespace {
 
-const QString kLeyendo = QStringLiteral("Leyendo el CQ...");
+// How every caption of a read begins: "Leyendo el CQ...", "Leyendo CQ 40%".
+const QString kLeyendo = QStringLiteral("Leyendo ");
 const QString kTitulo = QStringLiteral("Llamador CQ (F1)");
 // A share over a weak link: 200 KB a second.
 constexpr qint64 kRitmo = 200000;
+// The bound without a byte these tests give a read, but where said.
+constexpr int kEsperaMs = 2000;
+const QString kSinRecibir = QStringLiteral(" (2 segundos sin recibir nada)");
 
 // The window's event loop, watched from before F1 on: the longest time
 // between two turns of a 10 ms timer ("pausa") while the file is read, and
@@ -46,7 +53,9 @@ public:
         tic_.setInterval(10);
         QObject::connect(&tic_, &QTimer::timeout, [this, rotulo] {
             const qint64 ahora = reloj_.elapsed();
-            const bool leyendo = rotulo && rotulo->text() == kLeyendo;
+            const bool leyendo = rotulo && rotulo->text().startsWith(kLeyendo);
+            if (rotulo && (rotulos_.isEmpty() || rotulos_.last() != rotulo->text()))
+                rotulos_ << rotulo->text();
             if (aviso_ >= 0 && !leyendo)
                 tic_.stop();
             else
@@ -60,10 +69,13 @@ public:
     qint64 ms() const { return reloj_.elapsed(); }
     qint64 pausa() const { return pausa_; }
     qint64 aviso() const { return aviso_; }
+    // The captions it saw, in order.
+    QString rotulos() const { return rotulos_.join(u'|'); }
 
 private:
     QElapsedTimer reloj_;
     QTimer tic_;
+    QStringList rotulos_;
     qint64 ultimo_ = 0, pausa_ = 0, aviso_ = -1;
 };
 
@@ -81,6 +93,26 @@ void EsperaHasta(const std::function<bool()> &hecho, int ms)
 }
 
 bool Subio() { return CambiosRTS().join(u',').contains(u'+'); }
+
+// The parts of the file a read showed, from the captions it went through:
+// the window's own, then the read's growing part, then the window's own.
+// Empty when they are not that.
+QList<int> PartesMostradas(const QString &rotulos)
+{
+    const QStringList r = rotulos.split(u'|');
+    QList<int> partes;
+    if (r.size() < 3 || r.first() != kTitulo || r.last() != kTitulo)
+        return {};
+    static const QRegularExpression parte(QStringLiteral("^Leyendo CQ (\\d+)%$"));
+    for (const QString &t : r.mid(1, r.size() - 2)) {
+        const QRegularExpressionMatch m = parte.match(t);
+        const int p = m.hasMatch() ? m.captured(1).toInt() : -1;
+        if (p < 0 || p > 100 || (!partes.isEmpty() && p <= partes.last()))
+            return {};
+        partes << p;
+    }
+    return partes;
+}
 
 // The line went up once and is down again: Esc drops the settings' line
 // once more, whatever it was.
@@ -146,28 +178,39 @@ class PruebaLecturaCQ : public QObject {
     Q_OBJECT
 
 private slots:
+    // A dead share is given up sooner here than the program's own 30 s.
+    void initTestCase() { FijaEsperaSinBytes(kEsperaMs); }
+
     // A 30 s call (480 KB) from a share that delivers 200 KB a second: read
     // whole, it plays, push-to-talk up before its first sound; so does a
-    // short one from a share ten times slower. The same share stopping after
-    // 64 KiB: refused two seconds after its last byte, nothing keyed. The window answers throughout, and says half a second
-    // in that it is reading the file.
+    // short one from a share ten times slower, and one from a share that
+    // hands it over in 32 KiB pieces 2.7 s apart (a network file system's
+    // 128 KiB at 16 KB/s, scaled down), with the program's own bound. The
+    // same share stopping after 64 KiB: refused the bound after its last
+    // byte, which the line says, nothing keyed. The window answers
+    // throughout, says half a second in that it is reading the file, and
+    // shows how much of it has come.
     void unArchivoLento_data()
     {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<qint64>("desde");  // the first byte that never comes
         QTest::addColumn<qint64>("ritmo");  // bytes a second
         QTest::addColumn<bool>("entero");   // each read answered whole at its end
+        QTest::addColumn<qint64>("trozo");  // the share's pieces, 0: none
         QTest::addColumn<int>("ms");        // the call's length
         for (const char *ventana : {"main", "contest"}) {
             QTest::addRow("%s, read whole at 200 KB/s", ventana)
-                << QString::fromLatin1(ventana) << (qint64(1) << 40) << kRitmo << false << 30000;
+                << QString::fromLatin1(ventana) << (qint64(1) << 40) << kRitmo << false << qint64(0) << 30000;
             QTest::addRow("%s, stops after 64 KiB", ventana)
-                << QString::fromLatin1(ventana) << qint64(65536) << kRitmo << false << 30000;
+                << QString::fromLatin1(ventana) << qint64(65536) << kRitmo << false << qint64(0) << 30000;
+            // 40 KB: a piece, and the rest of one.
+            QTest::addRow("%s, 32 KiB pieces at 12 KB/s", ventana)
+                << QString::fromLatin1(ventana) << (qint64(1) << 40) << qint64(12000) << false << qint64(32768) << 2500;
         }
         // A link so slow that one large read would take more than the two
         // seconds: 24 KB at 10 KB/s, read by read.
         QTest::newRow("main, 10 KB/s, each read answered whole")
-            << QStringLiteral("main") << (qint64(1) << 40) << qint64(10000) << true << 1500;
+            << QStringLiteral("main") << (qint64(1) << 40) << qint64(10000) << true << qint64(0) << 1500;
     }
     void unArchivoLento()
     {
@@ -175,16 +218,22 @@ private slots:
         QFETCH(qint64, desde);
         QFETCH(qint64, ritmo);
         QFETCH(bool, entero);
+        QFETCH(qint64, trozo);
         QFETCH(int, ms);
         EntornoPrueba e;
         e.escribe(QStringLiteral("cq por la red.wav"), WavDeSilencio(ms));
         if (entero)
             qputenv("QV_CUELGA_ENTERO", "1");
+        if (trozo > 0)
+            qputenv("QV_CUELGA_TROZO", QByteArray::number(trozo));
         const QString archivo = e.ruta(QStringLiteral("cq por la red.wav"));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
         const QString canonico = QFileInfo(archivo).canonicalFilePath();
         const ResultadoHijo r = Colgado(canonico, desde, marca, true, [&] {
             return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+                // Pieces this far apart are the program's own bound's to wait for.
+                if (trozo > 0)
+                    FijaEsperaSinBytes(0);
                 const VentanaCQ v = PreparaVentanaCQ(ventana, archivo);
                 QString alSubir = QStringLiteral("sin subida");
                 Serie().alCambiar = [&v, &alSubir](const EventoLinea &ev) {
@@ -214,10 +263,10 @@ private slots:
                                    QStringLiteral("aviso:%1").arg(vigia.aviso()),
                                    QStringLiteral("fin:%1").arg(fin),
                                    QStringLiteral("rótulo:") + rotulo,
-                                   QStringLiteral("dicho:%1").arg(dicho)};
+                                   QStringLiteral("dicho:%1").arg(dicho),
+                                   QStringLiteral("rótulos:") + vigia.rotulos()};
             });
         }, ritmo);
-        qunsetenv("QV_CUELGA_ENTERO");
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
         const QString mensajes = r.textos.value(1).mid(9);
         const qint64 pausa = r.textos.value(3).mid(6).toLongLong(), aviso = r.textos.value(4).mid(6).toLongLong();
@@ -229,6 +278,12 @@ private slots:
         QVERIFY2(aviso >= 450 && aviso < 2000, qPrintable(r.textos.join(u' ')));
         // And the caption is the window's own again once the read is over.
         QCOMPARE(r.textos.value(6), QStringLiteral("rótulo:") + kTitulo);
+        // Meanwhile it showed the part that had come, growing.
+        const QList<int> partes = PartesMostradas(r.textos.value(8).mid(8));
+        QVERIFY2(!partes.isEmpty(), qPrintable(r.textos.value(8)));
+        // Half a second into the first piece nothing has come; a whole piece, then.
+        if (trozo > 0)
+            QVERIFY2(partes.first() == 0 && partes.value(1) > 0 && partes.value(1) < 100, qPrintable(r.textos.value(8)));
         if (desde > 65536) {
             QCOMPARE(mensajes, QString());
             // Up once the file was whole, before the player had started.
@@ -237,18 +292,20 @@ private slots:
             return;
         }
         QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.value(0)));
-        QCOMPARE(mensajes, Mensaje(QStringLiteral("el archivo dejó de responder"), archivo));
+        QCOMPARE(mensajes, Mensaje(QStringLiteral("el archivo dejó de responder") + kSinRecibir, archivo));
         // The reader marked the moment it got stuck: right after its last byte.
         const qint64 ultimoByte = QFileInfo(marca).lastModified().toMSecsSinceEpoch();
         const qint64 tras = r.textos.value(7).mid(6).toLongLong() - ultimoByte;
-        QVERIFY2(tras >= 1900 && tras < 5000, qPrintable(QStringLiteral("%1 ms after the last byte").arg(tras)));
+        QVERIFY2(tras >= kEsperaMs - 100 && tras < kEsperaMs + 3000,
+                 qPrintable(QStringLiteral("%1 ms after the last byte").arg(tras)));
     }
 
-    // Esc, or the close box, while a slow share delivers the file (1.2 s of
+    // Esc, or the close box, while a slow share delivers the file (3 s of
     // reading): the read ends there and nothing is keyed then or when the
-    // file would have come; the reader goes with it. The main window's close
-    // box asks first (the operator keeps the window here); the contest
-    // window closes.
+    // file would have come; the reader goes with it, and the caption is the
+    // window's own again, both looked at a second later while the file is
+    // still coming. The main window's close box asks first (the operator
+    // keeps the window here); the contest window closes.
     void escOCierreDuranteLaLectura_data()
     {
         QTest::addColumn<QString>("ventana");
@@ -262,7 +319,8 @@ private slots:
         QFETCH(QString, ventana);
         QFETCH(QString, como);
         EntornoPrueba e;
-        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(15000));
+        // 48 KB at 16 KB/s.
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(3000));
         const QString archivo = e.ruta(QStringLiteral("cq.wav"));
         const QString canonico = QFileInfo(archivo).canonicalFilePath();
         const ResultadoHijo r = Colgado(canonico, 1LL << 40, e.ruta(QStringLiteral("colgados.txt")), true, [&] {
@@ -278,18 +336,24 @@ private slots:
                     Tecla(v.w, Qt::Key_Escape);
                 else
                     v.w->close();
-                // Past the moment the whole file would have come.
-                QTest::qWait(2500);
+                // Half-way through the file's coming.
+                QTest::qWait(1000);
                 QString rotulo = QStringLiteral("sin ventana");
                 if (ventana == QLatin1String("main") || Form4Cargado())
                     rotulo = RotuloCQ(ventana)->text();
+                const QString lectores = LectoresHijos();
+                const qint64 mirado = vigia.ms();
+                // Past the moment the whole file would have come.
+                QTest::qWait(int(std::max<qint64>(0, 3500 - vigia.ms())));
                 return QStringList{QStringLiteral("líneas:") + CambiosRTS().join(u','),
                                    QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
                                    QStringLiteral("cuando:%1").arg(cuando), QStringLiteral("pausa:%1").arg(vigia.pausa()),
-                                   QStringLiteral("rótulo:") + rotulo, LectoresHijos()};
+                                   QStringLiteral("rótulo:") + rotulo, lectores, QStringLiteral("mirado:%1").arg(mirado)};
             });
-        }, kRitmo);
+        }, 16000);
         QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        // Looked at while the file was still coming.
+        QVERIFY2(r.textos.value(6).mid(7).toLongLong() < 2800, qPrintable(r.textos.join(u' ')));
         QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.join(u' ')));
         const QString esperado = ventana == QLatin1String("main") && como != QLatin1String("Esc")
                                      ? QStringLiteral("Sale de Quen Arix Vantelo?")
@@ -297,11 +361,78 @@ private slots:
         QCOMPARE(r.textos.value(1).mid(9), esperado);
         // Before the file came, and the window answering.
         QVERIFY2(r.textos.value(2).mid(7).toLongLong() < 1200, qPrintable(r.textos.join(u' ')));
-        // A read on the window's thread would stop it for the 1.2 s of the read.
+        // A read on the window's thread would stop it for the 3 s of the read.
         QVERIFY2(r.textos.value(3).mid(6).toLongLong() < 1000, qPrintable(r.textos.join(u' ')));
-        if (ventana == QLatin1String("main"))
+        if (r.textos.value(4) != QStringLiteral("rótulo:sin ventana"))
             QCOMPARE(r.textos.value(4), QStringLiteral("rótulo:") + kTitulo);
         QCOMPARE(r.textos.value(5), QStringLiteral("zombis: vivos:"));
+    }
+
+    // Ten F1 in two seconds on a share that stopped answering, whose readers
+    // a kill does not end while they wait on it: the first reader is the only
+    // one, every later F1 says the file still does not answer, nothing is
+    // keyed, and the window answers all the while.
+    void diezF1EnUnArchivoMuerto_data() { FilasPorVentana(); }
+    void diezF1EnUnArchivoMuerto()
+    {
+        QFETCH(QString, ventana);
+        EntornoPrueba e;
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(3000));
+        const QString archivo = e.ruta(QStringLiteral("cq.wav"));
+        const QString marca = e.ruta(QStringLiteral("colgados.txt"));
+        qputenv("QV_CUELGA_TERCO", "1");
+        const ResultadoHijo r = Colgado(QFileInfo(archivo).canonicalFilePath(), 0, marca, true, [&] {
+            return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+                const VentanaCQ v = PreparaVentanaCQ(ventana, archivo);
+                Vigia vigia(nullptr);
+                for (int vez = 0; vez < 10; ++vez) {
+                    v.f1();
+                    QTest::qWait(200);
+                }
+                return QStringList{QStringLiteral("líneas:") + CambiosRTS().join(u','),
+                                   QStringLiteral("mensajes:") + e.guion.textos().join(u'|'),
+                                   QStringLiteral("pausa:%1").arg(vigia.pausa()), LectoresHijos()};
+            });
+        });
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(!r.textos.value(0).contains(u'+'), qPrintable(r.textos.join(u' ')));
+        const QStringList colgados = QString::fromLatin1(e.lee(QStringLiteral("colgados.txt"))).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(colgados.size(), 1);
+        QCOMPARE(r.textos.value(3), QStringLiteral("zombis: vivos:") + colgados.first());
+        const QString sigue = Mensaje(QStringLiteral("el archivo sigue sin responder desde el intento anterior"), archivo);
+        QCOMPARE(r.textos.value(1).mid(9), QStringList(9, sigue).join(u'|'));
+        // The second F1 gives the killed reader its moment to end; none waits longer.
+        QVERIFY2(r.textos.value(2).mid(6).toLongLong() < 1000, qPrintable(r.textos.join(u' ')));
+    }
+
+    // F1 again while a slow share delivers the file: the read under way
+    // ends, its reader killed, and the file is read again and plays; a reader
+    // killed this way is no stuck one.
+    void f1DuranteLaLecturaEmpiezaOtra()
+    {
+        EntornoPrueba e;
+        // 48 KB at 40 KB/s.
+        e.escribe(QStringLiteral("cq.wav"), WavDeSilencio(3000));
+        const QString archivo = e.ruta(QStringLiteral("cq.wav"));
+        const ResultadoHijo r = Colgado(QFileInfo(archivo).canonicalFilePath(), 1LL << 40,
+                                        e.ruta(QStringLiteral("colgados.txt")), true, [&] {
+            return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+                const VentanaCQ v = PreparaVentanaCQ(QStringLiteral("main"), archivo);
+                v.f1();
+                QTest::qWait(300);
+                const QString antes = LectoresHijos();
+                v.f1();
+                EsperaHasta([&] { return Subio() || !e.guion.mostrados.isEmpty(); }, 5000);
+                Tecla(v.w, Qt::Key_Escape);
+                return QStringList{QStringLiteral("líneas:") + CambiosRTS().join(u','),
+                                   QStringLiteral("mensajes:") + e.guion.textos().join(u'|'), antes};
+            });
+        }, 40000);
+        QVERIFY2(r.terminoBien, qPrintable(r.espera));
+        QVERIFY2(r.textos.value(2).startsWith(QStringLiteral("zombis: vivos:")) && r.textos.value(2).size() > 14,
+                 qPrintable(r.textos.join(u' ')));
+        QCOMPARE(r.textos.value(1), QStringLiteral("mensajes:"));
+        QVERIFY2(ArribaYAbajo(r.textos.value(0).mid(7)), qPrintable(r.textos.value(0)));
     }
 
     // "Reproducir" in the settings window, twice, on a file it cannot play:
@@ -321,7 +452,7 @@ private slots:
         QTest::newRow("WAV cut in its first sample") << QStringLiteral("cortado") << sinSonido << sinSonido;
         QTest::newRow("empty file") << QStringLiteral("vacio") << QStringLiteral("el archivo está vacío")
                                     << QStringLiteral("el archivo está vacío");
-        QTest::newRow("dead share") << QStringLiteral("red") << QStringLiteral("el archivo no responde")
+        QTest::newRow("dead share") << QStringLiteral("red") << QStringLiteral("el archivo no responde") + kSinRecibir
                                     << QStringLiteral("el archivo sigue sin responder desde el intento anterior");
     }
     void reproducirDicePorQueNoSuena()
@@ -377,12 +508,15 @@ private slots:
 
     // A reader that has ended is collected as it ends: after a file that
     // plays, after one it refused, and after one stuck on a dead share whose
-    // reader ends later (killed here, as an unmounted share ends it).
+    // reader ends later (killed here, as an unmounted share ends it). One
+    // that refused the file itself is gone before the box that tells it.
     void elLectorTerminadoSeRecoge_data()
     {
         QTest::addColumn<QString>("que");
         QTest::newRow("file that plays") << QStringLiteral("suena");
         QTest::newRow("text named .wav") << QStringLiteral("texto");
+        QTest::newRow("WAV cut in its first sample") << QStringLiteral("cortado");
+        QTest::newRow("empty file") << QStringLiteral("vacio");
         QTest::newRow("dead share, reader ended later") << QStringLiteral("red");
     }
     void elLectorTerminadoSeRecoge()
@@ -390,12 +524,17 @@ private slots:
         QFETCH(QString, que);
         EntornoPrueba e;
         const QString archivo = e.ruta(QStringLiteral("cq.wav"));
-        e.escribe(QStringLiteral("cq.wav"), que == QLatin1String("texto") ? QByteArray("no es audio\n").repeated(50)
-                                                                           : WavDeSilencio(3000));
+        e.escribe(QStringLiteral("cq.wav"), que == QLatin1String("texto")     ? QByteArray("no es audio\n").repeated(50)
+                                            : que == QLatin1String("cortado") ? WavDeSilencio(600).left(45)
+                                            : que == QLatin1String("vacio")   ? QByteArray()
+                                                                              : WavDeSilencio(3000));
         const QString marca = e.ruta(QStringLiteral("colgados.txt"));
         const auto prueba = [&] {
             return EnHijoConLimiteDeArchivo(1LL << 40, [&] {
                 const VentanaCQ v = PreparaVentanaCQ(QStringLiteral("main"), archivo);
+                // The readers as the box shows.
+                QString alAvisar = QStringLiteral("sin aviso");
+                e.guion.alMostrar = [&alAvisar](const PeticionMensaje &) { alAvisar = LectoresHijos(); };
                 v.f1();
                 EsperaHasta([&] { return Subio() || !e.guion.mostrados.isEmpty(); }, 5000);
                 if (que == QLatin1String("red")) {
@@ -411,8 +550,10 @@ private slots:
                     hijos = LectoresHijos();
                 } while (hijos != QLatin1String("zombis: vivos:") && !plazo.hasExpired());
                 Tecla(v.w, Qt::Key_Escape);
+                e.guion.alMostrar = {};
                 return QStringList{QStringLiteral("líneas:") + CambiosRTS().join(u','),
-                                   QStringLiteral("mensajes:") + e.guion.textos().join(u'|'), hijos};
+                                   QStringLiteral("mensajes:") + e.guion.textos().join(u'|'), hijos,
+                                   QStringLiteral("al avisar:") + alAvisar};
             });
         };
         const ResultadoHijo r = que == QLatin1String("red")
@@ -425,18 +566,16 @@ private slots:
         else
             QVERIFY2(!r.textos.value(1).mid(9).isEmpty(), qPrintable(r.textos.join(u' ')));
         QCOMPARE(r.textos.value(2), QStringLiteral("zombis: vivos:"));
+        // A stuck reader is alive when its box shows; every other has gone.
+        if (que != QLatin1String("suena") && que != QLatin1String("red"))
+            QCOMPARE(r.textos.value(3), QStringLiteral("al avisar:zombis: vivos:"));
     }
 
     // The player's own reading gets stuck once the call sounds; Esc comes
     // while its position has stood still for 0.7 s, before the window gives
     // it up on its own (1.5 s): Esc gives it up at once, never waits on it,
     // and the line drops.
-    void escConElReproductorAtascado_data()
-    {
-        QTest::addColumn<QString>("ventana");
-        QTest::newRow("main") << QStringLiteral("main");
-        QTest::newRow("contest") << QStringLiteral("contest");
-    }
+    void escConElReproductorAtascado_data() { FilasPorVentana(); }
     void escConElReproductorAtascado()
     {
         QFETCH(QString, ventana);
