@@ -1,9 +1,11 @@
 #include "support/entorno.h"
 #include "support/rotulos.h"
+#include "support/textos_tecleados.h"
 
 #include "contest/form20.h"
 #include "contest/form4.h"
 #include "contest/macros.h"
+#include "platform/ansi.h"
 #include "store/formularios.h"
 
 #include <QtTest>
@@ -194,6 +196,47 @@ private slots:
         QByteArray esperado = propio;
         esperado.replace("macro6=AGN\r\n", "macro6=AGN AGN\r\n");
         QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")), esperado);
+    }
+
+    void editorGuardaComoSeTeclea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const TextoTecleado &t : TextosTecleados())
+            QTest::addRow("%s", t.fila) << t.texto;
+    }
+
+    // A macro is stored as typed, apostrophes, quotes and backslashes
+    // included, and reads back the same; what the file's code page lacks is
+    // refused where it is pasted, saying why, rather than stored as "?".
+    void editorGuardaComoSeTeclea()
+    {
+        QFETCH(QString, texto);
+        CargaMacrosConcurso();
+        Form20 *f = form20();
+        f->show();
+        QLineEdit *caja = f->Text1[2];
+        caja->clear();
+        caja->setFocus();
+        const bool cabe = CabeEnAnsi(texto);
+        if (cabe) {
+            Teclea(caja, texto);
+            QVERIFY2(entorno->guion.mostrados.isEmpty(), qPrintable(entorno->guion.textos().join(QLatin1Char('|'))));
+        } else {
+            PegaConCtrlV(caja, texto);
+            QCOMPARE(entorno->guion.textos(),
+                     QStringList{QStringLiteral("La macro F3 no puede tener el carácter \"%1\": macros_concurso.cfg no "
+                                                "puede guardarlo.")
+                                     .arg(texto.left(1))});
+        }
+        const QString queda = cabe ? texto : QString();
+        QCOMPARE(caja->text(), queda);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QVERIFY(!f->isVisible());
+        QVERIFY(entorno->lee(QStringLiteral("macros_concurso.cfg")).contains("\r\nmacro3=" + AAnsi(queda) + "\r\nmacro4="));
+        PoneMacrosPorDefecto();
+        f->show();
+        QCOMPARE(f->Text1[2]->text(), queda);
+        QCOMPARE(MacrosConcurso[2], queda);
     }
 
     void editorCancelar()
