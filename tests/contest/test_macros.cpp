@@ -116,9 +116,11 @@ private slots:
         QStringList dos = def;
         dos[2] = QStringLiteral("SEGUNDA");
         QTest::newRow("later line wins") << QByteArray("macro3=PRIMERA\r\nmacro3=SEGUNDA\r\n") << dos;
+        // A line that begins with its key, as the editor writes them, is that
+        // macro's text whole, whatever key it holds further on.
         QStringList doble = def;
-        doble[2] = QStringLiteral("AB");
-        QTest::newRow("key twice in a line") << QByteArray("macro3=Amacro3=B\r\n") << doble;
+        doble[2] = QStringLiteral("Amacro3=B macro1=C");
+        QTest::newRow("key twice in a line") << QByteArray("macro3=Amacro3=B macro1=C\r\n") << doble;
         QStringList dentro = def;
         dentro[0] = QStringLiteral("xx CQ");
         QTest::newRow("key anywhere") << QByteArray("xx macro1=CQ\r\n") << dentro;
@@ -237,6 +239,25 @@ private slots:
         f->show();
         QCOMPARE(f->Text1[2]->text(), queda);
         QCOMPARE(MacrosConcurso[2], queda);
+    }
+
+    // A macro holding another macro's key reads back as typed, the other untouched.
+    void macroConLaClaveDeOtra()
+    {
+        CargaMacrosConcurso();
+        Form20 *f = form20();
+        f->show();
+        const QString texto = QStringLiteral("QRZ macro2=AGN macro1= K");
+        f->Text1[0]->clear();
+        f->Text1[0]->setFocus();
+        Teclea(f->Text1[0], texto);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        PoneMacrosPorDefecto();
+        f->show();
+        QCOMPARE(f->Text1[0]->text(), texto);
+        QStringList esperadas = Defecto();
+        esperadas[0] = texto;
+        QCOMPARE(Macros(), esperadas);
     }
 
     void editorCancelar()
