@@ -3,6 +3,7 @@
 #include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest/manipulador.h"
+#include "platform/ansi.h"
 #include "store/formularios.h"
 
 #include <QKeyEvent>
@@ -37,6 +38,12 @@ Form20::Form20() : QDialog(nullptr)
         elemento(Label1[i], "Label1", i);
         Text1[i] = CreaCaja(Frame1, "Text1", 720, 330 + i * 480, 5700, 375);
         elemento(Text1[i], "Text1", i);
+        // macros_concurso.cfg holds what its code page has: anything else
+        // would come back as "?", so it is refused where it is typed.
+        CuidaTexto(Text1[i], [i](const QString &t) {
+            return ProblemaDeCaracterAnsi(QStringLiteral("La macro F%1").arg(i + 1), t,
+                                          QStringLiteral("macros_concurso.cfg"));
+        });
     }
 
     Frame2 = Crea<QGroupBox>(this, "Frame2", QStringLiteral("Variables"));

@@ -152,7 +152,6 @@ void Form8::Command1_Click()
         return;
     }
     QString nombre = Text1->text();
-    nombre.remove(QLatin1Char('\''));
     // Blanks around the name would make a contest that its own list row cannot name.
     nombre = nombre.trimmed();
     Text1->setText(nombre);

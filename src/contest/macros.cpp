@@ -56,10 +56,19 @@ void PoneMacrosPorDefecto()
 
 void AplicaLineasMacros(const QStringList &lineas, QString (&macros)[7])
 {
-    for (const QString &l : lineas)
-        for (int i = 0; i < 7; ++i)
+    for (const QString &l : lineas) {
+        // A line that begins with a key, as the editor writes every line, is
+        // that macro's text whole: a macro may hold another key's text.
+        bool propia = false;
+        for (int i = 0; i < 7 && !propia; ++i)
+            if (l.startsWith(clave(i))) {
+                macros[i] = l.mid(clave(i).size());
+                propia = true;
+            }
+        for (int i = 0; i < 7 && !propia; ++i)
             if (l.contains(clave(i)))
                 macros[i] = QString(l).remove(clave(i));
+    }
 }
 
 QByteArray ContenidoArchivoMacros(const QString (&macros)[7])

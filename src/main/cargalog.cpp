@@ -181,7 +181,6 @@ void CargaLog(QString &NombreLog, long long Desde)
     f->ProgressBar1->setMaximum(500);
     f->ProgressBar1->show();
 
-    LogEnUso.remove(QLatin1Char('\''));
     long long n = 0;
     ErrorBase error;
     ResultadoCarga r = cargaPagina(f, Desde, &n, &error);

@@ -81,14 +81,6 @@ QStringList SatelitesPorDefecto()
 
 bool CreaSatelitesPorDefecto() { return EscribeLineasAnsi(RutaSatelites(), SatelitesPorDefecto()); }
 
-QString SinSeparadores(QString texto)
-{
-    texto.remove(QLatin1Char(';'));
-    texto.remove(QLatin1Char('\r'));
-    texto.remove(QLatin1Char('\n'));
-    return texto;
-}
-
 // ---- the editor ----------------------------------------------------------------
 
 namespace {
@@ -146,13 +138,15 @@ bool escribeSatelites(const QStringList &lineas)
     return false;
 }
 QString nombreDeItem(const QString &item) { return item.section(QLatin1Char(';'), 0, 0); }
-void soloSinSeparadores(QLineEdit *t)
+// A ";" or a line break would split the stored line differently when read
+// back: refused, never dropped, so that what is stored is what was typed.
+QString problemaDeSeparador(const QString &que, const QString &texto)
 {
-    QObject::connect(t, &QLineEdit::textChanged, t, [t](const QString &texto) {
-        const QString limpio = SinSeparadores(texto);
-        if (limpio != texto)
-            t->setText(limpio);
-    });
+    if (texto.contains(QLatin1Char(';')))
+        return QStringLiteral("%1 no puede tener el carácter \";\": satelites.txt lo usa para separar los datos.").arg(que);
+    if (texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n')))
+        return QStringLiteral("%1 no puede tener saltos de línea!").arg(que);
+    return QString();
 }
 // The name is stored in capitals, so each character is checked as it will be
 // stored, and named as the operator typed it: "µ" fits the file, its capital
@@ -160,6 +154,8 @@ void soloSinSeparadores(QLineEdit *t)
 QString problemaDeNombre(const QString &nombre)
 {
     const QString que = QStringLiteral("El nombre del satélite"), archivo = QStringLiteral("satelites.txt");
+    if (const QString p = problemaDeSeparador(que, nombre); !p.isEmpty())
+        return p;
     for (qsizetype i = 0; i < nombre.size();) {
         const qsizetype n =
             (nombre.at(i).isHighSurrogate() && i + 1 < nombre.size() && nombre.at(i + 1).isLowSurrogate()) ? 2 : 1;
@@ -177,7 +173,10 @@ QString problemaDeNombre(const QString &nombre)
 }
 QString problemaDeSubtono(const QString &subtono)
 {
-    return ProblemaDeCaracterAnsi(QStringLiteral("El subtono"), subtono, QStringLiteral("satelites.txt"));
+    const QString que = QStringLiteral("El subtono");
+    if (const QString p = problemaDeSeparador(que, subtono); !p.isEmpty())
+        return p;
+    return ProblemaDeCaracterAnsi(que, subtono, QStringLiteral("satelites.txt"));
 }
 // A value set by code is checked again before it is stored. The name box
 // holds the name in capitals by now; a refused one goes back to what was
@@ -254,11 +253,9 @@ Form11::Form11() : QDialog(nullptr)
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setAutoDefault(false);
 
-    // A ";" or a line break would split the stored line differently when read back.
-    for (QLineEdit *t : {Text1, Text4, Text2, Text3, Frec_new, Text5})
-        soloSinSeparadores(t);
-    // satelites.txt holds what its code page has; anything else would come
-    // back as "?". The name is stored in capitals, so it is checked so.
+    // satelites.txt holds what its code page has, anything else coming back
+    // as "?", and splits its lines at ";". The name is stored in capitals, so
+    // it is checked so. The frequency boxes' filters let no separator in.
     for (QLineEdit *t : {Text1, Text2})
         CuidaTexto(t, [](const QString &texto) { return problemaDeNombre(texto); });
     for (QLineEdit *t : {Text4, Text3})

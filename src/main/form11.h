@@ -26,8 +26,6 @@ QString RutaSatelites();
 QStringList SatelitesPorDefecto();
 // Writes the default list, replacing any file of that name.
 bool CreaSatelitesPorDefecto();
-// A text typed into a field of the list without what would break its line.
-QString SinSeparadores(QString texto);
 
 // "Editar Satélites ...": adds, changes and deletes the satellites of satelites.txt.
 class Form11 : public QDialog {

@@ -137,8 +137,7 @@ void Form1::nuevo_Click()
             propuesto = nombre.left(FinDeCaracterEntero(nombre, kLargoValorConfig));
             continue;
         }
-        nombre.remove(QLatin1Char('\''));
-        // A name of apostrophes and blanks alone would name nothing visible.
+        // A name of blanks alone would name nothing visible.
         if (nombre.trimmed().isEmpty()) {
             MsgBox(QStringLiteral("El nombre del log no puede quedar vacío!"), Botones::Ok, Icono::Exclamacion);
             continue;

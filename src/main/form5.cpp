@@ -665,8 +665,6 @@ void Form5::Command1_Click()
     for (QLineEdit *t : {SOTA, POTA, MYSOTA})
         if (editado.value(t))
             t->setText(t->text().trimmed());
-    if (editado.value(Text8))
-        Text8->setText(Text8->text().remove(QLatin1Char('\'')));
     const qint64 id = IdDelTitulo();
 
     // Only what the operator changed is written: a field that could not show

@@ -294,21 +294,31 @@ void LeeConfig()
     bool hayEstacion = false, hayLog = false, hayClave = false;
     bool vistas[21] = {};
     for (const QString &linea : lineas) {
-        const bool cifrada = linea.contains(QLatin1String("HAMQpass=")) || linea.contains(QLatin1String("RNTQpass="))
-                             || linea.contains(QLatin1String("eQSLpass="));
+        // A key is looked for anywhere in a line, except in a line that begins
+        // with one, as every line written here does: that line is its key's
+        // alone, so that a value holding another key's text (a log named
+        // "Operador=LU5ABC") sets no other setting.
+        QLatin1String propia;
+        for (const char *k : kClaves)
+            if (linea.startsWith(QLatin1String(k)))
+                propia = QLatin1String(k);
+        auto tiene = [&linea, propia](const char *k) {
+            return propia.isEmpty() ? linea.contains(QLatin1String(k)) : propia == QLatin1String(k);
+        };
+        const bool cifrada = tiene("HAMQpass=") || tiene("RNTQpass=") || tiene("eQSLpass=");
         const QString valor = Limpio(linea.mid(9, kLargoValorConfig), cifrada);
         for (int i = 0; i < 21; ++i)
-            if (linea.contains(QLatin1String(kClaves[i]))) {
+            if (tiene(kClaves[i])) {
                 hayClave = true;
                 vistas[i] = true;
             }
-        if (linea.contains(QLatin1String("Estacion=")))
+        if (tiene("Estacion="))
             hayEstacion = !valor.trimmed().isEmpty();
-        if (linea.contains(QLatin1String("LogenUso=")))
+        if (tiene("LogenUso="))
             hayLog = !valor.trimmed().isEmpty();
         for (const char *k : kClaves) {
             const QString clv = QString::fromLatin1(k);
-            const bool hay = linea.contains(clv, Qt::CaseSensitive);
+            const bool hay = tiene(k);
             if (clv == QLatin1String("Estacion=") && hay)
                 f->Text1->setText(valor);
             else if (clv == QLatin1String("Operador=") && hay)

@@ -1,9 +1,11 @@
 #include "support/entorno.h"
 #include "support/rotulos.h"
+#include "support/textos_tecleados.h"
 
 #include "contest/form20.h"
 #include "contest/form4.h"
 #include "contest/macros.h"
+#include "platform/ansi.h"
 #include "store/formularios.h"
 
 #include <QtTest>
@@ -114,9 +116,11 @@ private slots:
         QStringList dos = def;
         dos[2] = QStringLiteral("SEGUNDA");
         QTest::newRow("later line wins") << QByteArray("macro3=PRIMERA\r\nmacro3=SEGUNDA\r\n") << dos;
+        // A line that begins with its key, as the editor writes them, is that
+        // macro's text whole, whatever key it holds further on.
         QStringList doble = def;
-        doble[2] = QStringLiteral("AB");
-        QTest::newRow("key twice in a line") << QByteArray("macro3=Amacro3=B\r\n") << doble;
+        doble[2] = QStringLiteral("Amacro3=B macro1=C");
+        QTest::newRow("key twice in a line") << QByteArray("macro3=Amacro3=B macro1=C\r\n") << doble;
         QStringList dentro = def;
         dentro[0] = QStringLiteral("xx CQ");
         QTest::newRow("key anywhere") << QByteArray("xx macro1=CQ\r\n") << dentro;
@@ -194,6 +198,66 @@ private slots:
         QByteArray esperado = propio;
         esperado.replace("macro6=AGN\r\n", "macro6=AGN AGN\r\n");
         QCOMPARE(entorno->lee(QStringLiteral("macros_concurso.cfg")), esperado);
+    }
+
+    void editorGuardaComoSeTeclea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const TextoTecleado &t : TextosTecleados())
+            QTest::addRow("%s", t.fila) << t.texto;
+    }
+
+    // A macro is stored as typed, apostrophes, quotes and backslashes
+    // included, and reads back the same; what the file's code page lacks is
+    // refused where it is pasted, saying why, rather than stored as "?".
+    void editorGuardaComoSeTeclea()
+    {
+        QFETCH(QString, texto);
+        CargaMacrosConcurso();
+        Form20 *f = form20();
+        f->show();
+        QLineEdit *caja = f->Text1[2];
+        caja->clear();
+        caja->setFocus();
+        const bool cabe = CabeEnAnsi(texto);
+        if (cabe) {
+            Teclea(caja, texto);
+            QVERIFY2(entorno->guion.mostrados.isEmpty(), qPrintable(entorno->guion.textos().join(QLatin1Char('|'))));
+        } else {
+            PegaConCtrlV(caja, texto);
+            QCOMPARE(entorno->guion.textos(),
+                     QStringList{QStringLiteral("La macro F3 no puede tener el carácter \"%1\": macros_concurso.cfg no "
+                                                "puede guardarlo.")
+                                     .arg(texto.left(1))});
+        }
+        const QString queda = cabe ? texto : QString();
+        QCOMPARE(caja->text(), queda);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QVERIFY(!f->isVisible());
+        QVERIFY(entorno->lee(QStringLiteral("macros_concurso.cfg")).contains("\r\nmacro3=" + AAnsi(queda) + "\r\nmacro4="));
+        PoneMacrosPorDefecto();
+        f->show();
+        QCOMPARE(f->Text1[2]->text(), queda);
+        QCOMPARE(MacrosConcurso[2], queda);
+    }
+
+    // A macro holding another macro's key reads back as typed, the other untouched.
+    void macroConLaClaveDeOtra()
+    {
+        CargaMacrosConcurso();
+        Form20 *f = form20();
+        f->show();
+        const QString texto = QStringLiteral("QRZ macro2=AGN macro1= K");
+        f->Text1[0]->clear();
+        f->Text1[0]->setFocus();
+        Teclea(f->Text1[0], texto);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        PoneMacrosPorDefecto();
+        f->show();
+        QCOMPARE(f->Text1[0]->text(), texto);
+        QStringList esperadas = Defecto();
+        esperadas[0] = texto;
+        QCOMPARE(Macros(), esperadas);
     }
 
     void editorCancelar()

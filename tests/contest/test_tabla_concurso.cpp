@@ -1,5 +1,6 @@
 // The contest table: writes, queries, the contest list and the chooser.
 #include "concurso_prueba.h"
+#include "support/textos_tecleados.h"
 
 #include "platform/reloj.h"
 
@@ -34,6 +35,9 @@ private slots:
     void nuevoConcursoDesdeElegidor();
     void nombreRepetidoOVacioSeRechaza_data();
     void nombreRepetidoOVacioSeRechaza();
+    void nombreSeGuardaComoSeTeclea_data();
+    void nombreSeGuardaComoSeTeclea();
+    void concursoConApostrofoGuardaSusQSOs();
     void dobleClicAbreElConcurso();
     void dobleClicSinSeleccionNoHaceNada();
     void nadaTecleadoLlegaMientrasSeLeeUnConcursoLargo();
@@ -348,9 +352,9 @@ void PruebaTablaConcurso::nuevoConcursoDesdeElegidor()
         f->close();
     });
     c->Command1_Click();
-    QCOMPARE(visto, (QStringList{"CQ TEST", tipo, serie, label4, "0", "0 QSOs "}));
+    QCOMPARE(visto, (QStringList{"CQ 'TEST", tipo, serie, label4, "0", "0 QSOs "}));
     QCOMPARE(Filas(), 1);
-    QCOMPARE(Filas(QStringLiteral("WHERE [Nombre Log]='CQ TEST' AND [RnT]='CQ TEST' AND [Nombre_Sat]=?"), {tipo}), 1);
+    QCOMPARE(Filas(QStringLiteral("WHERE [Nombre Log]=? AND [RnT]=? AND [Nombre_Sat]=?"), {"CQ 'TEST", "CQ 'TEST", tipo}), 1);
 }
 
 void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza_data()
@@ -359,7 +363,6 @@ void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza_data()
     QTest::addColumn<QString>("mensaje");
     QTest::newRow("otra caja") << "cq ww" << "Ya existe un concurso creado con el nombre CQ WW\r\n\r\nElija otro nombre!";
     QTest::newRow("blancos") << "   " << "";
-    QTest::newRow("apostrofos") << "''" << "";
 }
 
 void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza()
@@ -377,6 +380,89 @@ void PruebaTablaConcurso::nombreRepetidoOVacioSeRechaza()
     QCOMPARE(Filas(), 1);
     QVERIFY(c->isVisible());
     QVERIFY(!form4()->isVisible());
+}
+
+namespace {
+// A new contest typed into the chooser and accepted; what the contest window
+// showed as its name (empty when it did not open).
+QString CreaConcurso(const QString &tecleado)
+{
+    AbreConcursos();
+    Form8 *c = form8();
+    c->Text1->setFocus();
+    Teclea(c->Text1, tecleado);
+    QString visto;
+    AlMostrarse(form4(), [&] {
+        visto = form4()->Label2->text();
+        form4()->close();
+    });
+    c->Command1_Click();
+    return visto;
+}
+} // namespace
+
+void PruebaTablaConcurso::nombreSeGuardaComoSeTeclea_data()
+{
+    QTest::addColumn<QString>("nombre");
+    for (const TextoTecleado &t : TextosTecleados())
+        QTest::addRow("%s", t.fila) << t.texto;
+}
+
+// The name is kept as typed (in capitals, key by key): apostrophes, quotes and
+// backslashes included, in the header row and in the window it opens.
+void PruebaTablaConcurso::nombreSeGuardaComoSeTeclea()
+{
+    QFETCH(QString, nombre);
+    EntornoPrueba e;
+    const QString mayusculas = nombre.toUpper();
+    QCOMPARE(CreaConcurso(nombre), mayusculas);
+    QCOMPARE(form8()->Text1->text(), mayusculas);
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(Filas(), 1);
+    QCOMPARE(Filas(QStringLiteral("WHERE [Nombre Log]=? AND [RnT]=?"), {mayusculas, mayusculas}), 1);
+}
+
+// A contest named with apostrophes stores its QSOs under that name, lists
+// them, and the chooser counts and opens it.
+void PruebaTablaConcurso::concursoConApostrofoGuardaSusQSOs()
+{
+    EntornoPrueba e;
+    Cabecera(QStringLiteral("DAUBIGNÉ TEST"), QStringLiteral("Incremental"));
+    const QString nombre = QStringLiteral("D'AUBIGNÉ 'TEST'");
+    QCOMPARE(CreaConcurso(QStringLiteral("d'Aubigné 'test'")), nombre);
+    QTRY_VERIFY(!Form4Cargado());
+    Form4 *f = AbreConcurso(nombre, QStringLiteral("Incremental"));
+    QVERIFY(f);
+    for (const char *senal : {"lu7bbb", "lu8ccc"}) {
+        f->Corresponsal->setFocus();
+        Teclea(f->Corresponsal, QString::fromLatin1(senal));
+        f->RSR->setFocus();
+        Teclea(f->RSR, QStringLiteral("5"));
+        QTest::keyClick(f->RSR, Qt::Key_Return);
+    }
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(Filas(QStringLiteral("WHERE [Nombre Log]=? AND [RnT]=? AND [Modo]<>''"), {nombre, nombre}), 2);
+    QCOMPARE(f->ListView2->Filas(), 2);
+    QCOMPARE(f->Label9->text(), QStringLiteral("2 QSOs"));
+    f->close();
+    QTRY_VERIFY(!Form4Cargado());
+
+    AbreConcursos();
+    Form8 *c = form8();
+    QTreeWidgetItem *fila = nullptr;
+    for (int i = 0; i < c->ListView1->topLevelItemCount(); ++i)
+        if (c->ListView1->topLevelItem(i)->text(1) == nombre)
+            fila = c->ListView1->topLevelItem(i);
+    QVERIFY(fila);
+    QCOMPARE(fila->text(3), QStringLiteral("2"));
+    c->ListView1->setCurrentItem(fila);
+    QStringList visto;
+    AlMostrarse(form4(), [&] {
+        visto << form4()->Label2->text() << QString::number(form4()->ListView2->Filas());
+        form4()->close();
+    });
+    c->ListView1_DblClick();
+    QCOMPARE(visto, (QStringList{nombre, "2"}));
 }
 
 void PruebaTablaConcurso::dobleClicAbreElConcurso()

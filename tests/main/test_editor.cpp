@@ -1,4 +1,5 @@
 #include "support/entorno.h"
+#include "support/textos_tecleados.h"
 
 #include "exchange/form6.h"
 #include "main/form1.h"
@@ -114,6 +115,8 @@ private slots:
     void guardarSinTocarConservaLoGuardado();
     void guardarCambioDeKhzSolo();
     void guardarEscribeLoEditadoYRecargaLaPagina();
+    void observacionesSeGuardanComoSeTeclean_data();
+    void observacionesSeGuardanComoSeTeclean();
     void guardarFallidoDejaElEditorAbierto();
     void guardarUnQSOBorradoLoDice();
     void comprobacionesDeGuardar_data();
@@ -267,12 +270,12 @@ void PruebaEditor::guardarEscribeLoEditadoYRecargaLaPagina()
         ed->Combo2->selecciona(QStringLiteral("CW"));
         ed->Command1->click();
         QVERIFY(!ed->isVisible());
-        QCOMPARE(ed->Text8->text(), QStringLiteral("con comillas"));
+        QCOMPARE(ed->Text8->text(), QStringLiteral("con 'comillas'"));
         QCOMPARE(ed->SOTA->text(), QStringLiteral("LU/BA-001"));
     }));
     const Fila r = lee(id);
     QCOMPARE(r.value(QStringLiteral("Estacion")), QStringLiteral("LU5DXX"));
-    QCOMPARE(r.value(QStringLiteral("Obs")), QStringLiteral("con comillas"));
+    QCOMPARE(r.value(QStringLiteral("Obs")), QStringLiteral("con 'comillas'"));
     QCOMPARE(r.value(QStringLiteral("Frecuencia")), QStringLiteral("14.074"));
     QCOMPARE(r.value(QStringLiteral("Banda")), QStringLiteral("20m"));
     QCOMPARE(r.value(QStringLiteral("Fecha")), QStringLiteral("06/03/2024"));
@@ -289,6 +292,40 @@ void PruebaEditor::guardarEscribeLoEditadoYRecargaLaPagina()
     // The loader hid the list while it read the page and showed it again.
     QVERIFY(v.f->ListView2->isVisibleTo(v.f));
     QCOMPARE(v.f->Label6->text(), QStringLiteral("Log: General, con 26 QSOs"));
+}
+
+void PruebaEditor::observacionesSeGuardanComoSeTeclean_data()
+{
+    QTest::addColumn<QString>("guardada");  // the remark stored before the editor opens
+    QTest::addColumn<QString>("tecleado");  // typed at its end
+    for (const TextoTecleado &t : TextosTecleados()) {
+        QTest::addRow("%s, tecleado", t.fila) << QString() << t.texto;
+        QTest::addRow("%s, corregido", t.fila) << t.texto << QStringLiteral(" corregido");
+    }
+    QTest::newRow("antena entre apóstrofos") << QStringLiteral("... 'yagi' 3el pg") << QStringLiteral(" x");
+}
+
+// A remark is saved as the operator left it: typed apostrophes, quotes and
+// backslashes, and those already stored that the operator did not touch.
+void PruebaEditor::observacionesSeGuardanComoSeTeclean()
+{
+    QFETCH(QString, guardada);
+    QFETCH(QString, tecleado);
+    Ventana v;
+    const qint64 id = agrega({{QStringLiteral("Obs"), guardada}});
+    v.carga();
+    v.selecciona(id);
+    QVERIFY(v.conEditor([&] { v.f->ListView2_DblClick(); }, [&](Form5 *ed) {
+        QCOMPARE(ed->Text8->text(), guardada);
+        ed->Text8->setFocus();
+        ed->Text8->end(false);
+        Teclea(ed->Text8, tecleado);
+        ed->Command1->click();
+        QVERIFY(!ed->isVisible());
+        QCOMPARE(ed->Text8->text(), guardada + tecleado);
+    }));
+    QVERIFY2(v.e.guion.mostrados.isEmpty(), qPrintable(v.e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(lee(id).value(QStringLiteral("Obs")), guardada + tecleado);
 }
 
 void PruebaEditor::guardarFallidoDejaElEditorAbierto()

@@ -1,7 +1,9 @@
 #include "support/entorno.h"
+#include "support/textos_tecleados.h"
 
 #include "main/form1.h"
 #include "main/form11.h"
+#include "platform/ansi.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -61,7 +63,11 @@ private slots:
     void verificacionAlSalirDeFrecuencia_data();
     void verificacionAlSalirDeFrecuencia();
     void destruidaConFocoEnFrecuenciaFueraDeBanda();
-    void separadoresNoEntran();
+    void separadoresSeRechazan_data();
+    void separadoresSeRechazan();
+    void separadorPuestoPorCodigoNoSeGuarda();
+    void nombreYSubtonoComoSeTeclean_data();
+    void nombreYSubtonoComoSeTeclean();
     void editaLineaDeCincoCampos();
     void aceptarVerificaComoAgregar_data();
     void aceptarVerificaComoAgregar();
@@ -247,22 +253,108 @@ void PruebaEditorSatelites::destruidaConFocoEnFrecuenciaFueraDeBanda()
     QCOMPARE(e.guion.textos(), QStringList());
 }
 
-void PruebaEditorSatelites::separadoresNoEntran()
+void PruebaEditorSatelites::separadoresSeRechazan_data()
 {
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("como");  // "teclas" one key per character, "pega" Ctrl+V
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("queda");  // in the box
+    QTest::addColumn<QString>("mensaje");
+    const QString nombre = QStringLiteral("El nombre del satélite no puede tener el carácter \";\": satelites.txt lo "
+                                          "usa para separar los datos.");
+    const QString subtono = QStringLiteral("El subtono no puede tener el carácter \";\": satelites.txt lo usa para "
+                                           "separar los datos.");
+    QTest::newRow("nombre, tecleado") << "Text1" << "teclas" << "ao;7" << "ao7" << nombre;
+    QTest::newRow("nombre, pegado") << "Text1" << "pega" << "ao;7" << "" << nombre;
+    QTest::newRow("subtono, tecleado") << "Text4" << "teclas" << "67;0" << "670" << subtono;
+    QTest::newRow("subtono, pegado") << "Text4" << "pega" << "67;0" << "" << subtono;
+    QTest::newRow("editar nombre, pegado") << "Text2" << "pega" << "SO;50" << "" << nombre;
+    QTest::newRow("editar subtono, tecleado") << "Text3" << "teclas" << "6;7" << "67" << subtono;
+}
+
+// A ";" would split the stored line differently when read back: it is
+// refused where it is typed or pasted, saying why, never dropped unseen.
+void PruebaEditorSatelites::separadoresSeRechazan()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, como);
+    QFETCH(QString, texto);
+    QFETCH(QString, queda);
+    QFETCH(QString, mensaje);
     EntornoPrueba e;
     Form11 *ed = editor(e);
-    ed->Text1->setText(QStringLiteral("A;B\r\nC"));
-    QCOMPARE(ed->Text1->text(), QStringLiteral("ABC"));
-    ed->Text4->setText(QStringLiteral("67;0"));
-    QCOMPARE(ed->Text4->text(), QStringLiteral("670"));
+    if (caja == QLatin1String("Text2") || caja == QLatin1String("Text3"))
+        editaFila(ed, QStringLiteral("SO-50"));
+    auto *c = ed->findChild<QLineEdit *>(caja);
+    QVERIFY(c);
+    c->clear();
+    c->setFocus();
+    if (como == QLatin1String("pega"))
+        PegaConCtrlV(c, texto);
+    else
+        Teclea(c, texto);
+    QCOMPARE(e.guion.textos(), QStringList{mensaje});
+    QCOMPARE(c->text(), queda);
+    // The frequency boxes take figures and the point alone.
     ed->Frec_new->setFocus();
     QTest::keyClicks(ed->Frec_new, QStringLiteral("14a5;.8 50"));
     QCOMPARE(ed->Frec_new->text(), QStringLiteral("145.850"));
+}
+
+// A separator that reached a box by code is refused at storing, the file untouched.
+void PruebaEditorSatelites::separadorPuestoPorCodigoNoSeGuarda()
+{
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    ed->Text1->setText(QStringLiteral("a;b"));
+    ed->Command1->click();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("El nombre del satélite no puede tener el carácter \";\": "
+                                                          "satelites.txt lo usa para separar los datos.")});
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+    e.guion.limpia();
     editaFila(ed, QStringLiteral("SO-50"));
-    ed->Text2->setText(QStringLiteral("SO;50"));
-    ed->Text3->setText(QStringLiteral("6;7"));
-    QCOMPARE(ed->Text2->text(), QStringLiteral("SO50"));
-    QCOMPARE(ed->Text3->text(), QStringLiteral("67"));
+    ed->Text3->setText(QStringLiteral("67\r\n0"));
+    ed->Command2->click();
+    QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("El subtono no puede tener saltos de línea!")});
+    QCOMPARE(e.lee("satelites.txt"), kTres);
+}
+
+void PruebaEditorSatelites::nombreYSubtonoComoSeTeclean_data()
+{
+    QTest::addColumn<QString>("texto");
+    for (const TextoTecleado &t : TextosTecleados())
+        QTest::addRow("%s", t.fila) << t.texto;
+}
+
+// What the file's code page holds is stored as typed (the name in capitals),
+// apostrophes, quotes and backslashes included, and reads back the same; the
+// rest is refused with the reason, nothing stored.
+void PruebaEditorSatelites::nombreYSubtonoComoSeTeclean()
+{
+    QFETCH(QString, texto);
+    EntornoPrueba e;
+    Form11 *ed = editor(e);
+    const QString nombre = texto.toUpper();
+    if (!CabeEnAnsi(texto)) {
+        ed->Text1->setFocus();
+        PegaConCtrlV(ed->Text1, texto);
+        QCOMPARE(e.guion.textos(), QStringList{QStringLiteral("El nombre del satélite no puede tener el carácter "
+                                                              "\"%1\": satelites.txt no puede guardarlo.")
+                                                   .arg(texto.left(1))});
+        QCOMPARE(ed->Text1->text(), QString());
+        return;
+    }
+    ed->Text1->setFocus();
+    Teclea(ed->Text1, texto);
+    ed->Text4->setFocus();
+    Teclea(ed->Text4, texto);
+    ed->Command1->click();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(e.lee("satelites.txt"), kTres + AAnsi(nombre + QStringLiteral(";2m;70cm;FM;") + texto + QStringLiteral("; ")) + "\r\n");
+    QVERIFY(nombresPrincipal().contains(nombre));
+    editaFila(ed, nombre);
+    QCOMPARE(ed->Text2->text(), nombre);
+    QCOMPARE(ed->Text3->text(), texto);
 }
 
 void PruebaEditorSatelites::editaLineaDeCincoCampos()

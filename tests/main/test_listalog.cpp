@@ -219,12 +219,14 @@ void PruebaListaLog::nombreConApostrofesYMayusculas()
 {
     EntornoPrueba e;
     Form1 *f = ventana();
+    // The apostrophes are part of the name: the log without them is another.
     agregaQsos(QStringLiteral("dx de año"), 2);
+    agregaQsos(QStringLiteral("d'x de a'ño"), 3);
     carga(QStringLiteral("D'X DE A'ÑO"));
-    QCOMPARE(LogEnUso, QStringLiteral("DX DE AÑO"));
-    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
-    QCOMPARE(f->Label6->text(), QStringLiteral("Log: DX DE AÑO, con 2 QSOs"));
-    QCOMPARE(f->QSOsMostrados, 2LL);
+    QCOMPARE(LogEnUso, QStringLiteral("D'X DE A'ÑO"));
+    QCOMPARE(f->ListView2->topLevelItemCount(), 3);
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: D'X DE A'ÑO, con 3 QSOs"));
+    QCOMPARE(f->QSOsMostrados, 3LL);
 }
 
 void PruebaListaLog::celdaVaciaNoHeredaDeLaFilaAnterior()

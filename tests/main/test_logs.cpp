@@ -1,9 +1,13 @@
 #include "support/entorno.h"
+#include "support/textos_tecleados.h"
+#include "support/ventana_principal.h"
 
 #include "main/form1.h"
 #include "main/form3.h"
+#include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "store/configuracion.h"
+#include "store/form2.h"
 #include "store/formularios.h"
 #include "store/globales.h"
 
@@ -41,7 +45,7 @@ QString logEnConfig(const EntornoPrueba &e)
 {
     for (const QByteArray &l : e.lee(QStringLiteral("config.ini")).split('\n'))
         if (l.startsWith("LogenUso="))
-            return QString::fromLatin1(l.mid(9)).trimmed();
+            return DesdeAnsi(l.mid(9)).trimmed();
     return QStringLiteral("(sin config.ini)");
 }
 
@@ -73,6 +77,7 @@ private slots:
     void nuevoLog();
     void nombrePegadoEnLaCaja_data();
     void nombrePegadoEnLaCaja();
+    void logConApostrofoGuardaYMuestraSusQSOs();
     void borrarLog();
     void borrarUnicoLogPasaABase1();
     void borrarRespondiendoNoNoCambiaNada();
@@ -166,11 +171,23 @@ void PruebaLogs::nuevoLog_data()
                                             << QStringList{"El log ALFA ya existe!"} << "Otro";
     QTest::newRow("existe con acentos en otras letras") << QStringList{"CÓRDOBA"}
                                                         << QStringList{"El log CÓRDOBA ya existe!"} << "";
-    QTest::newRow("sin apóstrofos") << QStringList{"O'Higgins'"} << QStringList{} << "OHiggins";
-    QTest::newRow("quitado el apóstrofo ya existe") << QStringList{"al'fa"} << QStringList{"El log alfa ya existe!"}
-                                                    << "";
-    QTest::newRow("sólo apóstrofos y blancos")
-        << QStringList{"' '"} << QStringList{"El nombre del log no puede quedar vacío!"} << "";
+    QTest::newRow("con apóstrofos") << QStringList{"O'Higgins'"} << QStringList{} << "O'Higgins'";
+    // The apostrophe is part of the name: "al'fa" is not "Alfa".
+    QTest::newRow("apóstrofo en otro log") << QStringList{"al'fa"} << QStringList{} << "al'fa";
+    QTest::newRow("sólo blancos") << QStringList{"   "} << QStringList{"El nombre del log no puede quedar vacío!"}
+                                  << "";
+    // Kept as typed where config.ini can hold it; refused, saying why, where it cannot.
+    for (const TextoTecleado &t : TextosTecleados()) {
+        if (CabeEnAnsi(t.texto))
+            QTest::addRow("tecleado: %s", t.fila) << QStringList{t.texto} << QStringList{} << t.texto;
+        else
+            QTest::addRow("tecleado: %s", t.fila)
+                << QStringList{t.texto}
+                << QStringList{QStringLiteral("El nombre del log no puede tener el carácter \"%1\": "
+                                              "config.ini no puede guardarlo.")
+                                   .arg(t.texto.left(1))}
+                << "";
+    }
     QTest::newRow("cancelado") << QStringList{} << QStringList{} << "";
     // config.ini gives the log in use back to 100 characters.
     QTest::newRow("100 caracteres") << QStringList{QString(100, QLatin1Char('L'))} << QStringList{}
@@ -295,6 +312,87 @@ void PruebaLogs::nombrePegadoEnLaCaja()
                                  QStringLiteral("entrada:") + propuesto}));
     QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
     QVERIFY(!v.e.existe(QStringLiteral("config.ini")));
+    QCOMPARE(filasDe(QStringLiteral("Alfa")).size(), 1);
+}
+
+// A log whose name holds an apostrophe and quotes: created, left, chosen
+// again, QSOs stored into it from the entry, read back at the next start,
+// and deleted without touching the log whose name lacks them.
+void PruebaLogs::logConApostrofoGuardaYMuestraSusQSOs()
+{
+    EntornoPrueba e;
+    agrega(QStringLiteral("Alfa"));
+    agrega(QStringLiteral("DAubigné \"DX\""));
+    Form1 *f = VentanaPrincipal(false, QStringLiteral("Alfa"));
+    QVERIFY(f);
+    form2()->Text1->setText(QStringLiteral("LU1AAA"));
+    const QString nombre = QStringLiteral("D'Aubigné \"DX\"");
+    e.guion.entradas.push_back(nombre);
+    f->nuevo_Click();
+    QVERIFY2(e.guion.textos() == QStringList{QStringLiteral("Ingrese el nombre del nuevo Log")},
+             qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(LogEnUso, nombre);
+    QCOMPARE(logEnConfig(e), nombre);
+
+    // Two QSOs typed into the entry, their remarks with apostrophes too.
+    const QStringList obs = {QStringLiteral("O'Brien"), QStringLiteral("'yagi' 3el")};
+    for (int i = 0; i < obs.size(); ++i) {
+        f->Corresponsal->setText(QStringLiteral("LU%1ABC").arg(i + 5));
+        f->RSE->setText(QStringLiteral("59"));
+        f->RSR->setText(QStringLiteral("59"));
+        f->mhz->selecciona(QStringLiteral("7"));
+        f->Text1->setText(QStringLiteral("100"));
+        f->Obs->clear();
+        f->Obs->setFocus();
+        Teclea(f->Obs, obs.at(i));
+        f->Command2_Click();
+    }
+    QVERIFY2(e.guion.mostrados.size() == 1, qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    QCOMPARE(filasDe(nombre), (QStringList{nombre + QStringLiteral("|"), nombre + QStringLiteral("|SSB"),
+                                          nombre + QStringLiteral("|SSB")}));
+    {
+        Base b;
+        QVERIFY(b.abre());
+        Consulta q(b, QStringLiteral("SELECT [Obs] FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
+                   {nombre});
+        QStringList guardadas;
+        while (q.siguiente())
+            guardadas << q.campo(0);
+        QCOMPARE(guardadas, obs);
+    }
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: %1, con 2 QSOs").arg(nombre));
+
+    // Another log, then this one again from the chooser.
+    auto elige = [&](const QString &log) {
+        AlMostrarse(form3(), [&] {
+            Form3 *f3 = form3();
+            for (int i = 0; i < f3->List1->count(); ++i)
+                if (f3->List1->item(i)->text().startsWith(log + QStringLiteral(" ("))) {
+                    f3->List1->setCurrentRow(i);
+                    f3->List1_DblClick();
+                }
+        });
+        f->alog_Click();
+    };
+    elige(QStringLiteral("Alfa"));
+    QCOMPARE(LogEnUso, QStringLiteral("Alfa"));
+    elige(nombre);
+    QCOMPARE(LogEnUso, nombre);
+    QCOMPARE(f->Label6->text(), QStringLiteral("Log: %1, con 2 QSOs").arg(nombre));
+    QCOMPARE(f->Frame1->title(), nombre);
+    QCOMPARE(f->ListView2->topLevelItemCount(), 2);
+    QCOMPARE(logEnConfig(e), nombre);
+
+    // The next start opens the same log.
+    LogEnUso.clear();
+    LeeConfig();
+    QCOMPARE(LogEnUso, nombre);
+
+    e.guion.limpia();
+    e.guion.respuestas = {RespSi};
+    f->borralog_Click();
+    QVERIFY(filasDe(nombre).isEmpty());
+    QCOMPARE(filasDe(QStringLiteral("DAubigné \"DX\"")).size(), 1);
     QCOMPARE(filasDe(QStringLiteral("Alfa")).size(), 1);
 }
 

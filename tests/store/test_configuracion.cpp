@@ -19,6 +19,8 @@ private slots:
     void cifraCodigo255YModoInvalido();
     void guardaEscribeLas21LineasYCabecera();
     void leeClavesEnCualquierLugarYOrden();
+    void valorConElNombreDeOtraClave_data();
+    void valorConElNombreDeOtraClave();
     void leeArchivoVacioYClaveEnOtrasMayusculas();
     void grillaEnMinusculasSeRecortaEnLaCaja();
     void claveQueRomperiaLaLineaSeRechaza();
@@ -150,6 +152,47 @@ void PruebaConfiguracion::leeClavesEnCualquierLugarYOrden()
     QCOMPARE(form2()->Text10->text(), QStringLiteral("ñandú"));
     QCOMPARE(form2()->Text1->text(), QStringLiteral("LU9ZZZ"));
     QCOMPARE(LogEnUso, QStringLiteral("Concursos 2024"));
+}
+
+void PruebaConfiguracion::valorConElNombreDeOtraClave_data()
+{
+    QTest::addColumn<QString>("caja");  // "log" for the log in use
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("log") << "log" << "Operador=LU5ABC";
+    QTest::newRow("log con varias") << "log" << "Estacion=1 Pantalla=1 TAntes  =300";
+    QTest::newRow("usuario") << "Text5" << "Estacion=LU9ZZZ";
+    QTest::newRow("usuario con la propia") << "Text9" << "eQSLuser=x";
+}
+
+// A value that holds another setting's key (a log named "Operador=LU5ABC")
+// comes back as typed at the next start, and changes no other setting.
+void PruebaConfiguracion::valorConElNombreDeOtraClave()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, valor);
+    EntornoPrueba e;
+    Form2 *f = form2();
+    f->Text1->setText(QStringLiteral("LU1ABC"));
+    f->Text2->setText(QStringLiteral("LU2XYZ"));
+    f->Combo1->selecciona(QStringLiteral("100"));
+    LogEnUso = QStringLiteral("General");
+    if (caja == QLatin1String("log"))
+        LogEnUso = valor;
+    else
+        f->findChild<QLineEdit *>(caja)->setText(valor);
+    QVERIFY(GuardaConfig());
+    const QByteArray guardado = e.lee(QStringLiteral("config.ini"));
+    ReiniciaGlobales();
+    DestruyeFormularios();
+    LeeConfig();
+    QVERIFY2(e.guion.mostrados.isEmpty(), qPrintable(e.guion.textos().join(QLatin1Char('|'))));
+    f = form2();
+    QCOMPARE(caja == QLatin1String("log") ? LogEnUso : f->findChild<QLineEdit *>(caja)->text(), valor);
+    QCOMPARE(f->Text1->text(), QStringLiteral("LU1ABC"));
+    QCOMPARE(f->Text2->text(), QStringLiteral("LU2XYZ"));
+    // Saved again, every setting is what it was.
+    QVERIFY(GuardaConfig());
+    QCOMPARE(e.lee(QStringLiteral("config.ini")), guardado);
 }
 
 void PruebaConfiguracion::leeArchivoVacioYClaveEnOtrasMayusculas()

@@ -2,6 +2,7 @@
 // the shown window, composed by the input method or pasted with Ctrl+V, then
 // saved, and read again at the next start.
 #include "support/entorno.h"
+#include "support/textos_tecleados.h"
 
 #include "main/form1.h"
 #include "platform/ajustes.h"
@@ -163,6 +164,21 @@ void PruebaForm2Cajas::cuentasSoloLoQueConfigGuarda_data()
     QTest::newRow("acentos compuestos") << "Text7" << "metodo" << "pingüino€" << "pingüino€" << "";
     QTest::newRow("cien caracteres") << "Text9" << "pega" << QString(100, QLatin1Char('b')) << QString(100, QLatin1Char('b'))
                                      << "";
+    // Apostrophes, quotes and backslashes come back as typed; other scripts are refused whole.
+    for (const TextoTecleado &t : TextosTecleados()) {
+        const struct {
+            const char *caja, *que;
+        } cajas[] = {{"Text5", "El usuario de QRZ"}, {"Text9", "El usuario de eQSL"}};
+        for (const auto &c : cajas) {
+            if (CabeEnAnsi(t.texto))
+                QTest::addRow("%s, %s", t.fila, c.caja) << c.caja << "teclas" << t.texto << t.texto << "";
+            else
+                QTest::addRow("%s, %s", t.fila, c.caja)
+                    << c.caja << "pega" << t.texto << ""
+                    << QStringLiteral("%1 no puede tener el carácter \"%2\": config.ini no puede guardarlo.")
+                           .arg(QString::fromUtf8(c.que), t.texto.left(1));
+        }
+    }
 }
 
 // What config.ini cannot hold on its line is refused where it is put in, with
