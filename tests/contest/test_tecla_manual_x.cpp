@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +163,89 @@ private slots:
         QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
         QVERIFY(x.suelta("Down"));
         QVERIFY2(hasta(p, QStringLiteral("DTR-")), visto(p).constData());
+    }
+
+    // Presses made while the program stands stopped, from its terminal
+    // (SIGTSTP) or by SIGSTOP, which it cannot see coming: the server hands
+    // them over after the continue, and none keys. Taps; the key pressed
+    // during the stop and held past the continue; the key held from before a
+    // SIGSTOP (whose line nothing could drop meanwhile) past the continue,
+    // whose line goes down with the first of them. A press after the
+    // continue keys again. One child goes through every case in turn, so
+    // each continue is told from the ones before it.
+    void pulsacionesDuranteUnaParada()
+    {
+        enum Que { Toques, PulsadaDurante, SostenidaDesdeAntes };
+        struct Caso {
+            const char *nombre;
+            int senal;
+            Que que;
+        };
+        const Caso casos[] = {
+            {"16 taps during Ctrl+Z", SIGTSTP, Toques},
+            {"16 taps during SIGSTOP", SIGSTOP, Toques},
+            {"pressed during Ctrl+Z, held past the continue", SIGTSTP, PulsadaDurante},
+            {"pressed during SIGSTOP, held past the continue", SIGSTOP, PulsadaDurante},
+            {"held from before SIGSTOP past the continue", SIGSTOP, SostenidaDesdeAntes},
+        };
+        ServidorX x;
+        QVERIFY2(x.funciona(), qPrintable(x.error()));
+        QVERIFY(x.fijaRepeticion(100, 20));
+        ProgramaEnX p(x, QStringLiteral("concurso"));
+        QVERIFY2(hasta(p, QStringLiteral("listo"), 30000), visto(p).constData());
+
+        for (const Caso &c : casos) {
+            vistas << QStringLiteral("-- %1 --").arg(QLatin1String(c.nombre));
+            if (c.que == SostenidaDesdeAntes) {
+                QVERIFY(x.pulsa("Down"));
+                QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
+            }
+            QCOMPARE(::kill(p.pid(), c.senal), 0);
+            QVERIFY2(p.esperaDetenido(5000), visto(p).constData());
+            QThread::msleep(50);
+            if (c.que == Toques) {
+                for (int i = 0; i < 16; ++i) {
+                    QVERIFY(x.pulsa("Down"));
+                    QThread::msleep(5);
+                    QVERIFY(x.suelta("Down"));
+                    QThread::msleep(5);
+                }
+            } else if (c.que == PulsadaDurante) {
+                QVERIFY(x.pulsa("Down"));
+            }
+            // Repeats of a held key queue meanwhile.
+            QThread::msleep(300);
+            const qint64 reanudado = ContadorNs();
+            QCOMPARE(::kill(p.pid(), SIGCONT), 0);
+            QStringList tras = p.lineasDurante(300);
+            qint64 soltada = std::numeric_limits<qint64>::max();
+            if (c.que != Toques) {
+                soltada = ContadorNs();
+                QVERIFY(x.suelta("Down"));
+                tras << p.lineasDurante(200);
+            }
+            vistas << QStringLiteral("-- continuado --") << tras;
+            int pulsadas = 0;
+            bool bajadaSostenida = false;
+            for (const QString &l : tras) {
+                const Linea e = Lee(l);
+                if (e.ns < reanudado)
+                    continue;
+                pulsadas += e.que == QLatin1String("pulsa");
+                bajadaSostenida = bajadaSostenida || (e.que == QLatin1String("DTR-") && e.ns < soltada);
+                QVERIFY2(e.que != QLatin1String("DTR+"), visto(p).constData());
+            }
+            // What makes this the real case: the presses made during the stop
+            // came after the continue.
+            QVERIFY2(pulsadas >= (c.que == Toques ? 16 : 2), visto(p).constData());
+            if (c.que == SostenidaDesdeAntes)
+                QVERIFY2(bajadaSostenida, visto(p).constData());
+
+            QVERIFY(x.pulsa("Down"));
+            QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
+            QVERIFY(x.suelta("Down"));
+            QVERIFY2(hasta(p, QStringLiteral("DTR-")), visto(p).constData());
+        }
     }
 };
 
