@@ -114,7 +114,13 @@ class TestTeclaManualX : public QObject {
         }
         return false;
     }
-    QByteArray visto(ProgramaEnX &p) { return (vistas.join(u'\n') + u'\n' + p.errores()).toLocal8Bit(); }
+    QString caso;  // the case under way, where a test goes through several
+    // The last lines only: a failure's message is cut at a thousand characters.
+    QByteArray visto(ProgramaEnX &p)
+    {
+        const QString ultimas = vistas.mid(qMax(0, vistas.size() - 24)).join(u'\n');
+        return (caso + u'\n' + ultimas + u'\n' + p.errores().right(200)).toLocal8Bit();
+    }
 
 private slots:
     // The key held, the program stopped from its terminal (SIGTSTP), the key
@@ -171,11 +177,12 @@ private slots:
     // during the stop and held past the continue; the key held from before a
     // SIGSTOP (whose line nothing could drop meanwhile) past the continue,
     // whose line goes down with the first of them. A press after the
-    // continue keys again. One child goes through every case in turn, so
-    // each continue is told from the ones before it.
+    // continue keys again, also the first one after a stop with nothing
+    // pressed. One child goes through every case in turn, so each continue
+    // is told from the ones before it.
     void pulsacionesDuranteUnaParada()
     {
-        enum Que { Toques, PulsadaDurante, SostenidaDesdeAntes };
+        enum Que { Nada, Toques, PulsadaDurante, SostenidaDesdeAntes };
         struct Caso {
             const char *nombre;
             int senal;
@@ -187,15 +194,17 @@ private slots:
             {"pressed during Ctrl+Z, held past the continue", SIGTSTP, PulsadaDurante},
             {"pressed during SIGSTOP, held past the continue", SIGSTOP, PulsadaDurante},
             {"held from before SIGSTOP past the continue", SIGSTOP, SostenidaDesdeAntes},
+            {"nothing pressed during SIGSTOP", SIGSTOP, Nada},
         };
         ServidorX x;
         QVERIFY2(x.funciona(), qPrintable(x.error()));
         QVERIFY(x.fijaRepeticion(100, 20));
         ProgramaEnX p(x, QStringLiteral("concurso"));
+        vistas.clear();
         QVERIFY2(hasta(p, QStringLiteral("listo"), 30000), visto(p).constData());
 
         for (const Caso &c : casos) {
-            vistas << QStringLiteral("-- %1 --").arg(QLatin1String(c.nombre));
+            caso = QLatin1String(c.nombre);
             if (c.que == SostenidaDesdeAntes) {
                 QVERIFY(x.pulsa("Down"));
                 QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
@@ -219,7 +228,7 @@ private slots:
             QCOMPARE(::kill(p.pid(), SIGCONT), 0);
             QStringList tras = p.lineasDurante(300);
             qint64 soltada = std::numeric_limits<qint64>::max();
-            if (c.que != Toques) {
+            if (c.que == PulsadaDurante || c.que == SostenidaDesdeAntes) {
                 soltada = ContadorNs();
                 QVERIFY(x.suelta("Down"));
                 tras << p.lineasDurante(200);
@@ -237,7 +246,7 @@ private slots:
             }
             // What makes this the real case: the presses made during the stop
             // came after the continue.
-            QVERIFY2(pulsadas >= (c.que == Toques ? 16 : 2), visto(p).constData());
+            QVERIFY2(pulsadas >= (c.que == Toques ? 16 : c.que == Nada ? 0 : 2), visto(p).constData());
             if (c.que == SostenidaDesdeAntes)
                 QVERIFY2(bajadaSostenida, visto(p).constData());
 
