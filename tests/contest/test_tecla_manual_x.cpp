@@ -15,7 +15,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
-#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -226,29 +225,52 @@ private slots:
             QThread::msleep(300);
             const qint64 reanudado = ContadorNs();
             QCOMPARE(::kill(p.pid(), SIGCONT), 0);
-            QStringList tras = p.lineasDurante(300);
-            qint64 soltada = std::numeric_limits<qint64>::max();
+            vistas << QStringLiteral("-- continuado --");
+            int pulsadas = 0, soltadas = 0;
+            bool subida = false, bajada = false;
+            const auto anota = [&](const QStringList &lineas) {
+                for (const QString &l : lineas) {
+                    vistas << l;
+                    const Linea e = Lee(l);
+                    if (e.ns < reanudado)
+                        continue;
+                    pulsadas += e.que == QLatin1String("pulsa");
+                    soltadas += e.que == QLatin1String("suelta");
+                    subida = subida || e.que == QLatin1String("DTR+");
+                    bajada = bajada || e.que == QLatin1String("DTR-");
+                }
+            };
+            // What makes this the real case: the server hands over after the
+            // continue what it queued (every tap's release; the held key's
+            // repeats, whose first drops the line while the key is still
+            // held). Waited for, then a moment more.
+            const auto atendido = [&] {
+                switch (c.que) {
+                case Toques:
+                    return soltadas >= 16;
+                case PulsadaDurante:
+                    return pulsadas >= 2;
+                case SostenidaDesdeAntes:
+                    return bajada;
+                case Nada:
+                    break;
+                }
+                return true;
+            };
+            QDeadlineTimer plazo(5000);
+            while (!atendido() && !subida && !plazo.hasExpired()) {
+                const QString l = p.linea(int(plazo.remainingTime()));
+                if (!l.isEmpty())
+                    anota({l});
+            }
+            anota(p.lineasDurante(200));
+            QVERIFY2(!subida, visto(p).constData());
+            QVERIFY2(atendido(), visto(p).constData());
             if (c.que == PulsadaDurante || c.que == SostenidaDesdeAntes) {
-                soltada = ContadorNs();
                 QVERIFY(x.suelta("Down"));
-                tras << p.lineasDurante(200);
+                anota(p.lineasDurante(200));
+                QVERIFY2(!subida, visto(p).constData());
             }
-            vistas << QStringLiteral("-- continuado --") << tras;
-            int pulsadas = 0;
-            bool bajadaSostenida = false;
-            for (const QString &l : tras) {
-                const Linea e = Lee(l);
-                if (e.ns < reanudado)
-                    continue;
-                pulsadas += e.que == QLatin1String("pulsa");
-                bajadaSostenida = bajadaSostenida || (e.que == QLatin1String("DTR-") && e.ns < soltada);
-                QVERIFY2(e.que != QLatin1String("DTR+"), visto(p).constData());
-            }
-            // What makes this the real case: the presses made during the stop
-            // came after the continue.
-            QVERIFY2(pulsadas >= (c.que == Toques ? 16 : c.que == Nada ? 0 : 2), visto(p).constData());
-            if (c.que == SostenidaDesdeAntes)
-                QVERIFY2(bajadaSostenida, visto(p).constData());
 
             QVERIFY(x.pulsa("Down"));
             QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
