@@ -5,7 +5,7 @@ PAQUETES=(cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsqlite3-dev sqlite3 hamradio-files xvfb xauth fonts-dejavu-core
-  libx11-dev libxtst-dev ninja-build
+  libx11-dev libxtst-dev libxcb1-dev ninja-build
   fonts-liberation fonts-wine adwaita-icon-theme qt6-translations-l10n tzdata)
 faltan=()
 for p in "${PAQUETES[@]}"; do

@@ -283,5 +283,8 @@ bool TeclaManualSoltadaPorSuspension(const Form4 *f);
 // after it, the key's release last, and X11 hands the queued presses over
 // unmarked as repeats: none of them can be told from a new press but by
 // what follows. So after the stop the key stays up until its release has
-// arrived; the first press of the burst lets it up.
-bool PulsacionDeAntesDeUnaParada(Form4 *f);
+// arrived; the first press of the burst lets it up. On X11 a press made
+// before the program's last continue (`instante`, the event's timestamp:
+// taps made while the program stood stopped, by Ctrl+Z or SIGSTOP) is one
+// too, whether the key was down or not.
+bool PulsacionDeAntesDeUnaParada(Form4 *f, quint64 instante);

@@ -6,6 +6,7 @@
 #include "contest/macros.h"
 #include "contest/manipulador.h"
 #include "contest/mastercheck.h"
+#include "platform/hora_x.h"
 #include "platform/mensajes.h"
 #include "platform/textos.h"
 
@@ -198,10 +199,45 @@ bool TeclaManualSoltadaPorSuspension(const Form4 *f)
     return TeclaManualAbajo(f) && suspensionesManual != SuspensionesDelPrograma();
 }
 
-bool PulsacionDeAntesDeUnaParada(Form4 *f)
+namespace {
+
+// The X server's clock at the program's last continue, and which continue it
+// was reckoned for.
+int continuacionMedida = 0;
+std::optional<quint32> horaXAlContinuar;
+
+// The window system holds the key's events while the program is stopped and
+// hands them over after the continue, each with the time it was made: a press
+// made before the last continue was made while the program could not act.
+bool HechaAntesDeContinuar(quint64 instante)
 {
-    if (TeclaManualSoltadaPorSuspension(f)) {
-        f->ManipulaArriba();
+    const int veces = ContinuacionesDelPrograma();
+    // Off X11 a press's time cannot be placed against the program's clock.
+    if (veces == 0 || !VentanasEnX11())
+        return false;
+    if (veces != continuacionMedida || !horaXAlContinuar) {
+        // Taken before the server is asked: the continue is placed no
+        // earlier than it came, so a press near it counts as before it.
+        const qint64 desde = NsDesdeLaUltimaContinuacion();
+        horaXAlContinuar = HoraDelServidorX(250);
+        // A server that does not say its time: nothing keys, and the next
+        // press asks again.
+        if (!horaXAlContinuar)
+            return true;
+        *horaXAlContinuar -= quint32(desde / 1000000);
+        continuacionMedida = veces;
+    }
+    // The server's clock is 32 bits of milliseconds and wraps.
+    return qint32(quint32(instante) - *horaXAlContinuar) <= 0;
+}
+
+} // namespace
+
+bool PulsacionDeAntesDeUnaParada(Form4 *f, quint64 instante)
+{
+    if (TeclaManualSoltadaPorSuspension(f) || (f && HechaAntesDeContinuar(instante))) {
+        if (TeclaManualAbajo(f))
+            f->ManipulaArriba();
         soltarTrasParada = f;
     }
     return f && soltarTrasParada == f;

@@ -128,7 +128,7 @@ bool Form4::Form_KeyDown(QKeyEvent *e)
         if (suelta->isActive())
             suelta->stop();  // the release just before was a repeat
         // A press queued during a stop that dropped the line keys nothing.
-        else if (!PulsacionDeAntesDeUnaParada(this) && !e->isAutoRepeat() && Frame1->isVisible())
+        else if (!PulsacionDeAntesDeUnaParada(this, e->timestamp()) && !e->isAutoRepeat() && Frame1->isVisible())
             ManipulaAbajo(suspensiones);
         return true;
     }

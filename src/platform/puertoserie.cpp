@@ -20,6 +20,7 @@
 #include <pthread.h>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <mutex>
@@ -126,6 +127,29 @@ void alSuspender(int senal)
     errno = numeroError;
 }
 
+// The program goes on after a stop, whichever signal stopped it (SIGSTOP
+// cannot be caught): what the window system queued meanwhile is told apart by
+// when the continue came.
+std::atomic<int> continuaciones{0};
+std::atomic<qint64> continuadoNs{0};
+static_assert(std::atomic<qint64>::is_always_lock_free);
+
+qint64 monotonoNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void alContinuar(int)
+{
+    const int numeroError = errno;
+    // The time before the count: whoever sees the count sees its time.
+    continuadoNs.store(monotonoNs());
+    continuaciones.fetch_add(1);
+    errno = numeroError;
+}
+
 // At every real open: a signal that ends the program drops the lines first.
 // A handler found in place (the program's own) still runs after the drop; a
 // signal the program ignores does not end it and is left alone.
@@ -147,17 +171,21 @@ void instalaManejadores()
     }
     // Stopping: only where the stop is the default (a program that handles or
     // ignores these signals has its own reasons).
-    for (int senal : kSenalesDeParada) {
+    const auto enLugarDelDefecto = [](int senal, void (*manejador)(int)) {
         struct sigaction actual {};
         if (::sigaction(senal, nullptr, &actual) != 0 || (actual.sa_flags & SA_SIGINFO)
             || actual.sa_handler != SIG_DFL)
-            continue;
+            return;
         struct sigaction nueva {};
-        nueva.sa_handler = alSuspender;
+        nueva.sa_handler = manejador;
         nueva.sa_flags = SA_RESTART;
         sigemptyset(&nueva.sa_mask);
         ::sigaction(senal, &nueva, nullptr);
-    }
+    };
+    for (int senal : kSenalesDeParada)
+        enLugarDelDefecto(senal, alSuspender);
+    // The continue itself still happens; the handler only notes it.
+    enLugarDelDefecto(SIGCONT, alContinuar);
 }
 
 // ---- one descriptor per device --------------------------------------------------------
@@ -672,6 +700,8 @@ void SueltaLineasDeTodosLosPuertos()
 void FijaFabricaLineas(FabricaLineas f) { fabrica() = std::move(f); }
 
 int SuspensionesDelPrograma() { return suspensiones.load(); }
+int ContinuacionesDelPrograma() { return continuaciones.load(); }
+qint64 NsDesdeLaUltimaContinuacion() { return monotonoNs() - continuadoNs.load(); }
 
 void SueltaLineasParaTerminar()
 {

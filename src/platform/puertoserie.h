@@ -93,6 +93,11 @@ void SueltaLineasDeTodosLosPuertos();
 // port was opened, such a stop drops both lines of every open port first; a
 // key held across it must be pressed afresh, and a pass under way ends.
 int SuspensionesDelPrograma();
+// How many times the program was continued after a stop (SIGCONT, after
+// Ctrl+Z or SIGSTOP), and how long ago the last continue came; counted once a
+// port was opened.
+int ContinuacionesDelPrograma();
+qint64 NsDesdeLaUltimaContinuacion();
 
 // The program is to end (a signal asked for it): drops both lines of every
 // open device now, ends the pass under way (see SuspensionesDelPrograma), and

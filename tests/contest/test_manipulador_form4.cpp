@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <csignal>
+#include <memory>
+#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTextBlock>
@@ -602,20 +604,29 @@ private slots:
         PulsacionNuevaManipula(instante);
     }
 
-    // A stop from the terminal that lands while a press of the held key is
-    // being handled, after the look for an earlier stop and before the key
-    // goes down again: the stop dropped the line, and the press raises
-    // nothing after it; the presses queued meanwhile neither, until the
-    // release; a fresh press keys again.
+    // A stop from the terminal that lands while a press is being handled,
+    // after the look for an earlier stop: the stop dropped the line, and the
+    // press raises nothing after it (or drops again at once what it raised
+    // as the stop landed); the presses queued meanwhile neither, until the
+    // release; a fresh press keys again. The stop lands where the test says:
+    // before the key-down, with the handler's steps taken one by one; or with
+    // the press handled whole, where the handler asks whether the port is
+    // open (after the press's arrival, before the key-down) or as the line
+    // goes up.
     void paradaEnMedioDeUnaPulsacion_data()
     {
         QTest::addColumn<bool>("sostenida");  // the key was already down
-        QTest::newRow("key held") << true;
-        QTest::newRow("fresh press") << false;
+        QTest::addColumn<QString>("donde");
+        for (const bool sostenida : {true, false}) {
+            const char *tecla = sostenida ? "key held" : "fresh press";
+            for (const char *donde : {"antes de la bajada", "al preguntar por el puerto", "al subir la linea"})
+                QTest::addRow("%s, %s", tecla, donde) << sostenida << QString::fromLatin1(donde);
+        }
     }
     void paradaEnMedioDeUnaPulsacion()
     {
         QFETCH(bool, sostenida);
+        QFETCH(QString, donde);
         ParadasPropias();
 
         f->Corresponsal->setFocus();
@@ -624,14 +635,37 @@ private slots:
             Abajo(QEvent::KeyPress, false, instante);
             QVERIFY(Serie().dtr.value(kCom1));
         }
-        // The key handler's steps, with the stop landing between them.
-        const int alLlegar = SuspensionesDelPrograma();
-        QVERIFY(!PulsacionDeAntesDeUnaParada(f));
-        DetenidoYContinuado();
-        QCOMPARE(SuspensionesDelPrograma(), alLlegar + 1);
         Serie().limpia();
-        f->ManipulaAbajo(alLlegar);
-        QVERIFY2(!CambiosDTR().contains(true), "a key-down after the stop");
+        const int alLlegar = SuspensionesDelPrograma();
+        if (donde == QLatin1String("antes de la bajada")) {
+            // The key handler's steps, with the stop landing between them.
+            QVERIFY(!PulsacionDeAntesDeUnaParada(f, instante));
+            DetenidoYContinuado();
+            f->ManipulaAbajo(alLlegar);
+        } else {
+            // Once, on whichever thread does the port's work.
+            auto parada = std::make_shared<std::once_flag>();
+            if (donde == QLatin1String("al preguntar por el puerto"))
+                Serie().alPreguntarAbierta = [this, parada] { std::call_once(*parada, [this] { DetenidoYContinuado(); }); };
+            else
+                Serie().alCambiar = [this, parada](const EventoLinea &e) {
+                    if (e.que == QLatin1String("DTR") && e.valor)
+                        std::call_once(*parada, [this] { DetenidoYContinuado(); });
+                };
+            Abajo(QEvent::KeyPress, false, instante += 33);
+            Serie().alPreguntarAbierta = nullptr;
+            Serie().alCambiar = nullptr;
+        }
+        QCOMPARE(SuspensionesDelPrograma(), alLlegar + 1);
+        QVERIFY2(!Serie().dtr.value(kCom1), "the line up after the stop");
+        // Only the raise the stop met, dropped at once; a held key let up.
+        QList<bool> esperados;
+        if (donde == QLatin1String("al subir la linea"))
+            esperados << true << false;
+        else if (sostenida)
+            esperados << false;
+        QCOMPARE(CambiosDTR(), esperados);
+        Serie().limpia();
         for (int i = 0; i < 5; ++i)
             Abajo(QEvent::KeyPress, false, instante += 33);
         Abajo(QEvent::KeyRelease, false, instante += 33);

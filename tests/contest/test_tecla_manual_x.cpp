@@ -113,7 +113,13 @@ class TestTeclaManualX : public QObject {
         }
         return false;
     }
-    QByteArray visto(ProgramaEnX &p) { return (vistas.join(u'\n') + u'\n' + p.errores()).toLocal8Bit(); }
+    QString caso;  // the case under way, where a test goes through several
+    // The last lines only: a failure's message is cut at a thousand characters.
+    QByteArray visto(ProgramaEnX &p)
+    {
+        const QString ultimas = vistas.mid(qMax(0, vistas.size() - 24)).join(u'\n');
+        return (caso + u'\n' + ultimas + u'\n' + p.errores().right(200)).toLocal8Bit();
+    }
 
 private slots:
     // The key held, the program stopped from its terminal (SIGTSTP), the key
@@ -162,6 +168,115 @@ private slots:
         QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
         QVERIFY(x.suelta("Down"));
         QVERIFY2(hasta(p, QStringLiteral("DTR-")), visto(p).constData());
+    }
+
+    // Presses made while the program stands stopped, from its terminal
+    // (SIGTSTP) or by SIGSTOP, which it cannot see coming: the server hands
+    // them over after the continue, and none keys. Taps; the key pressed
+    // during the stop and held past the continue; the key held from before a
+    // SIGSTOP (whose line nothing could drop meanwhile) past the continue,
+    // whose line goes down with the first of them. A press after the
+    // continue keys again, also the first one after a stop with nothing
+    // pressed. One child goes through every case in turn, so each continue
+    // is told from the ones before it.
+    void pulsacionesDuranteUnaParada()
+    {
+        enum Que { Nada, Toques, PulsadaDurante, SostenidaDesdeAntes };
+        struct Caso {
+            const char *nombre;
+            int senal;
+            Que que;
+        };
+        const Caso casos[] = {
+            {"16 taps during Ctrl+Z", SIGTSTP, Toques},
+            {"16 taps during SIGSTOP", SIGSTOP, Toques},
+            {"pressed during Ctrl+Z, held past the continue", SIGTSTP, PulsadaDurante},
+            {"pressed during SIGSTOP, held past the continue", SIGSTOP, PulsadaDurante},
+            {"held from before SIGSTOP past the continue", SIGSTOP, SostenidaDesdeAntes},
+            {"nothing pressed during SIGSTOP", SIGSTOP, Nada},
+        };
+        ServidorX x;
+        QVERIFY2(x.funciona(), qPrintable(x.error()));
+        QVERIFY(x.fijaRepeticion(100, 20));
+        ProgramaEnX p(x, QStringLiteral("concurso"));
+        vistas.clear();
+        QVERIFY2(hasta(p, QStringLiteral("listo"), 30000), visto(p).constData());
+
+        for (const Caso &c : casos) {
+            caso = QLatin1String(c.nombre);
+            if (c.que == SostenidaDesdeAntes) {
+                QVERIFY(x.pulsa("Down"));
+                QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
+            }
+            QCOMPARE(::kill(p.pid(), c.senal), 0);
+            QVERIFY2(p.esperaDetenido(5000), visto(p).constData());
+            QThread::msleep(50);
+            if (c.que == Toques) {
+                for (int i = 0; i < 16; ++i) {
+                    QVERIFY(x.pulsa("Down"));
+                    QThread::msleep(5);
+                    QVERIFY(x.suelta("Down"));
+                    QThread::msleep(5);
+                }
+            } else if (c.que == PulsadaDurante) {
+                QVERIFY(x.pulsa("Down"));
+            }
+            // Repeats of a held key queue meanwhile.
+            QThread::msleep(300);
+            const qint64 reanudado = ContadorNs();
+            QCOMPARE(::kill(p.pid(), SIGCONT), 0);
+            vistas << QStringLiteral("-- continuado --");
+            int pulsadas = 0, soltadas = 0;
+            bool subida = false, bajada = false;
+            const auto anota = [&](const QStringList &lineas) {
+                for (const QString &l : lineas) {
+                    vistas << l;
+                    const Linea e = Lee(l);
+                    if (e.ns < reanudado)
+                        continue;
+                    pulsadas += e.que == QLatin1String("pulsa");
+                    soltadas += e.que == QLatin1String("suelta");
+                    subida = subida || e.que == QLatin1String("DTR+");
+                    bajada = bajada || e.que == QLatin1String("DTR-");
+                }
+            };
+            // What makes this the real case: the server hands over after the
+            // continue what it queued (every tap's release; the held key's
+            // repeats, whose first drops the line while the key is still
+            // held). Waited for, then a moment more.
+            const auto atendido = [&] {
+                switch (c.que) {
+                case Toques:
+                    return soltadas >= 16;
+                case PulsadaDurante:
+                    return pulsadas >= 2;
+                case SostenidaDesdeAntes:
+                    return bajada;
+                case Nada:
+                    break;
+                }
+                return true;
+            };
+            QDeadlineTimer plazo(5000);
+            while (!atendido() && !subida && !plazo.hasExpired()) {
+                const QString l = p.linea(int(plazo.remainingTime()));
+                if (!l.isEmpty())
+                    anota({l});
+            }
+            anota(p.lineasDurante(200));
+            QVERIFY2(!subida, visto(p).constData());
+            QVERIFY2(atendido(), visto(p).constData());
+            if (c.que == PulsadaDurante || c.que == SostenidaDesdeAntes) {
+                QVERIFY(x.suelta("Down"));
+                anota(p.lineasDurante(200));
+                QVERIFY2(!subida, visto(p).constData());
+            }
+
+            QVERIFY(x.pulsa("Down"));
+            QVERIFY2(hasta(p, QStringLiteral("DTR+")), visto(p).constData());
+            QVERIFY(x.suelta("Down"));
+            QVERIFY2(hasta(p, QStringLiteral("DTR-")), visto(p).constData());
+        }
     }
 };
 

@@ -65,7 +65,12 @@ public:
         Serie().abierto.clear();
         Serie().eventos.append({disp_, QStringLiteral("cierra"), false, ContadorNs(), QThread::currentThreadId()});
     }
-    bool abierta() const override { return abierta_; }
+    bool abierta() const override
+    {
+        if (Serie().alPreguntarAbierta)
+            Serie().alPreguntarAbierta();
+        return abierta_;
+    }
     bool fijaDTR(bool e) override
     {
         if (!abierta_ || perdida())

@@ -46,6 +46,9 @@ struct RegistroSerie {
     // Called at each switch of a line once it is recorded, for a test that
     // looks at something else at that very moment.
     std::function<void(const EventoLinea &)> alCambiar;
+    // Called whenever the program asks whether a line is open, for a test
+    // that lands something between a handler's steps.
+    std::function<void()> alPreguntarAbierta;
     void limpia() { eventos.clear(); }
 };
 RegistroSerie &Serie();
