@@ -9,8 +9,10 @@
 #include "support/memoria.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
+#include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
+#include "platform/codificacion_texto.h"
 #include "platform/mensajes.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
@@ -36,6 +38,8 @@ constexpr int kIntentos = 3;
 // The import against its reference: the machine is shared, and one run of
 // either varies by half from one to the next.
 constexpr int kIntentosAlternados = 6;
+// The read with the weighing and without it: each a tenth of a second.
+constexpr int kIntentosPeso = 10;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -173,13 +177,14 @@ LecturaMedida leeMidiendo(const QString &ruta)
     return m;
 }
 
-// kImportados records as another logger writes them; the first kDuplicados
-// repeat logged QSOs 3 minutes later, the rest are new stations.
-QByteArray archivoADIF(int registros = kImportados)
+// kImportados records as another logger writes them, in UTF-8 or
+// Windows-1252; the first kDuplicados repeat logged QSOs 3 minutes later, the
+// rest are new stations.
+QByteArray archivoADIF(int registros = kImportados, bool utf8 = true)
 {
     QByteArray a = "Generado para la medición\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:6>WSJT-X\r\n<EOH>\r\n";
-    auto campo = [&a](const char *tag, const QString &v) {
-        const QByteArray b = v.toUtf8();
+    auto campo = [&a, utf8](const char *tag, const QString &v) {
+        const QByteArray b = utf8 ? v.toUtf8() : AAnsi(v);
         a += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
     };
     for (int k = 0; k < registros; ++k) {
@@ -312,6 +317,37 @@ int main(int argc, char **argv)
                 kLog / referenciaAlternada);
     std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n",
                 (kImportados / total) / (kLog / referenciaAlternada));
+
+    // What the weighing of each value's two readings adds to the read: the
+    // same file read with it and without it, in turns, the best of each.
+    std::printf("\nLectura de los %d registros con el peso de las dos lecturas y sin él (mejor de %d, alternando; "
+                "carga de la máquina: %s):\n",
+                kImportados, kIntentosPeso, CargaDeLaMaquina().constData());
+    for (const bool utf8 : {true, false}) {
+        const QString ruta = QDir(dir.path()).filePath(QStringLiteral("peso.adi"));
+        {
+            QFile f(ruta);
+            f.open(QIODevice::WriteOnly);
+            f.write(archivoADIF(kImportados, utf8));
+        }
+        double con = 1e9, sin = 1e9;
+        for (int k = 0; k < 2 * kIntentosPeso; ++k) {
+            const bool pesa = k % 2 == 0;
+            PesaRarezas(pesa);
+            reloj.start();
+            ArchivoADIFLeido leido;
+            LeeArchivoImportacion(ruta, &leido, {}, &causa);
+            const ResumenImportacion r = ResumeADIF(leido);
+            const double s = reloj.nsecsElapsed() / 1e9;
+            if (r.registros.size() != kImportados)
+                std::fprintf(stderr, "se leyeron %lld registros\n", qint64(r.registros.size()));
+            (pesa ? con : sin) = qMin(pesa ? con : sin, s);
+        }
+        PesaRarezas(true);
+        std::printf("  %-13s con el peso %6.3f s, sin él %6.3f s: el peso añade %+.0f %% (debe ser <= 15 %%)\n",
+                    utf8 ? "UTF-8:" : "Windows-1252:", con, sin, (con / sin - 1) * 100);
+        QFile::remove(ruta);
+    }
 
     // One record more than the window takes: refused while it is read, without
     // holding it; and a file of 10,001 records with long remarks, as the

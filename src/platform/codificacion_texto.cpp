@@ -163,7 +163,8 @@ Signo tipoDeSigno(char32_t c)
 bool letra(char32_t c) { return c && tipoDeSigno(c) == Signo::Ninguno && QChar::isLetter(c); }
 bool latina(char32_t c) { return letra(c) && QChar::script(c) == QChar::Script_Latin; }
 bool mayuscula(char32_t c) { return letra(c) && QChar::isUpper(c); }
-bool minuscula(char32_t c) { return letra(c) && QChar::isLower(c); }
+// ß is no small letter among capitals: German writes it there ("STRAßE").
+bool minuscula(char32_t c) { return letra(c) && QChar::isLower(c) && c != 0xDF; }
 bool digito(char32_t c) { return c >= '0' && c <= '9'; }
 bool blanco(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || (c > 0x7F && QChar::category(c) == QChar::Separator_Space); }
 // A sign beyond ASCII, of any kind.
@@ -261,12 +262,32 @@ int rarezasDeLetra(char32_t pp, char32_t p, char32_t c, char32_t n)
         r += 3;
     if (mayusculaQueNoEsPalabra(c) && !letra(p) && !letra(n) && !QChar::isMark(n))
         r += 3;
-    // Â ends no word and comes before no sign: UTF-8 writes every sign of
-    // Latin-1 after it ("Â°", "Â©").
-    if (c == 0xC2 && n >= 0x80 && !latina(n))
-        r += 3;
     return r;
 }
+
+// Ã, Â, Ä, Å, Ð, Ñ, Ø and × are the first bytes of UTF-8's pairs for
+// Latin-1, Latin Extended-A, Cyrillic, Hebrew and Arabic, and the pair's
+// second byte is one of Windows-1252's 80-BF: its signs, Š Œ Ž Ÿ š œ ž,
+// the no-break space. Text puts none of those right after them ("Ã…",
+// "Ã–", "ÃŸ", "Ã©", "Ð¿"): such a pair is UTF-8 read as Windows-1252.
+bool parDeUtf8(char32_t c, char32_t n)
+{
+    switch (c) {
+    case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xD0: case 0xD1:
+        break;
+    default:
+        return false;
+    }
+    if (n < 0x80 || n > 0xFFFF)
+        return false;
+    const int b = CodigoAnsi(QChar(char16_t(n)));
+    return b >= 0x80 && b <= 0xBF;
+}
+constexpr int kRarezaParDeUtf8 = 6;
+// A reading that is clearly more probable makes no more oddities than text
+// does now and then, and more than one pair of UTF-8 fewer than the other.
+constexpr int kRarezasDeTexto = 2;
+constexpr int kRarezasClaras = kRarezaParDeUtf8 + 1;
 
 // The oddities of a sign `c` beyond ASCII.
 int rarezasDeSigno(char32_t p, char32_t c, char32_t n)
@@ -362,10 +383,9 @@ int rarezasDeSigno(char32_t p, char32_t c, char32_t n)
     return 0;
 }
 
-int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
+// The oddities of `c` beside its neighbours, the pairs of UTF-8 aside.
+int rarezasSolas(char32_t pp, char32_t p, char32_t c, char32_t n)
 {
-    if (c < 0x80)
-        return 0;
     // A character Unicode has not assigned or one for private use is no
     // text; a control character (a C1 from UTF-8's C2 80-9F) becomes a blank
     // either way, and only weighs as one in an odd place.
@@ -384,6 +404,13 @@ int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
     if (QChar::isLetter(c) || QChar::isMark(c) || deEscritura)
         return rarezasDeLetra(pp, p, c, n);
     return 0;
+}
+
+int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
+{
+    if (c < 0x80)
+        return 0;
+    return rarezasSolas(pp, p, c, n) + (parDeUtf8(c, n) ? kRarezaParDeUtf8 : 0);
 }
 
 // Sums the oddities of the characters `siguiente` gives, in order (0 at the end).
@@ -413,6 +440,17 @@ Lectura PesoLecturas::preferida() const
     if (rarezasUtf8 + 2 <= rarezasAnsi)
         return Lectura::Utf8;
     if (rarezasAnsi + 2 <= rarezasUtf8)
+        return Lectura::Ansi;
+    return Lectura::Empate;
+}
+
+Lectura PesoLecturas::claramente() const
+{
+    if (utf8Valido != ansiValido || !utf8Valido)
+        return preferida();
+    if (rarezasUtf8 <= kRarezasDeTexto && rarezasUtf8 + kRarezasClaras <= rarezasAnsi)
+        return Lectura::Utf8;
+    if (rarezasAnsi <= kRarezasDeTexto && rarezasAnsi + kRarezasClaras <= rarezasUtf8)
         return Lectura::Ansi;
     return Lectura::Empate;
 }
@@ -457,7 +495,11 @@ void pesaTramo(QByteArrayView v, PesoLecturas *peso)
 // its start, four times longer each time until they do.
 constexpr int kRarezasQueDeciden = 40;
 constexpr qsizetype kPrimerTramo = 4096;
+
+bool pesaRarezas = true;
 } // namespace
+
+void PesaRarezas(bool pesar) { pesaRarezas = pesar; }
 
 PesoLecturas PesaLecturas(QByteArrayView v)
 {
@@ -465,7 +507,7 @@ PesoLecturas PesaLecturas(QByteArrayView v)
     peso.utf8Valido = EsUtf8Valido(v);
     peso.ansiValido = EsAnsiValido(v);
     // Only one reading, or none: nothing to weigh.
-    if (!peso.utf8Valido || !peso.ansiValido)
+    if (!peso.utf8Valido || !peso.ansiValido || !pesaRarezas)
         return peso;
     for (qsizetype largo = kPrimerTramo;; largo *= 4) {
         if (largo >= v.size()) {

@@ -1,0 +1,213 @@
+// The ADIF reader on values whose bytes alone do not tell their encoding:
+// real words and names of many languages in other programs' files and in the
+// program's own backups, values pasted into a backup with bytes Windows-1252
+// leaves undefined, long remarks whose first accent lies far in.
+#include "exchange/adif_escritura.h"
+#include "exchange/adif_lectura.h"
+#include "platform/ansi.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Idioma {
+    QString nombre;
+    QStringList palabras;
+};
+
+// The words of datos/palabras.txt, by language.
+QList<Idioma> idiomas()
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("exchange/datos/palabras.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<Idioma> r;
+    for (const QByteArray &linea : f.readAll().split('\n')) {
+        const QString l = QString::fromUtf8(linea).trimmed();
+        if (l.startsWith(QLatin1Char('#')))
+            r.append({l.mid(1).trimmed(), {}});
+        else if (!l.isEmpty() && !r.isEmpty())
+            r.last().palabras << l;
+    }
+    return r;
+}
+
+// In capitals as German writes them, ß kept.
+QString enMayusculas(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c != QChar(0xDF))
+            c = c.toUpper();
+    return r;
+}
+
+QByteArray bytesDe(const QString &texto, bool utf8) { return utf8 ? texto.toUtf8() : AAnsi(texto); }
+
+QByteArray campo(const char *nombre, const QByteArray &v)
+{
+    return '<' + QByteArray(nombre) + ':' + QByteArray::number(v.size()) + '>' + v;
+}
+
+// Another program's file of one QSO per value, COMMENT the value's bytes.
+QByteArray otroPrograma(const QList<QByteArray> &valores)
+{
+    QByteArray a = "Exportado por OtroLog\r\n<ADIF_VER:5>3.1.4<PROGRAMID:7>OtroLog<EOH>\r\n";
+    for (int k = 0; k < valores.size(); ++k)
+        a += campo("CALL", "LU" + QByteArray::number(k) + "XX") + campo("COMMENT", valores.at(k)) + "<EOR>\r\n";
+    return a;
+}
+
+// The program's own backup of one QSO per value, as its writer writes it.
+QByteArray respaldoPropio(const QStringList &valores, const QString &ruta)
+{
+    QString error;
+    const bool escrito = EscribeArchivoADIF(
+        ruta,
+        [&](ArchivoADIF &a) {
+            for (const QString &l : EncabezadoADIF(a.utf8()))
+                if (!a.escribeLinea(l))
+                    return true;
+            for (int k = 0; k < valores.size(); ++k)
+                if (!a.escribeLinea(RegistroADIF(CampoADIF(QStringLiteral("CALL"), QStringLiteral("LU%1XX").arg(k))
+                                                 + CampoADIF(QStringLiteral("COMMENT"), valores.at(k)))))
+                    return true;
+            return true;
+        },
+        &error);
+    QFile f(ruta);
+    if (!escrito || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// Every field a record names as read otherwise than its file or part, or as
+// looking like the other encoding.
+QStringList listados(const RegistroADIFLeido &r)
+{
+    return r.enAnsi + r.enUtf8 + r.pareceAnsi + r.pareceUtf8;
+}
+
+} // namespace
+
+class PruebaCodificacionADIF : public QObject {
+    Q_OBJECT
+private slots:
+    // Real words and names of 36 languages, each alone and among two more of
+    // its language, as written and in capitals, in UTF-8 and (where the code
+    // page holds them) in Windows-1252: in another program's file of that
+    // one value and in one file of them all, and in the program's own
+    // backups. Prints the share read right per kind of file and every value
+    // still read wrong; the own backups come back exact with nothing listed.
+    // Also 3,000 values of one to four words of any language drawn at
+    // random, as written or in capitals, joined by blanks and signs.
+    void cuerpoDePalabras_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("azar");
+        for (const bool azar : {false, true})
+            for (const bool utf8 : {true, false}) {
+                const QString cod = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+                for (const char *como : {"otro programa, un valor por archivo", "otro programa, todos en un archivo",
+                                         "respaldo propio"})
+                    QTest::newRow(qPrintable(QString::fromUtf8(como) + QStringLiteral(" en ") + cod
+                                             + (azar ? QStringLiteral(", al azar") : QString())))
+                        << QString::fromUtf8(como) << utf8 << azar;
+            }
+    }
+    void cuerpoDePalabras()
+    {
+        QFETCH(QString, como);
+        QFETCH(bool, utf8);
+        QFETCH(bool, azar);
+        const QList<Idioma> lista = idiomas();
+        QCOMPARE(lista.size(), 36);
+        QStringList valores;
+        QSet<QString> vistos;
+        QRandomGenerator dado(79);
+        const QStringList juntas = {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral("’s "), QStringLiteral("… "),
+                                    QStringLiteral(" – "), QStringLiteral(" “"), QStringLiteral("” "), QStringLiteral("/"),
+                                    QStringLiteral("; "), QStringLiteral("! ")};
+        while (azar && valores.size() < 3000) {
+            QString v;
+            for (int n = 1 + dado.bounded(4); n > 0; --n) {
+                const QStringList &p = lista.at(dado.bounded(lista.size())).palabras;
+                const QString w = p.at(dado.bounded(p.size()));
+                v += (dado.bounded(2) ? enMayusculas(w) : w) + (n > 1 || dado.bounded(2) ? juntas.at(dado.bounded(juntas.size())) : QString());
+            }
+            if ((utf8 || CabeEnAnsi(v)) && !vistos.contains(v)) {
+                vistos.insert(v);
+                valores << v;
+            }
+        }
+        for (const Idioma &idioma : azar ? QList<Idioma>() : lista) {
+            const QStringList &p = idioma.palabras;
+            QVERIFY(p.size() >= 25);
+            for (int i = 0; i < p.size(); ++i) {
+                const QString a = p.at(i), b = p.at((i + 1) % p.size()), c = p.at((i + 2) % p.size());
+                // Among others, and beside the signs operators type.
+                const QString frase = QStringLiteral("QTH %1 %2, %3 73").arg(a, b, c);
+                const QString conSignos = QStringLiteral("“%1” – %2’s %3… 73").arg(a, b, c);
+                for (const QString &v : {a, enMayusculas(a), frase, enMayusculas(frase), conSignos,
+                                         enMayusculas(conSignos)})
+                    if ((utf8 || CabeEnAnsi(v)) && !vistos.contains(v)) {
+                        vistos.insert(v);
+                        valores << v;
+                    }
+            }
+        }
+        QVERIFY2(valores.size() >= (azar ? 3000 : utf8 ? 15000 : 6000), qPrintable(QString::number(valores.size())));
+
+        QStringList leidos, mal;
+        int listadosPropios = 0;
+        if (como.startsWith(QLatin1String("respaldo"))) {
+            QTemporaryDir dir;
+            // What keeps the whole backup in the encoding of the row.
+            const QString extra = utf8 ? QStringLiteral("73 \U0001F600") : QStringLiteral("Peña");
+            const QByteArray bytes = respaldoPropio(valores + QStringList{extra}, dir.filePath(QStringLiteral("r.adi")));
+            QVERIFY(bytes.contains(QByteArray(kCampoCodificacionADIF) + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+            const ArchivoADIFLeido a = LeeBytesADIF(bytes);
+            QCOMPARE(a.registros.size(), valores.size() + 1);
+            for (int k = 0; k < valores.size(); ++k) {
+                const RegistroADIFLeido &r = a.registros.at(k);
+                leidos << r.valor(QStringLiteral("COMMENT"));
+                if (!listados(r).isEmpty() && ++listadosPropios <= 20)
+                    qWarning() << "listado:" << valores.at(k) << listados(r);
+            }
+        } else if (como.contains(QLatin1String("todos"))) {
+            QList<QByteArray> bytes;
+            for (const QString &v : valores)
+                bytes << bytesDe(v, utf8);
+            const ArchivoADIFLeido a = LeeBytesADIF(otroPrograma(bytes));
+            QCOMPARE(a.registros.size(), valores.size());
+            QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+            for (const RegistroADIFLeido &r : a.registros)
+                leidos << r.valor(QStringLiteral("COMMENT"));
+        } else {
+            for (const QString &v : valores) {
+                const ArchivoADIFLeido a = LeeBytesADIF(otroPrograma({bytesDe(v, utf8)}));
+                leidos << (a.registros.size() == 1 ? a.registros.first().valor(QStringLiteral("COMMENT")) : QString());
+            }
+        }
+        for (int k = 0; k < valores.size(); ++k)
+            if (leidos.value(k) != valores.at(k))
+                mal << valores.at(k) + QStringLiteral(" → ") + leidos.value(k);
+        qInfo().noquote() << QStringLiteral("%1 en %2: %3 de %4 valores leídos bien (%5 %); %6 listados")
+                                 .arg(como, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"))
+                                 .arg(valores.size() - mal.size())
+                                 .arg(valores.size())
+                                 .arg(100.0 * (valores.size() - mal.size()) / valores.size(), 0, 'f', 2)
+                                 .arg(listadosPropios);
+        for (const QString &m : mal)
+            qInfo().noquote() << "  mal:" << m;
+        QCOMPARE(mal, QStringList());
+        // No value of the writer is named.
+        QCOMPARE(listadosPropios, 0);
+    }
+};
+
+QTEST_MAIN(PruebaCodificacionADIF)
+#include "test_importa_codificacion.moc"
