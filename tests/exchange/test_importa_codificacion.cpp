@@ -207,6 +207,143 @@ private slots:
         // No value of the writer is named.
         QCOMPARE(listadosPropios, 0);
     }
+
+    // German written in capitals, with Dutch and Nordic capitals: in
+    // another program's UTF-8 file of them alone or among other values, and
+    // in the program's own backups. Each reads as written; the UTF-8 file is
+    // judged UTF-8 and nothing is listed.
+    void mayusculasEnArchivos_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("otro programa en UTF-8, sólo mayúsculas alemanas") << QStringLiteral("solas");
+        QTest::newRow("otro programa en UTF-8, entre otros valores") << QStringLiteral("entre otros");
+        QTest::newRow("respaldo propio en UTF-8") << QStringLiteral("propio utf8");
+        QTest::newRow("respaldo propio en Windows-1252") << QStringLiteral("propio ansi");
+    }
+    void mayusculasEnArchivos()
+    {
+        QFETCH(QString, como);
+        QStringList valores = {QStringLiteral("STRAßE 5"),   QStringLiteral("GROßE ANTENNE"), QStringLiteral("WEIßENFELS"),
+                               QStringLiteral("GIEßEN"),     QStringLiteral("FUßBALL"),       QStringLiteral("SCHLOß"),
+                               QStringLiteral("GROß-GERAU"), QStringLiteral("HEIßE GRÜßE"),   QStringLiteral("MÜNCHEN"),
+                               QStringLiteral("KÖLN 73")};
+        if (como != QLatin1String("solas"))
+            valores << QStringLiteral("Name GROßER MAST; Šibenik") << QStringLiteral("BELGIË, ZEEËN")
+                    << QStringLiteral("VI SES PÅ") << QStringLiteral("TROMSØ") << QStringLiteral("ÆBLESKIVER")
+                    << QStringLiteral("HYVÄÄ PÄIVÄÄ") << QStringLiteral("Åsa Ødegård") << QStringLiteral("Grüße aus Köln");
+        if (como == QLatin1String("entre otros"))
+            valores << QStringLiteral("Łódź, Gdańsk") << QStringLiteral("Привет из Москвы") << QStringLiteral("José Núñez");
+        // Capitals before a sign that in Windows-1252 are also UTF-8 pairs:
+        // the writer's own, nothing to check.
+        if (como.startsWith(QLatin1String("propio")))
+            valores << QStringLiteral("OBRIGADO IRMÃ…") << QStringLiteral("VI SES PÅ…") << QStringLiteral("KIITOS, HYVÄ…")
+                    << QStringLiteral("ATE AMANHÃ”") << QStringLiteral("Coax Ø½ pulgada") << QStringLiteral("BRAUÐ–73");
+        QByteArray bytes;
+        QTemporaryDir dir;
+        if (como.startsWith(QLatin1String("propio"))) {
+            const bool utf8 = como.endsWith(QLatin1String("utf8"));
+            bytes = respaldoPropio(valores + QStringList{utf8 ? QStringLiteral("73 😀") : QStringLiteral("Peña")},
+                                   dir.filePath(QStringLiteral("r.adi")));
+            QVERIFY(bytes.contains(QByteArray(kCampoCodificacionADIF) + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        } else {
+            QList<QByteArray> u;
+            for (const QString &v : valores)
+                u << v.toUtf8();
+            bytes = otroPrograma(u);
+        }
+        const ArchivoADIFLeido a = LeeBytesADIF(bytes);
+        if (!como.startsWith(QLatin1String("propio")))
+            QCOMPARE(a.codificacionJuzgada, QStringLiteral("UTF-8"));
+        QStringList vistos, nombrados;
+        for (int k = 0; k < valores.size(); ++k) {
+            const RegistroADIFLeido &r = a.registros.value(k);
+            vistos << r.valor(QStringLiteral("COMMENT"));
+            if (!listados(r).isEmpty())
+                nombrados << r.valor(QStringLiteral("CALL"));
+        }
+        QCOMPARE(vistos, valores);
+        QCOMPARE(nombrados, QStringList());
+    }
+
+    // A QSO pasted from another program's UTF-8 file into a Windows-1252
+    // backup of ours, as a record the writer did not write: its value holds
+    // a byte Windows-1252 leaves undefined (81, 8D, 8F, 90, 9D), so the
+    // declared encoding cannot have written it. It reads as UTF-8 and is
+    // listed; the backup's own values stay exact.
+    void pegadoConBytesQueWindows1252NoDefine_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("indefinido");
+        QTest::newRow("Á (81)") << QStringLiteral("Álvarez") << 0x81;
+        QTest::newRow("Í (8D)") << QStringLiteral("ÍÑIGO") << 0x8D;
+        QTest::newRow("Ï (8F)") << QStringLiteral("Ïle de Ré") << 0x8F;
+        QTest::newRow("Đ (90)") << QStringLiteral("Đakovo") << 0x90;
+        QTest::newRow("Ý (9D)") << QStringLiteral("Ýmir") << 0x9D;
+        QTest::newRow("ĝ (9D)") << QStringLiteral("ĝis revido") << 0x9D;
+        QTest::newRow("ם (9D)") << QStringLiteral("שלום") << 0x9D;
+    }
+    void pegadoConBytesQueWindows1252NoDefine()
+    {
+        QFETCH(QString, valor);
+        QFETCH(int, indefinido);
+        const QByteArray v = valor.toUtf8();
+        QVERIFY(v.contains(char(indefinido)));
+        const QStringList propios = {QStringLiteral("Peña"), QStringLiteral("NOÈ’s dipole"), QStringLiteral("Córdoba")};
+        QTemporaryDir dir;
+        const QByteArray respaldo = respaldoPropio(propios, dir.filePath(QStringLiteral("r.adi")));
+        QVERIFY(respaldo.contains(QByteArray(kCampoCodificacionADIF) + ":12>Windows-1252"));
+        for (const bool alFinal : {true, false}) {
+            const QByteArray pegado = "<call:6>DL5UTF <qso_date:8>20240318 <time_on:4>1200 <comment:"
+                                      + QByteArray::number(v.size()) + ">" + v + " <eor>\r\n";
+            QByteArray archivo = respaldo;
+            archivo.insert(alFinal ? archivo.size() : archivo.indexOf("<CALL:"), pegado);
+            const ArchivoADIFLeido a = LeeBytesADIF(archivo);
+            QCOMPARE(a.registros.size(), propios.size() + 1);
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : a.registros) {
+                vistos << r.valor(QStringLiteral("COMMENT"));
+                const bool esPegado = r.valor(QStringLiteral("CALL")) == QLatin1String("DL5UTF");
+                QCOMPARE(listados(r), esPegado ? QStringList{QStringLiteral("COMMENT")} : QStringList());
+                QCOMPARE(r.enUtf8, esPegado ? QStringList{QStringLiteral("COMMENT")} : QStringList());
+            }
+            QCOMPARE(vistos, alFinal ? propios + QStringList{valor} : QStringList{valor} + propios);
+        }
+    }
+
+    // A remark in UTF-8 in another program's file mostly in Windows-1252,
+    // whose first accent lies past the first 4 KB or past 16 KB: a long
+    // value's start is weighed longer until it tells, so it reads as UTF-8
+    // and is listed, whole or as much of it as the import keeps.
+    void primerAcentoLejos_data()
+    {
+        QTest::addColumn<int>("lejos");
+        QTest::newRow("tras 4 KB") << 5000;
+        QTest::newRow("tras 16 KB") << 20000;
+        QTest::newRow("tras 64 KB") << 65400;
+    }
+    void primerAcentoLejos()
+    {
+        QFETCH(int, lejos);
+        const QString obs = QString(lejos, QLatin1Char('x')) + QStringLiteral(" José Peña, Grüße aus Köln, Åsa");
+        QVERIFY(obs.size() <= kLargoMaximoValorADIF);
+        const QByteArray archivo =
+            otroPrograma({AAnsi(QStringLiteral("Peña")), AAnsi(QStringLiteral("Córdoba")), AAnsi(QStringLiteral("São Paulo")),
+                          obs.toUtf8(), AAnsi(QStringLiteral("Grüße"))});
+        const ArchivoADIFLeido entero = LeeBytesADIF(archivo);
+        QCOMPARE(entero.registros.size(), 5);
+        QCOMPARE(entero.codificacionJuzgada, QStringLiteral("Windows-1252"));
+        QCOMPARE(entero.registros.at(3).valor(QStringLiteral("COMMENT")), obs);
+        QCOMPARE(entero.registros.at(3).enUtf8, QStringList{QStringLiteral("COMMENT")});
+        // As the import reads it, keeping only the remark's start.
+        LectorADIF l;
+        l.guardaSolo(CamposQueLeeLaImportacionADIF());
+        l.guardaHasta(LargosQueGuardaLaImportacionADIF());
+        l.lee(archivo, true);
+        const ArchivoADIFLeido a = l.resultado();
+        QCOMPARE(a.registros.size(), 5);
+        QCOMPARE(a.registros.at(3).enUtf8, QStringList{QStringLiteral("COMMENT")});
+        QCOMPARE(a.registros.at(4).valor(QStringLiteral("COMMENT")), QStringLiteral("Grüße"));
+    }
 };
 
 QTEST_MAIN(PruebaCodificacionADIF)
