@@ -4,7 +4,9 @@
 // best safe settings (temp_store=MEMORY, the same page cache, one reused
 // prepared statement, one transaction, synchronous commits) into a copy of the
 // same schema (same indexes, same count triggers). Also times filling 100,000
-// rows through the store's row writer against that reference.
+// rows through the store's row writer against that reference, the read with
+// and without the weighing of each value's encoding, and that weighing
+// against a scan of the value's bytes.
 #include "entregados.h"
 #include "support/memoria.h"
 #include "exchange/importa.h"
@@ -319,7 +321,8 @@ int main(int argc, char **argv)
                 (kImportados / total) / (kLog / referenciaAlternada));
 
     // What the weighing of each value's two readings adds to the read: the
-    // same file read with it and without it, in turns, the best of each.
+    // same file read with it and without it (each value then only checked
+    // for which readings can read it), in turns, the best of each.
     std::printf("\nLectura de los %d registros con el peso de las dos lecturas y sin él (mejor de %d, alternando; "
                 "carga de la máquina: %s):\n",
                 kImportados, kIntentosPeso, CargaDeLaMaquina().constData());
@@ -347,6 +350,34 @@ int main(int argc, char **argv)
         std::printf("  %-13s con el peso %6.3f s, sin él %6.3f s: el peso añade %+.0f %% (debe ser <= 15 %%)\n",
                     utf8 ? "UTF-8:" : "Windows-1252:", con, sin, (con / sin - 1) * 100);
         QFile::remove(ruta);
+    }
+    // A value beyond ASCII against one scan of its bytes (whether they are
+    // UTF-8): what weighing it costs, per value, best of a few rounds.
+    std::printf("\nPeso de un valor frente a un recorrido de sus bytes (mejor de 5 vueltas):\n");
+    const QString frase = QStringLiteral("Señal fuerte, 73 de José; ");
+    const std::pair<const char *, QByteArray> muestras[] = {
+        {"observación corta, UTF-8", frase.toUtf8()},
+        {"observación corta, Windows-1252", AAnsi(frase)},
+        {"60000 caracteres, UTF-8", frase.repeated(60000 / frase.size()).toUtf8()},
+        {"60000 caracteres, ASCII con un acento al final",
+         QByteArray(60000, 'x') + QStringLiteral("é").toUtf8()},
+    };
+    for (const auto &[nombre, bytes] : muestras) {
+        const int veces = qMax(20, int(2000000 / bytes.size()));
+        double peso = 1e9, recorrido = 1e9;
+        volatile int nada = 0;
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
+            reloj.start();
+            for (int k = 0; k < veces; ++k)
+                nada = nada + PesaLecturas(bytes).rarezasAnsi;
+            peso = qMin(peso, reloj.nsecsElapsed() / 1e3 / veces);
+            reloj.start();
+            for (int k = 0; k < veces; ++k)
+                nada = nada + EsUtf8Valido(bytes);
+            recorrido = qMin(recorrido, reloj.nsecsElapsed() / 1e3 / veces);
+        }
+        std::printf("  %-48s %8.2f µs, el recorrido %8.2f µs: %5.1f veces\n", nombre, peso, recorrido,
+                    peso / recorrido);
     }
 
     // One record more than the window takes: refused while it is read, without

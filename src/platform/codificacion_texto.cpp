@@ -160,11 +160,19 @@ Signo tipoDeSigno(char32_t c)
     return Signo::Otro;
 }
 
-bool letra(char32_t c) { return c && tipoDeSigno(c) == Signo::Ninguno && QChar::isLetter(c); }
-bool latina(char32_t c) { return letra(c) && QChar::script(c) == QChar::Script_Latin; }
-bool mayuscula(char32_t c) { return letra(c) && QChar::isUpper(c); }
+// Most neighbours are ASCII: their answers need no table of Unicode's.
+bool mayusculaAscii(char32_t c) { return c >= 'A' && c <= 'Z'; }
+bool minusculaAscii(char32_t c) { return c >= 'a' && c <= 'z'; }
+bool letra(char32_t c)
+{
+    if (c < 0x80)
+        return mayusculaAscii(c) || minusculaAscii(c);
+    return tipoDeSigno(c) == Signo::Ninguno && QChar::isLetter(c);
+}
+bool latina(char32_t c) { return c < 0x80 ? letra(c) : letra(c) && QChar::script(c) == QChar::Script_Latin; }
+bool mayuscula(char32_t c) { return c < 0x80 ? mayusculaAscii(c) : letra(c) && QChar::isUpper(c); }
 // ß is no small letter among capitals: German writes it there ("STRAßE").
-bool minuscula(char32_t c) { return letra(c) && QChar::isLower(c) && c != 0xDF; }
+bool minuscula(char32_t c) { return c < 0x80 ? minusculaAscii(c) : letra(c) && QChar::isLower(c) && c != 0xDF; }
 bool digito(char32_t c) { return c >= '0' && c <= '9'; }
 bool blanco(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || (c > 0x7F && QChar::category(c) == QChar::Separator_Space); }
 // A sign beyond ASCII, of any kind.
@@ -413,17 +421,61 @@ int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
     return rarezasSolas(pp, p, c, n) + (parDeUtf8(c, n) ? kRarezaParDeUtf8 : 0);
 }
 
-// Sums the oddities of the characters `siguiente` gives, in order (0 at the end).
-template <class Siguiente> int sumaRarezas(Siguiente siguiente)
+// The character of one reading that begins at byte `i`, and the bytes it
+// takes. A NUL inside a value ends nothing: it reads as a blank would.
+struct Caracter {
+    char32_t c;
+    int largo;
+};
+Caracter caracterEn(const char *b, qsizetype n, qsizetype i, bool utf8)
 {
-    char32_t pp = 0, p = 0, c = siguiente(), n = c ? siguiente() : 0;
+    const uchar x = uchar(b[i]);
+    if (x < 0x80)
+        return {x ? char32_t(x) : char32_t(' '), 1};
+    if (!utf8)
+        return {char32_t(CaracterAnsi(x).unicode()), 1};
+    const int k = LargoUtf8(b, n, i);
+    char32_t u = x & (0x7F >> k);
+    for (int j = 1; j < k; ++j)
+        u = u << 6 | (uchar(b[i + j]) & 0x3F);
+    return {u, k};
+}
+
+// Where the character before the one at `i` (> 0) begins.
+qsizetype anterior(const char *b, qsizetype i, bool utf8)
+{
+    --i;
+    while (utf8 && i > 0 && (uchar(b[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+// The oddities of one reading of bytes it reads whole: each character beyond
+// ASCII beside the two before it and the one after it. Only those weigh, so
+// the runs of ASCII between them are passed eight bytes at a time.
+int sumaRarezas(const char *b, qsizetype n, bool utf8)
+{
     int total = 0;
-    while (c) {
-        total += rarezas(pp, p, c, n);
-        pp = p;
-        p = c;
-        c = n;
-        n = c ? siguiente() : 0;
+    for (qsizetype i = 0; i < n;) {
+        if (ochoAscii(b, n, i)) {
+            i += 8;
+            continue;
+        }
+        if (uchar(b[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Caracter c = caracterEn(b, n, i, utf8);
+        char32_t p = 0, pp = 0;
+        if (i > 0) {
+            const qsizetype ip = anterior(b, i, utf8);
+            p = caracterEn(b, n, ip, utf8).c;
+            if (ip > 0)
+                pp = caracterEn(b, n, anterior(b, ip, utf8), utf8).c;
+        }
+        const char32_t sigue = i + c.largo < n ? caracterEn(b, n, i + c.largo, utf8).c : 0;
+        total += rarezas(pp, p, c.c, sigue);
+        i += c.largo;
     }
     return total;
 }
@@ -458,36 +510,10 @@ Lectura PesoLecturas::claramente() const
 namespace {
 void pesaTramo(QByteArrayView v, PesoLecturas *peso)
 {
-    const char *b = v.data();
-    const qsizetype n = v.size();
-    if (peso->ansiValido) {
-        qsizetype i = 0;
-        peso->rarezasAnsi = sumaRarezas([&]() -> char32_t {
-            // A NUL inside the value ends nothing: it reads as a blank would.
-            if (i >= n)
-                return 0;
-            const uchar x = uchar(b[i++]);
-            return x ? char32_t(CaracterAnsi(x).unicode()) : char32_t(' ');
-        });
-    }
-    if (peso->utf8Valido) {
-        qsizetype i = 0;
-        peso->rarezasUtf8 = sumaRarezas([&]() -> char32_t {
-            if (i >= n)
-                return 0;
-            const uchar x = uchar(b[i]);
-            if (x < 0x80) {
-                ++i;
-                return x ? char32_t(x) : char32_t(' ');
-            }
-            const int k = LargoUtf8(b, n, i);
-            char32_t u = x & (0x7F >> k);
-            for (int j = 1; j < k; ++j)
-                u = u << 6 | (uchar(b[i + j]) & 0x3F);
-            i += k;
-            return u;
-        });
-    }
+    if (peso->ansiValido)
+        peso->rarezasAnsi = sumaRarezas(v.data(), v.size(), false);
+    if (peso->utf8Valido)
+        peso->rarezasUtf8 = sumaRarezas(v.data(), v.size(), true);
 }
 
 // Oddities that far apart settle a value: what more of it could add does not
