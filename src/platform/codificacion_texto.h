@@ -42,10 +42,10 @@ struct PesoLecturas {
     // The reading a value that only one of them can read has; else the one
     // with clearly fewer oddities; else Empate.
     Lectura preferida() const;
-    // Stricter, for a value whose writer named its encoding: the other
-    // reading counts only where it is text and this one is not by more than
-    // one sign of UTF-8 read as Windows-1252 ("IRMÃ…" may be Portuguese);
-    // else Empate.
+    // Stricter, for a value whose writer named its encoding: the reading
+    // only one of them can make; else one that makes at most two oddities
+    // where the other makes seven more, more than one pair of UTF-8 read as
+    // Windows-1252 does ("IRMÃ…" may be Portuguese); else Empate.
     Lectura claramente() const;
 };
 PesoLecturas PesaLecturas(QByteArrayView bytes);
