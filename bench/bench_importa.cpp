@@ -40,8 +40,9 @@ constexpr int kIntentos = 3;
 // The import against its reference: the machine is shared, and one run of
 // either varies by half from one to the next.
 constexpr int kIntentosAlternados = 6;
-// The read with the weighing and without it: each a tenth of a second.
-constexpr int kIntentosPeso = 10;
+// The read with the weighing and without it: each a tenth of a second, and
+// the two differ by a few hundredths, less than one read varies.
+constexpr int kIntentosPeso = 20;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
