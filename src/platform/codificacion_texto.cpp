@@ -273,11 +273,14 @@ int rarezasDeLetra(char32_t pp, char32_t p, char32_t c, char32_t n)
     return r;
 }
 
-// Ã, Â, Ä, Å, Ð, Ñ, Ø and × are the first bytes of UTF-8's pairs for
-// Latin-1, Latin Extended-A, Cyrillic, Hebrew and Arabic, and the pair's
-// second byte is one of Windows-1252's 80-BF: its signs, Š Œ Ž Ÿ š œ ž,
-// the no-break space. Text puts none of those right after them ("Ã…",
-// "Ã–", "ÃŸ", "Ã©", "Ð¿"): such a pair is UTF-8 read as Windows-1252.
+// Ã, Â, Ä, Å, Ð and Ñ are the first bytes of UTF-8's pairs for Latin-1,
+// Latin Extended-A and Cyrillic, and the pair's second byte is one of
+// Windows-1252's 80-BF: its signs, Š Œ Ž Ÿ š œ ž, the no-break space. Text
+// puts none of those right after them ("Ã…", "Ã–", "ÃŸ", "Ã©", "Ð¿"): such
+// a pair is UTF-8 read as Windows-1252, and weighs more than a letter of
+// another script alone in the UTF-8 reading. Ø and × begin the pairs of
+// Arabic and Hebrew, whose letters weigh by their script, and are signs in
+// Windows-1252 text ("Coax Ø½", "2×½"): they are no such mark.
 bool parDeUtf8(char32_t c, char32_t n)
 {
     switch (c) {
