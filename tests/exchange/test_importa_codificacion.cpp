@@ -99,7 +99,8 @@ private slots:
     // its language, as written and in capitals, in UTF-8 and (where the code
     // page holds them) in Windows-1252: in another program's file of that
     // one value and in one file of them all, and in the program's own
-    // backups. Prints the share read right per kind of file and every value
+    // backups; and in a file where every other value is in the other
+    // encoding. Prints the share read right per kind of file and every value
     // still read wrong; the own backups come back exact with nothing listed.
     // Also 3,000 values of one to four words of any language drawn at
     // random, as written or in capitals, joined by blanks and signs.
@@ -112,7 +113,7 @@ private slots:
             for (const bool utf8 : {true, false}) {
                 const QString cod = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
                 for (const char *como : {"otro programa, un valor por archivo", "otro programa, todos en un archivo",
-                                         "respaldo propio"})
+                                         "otro programa, uno de cada dos en la otra", "respaldo propio"})
                     QTest::newRow(qPrintable(QString::fromUtf8(como) + QStringLiteral(" en ") + cod
                                              + (azar ? QStringLiteral(", al azar") : QString())))
                         << QString::fromUtf8(como) << utf8 << azar;
@@ -177,13 +178,17 @@ private slots:
                 if (!listados(r).isEmpty() && ++listadosPropios <= 20)
                     qWarning() << "listado:" << valores.at(k) << listados(r);
             }
-        } else if (como.contains(QLatin1String("todos"))) {
+        } else if (!como.contains(QLatin1String("un valor"))) {
+            // Records merged from two sources: every other value that the
+            // code page holds in the other encoding.
+            const bool mezcla = como.contains(QLatin1String("otra"));
             QList<QByteArray> bytes;
-            for (const QString &v : valores)
-                bytes << bytesDe(v, utf8);
+            for (int k = 0; k < valores.size(); ++k)
+                bytes << bytesDe(valores.at(k), utf8 != (mezcla && k % 2 && CabeEnAnsi(valores.at(k))));
             const ArchivoADIFLeido a = LeeBytesADIF(otroPrograma(bytes));
             QCOMPARE(a.registros.size(), valores.size());
-            QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+            if (!mezcla)
+                QCOMPARE(a.codificacionJuzgada, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
             for (const RegistroADIFLeido &r : a.registros)
                 leidos << r.valor(QStringLiteral("COMMENT"));
         } else {
@@ -195,8 +200,9 @@ private slots:
         for (int k = 0; k < valores.size(); ++k)
             if (leidos.value(k) != valores.at(k))
                 mal << valores.at(k) + QStringLiteral(" → ") + leidos.value(k);
-        qInfo().noquote() << QStringLiteral("%1 en %2: %3 de %4 valores leídos bien (%5 %); %6 listados")
-                                 .arg(como, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"))
+        qInfo().noquote() << QStringLiteral("%1 en %2%3: %4 de %5 valores leídos bien (%6 %); %7 listados")
+                                 .arg(como, utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"),
+                                      azar ? QStringLiteral(", al azar") : QString())
                                  .arg(valores.size() - mal.size())
                                  .arg(valores.size())
                                  .arg(100.0 * (valores.size() - mal.size()) / valores.size(), 0, 'f', 2)
