@@ -4,13 +4,17 @@
 // best safe settings (temp_store=MEMORY, the same page cache, one reused
 // prepared statement, one transaction, synchronous commits) into a copy of the
 // same schema (same indexes, same count triggers). Also times filling 100,000
-// rows through the store's row writer against that reference.
+// rows through the store's row writer against that reference, the read with
+// and without the weighing of each value's encoding, and that weighing
+// against a scan of the value's bytes.
 #include "entregados.h"
 #include "support/memoria.h"
 #include "exchange/importa.h"
 #include "main/form1.h"
+#include "platform/ansi.h"
 #include "platform/basedatos.h"
 #include "platform/carpeta.h"
+#include "platform/codificacion_texto.h"
 #include "platform/mensajes.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
@@ -36,6 +40,9 @@ constexpr int kIntentos = 3;
 // The import against its reference: the machine is shared, and one run of
 // either varies by half from one to the next.
 constexpr int kIntentosAlternados = 6;
+// The read with the weighing and without it: each a tenth of a second, and
+// the two differ by a few hundredths, less than one read varies.
+constexpr int kIntentosPeso = 20;
 constexpr int kDuplicados = 2000;  // of the imported records, this many repeat a logged QSO
 const QDateTime kInicio(QDate(2015, 1, 1), QTime(0, 0));
 
@@ -173,13 +180,14 @@ LecturaMedida leeMidiendo(const QString &ruta)
     return m;
 }
 
-// kImportados records as another logger writes them; the first kDuplicados
-// repeat logged QSOs 3 minutes later, the rest are new stations.
-QByteArray archivoADIF(int registros = kImportados)
+// kImportados records as another logger writes them, in UTF-8 or
+// Windows-1252; the first kDuplicados repeat logged QSOs 3 minutes later, the
+// rest are new stations.
+QByteArray archivoADIF(int registros = kImportados, bool utf8 = true)
 {
     QByteArray a = "Generado para la medición\r\n<ADIF_VER:5>3.1.4\r\n<PROGRAMID:6>WSJT-X\r\n<EOH>\r\n";
-    auto campo = [&a](const char *tag, const QString &v) {
-        const QByteArray b = v.toUtf8();
+    auto campo = [&a, utf8](const char *tag, const QString &v) {
+        const QByteArray b = utf8 ? v.toUtf8() : AAnsi(v);
         a += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
     };
     for (int k = 0; k < registros; ++k) {
@@ -312,6 +320,66 @@ int main(int argc, char **argv)
                 kLog / referenciaAlternada);
     std::printf("  importación / referencia: %.2f (debe ser >= 0.25)\n",
                 (kImportados / total) / (kLog / referenciaAlternada));
+
+    // What the weighing of each value's two readings adds to the read: the
+    // same file read with it and without it (each value then only checked
+    // for which readings can read it), in turns, the best of each.
+    std::printf("\nLectura de los %d registros con el peso de las dos lecturas y sin él (mejor de %d, alternando; "
+                "carga de la máquina: %s):\n",
+                kImportados, kIntentosPeso, CargaDeLaMaquina().constData());
+    for (const bool utf8 : {true, false}) {
+        const QString ruta = QDir(dir.path()).filePath(QStringLiteral("peso.adi"));
+        {
+            QFile f(ruta);
+            f.open(QIODevice::WriteOnly);
+            f.write(archivoADIF(kImportados, utf8));
+        }
+        double con = 1e9, sin = 1e9;
+        for (int k = 0; k < 2 * kIntentosPeso; ++k) {
+            const bool pesa = k % 2 == 0;
+            PesaRarezas(pesa);
+            reloj.start();
+            ArchivoADIFLeido leido;
+            LeeArchivoImportacion(ruta, &leido, {}, &causa);
+            const ResumenImportacion r = ResumeADIF(leido);
+            const double s = reloj.nsecsElapsed() / 1e9;
+            if (r.registros.size() != kImportados)
+                std::fprintf(stderr, "se leyeron %lld registros\n", qint64(r.registros.size()));
+            (pesa ? con : sin) = qMin(pesa ? con : sin, s);
+        }
+        PesaRarezas(true);
+        std::printf("  %-13s con el peso %6.3f s, sin él %6.3f s: el peso añade %+.0f %% (debe ser <= 15 %%)\n",
+                    utf8 ? "UTF-8:" : "Windows-1252:", con, sin, (con / sin - 1) * 100);
+        QFile::remove(ruta);
+    }
+    // A value beyond ASCII against one scan of its bytes (whether they are
+    // UTF-8): what weighing it costs, per value, best of a few rounds.
+    std::printf("\nPeso de un valor frente a un recorrido de sus bytes (mejor de 5 vueltas):\n");
+    const QString frase = QStringLiteral("Señal fuerte, 73 de José; ");
+    const std::pair<const char *, QByteArray> muestras[] = {
+        {"observación corta, UTF-8", frase.toUtf8()},
+        {"observación corta, Windows-1252", AAnsi(frase)},
+        {"60000 caracteres, UTF-8", frase.repeated(60000 / frase.size()).toUtf8()},
+        {"60000 caracteres, ASCII con un acento al final",
+         QByteArray(60000, 'x') + QStringLiteral("é").toUtf8()},
+    };
+    for (const auto &[nombre, bytes] : muestras) {
+        const int veces = qMax(20, int(2000000 / bytes.size()));
+        double peso = 1e9, recorrido = 1e9;
+        volatile int nada = 0;
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
+            reloj.start();
+            for (int k = 0; k < veces; ++k)
+                nada = nada + PesaLecturas(bytes).rarezasAnsi;
+            peso = qMin(peso, reloj.nsecsElapsed() / 1e3 / veces);
+            reloj.start();
+            for (int k = 0; k < veces; ++k)
+                nada = nada + EsUtf8Valido(bytes);
+            recorrido = qMin(recorrido, reloj.nsecsElapsed() / 1e3 / veces);
+        }
+        std::printf("  %-48s %8.2f µs, el recorrido %8.2f µs: %5.1f veces\n", nombre, peso, recorrido,
+                    peso / recorrido);
+    }
 
     // One record more than the window takes: refused while it is read, without
     // holding it; and a file of 10,001 records with long remarks, as the

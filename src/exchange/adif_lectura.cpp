@@ -444,7 +444,7 @@ void LectorADIF::decodificaDiferidos()
                 (utf8 ? r.enUtf8 : r.enAnsi).append(d.nombre);
             // Read as declared, but the other reading is clearly the more
             // probable: kept as read, for the operator to check.
-            else if (pesos[k].preferida() == (declaradaUtf8 ? Lectura::Ansi : Lectura::Utf8))
+            else if (pesos[k].claramente() == (declaradaUtf8 ? Lectura::Ansi : Lectura::Utf8))
                 (declaradaUtf8 ? r.pareceAnsi : r.pareceUtf8).append(d.nombre);
         } else if (!propio_ && utf8 != mayoriaUtf8) {
             (utf8 ? r.enUtf8 : r.enAnsi).append(d.nombre);

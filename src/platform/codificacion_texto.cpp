@@ -160,10 +160,19 @@ Signo tipoDeSigno(char32_t c)
     return Signo::Otro;
 }
 
-bool letra(char32_t c) { return c && tipoDeSigno(c) == Signo::Ninguno && QChar::isLetter(c); }
-bool latina(char32_t c) { return letra(c) && QChar::script(c) == QChar::Script_Latin; }
-bool mayuscula(char32_t c) { return letra(c) && QChar::isUpper(c); }
-bool minuscula(char32_t c) { return letra(c) && QChar::isLower(c); }
+// Most neighbours are ASCII: their answers need no table of Unicode's.
+bool mayusculaAscii(char32_t c) { return c >= 'A' && c <= 'Z'; }
+bool minusculaAscii(char32_t c) { return c >= 'a' && c <= 'z'; }
+bool letra(char32_t c)
+{
+    if (c < 0x80)
+        return mayusculaAscii(c) || minusculaAscii(c);
+    return tipoDeSigno(c) == Signo::Ninguno && QChar::isLetter(c);
+}
+bool latina(char32_t c) { return c < 0x80 ? letra(c) : letra(c) && QChar::script(c) == QChar::Script_Latin; }
+bool mayuscula(char32_t c) { return c < 0x80 ? mayusculaAscii(c) : letra(c) && QChar::isUpper(c); }
+// ß is no small letter among capitals: German writes it there ("STRAßE").
+bool minuscula(char32_t c) { return c < 0x80 ? minusculaAscii(c) : letra(c) && QChar::isLower(c) && c != 0xDF; }
 bool digito(char32_t c) { return c >= '0' && c <= '9'; }
 bool blanco(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || (c > 0x7F && QChar::category(c) == QChar::Separator_Space); }
 // A sign beyond ASCII, of any kind.
@@ -261,12 +270,35 @@ int rarezasDeLetra(char32_t pp, char32_t p, char32_t c, char32_t n)
         r += 3;
     if (mayusculaQueNoEsPalabra(c) && !letra(p) && !letra(n) && !QChar::isMark(n))
         r += 3;
-    // Â ends no word and comes before no sign: UTF-8 writes every sign of
-    // Latin-1 after it ("Â°", "Â©").
-    if (c == 0xC2 && n >= 0x80 && !latina(n))
-        r += 3;
     return r;
 }
+
+// Ã, Â, Ä, Å, Ð and Ñ are the first bytes of UTF-8's pairs for Latin-1,
+// Latin Extended-A and Cyrillic, and the pair's second byte is one of
+// Windows-1252's 80-BF: its signs, Š Œ Ž Ÿ š œ ž, the no-break space. Text
+// puts none of those right after them ("Ã…", "Ã–", "ÃŸ", "Ã©", "Ð¿"): such
+// a pair is UTF-8 read as Windows-1252, and weighs more than a letter of
+// another script alone in the UTF-8 reading. Ø and × begin the pairs of
+// Arabic and Hebrew, whose letters weigh by their script, and are signs in
+// Windows-1252 text ("Coax Ø½", "2×½"): they are no such mark.
+bool parDeUtf8(char32_t c, char32_t n)
+{
+    switch (c) {
+    case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xD0: case 0xD1:
+        break;
+    default:
+        return false;
+    }
+    if (n < 0x80 || n > 0xFFFF)
+        return false;
+    const int b = CodigoAnsi(QChar(char16_t(n)));
+    return b >= 0x80 && b <= 0xBF;
+}
+constexpr int kRarezaParDeUtf8 = 6;
+// A reading that is clearly more probable makes no more oddities than text
+// does now and then, and more than one pair of UTF-8 fewer than the other.
+constexpr int kRarezasDeTexto = 2;
+constexpr int kRarezasClaras = kRarezaParDeUtf8 + 1;
 
 // The oddities of a sign `c` beyond ASCII.
 int rarezasDeSigno(char32_t p, char32_t c, char32_t n)
@@ -362,10 +394,9 @@ int rarezasDeSigno(char32_t p, char32_t c, char32_t n)
     return 0;
 }
 
-int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
+// The oddities of `c` beside its neighbours, the pairs of UTF-8 aside.
+int rarezasSolas(char32_t pp, char32_t p, char32_t c, char32_t n)
 {
-    if (c < 0x80)
-        return 0;
     // A character Unicode has not assigned or one for private use is no
     // text; a control character (a C1 from UTF-8's C2 80-9F) becomes a blank
     // either way, and only weighs as one in an odd place.
@@ -386,17 +417,68 @@ int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
     return 0;
 }
 
-// Sums the oddities of the characters `siguiente` gives, in order (0 at the end).
-template <class Siguiente> int sumaRarezas(Siguiente siguiente)
+int rarezas(char32_t pp, char32_t p, char32_t c, char32_t n)
 {
-    char32_t pp = 0, p = 0, c = siguiente(), n = c ? siguiente() : 0;
+    if (c < 0x80)
+        return 0;
+    return rarezasSolas(pp, p, c, n) + (parDeUtf8(c, n) ? kRarezaParDeUtf8 : 0);
+}
+
+// The character of one reading that begins at byte `i`, and the bytes it
+// takes. A NUL inside a value ends nothing: it reads as a blank would.
+struct Caracter {
+    char32_t c;
+    int largo;
+};
+Caracter caracterEn(const char *b, qsizetype n, qsizetype i, bool utf8)
+{
+    const uchar x = uchar(b[i]);
+    if (x < 0x80)
+        return {x ? char32_t(x) : char32_t(' '), 1};
+    if (!utf8)
+        return {char32_t(CaracterAnsi(x).unicode()), 1};
+    const int k = LargoUtf8(b, n, i);
+    char32_t u = x & (0x7F >> k);
+    for (int j = 1; j < k; ++j)
+        u = u << 6 | (uchar(b[i + j]) & 0x3F);
+    return {u, k};
+}
+
+// Where the character before the one at `i` (> 0) begins.
+qsizetype anterior(const char *b, qsizetype i, bool utf8)
+{
+    --i;
+    while (utf8 && i > 0 && (uchar(b[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+// The oddities of one reading of bytes it reads whole: each character beyond
+// ASCII beside the two before it and the one after it. Only those weigh, so
+// the runs of ASCII between them are passed eight bytes at a time.
+int sumaRarezas(const char *b, qsizetype n, bool utf8)
+{
     int total = 0;
-    while (c) {
-        total += rarezas(pp, p, c, n);
-        pp = p;
-        p = c;
-        c = n;
-        n = c ? siguiente() : 0;
+    for (qsizetype i = 0; i < n;) {
+        if (ochoAscii(b, n, i)) {
+            i += 8;
+            continue;
+        }
+        if (uchar(b[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Caracter c = caracterEn(b, n, i, utf8);
+        char32_t p = 0, pp = 0;
+        if (i > 0) {
+            const qsizetype ip = anterior(b, i, utf8);
+            p = caracterEn(b, n, ip, utf8).c;
+            if (ip > 0)
+                pp = caracterEn(b, n, anterior(b, ip, utf8), utf8).c;
+        }
+        const char32_t sigue = i + c.largo < n ? caracterEn(b, n, i + c.largo, utf8).c : 0;
+        total += rarezas(pp, p, c.c, sigue);
+        i += c.largo;
     }
     return total;
 }
@@ -417,39 +499,24 @@ Lectura PesoLecturas::preferida() const
     return Lectura::Empate;
 }
 
+Lectura PesoLecturas::claramente() const
+{
+    if (utf8Valido != ansiValido || !utf8Valido)
+        return preferida();
+    if (rarezasUtf8 <= kRarezasDeTexto && rarezasUtf8 + kRarezasClaras <= rarezasAnsi)
+        return Lectura::Utf8;
+    if (rarezasAnsi <= kRarezasDeTexto && rarezasAnsi + kRarezasClaras <= rarezasUtf8)
+        return Lectura::Ansi;
+    return Lectura::Empate;
+}
+
 namespace {
 void pesaTramo(QByteArrayView v, PesoLecturas *peso)
 {
-    const char *b = v.data();
-    const qsizetype n = v.size();
-    if (peso->ansiValido) {
-        qsizetype i = 0;
-        peso->rarezasAnsi = sumaRarezas([&]() -> char32_t {
-            // A NUL inside the value ends nothing: it reads as a blank would.
-            if (i >= n)
-                return 0;
-            const uchar x = uchar(b[i++]);
-            return x ? char32_t(CaracterAnsi(x).unicode()) : char32_t(' ');
-        });
-    }
-    if (peso->utf8Valido) {
-        qsizetype i = 0;
-        peso->rarezasUtf8 = sumaRarezas([&]() -> char32_t {
-            if (i >= n)
-                return 0;
-            const uchar x = uchar(b[i]);
-            if (x < 0x80) {
-                ++i;
-                return x ? char32_t(x) : char32_t(' ');
-            }
-            const int k = LargoUtf8(b, n, i);
-            char32_t u = x & (0x7F >> k);
-            for (int j = 1; j < k; ++j)
-                u = u << 6 | (uchar(b[i + j]) & 0x3F);
-            i += k;
-            return u;
-        });
-    }
+    if (peso->ansiValido)
+        peso->rarezasAnsi = sumaRarezas(v.data(), v.size(), false);
+    if (peso->utf8Valido)
+        peso->rarezasUtf8 = sumaRarezas(v.data(), v.size(), true);
 }
 
 // Oddities that far apart settle a value: what more of it could add does not
@@ -457,7 +524,11 @@ void pesaTramo(QByteArrayView v, PesoLecturas *peso)
 // its start, four times longer each time until they do.
 constexpr int kRarezasQueDeciden = 40;
 constexpr qsizetype kPrimerTramo = 4096;
+
+bool pesaRarezas = true;
 } // namespace
+
+void PesaRarezas(bool pesar) { pesaRarezas = pesar; }
 
 PesoLecturas PesaLecturas(QByteArrayView v)
 {
@@ -465,7 +536,7 @@ PesoLecturas PesaLecturas(QByteArrayView v)
     peso.utf8Valido = EsUtf8Valido(v);
     peso.ansiValido = EsAnsiValido(v);
     // Only one reading, or none: nothing to weigh.
-    if (!peso.utf8Valido || !peso.ansiValido)
+    if (!peso.utf8Valido || !peso.ansiValido || !pesaRarezas)
         return peso;
     for (qsizetype largo = kPrimerTramo;; largo *= 4) {
         if (largo >= v.size()) {

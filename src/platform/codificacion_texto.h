@@ -42,8 +42,18 @@ struct PesoLecturas {
     // The reading a value that only one of them can read has; else the one
     // with clearly fewer oddities; else Empate.
     Lectura preferida() const;
+    // Stricter, for a value whose writer named its encoding: the reading
+    // only one of them can make; else one that makes at most two oddities
+    // where the other makes seven more, more than one pair of UTF-8 read as
+    // Windows-1252 does ("IRMÃ…" may be Portuguese); else Empate.
+    Lectura claramente() const;
 };
 PesoLecturas PesaLecturas(QByteArrayView bytes);
+
+// For the benchmark that shows what the weighing costs a read: with false,
+// PesaLecturas only tells which readings can read the bytes, their oddities
+// left at 0 as if both weighed alike. The program never turns it off.
+void PesaRarezas(bool pesar);
 
 // The encoding most of a file's values are in: each value beyond ASCII
 // counts for the reading it prefers; those whose readings weigh alike do

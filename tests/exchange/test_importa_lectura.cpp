@@ -446,9 +446,15 @@ private slots:
         QTest::newRow("otro programa en Windows-1252 todo UTF-8 válido, sólo los cuatro")
             << archivo("OtroLog", cuatro, false) << cuatro;
         QTest::newRow("otro programa en Windows-1252, con otros acentos") << archivo("OtroLog", conEne, false) << conEne;
+        // Ñ before a sign is a Cyrillic letter of UTF-8 read as
+        // Windows-1252: no text of another program's file.
+        QStringList paresSinEnie;
+        for (const QString &par : pares)
+            if (!par.contains(QChar(0xD1)))
+                paresSinEnie << par;
         QTest::newRow("otro programa en Windows-1252, cada letra con cada signo y un acento")
-            << archivo("OtroLog", pares + QStringList{QStringLiteral("Córdoba")}, false)
-            << pares + QStringList{QStringLiteral("Córdoba")};
+            << archivo("OtroLog", paresSinEnie + QStringList{QStringLiteral("Córdoba")}, false)
+            << paresSinEnie + QStringList{QStringLiteral("Córdoba")};
         QTest::newRow("otro programa en UTF-8") << archivo("OtroLog", conEne, true) << conEne;
         QTest::newRow("otro programa en UTF-8, cada letra con cada signo") << archivo("OtroLog", pares, true) << pares;
         QTest::newRow("otro programa en UTF-8, con texto que sólo UTF-8 da")
@@ -497,9 +503,10 @@ private slots:
         const QStringList ambiguos = {QStringLiteral("VI SES PÅ"), QStringLiteral("GRAZIE NICOLÒ"),
                                       QStringLiteral("ALLÔ")};
         QTest::newRow("UTF-8, sólo pares ambiguos") << ambiguos << QStringLiteral("uuu");
-        const QStringList ansi = {QStringLiteral("ATE AMANHÃ”"),   QStringLiteral("OBRIGADO IRMÃ…"),
-                                  QStringLiteral("VI SES PÅ…"),    QStringLiteral("KIITOS, HYVÄ…"),
-                                  QStringLiteral("PERCHÈ…"),       QStringLiteral("GRAZIE NICOLÒ…"),
+        // Ã, Å or Ä before a sign ("AMANHÃ”", "PÅ…") is the mark of UTF-8
+        // read as Windows-1252 ("VI SES PÃ…" for "VI SES PÅ"): in another
+        // program's file it reads as UTF-8 whatever most of the file is in.
+        const QStringList ansi = {QStringLiteral("PERCHÈ…"),       QStringLiteral("GRAZIE NICOLÒ…"),
                                   QStringLiteral("São Paulo"),     QStringLiteral("Göteborg"),
                                   QStringLiteral("Peña"),          QStringLiteral("Crème brûlée"),
                                   QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
@@ -507,9 +514,9 @@ private slots:
         QTest::newRow("Windows-1252") << ansi << QString(ansi.size(), QLatin1Char('w'));
         QStringList pares;
         // « opens a word and € stands beside figures: right after a word
-        // they are no text, and "ABÅ«", "ABÄ€" read better as UTF-8's
-        // "ABū", "ABĀ".
-        for (QChar letra : QStringLiteral("ÅÄÃÆÇÈÌÒÉÍÓÚÑÜ"))
+        // they are no text. Å, Ä, Ã and Ñ before any of these signs are UTF-8
+        // read as Windows-1252 ("ABÅ…" is "ABŅ").
+        for (QChar letra : QStringLiteral("ÆÇÈÌÒÉÍÓÚÜ"))
             for (QChar signo : QStringLiteral("…”’»°ºª·–—™\u00A0"))
                 pares << QStringLiteral("DESDE AB") + letra + signo + QStringLiteral(" fin");
         QTest::newRow("Windows-1252, cada letra con cada signo y un acento")
@@ -518,9 +525,9 @@ private slots:
         QTest::newRow("mezcla: tres bytes") << QStringList{QStringLiteral("Peña"), QStringLiteral("SALUDOS – 73"), QStringLiteral("PERÚ…")}
                                             << QStringLiteral("wuw");
         QTest::newRow("mezcla: un byte que no es signo de fin de palabra")
-            << QStringList{QStringLiteral("Peña"), QStringLiteral("CAFÉ"), QStringLiteral("HYVÄ…")} << QStringLiteral("wuw");
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("CAFÉ"), QStringLiteral("PERCHÈ…")} << QStringLiteral("wuw");
         QTest::newRow("mezcla: tras una minúscula")
-            << QStringList{QStringLiteral("Peña"), QStringLiteral("Perú"), QStringLiteral("AMANHÃ”")} << QStringLiteral("wuw");
+            << QStringList{QStringLiteral("Peña"), QStringLiteral("Perú"), QStringLiteral("ALLÔ…")} << QStringLiteral("wuw");
         QTest::newRow("mezcla: antes de una letra")
             << QStringList{QStringLiteral("Peña"), QStringLiteral("Oʻahu"), QStringLiteral("NICOLÒ…")} << QStringLiteral("wuw");
         // ß is a small letter and ends German words before any sign; ® and ©
