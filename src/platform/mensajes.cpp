@@ -54,6 +54,14 @@ private:
     QLabel *rotulo_;
 };
 
+// The text with its line ends as the box's label holds them: its document
+// takes "\r\n" as one line end, so a selection by the text's own length ran
+// past the end and selected nothing.
+QString conSaltosDeLinea(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 Contestador &contestador()
 {
     static Contestador c;
@@ -94,7 +102,8 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     box.setWindowTitle(p.titulo);
     // Shown as written: a path or a cause may hold what reads as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(p.texto);
+    const QString mostrado = conSaltosDeLinea(p.texto);
+    box.setText(mostrado);
     // The operator copies what a box says (a command to run, a path, a
     // cause to send to a helper): by mouse, or Ctrl+A and Ctrl+C.
     box.setTextInteractionFlags(kTextoSeleccionable);
@@ -124,7 +133,7 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     if (box.button(QMessageBox::Cancel))
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
     for (QLabel *rotulo : box.findChildren<QLabel *>())
-        if (rotulo->text() == p.texto) {
+        if (rotulo->text() == mostrado) {
             auto *copia = new CopiaDelTexto(rotulo, &box);
             box.installEventFilter(copia);
             for (QWidget *w : box.findChildren<QWidget *>())
