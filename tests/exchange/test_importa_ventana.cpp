@@ -1136,11 +1136,17 @@ private slots:
         i.f->show();
         i.e.guion.limpia();
         i.elegido = i.escribe(QByteArray(kEncabezado) + qso("LU9ZZZ", "20240101", "1100"), QStringLiteral("otro.adi"));
-        const ResultadoHijo r = EnHijoConLimiteDeArchivo(discoLleno ? 1 : 1LL << 40, [&] {
+        const auto accion = [&] {
             i.f->Command1_Click();
             i.f->close();
             return i.e.guion.textos() << QStringLiteral("abierta: %1").arg(i.f->isVisible());
-        });
+        };
+        // The full disk in a child; the reading's thread needs the test's own process.
+        ResultadoHijo r{true, {}, {}};
+        if (discoLleno)
+            r = EnHijoConLimiteDeArchivo(1, accion);
+        else
+            r.textos = accion();
         QVERIFY(r.terminoBien);
         QCOMPARE(r.textos.size(), 2);
         QVERIFY2(r.textos[0].startsWith(mensaje), qPrintable(r.textos[0]));

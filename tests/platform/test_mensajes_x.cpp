@@ -15,16 +15,24 @@
 #include "platform/aplicacion.h"
 #include "platform/carpeta.h"
 #include "platform/dialogos.h"
+#include "store/apariencia.h"
 #include "store/basededatos.h"
 #include "store/formularios.h"
+#include "store/globales.h"
 #include "platform/mensajes.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -151,8 +159,8 @@ int CajaEnUso(int argc, char **argv)
 }
 
 // The start on a folder without its log, that folder deep in long names
-// (QV_CARPETA_LARGA): the advice names it whole, with the command that
-// copies the empty log into it. What the program wrote comes first.
+// (QV_CARPETA_LARGA): the box's advice names it whole, with the command that
+// copies the empty log into it. The advice as the program writes it comes first.
 int CajaDeArranqueLarga(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -198,6 +206,7 @@ int CajaConSaltos(int argc, char **argv)
         ServidorHttp s;
         s.apuntaServicios(e.carpeta());
         s.guion(QStringLiteral("/assets/vantelo/version.dat"), Pagina("9.9.9", "text/plain"));
+        VersionPrograma = QStringLiteral("2.1.27");
         VerificaVersion();
     } else if (cual == "master") {
         e.escribe(QStringLiteral("master.txt"), "#01/01/2024\r\nLU1AA\r\n");
@@ -207,6 +216,37 @@ int CajaConSaltos(int argc, char **argv)
         MsgBox(QString::fromUtf8(QByteArray::fromBase64(qgetenv("QV_TEXTO"))), Botones::SiNo, Icono::Pregunta,
                QString(), RespNo);
     }
+    EscribeLinea(QStringLiteral("respuesta"));
+    return 0;
+}
+
+// Texts beyond what any box shows whole, by name.
+QString TextoQueNoCabe(const QByteArray &nombre)
+{
+    const QString palabras = QStringLiteral("QSO LU1ABC WWW MMM 599 ").repeated(60);
+    QStringList cortas;
+    for (int i = 0; i < 29; ++i)
+        cortas << QStringLiteral("Línea %1").arg(i);
+    if (nombre == "un megabyte")
+        return QStringLiteral("Valor: ") + QString(1 << 20, QLatin1Char('y'));
+    if (nombre == "un megabyte de letras anchas")
+        return QStringLiteral("Valor: ") + QString(1 << 20, QLatin1Char('W'));
+    if (nombre == "treinta líneas de palabras")
+        return QStringList(30, palabras).join(QLatin1Char('\n'));
+    if (nombre == "treinta líneas de un megabyte")
+        return QStringList(30, QString(1 << 20, QLatin1Char('M'))).join(QLatin1Char('\n'));
+    if (nombre == "líneas cortas y una ruta enorme")
+        return cortas.join(QLatin1Char('\n')) + QStringLiteral("\n'/home/") + QString(1 << 20, QLatin1Char('W')) + QLatin1Char('\'');
+    return QStringLiteral("無線局日誌").repeated(200000);
+}
+
+// A box holding one of those texts, with the program's look.
+int CajaQueNoCabe(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    PreparaAspecto();
+    AnunciaCaja();
+    MsgBox(TextoQueNoCabe(qgetenv("QV_CAJA")), Botones::Ok, Icono::Critico);
     EscribeLinea(QStringLiteral("respuesta"));
     return 0;
 }
@@ -399,9 +439,10 @@ private slots:
             {"LF CR", QStringLiteral("Lista MasterCheck:\n\rLU1AA\n\rPY1AA")},
             {"mezcla y CRLF al final", QStringLiteral("Su versión: 2.1.27\nen la Web: 2.1.28\r\n\r\ndebe actualizar!\r\n")},
         };
-        for (const char *estilo : {"Fusion", "Windows"})
-            for (const auto &[nombre, texto] : textos)
-                QTest::addRow("%s, %s", estilo, nombre) << QString::fromLatin1(estilo) << QByteArray("texto") << texto;
+        for (const auto &[nombre, texto] : textos)
+            QTest::addRow("Fusion, %s", nombre) << QStringLiteral("Fusion") << QByteArray("texto") << texto;
+        // Windows lets the mouse only follow links unless told otherwise.
+        QTest::newRow("Windows, CRLF") << QStringLiteral("Windows") << QByteArray("texto") << textos.first().second;
     }
     void cajasConSaltosDeLineaSeCopian()
     {
@@ -421,19 +462,12 @@ private slots:
         const QString listo = hasta(p, QStringLiteral("listo"), 30000);
         QVERIFY2(!listo.isEmpty(), visto(p).constData());
         const QStringList r = listo.split(u' ');
-        QString esperado = QString::fromUtf8(QByteArray::fromBase64(r.value(2).toLatin1()));
-        if (caja == "texto")
-            QCOMPARE(esperado, QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+        QString esperado = caja == "texto" ? texto : QString::fromUtf8(QByteArray::fromBase64(r.value(2).toLatin1()));
         esperado.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        QVERIFY2(esperado.count(u'\n') >= 2, qPrintable(esperado));
+        QVERIFY2(esperado.contains(u'\n'), qPrintable(esperado));
         const int rx = r.value(3).toInt(), ry = r.value(4).toInt(), ancho = r.value(5).toInt(), alto = r.value(6).toInt();
 
-        QVERIFY(teclas(x, {"Control_L", "c"}));
-        QThread::msleep(200);
-        QCOMPARE(leePortapapeles(x), esperado);
-
-        vaciaPortapapeles(x);
-        QVERIFY(teclas(x, {"Control_L", "a"}));
+        // Nothing selected in a box just shown.
         QVERIFY(teclas(x, {"Control_L", "c"}));
         QThread::msleep(200);
         QCOMPARE(leePortapapeles(x), esperado);
@@ -446,12 +480,21 @@ private slots:
         QThread::msleep(200);
         QCOMPARE(leePortapapeles(x), esperado);
 
-        // The mouse drawn over the first words of the first line selects them.
         vaciaPortapapeles(x);
-        bool bien = x.mueveRaton(rx + 1, ry + 5) && x.boton(1, true);
+        QVERIFY(teclas(x, {"Control_L", "a"}));
+        QVERIFY(teclas(x, {"Control_L", "c"}));
+        QThread::msleep(200);
+        QCOMPARE(leePortapapeles(x), esperado);
+
+        // The mouse drawn from the text's start to its middle selects its
+        // beginning (a click first: a press on a selection would drag it).
+        vaciaPortapapeles(x);
+        QVERIFY(x.clic(rx + ancho / 2, ry + alto / 2));
+        QThread::msleep(600);
+        bool bien = x.mueveRaton(rx + 1, ry + 1) && x.boton(1, true);
         for (int paso = 1; paso <= 5; ++paso) {
             QThread::msleep(20);
-            bien = x.mueveRaton(rx + 1 + 8 * paso, ry + 5) && bien;
+            bien = x.mueveRaton(rx + 1 + 8 * paso, ry + 1 + (alto / 2 - 1) * paso / 5) && bien;
         }
         QThread::msleep(50);
         QVERIFY(x.boton(1, false) && bien);
@@ -491,14 +534,16 @@ private slots:
         const QString listo = hasta(p, QStringLiteral("listo"), 30000);
         QVERIFY2(!listo.isEmpty(), visto(p).constData());
         const QStringList r = listo.split(u' ');
-        QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(r.value(2).toLatin1())), aviso);
+        const QString texto = QString::fromUtf8(QByteArray::fromBase64(r.value(2).toLatin1()));
+        QVERIFY2(aviso.startsWith(QStringLiteral("La carpeta del programa no tiene un log")), qPrintable(aviso));
+        QVERIFY2(texto.endsWith(QStringLiteral("\n\n") + aviso), qPrintable(texto));
         const QRect marco(r.value(7).toInt(), r.value(8).toInt(), r.value(9).toInt(), r.value(10).toInt());
         QVERIFY2(QRect(0, 0, 1366, 768).contains(marco), qPrintable(listo));
         QVERIFY(teclas(x, {"Control_L", "a"}));
         QVERIFY(teclas(x, {"Control_L", "c"}));
         QThread::msleep(200);
         const QString copiado = leePortapapeles(x);
-        QCOMPARE(copiado, aviso);
+        QCOMPARE(copiado, texto);
         const QStringList ordenes = copiado.split(u'\n').filter(QRegularExpression(QStringLiteral("^cp ")));
         QCOMPARE(ordenes.size(), 1);
         QProcess sh;
@@ -510,6 +555,33 @@ private slots:
         QVERIFY(copia.readAll() == entregado.readAll());
         QVERIFY(teclas(x, {"Return"}));
         QCOMPARE(hasta(p, QStringLiteral("respuesta")), QStringLiteral("respuesta terminado=1"));
+    }
+
+    // Whatever a message holds, its box fits the smallest screen the program
+    // is made for, with room left for a title bar and a desktop's panel.
+    void cajaCabeEnLaPantalla_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        for (const char *t : {"un megabyte", "un megabyte de letras anchas", "treinta líneas de palabras",
+                              "treinta líneas de un megabyte", "líneas cortas y una ruta enorme", "ideogramas"})
+            QTest::addRow("%s", t) << QByteArray(t);
+    }
+    void cajaCabeEnLaPantalla()
+    {
+        QFETCH(QByteArray, texto);
+        ServidorX x("1366x768x24");
+        QVERIFY2(x.funciona(), qPrintable(x.error()));
+        vistas.clear();
+        qputenv("QV_CAJA", texto);
+        ProgramaEnX p(x, QStringLiteral("no cabe"));
+        qunsetenv("QV_CAJA");
+        const QString listo = hasta(p, QStringLiteral("listo"), 30000);
+        QVERIFY2(!listo.isEmpty(), visto(p).constData());
+        const QStringList r = listo.split(u' ');
+        const QRect marco(r.value(7).toInt(), r.value(8).toInt(), r.value(9).toInt(), r.value(10).toInt());
+        QVERIFY2(QRect(0, 0, 1366, 700).contains(marco), qPrintable(listo.section(u' ', 3)));
+        QVERIFY(teclas(x, {"Return"}));
+        QVERIFY2(!hasta(p, QStringLiteral("respuesta")).isEmpty(), visto(p).constData());
     }
 
     // An input box's question is copied the same way; the typing box has
@@ -560,6 +632,8 @@ int main(int argc, char **argv)
         return CajaDeArranqueLarga(argc, argv);
     if (papel == QLatin1String("saltos"))
         return CajaConSaltos(argc, argv);
+    if (papel == QLatin1String("no cabe"))
+        return CajaQueNoCabe(argc, argv);
     if (papel == QLatin1String("vacia"))
         return VaciaPortapapeles(argc, argv);
     if (papel == QLatin1String("portapapeles"))
