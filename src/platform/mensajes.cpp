@@ -62,7 +62,7 @@ private:
 // past the end and selected nothing.
 QString conSaltosDeLinea(QString texto)
 {
-    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // The height of a box's text as QMessageBox lays it out, or more: wrapped
