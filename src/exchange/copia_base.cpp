@@ -6,6 +6,7 @@
 #include "platform/mensajes.h"
 #include "platform/programa.h"
 #include "platform/reloj.h"
+#include "store/basededatos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,15 @@ ResultadoCopia Falla(int numero, const QString &texto, int *numeroError, QString
     return ResultadoCopia::Fallida;
 }
 
+// A failure of the new file in words, with what to do: SQLite calls a sync
+// or a write the disk refused an input/output error ("Error 1034"); the
+// system's errno behind it names the cause (a full disk) and its advice.
+ResultadoCopia FallaSQLite(sqlite3 *destino, int codigo, const QString &texto, int *numeroError, QString *error)
+{
+    return Falla(codigo, CausaDeErrorBase(ErrorBase{codigo, texto, destino ? sqlite3_system_errno(destino) : 0}),
+                 numeroError, error);
+}
+
 // Copies the open database `origen` into the file `ruta`, page by page.
 ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::function<bool(int, int)> &avance,
                             int *numeroError, QString *error)
@@ -49,15 +59,16 @@ ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::fun
                              nullptr);
     if (rc != SQLITE_OK) {
         const QString t = QString::fromUtf8(destino ? sqlite3_errmsg(destino) : sqlite3_errstr(rc));
+        const ResultadoCopia r = FallaSQLite(destino, rc, t, numeroError, error);
         sqlite3_close(destino);
-        return Falla(rc, CausaSQLite(rc, t), numeroError, error);
+        return r;
     }
     sqlite3_backup *copia = sqlite3_backup_init(destino, "main", origen, "main");
     if (!copia) {
-        const int n = sqlite3_errcode(destino);
-        const QString t = QString::fromUtf8(sqlite3_errmsg(destino));
+        const ResultadoCopia r = FallaSQLite(destino, sqlite3_errcode(destino), QString::fromUtf8(sqlite3_errmsg(destino)),
+                                             numeroError, error);
         sqlite3_close(destino);
-        return Falla(n, CausaSQLite(n, t), numeroError, error);
+        return r;
     }
     bool cancelada = false;
     int ocupada = 0;
@@ -78,16 +89,17 @@ ResultadoCopia CopiaPaginas(sqlite3 *origen, const QString &ruta, const std::fun
     sqlite3_backup_finish(copia);
     const int final = sqlite3_errcode(destino);
     const QString texto = QString::fromUtf8(sqlite3_errmsg(destino));
-    const int cierre = sqlite3_close(destino);
+    ResultadoCopia r = ResultadoCopia::Creada;
     if (cancelada)
-        return ResultadoCopia::Cancelada;
-    if (rc != SQLITE_DONE)
-        return Falla(rc, CausaSQLite(rc, QString::fromUtf8(sqlite3_errstr(rc))), numeroError, error);
-    if (final != SQLITE_OK)
-        return Falla(final, CausaSQLite(final, texto), numeroError, error);
-    if (cierre != SQLITE_OK)
-        return Falla(cierre, CausaSQLite(cierre, QString::fromUtf8(sqlite3_errstr(cierre))), numeroError, error);
-    return ResultadoCopia::Creada;
+        r = ResultadoCopia::Cancelada;
+    else if (rc != SQLITE_DONE)
+        r = FallaSQLite(destino, rc, QString::fromUtf8(sqlite3_errstr(rc)), numeroError, error);
+    else if (final != SQLITE_OK)
+        r = FallaSQLite(destino, final, texto, numeroError, error);
+    const int cierre = sqlite3_close(destino);
+    if (r == ResultadoCopia::Creada && cierre != SQLITE_OK)
+        r = Falla(cierre, CausaSQLite(cierre, QString::fromUtf8(sqlite3_errstr(cierre))), numeroError, error);
+    return r;
 }
 } // namespace
 

@@ -202,6 +202,8 @@ void Form12::abre(bool gemelo)
     cerrada_ = false;
     ErrorBase error;
     if (!VaciaTabla3(&error)) {
+        // Nothing runs any more: closing the window asks nothing.
+        ImportandoADIF = false;
         MuestraErrorBase(QStringLiteral("No se pudo vaciar la tabla de importación: no se importó nada."), error);
         return;
     }
@@ -358,6 +360,7 @@ void Form12::Command2_Click()
         return;
     }
     if (fin == FinEtapa::Fallo) {
+        ImportandoADIF = false;
         MuestraErrorBase(QStringLiteral("No se pudo preparar la importación: los QSOs leídos hasta aquí quedan en espera."), error);
         return;
     }

@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -54,6 +57,26 @@ private:
     QLabel *rotulo_;
 };
 
+// The text with its line ends as the box's label holds them: its document
+// takes "\r\n" as one line end, so a selection by the text's own length ran
+// past the end and selected nothing.
+QString conSaltosDeLinea(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The height of a box's text as QMessageBox lays it out, or more: wrapped
+// within about 500 pixels (a wider word makes the box wider, up to the screen
+// less 480 pixels, and its rows longer). The icon and the margins take about
+// 80. A word too long for a row is broken anywhere.
+int altoDelTexto(const QString &texto, const QFont &letra, const QRect &pantalla)
+{
+    const QFontMetrics medida(letra);
+    const QRect ancho(0, 0, qMin(pantalla.width() / 2, 500) - 80, INT_MAX);
+    return qMax(medida.boundingRect(ancho, Qt::TextWordWrap, texto).height(),
+                medida.boundingRect(ancho, Qt::TextWrapAnywhere, texto).height());
+}
+
 Contestador &contestador()
 {
     static Contestador c;
@@ -72,7 +95,7 @@ void MensajesSinCajas() { sinCajas = true; }
 int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &titulo, int defecto)
 {
     PeticionMensaje p;
-    // However long what a message quotes, the box is laid out at once and fits the screen.
+    // However long what a message quotes, the box is laid out at once.
     p.texto = AcotaMensaje(texto);
     p.titulo = titulo.isEmpty() ? QString::fromUtf8(kTituloPrograma) : titulo;
     p.icono = icono;
@@ -94,7 +117,20 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     box.setWindowTitle(p.titulo);
     // Shown as written: a path or a cause may hold what reads as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(p.texto);
+    // However wide its characters, the box fits the screen, with room for
+    // a title bar and a panel: while its text would not, long lines give way
+    // further, in their middles.
+    QString mostrado = conSaltosDeLinea(p.texto);
+    const QScreen *pantalla = QGuiApplication::screenAt(QCursor::pos());
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (pantalla) {
+        const QRect libre = pantalla->availableGeometry();
+        for (qsizetype porRenglon = 96; porRenglon >= 16 && altoDelTexto(mostrado, box.font(), libre) > libre.height() - 160;
+             porRenglon = porRenglon * 2 / 3)
+            mostrado = conSaltosDeLinea(AcotaMensaje(p.texto, 30, 48, porRenglon));
+    }
+    box.setText(mostrado);
     // The operator copies what a box says (a command to run, a path, a
     // cause to send to a helper): by mouse, or Ctrl+A and Ctrl+C.
     box.setTextInteractionFlags(kTextoSeleccionable);
@@ -124,7 +160,7 @@ int MsgBox(const QString &texto, Botones botones, Icono icono, const QString &ti
     if (box.button(QMessageBox::Cancel))
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
     for (QLabel *rotulo : box.findChildren<QLabel *>())
-        if (rotulo->text() == p.texto) {
+        if (rotulo->text() == mostrado) {
             auto *copia = new CopiaDelTexto(rotulo, &box);
             box.installEventFilter(copia);
             for (QWidget *w : box.findChildren<QWidget *>())

@@ -1,5 +1,7 @@
 #include "platform/textos.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -297,34 +299,51 @@ QString AcotaLinea(const QString &texto, qsizetype inicio, qsizetype fin, qsizet
 }
 } // namespace
 
-QString AcotaMensaje(const QString &texto, int maxLineas, qsizetype maxPorLinea)
+QString AcotaMensaje(const QString &texto, int maxLineas, int maxRenglones, qsizetype porRenglon)
 {
     // Fast path: short texts are the rule and come back untouched.
-    if (texto.size() <= maxPorLinea && !texto.contains(QLatin1Char('\n')))
+    if (texto.size() <= porRenglon && !texto.contains(QLatin1Char('\n')))
         return texto;
-    QStringList salida;
-    qsizetype inicio = 0;
-    int lineas = 0;
+    // The lines shown, as [inicio, fin) of the text; only their ends are
+    // looked for, however long they are.
+    QList<QPair<qsizetype, qsizetype>> lineas;
     qsizetype restantes = 0;
-    while (inicio <= texto.size()) {
+    for (qsizetype inicio = 0;;) {
         qsizetype fin = texto.indexOf(QLatin1Char('\n'), inicio);
         if (fin < 0)
             fin = texto.size();
-        if (lineas < maxLineas) {
-            // Read no more of a long line than is shown.
-            const qsizetype largo = fin - inicio;
-            if (largo > maxPorLinea)
-                salida << AcotaLinea(texto, inicio, fin, maxPorLinea);
-            else
-                salida << texto.mid(inicio, largo);
-        } else {
+        if (lineas.size() < maxLineas)
+            lineas.append({inicio, fin});
+        else
             ++restantes;
-        }
-        ++lineas;
         if (fin >= texto.size())
             break;
         inicio = fin + 1;
     }
+    auto renglones = [porRenglon](qsizetype largo) { return qMax<qsizetype>(1, (largo + porRenglon - 1) / porRenglon); };
+    // A line is cut only when the whole would not fit: a path or a command
+    // cut is one the operator cannot use. The shortest lines take their rows
+    // first; each longer one takes at most an even share of what is left, so
+    // that what gives way is the one outsized value, not the advice.
+    QList<qsizetype> orden(lineas.size());
+    for (qsizetype i = 0; i < orden.size(); ++i)
+        orden[i] = i;
+    auto largo = [&lineas](qsizetype i) { return lineas.at(i).second - lineas.at(i).first; };
+    std::stable_sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) { return largo(a) < largo(b); });
+    QList<qsizetype> tope(lineas.size(), -1);  // -1: whole
+    qsizetype libres = maxRenglones - (restantes > 0 ? 1 : 0);
+    qsizetype quedan = orden.size();
+    for (const qsizetype i : std::as_const(orden)) {
+        const qsizetype parte = qMax<qsizetype>(1, libres / quedan--);
+        const qsizetype usa = renglones(largo(i));
+        if (usa > parte)
+            tope[i] = parte * porRenglon;
+        libres -= qMin(usa, parte);
+    }
+    QStringList salida;
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        salida << (tope.at(i) < 0 ? texto.mid(lineas.at(i).first, largo(i))
+                                  : AcotaLinea(texto, lineas.at(i).first, lineas.at(i).second, tope.at(i)));
     if (restantes > 0)
         salida << QStringLiteral("%1 (%2 líneas más)").arg(kPuntos).arg(restantes);
     return salida.join(QLatin1Char('\n'));

@@ -44,11 +44,13 @@ QString SinFormato(const QString &texto);
 // "carácter invisible (U+3164)").
 QString NombreDeCaracter(QStringView car);
 
-// A message's text bounded to what a box can lay out at once within any
-// screen: at most `maxLineas` lines, each of at most `maxPorLinea` units;
-// the lines left out are counted in a last line. A long line keeps its
-// beginning and its end (where a message puts the cause) and loses its middle.
-QString AcotaMensaje(const QString &texto, int maxLineas = 30, qsizetype maxPorLinea = 300);
+// A message's text bounded to what a box lays out at once: at most
+// `maxLineas` lines (the lines left out are counted in a last line) and
+// `maxRenglones` rows of `porRenglon` units, each line taking one row at
+// least. No line is cut while the whole fits; beyond that the longest lines
+// give way, each keeping its beginning and its end (where a message puts the
+// cause) and losing its middle.
+QString AcotaMensaje(const QString &texto, int maxLineas = 30, int maxRenglones = 48, qsizetype porRenglon = 128);
 
 // A path as a message quotes it: its end (the file and the folders nearest
 // it) at most `maximo` units long, with "…" in place of its beginning, and

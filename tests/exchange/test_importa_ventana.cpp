@@ -1108,6 +1108,51 @@ private slots:
         QCOMPARE(filas("SELECT [Estacion] FROM Tabla3", {"Estacion"}), QStringList({"LU1AAA", "LU2AAA"}));
     }
 
+    // A failure at "Abrir" ends the step: closing the window then asks
+    // nothing, as no import runs, and the window goes.
+    void cierreTrasUnFalloAlAbrirNoPregunta_data()
+    {
+        QTest::addColumn<bool>("discoLleno");  // else the staging table refuses its rows
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("disco lleno al vaciar la tabla")
+            << true << QStringLiteral("No se pudo vaciar la tabla de importación: no se importó nada.");
+        QTest::newRow("la tabla rechaza los QSOs")
+            << false << QStringLiteral("No se pudo preparar la importación: los QSOs leídos hasta aquí quedan en espera.");
+    }
+    void cierreTrasUnFalloAlAbrirNoPregunta()
+    {
+        QFETCH(bool, discoLleno);
+        QFETCH(QString, mensaje);
+        Importacion i;
+        if (discoLleno) {
+            i.abre(QByteArray(kEncabezado) + qso("LU1AAA", "20240101", "1000"));
+        } else {
+            Base b;
+            QVERIFY(b.abre());
+            QVERIFY(b.ejecuta(QStringLiteral("CREATE TRIGGER prueba_falla BEFORE INSERT ON Tabla3 "
+                                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")));
+        }
+        i.f->Reinicia();
+        i.f->show();
+        i.e.guion.limpia();
+        i.elegido = i.escribe(QByteArray(kEncabezado) + qso("LU9ZZZ", "20240101", "1100"), QStringLiteral("otro.adi"));
+        const auto accion = [&] {
+            i.f->Command1_Click();
+            i.f->close();
+            return i.e.guion.textos() << QStringLiteral("abierta: %1").arg(i.f->isVisible());
+        };
+        // The full disk in a child; the reading's thread needs the test's own process.
+        ResultadoHijo r{true, {}, {}};
+        if (discoLleno)
+            r = EnHijoConLimiteDeArchivo(1, accion);
+        else
+            r.textos = accion();
+        QVERIFY(r.terminoBien);
+        QCOMPARE(r.textos.size(), 2);
+        QVERIFY2(r.textos[0].startsWith(mensaje), qPrintable(r.textos[0]));
+        QCOMPARE(r.textos[1], QStringLiteral("abierta: 0"));
+    }
+
     // Esc during the load asks; Yes keeps the QSOs written so far.
     void escDuranteLaCarga()
     {

@@ -8,6 +8,7 @@
 #include "contest/form4.h"
 #include "contest/macros.h"
 #include "contest_output/form9.h"
+#include "exchange/copia_base.h"
 #include "exchange/form15.h"
 #include "main/form1.h"
 #include "main/form11.h"
@@ -15,6 +16,7 @@
 #include "platform/aplicacion.h"
 #include "platform/causas.h"
 #include "platform/dialogos.h"
+#include "platform/reloj.h"
 #include "store/configuracion.h"
 #include "store/form16.h"
 #include "store/form2.h"
@@ -186,6 +188,8 @@ private slots:
     void limiteDeArchivoNoTerminaElPrograma();
     void discoLlenoDiceQueLibereEspacio_data();
     void discoLlenoDiceQueLibereEspacio();
+    void copiaFechadaRechazadaAlSincronizar_data();
+    void copiaFechadaRechazadaAlSincronizar();
 };
 
 void PruebaDiscoLleno::archivoViejoQuedaYSeAvisaUnaVez_data()
@@ -423,6 +427,44 @@ void PruebaDiscoLleno::discoLlenoDiceQueLibereEspacio()
         QCOMPARE(QDir(e.ruta(QStringLiteral("respaldos"))).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY2(!todos.contains(QStringLiteral("Guardado!")), qPrintable(todos));
     }
+}
+
+void PruebaDiscoLleno::copiaFechadaRechazadaAlSincronizar_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("consejo");
+    QTest::newRow("disco lleno") << int(ENOSPC)
+                                 << QStringLiteral(". Libere espacio en ese disco (borre o mueva archivos que no necesite) "
+                                                   "y vuelva a intentarlo.");
+    QTest::newRow("cuota agotada") << int(EDQUOT)
+                                   << QStringLiteral(". Libere espacio de su cuota en ese disco (borre o mueva archivos que "
+                                                     "no necesite) o pida más al administrador, y vuelva a intentarlo.");
+    QTest::newRow("error del disco") << int(EIO) << QString();
+}
+
+// Ctrl+D on a file system that refuses the sync of the new copy (a network
+// file system out of room tells only there): the cause in words and what to
+// do, as every other write says it; the day's earlier copy stays.
+void PruebaDiscoLleno::copiaFechadaRechazadaAlSincronizar()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, consejo);
+    EntornoPrueba e;
+    const QString nombre = NombreCopiaBase(AhoraLocal().date());
+    e.escribe(nombre, "la copia de esta mañana");
+    e.guion.limpia();
+    const ResultadoHijo r = EnHijoConLimiteDeArchivo(1LL << 40, [&] {
+        qputenv("QV_FALLA", "fdatasync");
+        qputenv("QV_FALLA_ERRNO", QByteArray::number(numero));
+        qputenv("QV_FALLA_NOMBRE", nombre.toUtf8() + '.');
+        CopiaDiariaBase();
+        return e.guion.textos();
+    });
+    QVERIFY(r.terminoBien);
+    QCOMPARE(r.textos, QStringList{QStringLiteral("No se pudo crear ") + e.ruta(nombre) + QStringLiteral(":\n")
+                                   + CausaDeErrno(numero) + QStringLiteral(" (Error 1034)") + consejo});
+    QCOMPARE(e.lee(nombre), QByteArray("la copia de esta mañana"));
+    QCOMPARE(QDir(e.carpeta()).entryList({nombre + QLatin1Char('*')}, QDir::Files | QDir::Hidden), QStringList{nombre});
 }
 
 QTEST_MAIN(PruebaDiscoLleno)

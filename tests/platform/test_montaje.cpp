@@ -5,6 +5,7 @@
 #include "support/proceso_hijo.h"
 
 #include "platform/carpeta.h"
+#include "platform/mensajes.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,11 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     // Open to all but the one folder, as a home folder is to its user.
     QCOMPARE(::chmod(QFile::encodeName(t.path()).constData(), 0755), 0);
     const QString programa = t.path() + QStringLiteral("/programa");
-    const QString cerrada = t.path() + QStringLiteral("/Radio de L'Hospitalet – Ñandú");
+    // A long path: the box shows it and its command whole, however long the line.
+    const QString encima = t.path() + QStringLiteral("/Estación LU1ABC, Radioclub de Córdoba – Año 2024");
+    QVERIFY(QDir().mkpath(encima));
+    QCOMPARE(::chmod(QFile::encodeName(encima).constData(), 0755), 0);
+    const QString cerrada = encima + QLatin1Char('/') + QStringLiteral("Radio de L'Hospitalet – Ñandú ").repeated(7).trimmed();
     QVERIFY(QDir().mkpath(programa));
     QVERIFY(QDir().mkpath(cerrada + QStringLiteral("/logs")));
     QFile log(cerrada + QStringLiteral("/logs/mi log.mdb"));
@@ -228,9 +233,16 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     QCOMPARE(::chmod(QFile::encodeName(cerrada).constData(), 0), 0);
     // As the user the program runs as (root gives up its rights in the child).
     const ResultadoHijo r = EnHijoSinPrivilegios([&] {
-        const QString m = EnlaceSinDestino(enlace);
+        // What the box is given to show.
+        QString m;
+        FijaContestador([&m](const PeticionMensaje &p, QString *) {
+            m = p.texto;
+            return int(RespOk);
+        });
+        const QString aviso = EnlaceSinDestino(enlace);
+        MsgBox(aviso, Botones::Ok, Icono::Critico);
         const passwd *p = ::getpwuid(::geteuid());
-        QStringList dicho{m, p ? QString::fromLocal8Bit(p->pw_name) : QString()};
+        QStringList dicho{m, p ? QString::fromLocal8Bit(p->pw_name) : QString(), aviso};
         // The command given, run by this same user, and what the link does then.
         for (const QString &l : m.split(QLatin1Char('\n')))
             if (l.startsWith(QStringLiteral("chmod "))) {
@@ -244,6 +256,8 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     ::chmod(QFile::encodeName(cerrada).constData(), 0755);
     QVERIFY(r.terminoBien);
     const QString m = r.textos.value(0), usuario = r.textos.value(1);
+    // Every line whole: no path, command or advice cut in its middle.
+    QCOMPARE(m, r.textos.value(2));
     const QStringList lineas = m.split(QLatin1Char('\n'));
     QVERIFY2(lineas.value(0) == QStringLiteral("No se pudo abrir el log al que apunta el enlace simbólico base0.mdb: el "
                                                 "usuario %1 no puede leer una de las carpetas que llevan a él (no tiene "
@@ -260,8 +274,8 @@ void PruebaMontaje::enlaceAUnaCarpetaSinPermisoLaNombra()
     } else {
         // The user's own folder: the command, run as written, mends it.
         QVERIFY2(m.contains(QStringLiteral("\n\nchmod u+rwx ")), qPrintable(m));
-        QCOMPARE(r.textos.size(), 3);
-        QCOMPARE(r.textos.at(2), QStringLiteral("después: "));
+        QCOMPARE(r.textos.size(), 4);
+        QCOMPARE(r.textos.at(3), QStringLiteral("después: "));
     }
 }
 

@@ -178,31 +178,58 @@ private slots:
         QCOMPARE(AcotaMensaje(QStringLiteral("corto\ny claro")), QStringLiteral("corto\ny claro"));
     }
 
-    // A long line of a message keeps its beginning (what failed) and its end
-    // (the cause) whole; the path or value between them gives way.
+    // No line of a message is cut while the message fits a box: a path or a
+    // command given whole is one the operator can run. Only a value beyond
+    // what any box could show gives way, in its middle: the line keeps its
+    // beginning (what failed) and its end (the cause).
     void lineaLargaConservaLaCausa_data()
     {
         QTest::addColumn<QString>("medio");
-        QTest::newRow("carpeta de 280") << QStringLiteral("/home/operador/") + QString(265, QLatin1Char('c'));
-        QTest::newRow("carpeta con tildes y emoji") << QStringLiteral("/home/operadora/Señales 📻/").repeated(12);
-        QTest::newRow("un megabyte") << QString(1 << 20, QLatin1Char('x'));
+        QTest::addColumn<bool>("entera");
+        QTest::newRow("carpeta de 280") << QStringLiteral("/home/operador/") + QString(265, QLatin1Char('c')) << true;
+        QTest::newRow("carpeta con tildes y emoji") << QStringLiteral("/home/operadora/Señales 📻/").repeated(12) << true;
+        QTest::newRow("carpeta de 4000") << QStringLiteral("/home/operador/") + QString(3985, QLatin1Char('c')) << true;
+        QTest::newRow("un megabyte") << QString(1 << 20, QLatin1Char('x')) << false;
+        QTest::newRow("un megabyte con tildes y emoji") << QStringLiteral("Señales 📻/").repeated(100000) << false;
     }
     void lineaLargaConservaLaCausa()
     {
         QFETCH(QString, medio);
+        QFETCH(bool, entera);
         const QString inicio = QStringLiteral("No se puede escribir en la carpeta del programa (");
         const QString causa =
             QStringLiteral("): el archivo o la carpeta están protegidos contra escritura o no hay permiso.");
-        const QString r = AcotaMensaje(QStringLiteral("No se pudo guardar el QSO.\n\n") + inicio + medio + causa);
+        const QString texto = QStringLiteral("No se pudo guardar el QSO.\n\n") + inicio + medio + causa;
+        const QString r = AcotaMensaje(texto);
+        if (entera) {
+            QCOMPARE(r, texto);
+            return;
+        }
         QVERIFY2(r.startsWith(QStringLiteral("No se pudo guardar el QSO.\n\n") + inicio), qPrintable(r));
         QVERIFY2(r.endsWith(causa), qPrintable(r));
         const QString linea = r.section(QLatin1Char('\n'), 2);
-        QVERIFY2(linea.size() <= 300, qPrintable(QString::number(linea.size())));
+        QVERIFY2(linea.size() <= 48 * 128, qPrintable(QString::number(linea.size())));
         QVERIFY(linea.contains(QChar(0x2026)));
         // No character is cut in two at either side of the gap.
         for (qsizetype i = 0; i < linea.size(); ++i)
             QVERIFY(!linea.at(i).isSurrogate()
                     || (linea.at(i).isHighSurrogate() && i + 1 < linea.size() && linea.at(++i).isLowSurrogate()));
+    }
+
+    // The advice stays whole beside an outsized value: the value gives way,
+    // and the lines that fit are kept as they are, in their order.
+    void loQueCabeQuedaEntero()
+    {
+        const QString orden = QStringLiteral("chmod u+rwx '/home/lu1abc/") + QString(400, QLatin1Char('d')) + QLatin1Char('\'');
+        const QStringList lineas{QStringLiteral("No se pudo leer la respuesta:"), QString(1 << 20, QLatin1Char('v')),
+                                 QString(), QStringLiteral("Para usar el log, dele permiso (con esta orden):"), orden};
+        const QStringList r = AcotaMensaje(lineas.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
+        QCOMPARE(r.size(), lineas.size());
+        for (int i : {0, 2, 3, 4})
+            QCOMPARE(r.at(i), lineas.at(i));
+        QVERIFY(r.at(1).contains(QChar(0x2026)));
+        // The value takes what the others leave, not a fixed sliver.
+        QVERIFY2(r.at(1).size() > 40 * 128, qPrintable(QString::number(r.at(1).size())));
     }
 
     // The real box, not the test answerer: shown with a megabyte in it, it

@@ -1,9 +1,10 @@
 // Loaded with LD_PRELOAD into a child: fsync() or close() of a file whose
 // name holds QV_FALLA_NOMBRE fails with EIO, as a disk or network file system
-// that reports its failure only there. QV_FALLA says which call: "fsync" or
-// "close" (the descriptor is still closed, as the kernel does), or "write"
-// (every write to it, as a full disk refuses them). QV_FALLA_ERRNO, when
-// set, is the error number given in place of EIO (28: ENOSPC, a full disk).
+// that reports its failure only there. QV_FALLA says which call: "fsync",
+// "fdatasync" (SQLite's sync), "close" (the descriptor is still closed, as
+// the kernel does), or "write" (every write to it, as a full disk refuses
+// them). QV_FALLA_ERRNO, when set, is the error number given in place of
+// EIO (28: ENOSPC, a full disk).
 // QV_REGISTRO names a file to which every fsync() (the path of what it syncs)
 // and rename() is appended as a line, in the order they were made:
 // "fsync <path>", "rename <from> <to>".
@@ -77,6 +78,20 @@ extern "C" int fsync(int fd)
         registra(linea);
     }
     if (falla("fsync") && esElArchivo(fd)) {
+        errno = numeroDeFalla();
+        return -1;
+    }
+    return real(fd);
+}
+
+// SQLite syncs its files with fdatasync(): "fdatasync" refuses those, as a
+// file system that reports a lost write only at the sync.
+extern "C" int fdatasync(int fd)
+{
+    static int (*real)(int);
+    if (!real)
+        real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    if (falla("fdatasync") && esElArchivo(fd)) {
         errno = numeroDeFalla();
         return -1;
     }

@@ -600,7 +600,8 @@ void PruebaActualizacionDisco::ordenParaPoderEscribirSegunLaCausa()
         QSKIP("files of another user take root to make");
     EntornoPrueba e(false);
     QString carpeta = e.carpeta();
-    for (int i = 0; i < 4; ++i)
+    // Over 300 characters: each command is shown whole, however long its line.
+    for (int i = 0; i < 8; ++i)
         carpeta += QStringLiteral("/Radioclub de Córdoba, Año %1 Ñandú").arg(2020 + i);
     carpeta += QStringLiteral("/Log de L'Hospitalet – Ærø");
     QVERIFY(QDir().mkpath(carpeta));
@@ -615,7 +616,10 @@ void PruebaActualizacionDisco::ordenParaPoderEscribirSegunLaCausa()
     FijaCarpetaPrograma(carpeta);
     const ResultadoHijo h = EnHijoSinPrivilegios([] { return QStringList{AvisoBaseSinEscritura()}; });
     QVERIFY2(h.terminoBien, qPrintable(h.espera));
-    const QString aviso = h.textos.value(0);
+    // As the box shows it, every line whole.
+    MsgBox(h.textos.value(0), Botones::Ok, Icono::Critico);
+    const QString aviso = e.guion.ultimo();
+    QCOMPARE(aviso, h.textos.value(0));
     QVERIFY2(aviso.startsWith(QStringLiteral("No se podrán guardar QSOs en el log (base0.mdb).")), qPrintable(aviso));
     QVERIFY2(InglesDelSistemaEn(aviso).isEmpty(), qPrintable(aviso));
     // Each path between single quotes, the quote in its name written '\''.
