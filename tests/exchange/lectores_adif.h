@@ -297,6 +297,9 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b, bool enWindows1252 = fal
                 i += 2;
             continue;
         }
+        // So is one in a record: the writer's own check and upload state.
+        if (campo.nombre.startsWith(QLatin1String("APP_")))
+            continue;
         if (CamposEncabezado().contains(campo.nombre))
             p << QStringLiteral("%1 dentro de un registro").arg(campo.nombre);
         else if (!CamposQSO().contains(campo.nombre))
