@@ -358,7 +358,9 @@ inline LecturaADIF LeeADIFTolerante(const QByteArray &bytes)
         if (m.captured(2).isEmpty())
             continue;
         const int largo = m.captured(2).toInt();
-        actual << CampoLeido{nombre, t.mid(i, largo)};
+        // An application's field is passed over, as the strict reader does.
+        if (!nombre.startsWith(QLatin1String("APP_")))
+            actual << CampoLeido{nombre, t.mid(i, largo)};
         i += largo;
     }
     return r;

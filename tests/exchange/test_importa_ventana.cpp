@@ -149,12 +149,14 @@ const QStringList kColumnasIdaYVuelta = {"Estacion", "MyCall", "Modo", "Banda", 
                                          "SuGrid",   "Nombre_Sat", "SOTA", "IOTA", "POTA",       "MYSOTA"};
 
 // The log's QSOs as kColumnasIdaYVuelta, in the order they were stored; the
-// time to the minute, as a file carries it.
-QStringList qsosDelLog(const QString &nombre)
+// time to the minute, as a file carries it. Without a name, every log's.
+QStringList qsosDelLog(const QString &nombre = QString())
 {
     QStringList r;
-    for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
-                                  kColumnasIdaYVuelta, {nombre})) {
+    const QString sql = QStringLiteral("SELECT * FROM Tabla1 WHERE [Modo]<>''")
+                        + (nombre.isEmpty() ? QString() : QStringLiteral(" AND [Nombre Log]=?"))
+                        + QStringLiteral(" ORDER BY [id]");
+    for (const QString &f : filas(sql, kColumnasIdaYVuelta, nombre.isEmpty() ? QVariantList() : QVariantList{nombre})) {
         QStringList v = f.split(QLatin1Char('|'));
         v[6] = v[6].left(5);
         r << v.join(QLatin1Char('|'));
@@ -265,6 +267,15 @@ void escribeRespaldoYExportacion(const QString &respaldo, const QString &exporta
                  },
                  false, &error),
              qPrintable(error));
+}
+
+// Every log emptied, its header too, so that a backup restores its QSOs into
+// logs that do not exist yet, as into a fresh folder.
+void vaciaLogs()
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1")));
 }
 
 // The program's backup of every log, written as the operator makes it, and
@@ -1353,9 +1364,12 @@ private slots:
                 QCOMPARE(ValorDe(r, "SOTA_REF"), QStringLiteral("LU/BA-001"));
             }
         }
+        // The export goes into the log in use, the backup into the log each
+        // QSO names.
+        vaciaLogs();
         for (const auto &[ruta, destino] : {std::pair{exportado, QStringLiteral("Copia exportada")},
-                                            std::pair{respaldo, QStringLiteral("Copia del respaldo")}}) {
-            LogEnUso = destino;
+                                            std::pair{respaldo, QStringLiteral("General")}}) {
+            LogEnUso = QStringLiteral("Copia exportada");
             i.f->Reinicia();
             i.elegido = ruta;
             i.f->Command1_Click();
@@ -1364,7 +1378,7 @@ private slots:
             i.f->Command3_Click();
             QCOMPARE(qsosDelLog(destino), esperado);
         }
-        QCOMPARE(i.e.guion.textos(), QStringList());
+        QCOMPARE(i.e.guion.textos(), QStringList{QStringLiteral("Se cargaron %1 QSOs en el log General.").arg(obs.size())});
     }
 
     // Names the writer puts into a Windows-1252 backup as bytes that are
@@ -1423,9 +1437,10 @@ private slots:
             QVERIFY(f.readAll().contains(QByteArray("<") + kCampoCodificacionADIF
                                          + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
         }
-        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("Del respaldo")},
+        vaciaLogs();
+        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("General")},
                                             std::pair{exportado, QStringLiteral("De la exportación")}}) {
-            LogEnUso = destino;
+            LogEnUso = QStringLiteral("De la exportación");
             i.f->Reinicia();
             i.elegido = ruta;
             i.f->Command1_Click();
@@ -1500,6 +1515,9 @@ private slots:
 
         QByteArray archivo;
         QStringList esperado, errores;
+        // What the load tells: the QSOs of each log.
+        const QString general = QStringLiteral("%1 QSOs en el log General");
+        QString cargados = general.arg(8);
         if (como == QLatin1String("a mano")) {
             // An editor left in Windows-1252 adds a QSO at the end.
             archivo = utf8 + AAnsi(QStringLiteral(
@@ -1509,6 +1527,7 @@ private slots:
                        + QStringList{QStringLiteral("EA1MAN|LU1ABC|SSB|40m|7.100|16/03/2024|10:00|59|59|"
                                                     "Año nuevo en Córdoba|Peña|||||||")};
             errores = QStringList{QStringLiteral("> EA1MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como == QLatin1String("a mano, pares UTF-8")) {
             // Windows-1252 bytes that happen to be UTF-8: "Ú…" would read "څ".
             archivo = utf8 + AAnsi(QStringLiteral(
@@ -1522,6 +1541,7 @@ private slots:
                                      + QString::fromUtf8(AAnsi(QStringLiteral("JOSÉ’s son"))) + QStringLiteral("|||||||")};
             errores = QStringList{QStringLiteral("> OA4MAN: COMMENT, OPERATOR parecen Windows-1252; se guardaron tal "
                                                  "como los lee UTF-8, revíselos")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como == QLatin1String("pegado en UTF-8")) {
             // A QSO copied from another program's UTF-8 file, as that program
             // wrote it, into the backup open in an editor.
@@ -1537,6 +1557,7 @@ private slots:
                                      + DesdeAnsi(QStringLiteral("François").toUtf8()) + QStringLiteral("|||||||")};
             errores = QStringList{QStringLiteral("> DL5UTF: COMMENT, OPERATOR parecen UTF-8; se guardaron tal "
                                                  "como los lee Windows-1252, revíselos")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como.contains(QLatin1String("anterior"))) {
             // A backup of an earlier version: no declared encoding, Windows-1252
             // whose bytes are all UTF-8 ("PERÚ…"), read by that version's rule
@@ -1552,6 +1573,8 @@ private slots:
             const bool antes = como.startsWith(QLatin1String("anterior"));
             archivo = antes ? anterior + utf8 : utf8 + anterior;
             esperado = antes ? qsosAnterior + qsosUtf8 : qsosUtf8 + qsosAnterior;
+            const QString base1 = QStringLiteral("3 QSOs en el log Base 1");
+            cargados = antes ? base1 + QStringLiteral(", ") + general.arg(4) : general.arg(4) + QStringLiteral(", ") + base1;
         } else if (como == QLatin1String("utf8+ansi")) {
             archivo = utf8 + ansi;
             esperado = qsosUtf8 + qsosAnsi;
@@ -1588,8 +1611,10 @@ private slots:
         QCOMPARE(i.lista2(), errores);
         QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
-        QCOMPARE(i.e.guion.textos(), QStringList());
+        // Each backup's QSOs into the log they name, the records added by
+        // hand without LOG_NAME into the log in use.
+        QCOMPARE(qsosDelLog(), esperado);
+        QCOMPARE(i.e.guion.textos(), QStringList{QStringLiteral("Se cargaron ") + cargados + QLatin1Char('.')});
     }
 
     // The program's backup edited by hand, a length left as it was: the
@@ -1646,6 +1671,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.elegido = respaldo;
         i.f->Command1_Click();
@@ -1658,7 +1684,10 @@ private slots:
             v[9] = k == 0 ? obs : PrimerosCaracteresADIF(v[9], 100);
             esperado[k] = v.join(QLatin1Char('|'));
         }
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        // Into the log each QSO names; the one whose LOG_NAME was dropped into
+        // the log in use.
+        QCOMPARE(qsosDelLog(), esperado);
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")).size(), busca.startsWith("<LOG_NAME") ? 1 : 0);
     }
 
     // The program's backup and export edited by hand at every cut length of
@@ -1811,11 +1840,14 @@ private slots:
             QVERIFY(primero > 7);
             bytes.insert(primero, texto);
         }
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.lista2(), lista);
         i.f->Command3_Click();
-        QStringList cargados = qsosDelLog(QStringLiteral("Copia"));
+        QStringList cargados = qsosDelLog();
         QStringList esperado = alFinal ? delRespaldo + qsos : qsos + delRespaldo;
         QCOMPARE(cargados, esperado);
     }
@@ -1883,12 +1915,15 @@ private slots:
             marcas << p;
         for (qsizetype k = registros.size() - 1; k >= 0; --k)
             bytes.remove(marcas.at(registros.at(k)) + (borrado.startsWith('<') ? 0 : 5), borrado.size());
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
         QCOMPARE(i.lista2(), lista);
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        QCOMPARE(qsosDelLog(), esperado);
     }
 
     // Another program's file whose <EOR> was lost between two QSOs, in the
@@ -1996,12 +2031,15 @@ private slots:
             const qsizetype antes = bytes.mid(campo + 9, ini - 1 - campo - 9).toLongLong();
             bytes.replace(campo, ini - campo + antes, "<COMMENT:" + QByteArray::number(valor.size()) + ">" + valor);
         }
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.f->Label6->text(), QStringLiteral("4"));
         QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.", "> K2ABC: " + motivo + ", no se importó"}));
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        QCOMPARE(qsosDelLog(), esperado);
     }
 
     // Whatever an operator deletes or breaks by hand in any record of the
