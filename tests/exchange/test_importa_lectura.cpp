@@ -119,6 +119,130 @@ QByteArray campoTexto(const char *nombre, const QString &valor, bool utf8 = true
     return '<' + QByteArray(nombre) + ':' + QByteArray::number(v.size()) + '>' + v;
 }
 
+// Remarks as operators type them, shaped like the file's own syntax.
+const QStringList kObservacionesConSintaxis = {
+    QStringLiteral("SWR <1:5 en 40m"), QStringLiteral("ROE <1:2 ok"),       QStringLiteral("x <12:30 UTC"),
+    QStringLiteral("precio <10:00 hs"), QStringLiteral("ant <5: dipolo"),   QStringLiteral("Peña<1:1"),
+    QStringLiteral("<2:ab"),           QStringLiteral("nota <3:abc>"),      QStringLiteral("QTH <4:ABCD> fin"),
+    QStringLiteral("x<y:z>"),          QStringLiteral("<QTH:6>Madrid"),     QStringLiteral("<A1:2>xy"),
+    QStringLiteral("<EOR><CALL:4>EVIL"), QStringLiteral("fin <EOR> <CALL:5>LU9ZZ")};
+
+// A file of the program's own with these QSOs, through the writer functions
+// of Hacer BackUp > ADIF (`respaldo`) or of the search window's "Exportar
+// ADIF".
+QByteArray archivoPropio(const QList<QSOADIF> &qsos, bool respaldo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("propio.adi"));
+    QString error;
+    const bool escrito =
+        respaldo ? EscribeArchivoADIF(
+                       ruta,
+                       [&](ArchivoADIF &a) {
+                           for (const QString &l : EncabezadoADIF(a.utf8()))
+                               if (!a.escribeLinea(l))
+                                   return true;
+                           for (const QSOADIF &q : qsos)
+                               if (!a.escribeLinea(RegistroRespaldoADIF(q)))
+                                   return true;
+                           return true;
+                       },
+                       &error)
+                 : EscribeExportacionADIF(
+                       ruta,
+                       [&](const CadaQSOADIF &cada) {
+                           return std::all_of(qsos.cbegin(), qsos.cend(), [&](const QSOADIF &q) { return cada(q); });
+                       },
+                       false, &error);
+    QFile f(ruta);
+    if (!escrito || !f.open(QIODevice::ReadOnly)) {
+        qWarning() << "no se escribió" << error;
+        return QByteArray();
+    }
+    return f.readAll();
+}
+
+// The fields a record of that writer carries for a QSO, as it means them.
+QHash<QString, QString> camposEscritos(const QSOADIF &q, bool respaldo)
+{
+    QHash<QString, QString> c = {
+        {"STATION_CALLSIGN", q.myCall}, {"CALL", q.estacion},  {"MODE", q.modo},
+        {"BAND", q.banda},              {"FREQ", q.frecuencia}, {"QSO_DATE", FechaADIF(q.fecha)},
+        {"TIME_ON", HoraADIF(q.hora)},  {"RST_SENT", q.rse},    {"RST_RCVD", q.rsr}};
+    auto opcional = [&c](const char *campo, const QString &v) {
+        if (!std::all_of(v.cbegin(), v.cend(), [](QChar x) { return x == QLatin1Char(' '); }))
+            c.insert(QLatin1String(campo), v);
+    };
+    const QString sat = respaldo ? q.nombreSat.trimmed() : q.nombreSat;
+    if (!sat.isEmpty()) {
+        c.insert(QStringLiteral("PROP_MODE"), QStringLiteral("SAT"));
+        c.insert(QStringLiteral("SAT_NAME"), sat);
+        if (!respaldo)
+            c.insert(QStringLiteral("BAND_RX"), q.banda == QLatin1String("2m") ? QStringLiteral("70cm") : QStringLiteral("2m"));
+    }
+    opcional("OPERATOR", q.operador);
+    opcional("COMMENT", q.obs);
+    opcional("MY_GRIDSQUARE", q.miGrid);
+    opcional("GRIDSQUARE", q.suGrid);
+    // The backup writes its references without their outer blanks.
+    opcional("SOTA_REF", respaldo ? q.sota.trimmed() : q.sota);
+    opcional("SIG_INFO", respaldo ? q.pota.trimmed() : q.pota);
+    opcional("IOTA_REF", respaldo ? q.iota.trimmed() : q.iota);
+    opcional("MY_SOTA_REF", respaldo ? q.mysota.trimmed() : q.mysota);
+    if (respaldo) {
+        c.insert(QLatin1String(kCampoRnTADIF), q.rnt);
+        c.insert(QStringLiteral("LOG_NAME"), q.nombreLog);
+    }
+    return c;
+}
+
+// What a record read holds of those fields, and what the reader noted of it:
+// empty notes for a record read exactly.
+QString leidoConNotas(const RegistroADIFLeido &r, const QHash<QString, QString> &escritos)
+{
+    QStringList v;
+    for (auto it = r.campos.cbegin(); it != r.campos.cend(); ++it)
+        if (escritos.contains(it.key()) || (it.key() != QLatin1String(kCampoControlADIF) && it.key() != QLatin1String("QSL_RCVD")))
+            v << it.key() + QLatin1Char('=') + it.value();
+    v.sort();
+    const QStringList notas = r.cortados + r.conControles + r.enAnsi + r.enUtf8 + r.pareceAnsi + r.pareceUtf8
+                              + r.largosIlegibles + r.largosExcesivos;
+    return v.join(QStringLiteral(" | ")) + (notas.isEmpty() && !r.longitudErronea && !r.sinEOR && r.tiene(QLatin1String(kCampoControlADIF))
+                                                 ? QString()
+                                                 : QStringLiteral(" || notas: ") + notas.join(QLatin1Char(','))
+                                                       + (r.sinEOR ? " sinEOR" : "") + (r.longitudErronea ? " largo" : "")
+                                                       + (r.tiene(QLatin1String(kCampoControlADIF)) ? "" : " sin control"));
+}
+QString esperadoSinNotas(const QHash<QString, QString> &escritos)
+{
+    QStringList v;
+    for (auto it = escritos.cbegin(); it != escritos.cend(); ++it)
+        v << it.key() + QLatin1Char('=') + it.value();
+    v.sort();
+    return v.join(QStringLiteral(" | "));
+}
+
+// A random text of pieces of the file's own syntax, field names, digits,
+// letters, blanks, accented letters and signs; with `utf8`, characters
+// Windows-1252 has not too.
+QString valorConSintaxis(QRandomGenerator &azar, bool utf8)
+{
+    static const QStringList piezas = {
+        "<", ">", ":", ":", "<", "0", "1", "5", "9", "12", "a", "b", "x", "Z", "Q", " ", " ", "  ",
+        "<EOR>", "<eor>", "<EOH>", "<EOF>", "CALL", "EOR", "EOH", "LOG_NAME", "STATION_CALLSIGN", "COMMENT",
+        "<CALL:", "<CALL:5>", "<call:6>", "<COMMENT:3>", "<LOG_NAME:11>", "<STATION_CALLSIGN:6>",
+        "<APP_QUENARIX_CONTROL:12>", "<APP_QUENARIX_RNT:1>", "<QSO_DATE:8>", ":5>", "<1:", "1:5",
+        "á", "é", "ñ", "Ñ", "Ú", "È", "Ç", "ü", "ß", "Ø", "€", "…", "’", "“", "”", "«", "»", "°", "½", "¿", "–",
+        "\u00A0", "©", "µ", "Ã", "±"};
+    static const QStringList soloUtf8 = {"Ж", "ʻ", "\U0001F600", "中", "ğ", "Ω", "ם"};
+    QString v;
+    const int n = 1 + azar.bounded(10);
+    for (int k = 0; k < n; ++k)
+        v += utf8 && azar.bounded(6) == 0 ? soloUtf8.at(azar.bounded(soloUtf8.size()))
+                                          : piezas.at(azar.bounded(piezas.size()));
+    return v;
+}
+
 } // namespace
 
 class PruebaLecturaADIF : public QObject {
@@ -725,6 +849,67 @@ private slots:
                 qWarning() << "escrito" << valores.at(i) << "leído" << leido;
         }
         QCOMPARE(distintos, 0);
+    }
+
+    // The program's own records read exactly by construction: the backup's
+    // and the search export's records of QSOs whose every text field holds
+    // random pieces of ADIF's syntax (tags, end marks, the writer's own field
+    // names, "<1:5"), blanks, accents and signs, and the remarks operators
+    // type that way, come back field by field as written and with nothing
+    // noted, in either encoding, read whole or a piece at a time.
+    void propioExactoConSintaxisEnLosValores_data()
+    {
+        QTest::addColumn<bool>("respaldo");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("respaldo, Windows-1252") << true << false;
+        QTest::newRow("respaldo, UTF-8") << true << true;
+        QTest::newRow("exportación, Windows-1252") << false << false;
+        QTest::newRow("exportación, UTF-8") << false << true;
+    }
+    void propioExactoConSintaxisEnLosValores()
+    {
+        QFETCH(bool, respaldo);
+        QFETCH(bool, utf8);
+        QRandomGenerator azar(79);
+        QList<QSOADIF> qsos;
+        auto qso = [&](int k) {
+            QSOADIF q;
+            QString *textos[] = {&q.myCall,   &q.estacion, &q.modo,  &q.banda, &q.frecuencia, &q.hora,
+                                 &q.rse,      &q.rsr,      &q.nombreSat, &q.operador, &q.obs,    &q.miGrid,
+                                 &q.suGrid,   &q.sota,     &q.iota,  &q.pota,  &q.mysota,     &q.rnt,
+                                 &q.nombreLog};
+            for (QString *t : textos)
+                *t = valorConSintaxis(azar, utf8);
+            q.fecha = QDate(2020, 1, 1).addDays(k % 1500).toString(QStringLiteral("dd/MM/yyyy"));
+            return q;
+        };
+        // The named remarks, as remark, operator and log name.
+        for (int k = 0; k < kObservacionesConSintaxis.size(); ++k) {
+            QSOADIF q = qso(k);
+            q.obs = q.operador = q.nombreLog = kObservacionesConSintaxis.at(k);
+            qsos << q;
+        }
+        while (qsos.size() < 1500)
+            qsos << qso(int(qsos.size()));
+        const QByteArray bytes = archivoPropio(qsos, respaldo);
+        QVERIFY(bytes.contains(QByteArray("<") + kCampoCodificacionADIF + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        QStringList esperado;
+        for (const QSOADIF &q : qsos)
+            esperado << esperadoSinNotas(camposEscritos(q, respaldo));
+        for (int trozo : {0, 61, 4099}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(bytes, trozo) : LeeBytesADIF(bytes);
+            QCOMPARE(a.registros.size(), qsos.size());
+            QVERIFY(!a.registroSinFin);
+            QCOMPARE(a.codificacionJuzgada, QString());
+            int distintos = 0;
+            for (int k = 0; k < qsos.size(); ++k) {
+                const QString leido = leidoConNotas(a.registros.at(k), camposEscritos(qsos.at(k), respaldo));
+                if (leido != esperado.at(k) && ++distintos <= 5)
+                    qWarning().noquote() << "trozo" << trozo << "QSO" << k << "\nescrito" << esperado.at(k) << "\nleído  "
+                                         << leido;
+            }
+            QCOMPARE(distintos, 0);
+        }
     }
 
     // Another program's file whose accented values all happen to be valid
