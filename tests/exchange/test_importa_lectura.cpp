@@ -1,6 +1,7 @@
 // The ADIF reader and the record conversion, as pure functions over bytes.
 #include "exchange/adif_escritura.h"
 #include "exchange/adif_lectura.h"
+#include "exchange/adif_registros.h"
 #include "exchange/importa.h"
 #include "platform/ansi.h"
 
@@ -912,6 +913,112 @@ private slots:
         }
     }
 
+    // A backup edited by hand in one record (its <EOR>, its line end, both,
+    // its CALL's length, its remark lengthened or shortened with the length
+    // kept), or with a QSO pasted before one of its records without the
+    // station's call and with its <eor> lost, in the four styles other
+    // programs write: every record the edit did not touch reads exactly, its
+    // remark full of ADIF's syntax as it is, and the edited or pasted QSO is
+    // read as a QSO of its own, however the file is cut into pieces.
+    void danoJuntoARegistrosExactos_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("edicion");
+        for (bool utf8 : {false, true})
+            for (const char *e : {"sin <EOR>", "sin <EOR> ni fin de línea", "sin fin de línea", "CALL uno de más",
+                                  "CALL uno de menos", "CALL ilegible", "observación alargada", "observación acortada",
+                                  "pegado: blancos", "pegado: minúsculas en una línea", "pegado: un campo por línea",
+                                  "pegado: tabuladores"})
+                QTest::addRow("%s, %s", utf8 ? "UTF-8" : "Windows-1252", e) << utf8 << QString::fromLatin1(e);
+    }
+    void danoJuntoARegistrosExactos()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QString, edicion);
+        QList<QSOADIF> qsos;
+        for (int k = 0; k < 6; ++k) {
+            QSOADIF q;
+            q.myCall = QStringLiteral("LU1ABC");
+            q.estacion = QStringLiteral("K%1ABC").arg(k);
+            q.modo = QStringLiteral("CW");
+            q.banda = QStringLiteral("20m");
+            q.frecuencia = QStringLiteral("14.020");
+            q.fecha = QStringLiteral("05/05/2024");
+            q.hora = QStringLiteral("10:0%1").arg(k);
+            q.rse = q.rsr = QStringLiteral("599");
+            q.obs = kObservacionesConSintaxis.at(k) + (utf8 ? QStringLiteral(" Жора") : QStringLiteral(" Peña"));
+            q.operador = kObservacionesConSintaxis.at(k + 6);
+            q.suGrid = QStringLiteral("GF05");
+            q.rnt = QString::number(k % 3);
+            q.nombreLog = k % 2 ? QStringLiteral("Casa <1:2>") : QStringLiteral("Log inicial");
+            qsos << q;
+        }
+        QByteArray bytes = archivoPropio(qsos, true);
+        QVERIFY(bytes.contains(utf8 ? "UTF-8" : "Windows-1252"));
+        // The third record edited; or a QSO pasted before it.
+        const qsizetype linea = bytes.indexOf("<CALL:5>K2ABC");
+        const qsizetype inicio = bytes.lastIndexOf("\r\n", linea) + 2;
+        const qsizetype eor = bytes.indexOf("<EOR>", linea);
+        const qsizetype comentario = bytes.indexOf("<COMMENT:", linea);
+        const qsizetype valor = bytes.indexOf('>', comentario) + 1;
+        QVERIFY(linea > 0 && eor > linea && comentario > linea && valor < eor);
+        bool pegado = false;
+        if (edicion == QLatin1String("sin <EOR>"))
+            bytes.remove(eor, 5);
+        else if (edicion == QLatin1String("sin <EOR> ni fin de línea"))
+            bytes.remove(eor, 7);
+        else if (edicion == QLatin1String("sin fin de línea"))
+            bytes.remove(eor + 5, 2);
+        else if (edicion.startsWith(QLatin1String("CALL")))
+            bytes.replace(linea, 8, edicion.endsWith(QLatin1String("más")) ? "<CALL:6>" : edicion.endsWith(QLatin1String("menos")) ? "<CALL:4>" : "<CALL:x>");
+        else if (edicion == QLatin1String("observación alargada"))
+            bytes.insert(valor + 3, " y algo más");
+        else if (edicion == QLatin1String("observación acortada"))
+            bytes.remove(valor + 2, 2);
+        else {
+            pegado = true;
+            const QString estilo = edicion.mid(8);
+            const QString texto =
+                estilo == QLatin1String("blancos")
+                    ? QStringLiteral("<QSO_DATE:8>20240505 <TIME_ON:4>1015 <CALL:6>OH2XYZ <BAND:3>20m <MODE:2>CW "
+                                     "<COMMENT:14>from Jyväskylä \r\n")
+                : estilo == QLatin1String("minúsculas en una línea")
+                    ? QStringLiteral("<qso_date:8>20240505<time_on:4>1015<call:6>OH2XYZ<band:3>20m<mode:2>CW"
+                                     "<comment:14>from Jyväskylä\r\n")
+                : estilo == QLatin1String("un campo por línea")
+                    ? QStringLiteral("<qso_date:8>20240505\r\n<time_on:4>1015\r\n<call:6>OH2XYZ\r\n<band:3>20m\r\n"
+                                     "<mode:2>CW\r\n<comment:14>from Jyväskylä\r\n")
+                    : QStringLiteral("<qso_date:8>20240505\t<time_on:4>1015\t<call:6>OH2XYZ\t<band:3>20m\t<mode:2>CW\t"
+                                     "<comment:14>from Jyväskylä\t\r\n");
+            bytes.insert(inicio, utf8 ? texto.toUtf8() : AAnsi(texto));
+        }
+        const QHash<QString, QString> oh2xyz = {{"QSO_DATE", "20240505"}, {"TIME_ON", "1015"}, {"CALL", "OH2XYZ"},
+                                                {"BAND", "20m"},         {"MODE", "CW"},
+                                                {"COMMENT", QStringLiteral("from Jyväskylä")}};
+        for (int trozo : {1, 3, 64, 4096, int(bytes.size())}) {
+            const ArchivoADIFLeido a = enTrozos(bytes, trozo);
+            const QString donde = QStringLiteral("%1 en trozos de %2").arg(edicion).arg(trozo);
+            QVERIFY2(a.registros.size() == qsos.size() + (pegado ? 1 : 0), qPrintable(donde));
+            QVERIFY2(!a.registroSinFin, qPrintable(donde));
+            int k = 0;
+            for (const RegistroADIFLeido &r : a.registros) {
+                if (pegado && r.valor(QStringLiteral("CALL")) == QLatin1String("OH2XYZ")) {
+                    // The pasted QSO with its own fields alone, its <eor> named lost.
+                    QCOMPARE(esperadoSinNotas(r.campos), esperadoSinNotas(oh2xyz));
+                    QVERIFY(r.sinEOR && r.sigueOtroQSO);
+                    continue;
+                }
+                const QHash<QString, QString> escritos = camposEscritos(qsos.at(k), true);
+                if (pegado || k != 2)
+                    QVERIFY2(leidoConNotas(r, escritos) == esperadoSinNotas(escritos),
+                             qPrintable(donde + QStringLiteral(": ") + leidoConNotas(r, escritos)));
+                else
+                    QVERIFY2(LlamadaDeRegistroADIF(r) == QLatin1String("K2ABC"), qPrintable(donde));
+                ++k;
+            }
+        }
+    }
+
     // Another program's file whose accented values all happen to be valid
     // UTF-8 (capitals before signs) is weighed whole: Windows-1252, and the
     // file's encoding so judged is told. Real UTF-8 files stay UTF-8.
@@ -1113,6 +1220,31 @@ private slots:
         }
         QCOMPARE(vistos, (QStringList{QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
                                       QStringLiteral("Estoy AQUÍ…")}));
+    }
+
+    // The same backup of an earlier version (no check in its records) with a
+    // QSO pasted before its second record, without the station's call and
+    // with its <eor> lost: the second CALL begins the next QSO with its
+    // station's call; none is lost or takes another's fields.
+    void pegadoSinEstacionEnRespaldoAnterior()
+    {
+        QFile f(QFINDTESTDATA(QStringLiteral("exchange/golden/respaldo_2_1_27_windows1252.adi")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains(kCampoControlADIF));
+        const qsizetype segundo = bytes.indexOf("<STATION_CALLSIGN:6>LU1ABC<CALL:6>OA4AA1");
+        QVERIFY(segundo > 0);
+        bytes.insert(segundo, "<qso_date:8>20240505 <time_on:4>1015 <call:6>OH2XYZ <band:3>20m <mode:2>CW "
+                              "<comment:14>from Jyv\xE4skyl\xE4 \r\n");
+        for (int trozo : {1, 7, int(bytes.size())}) {
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : enTrozos(bytes, trozo).registros)
+                vistos << r.valor(QStringLiteral("CALL")) + QLatin1Char('/') + r.valor(QStringLiteral("STATION_CALLSIGN"))
+                              + QLatin1Char('/') + r.valor(QStringLiteral("TIME_ON")) + QLatin1Char('/')
+                              + r.valor(QStringLiteral("LOG_NAME")) + (r.cortados.isEmpty() ? "" : " cortados");
+            QCOMPARE(vistos, (QStringList{"OA4AA0/LU1ABC/1200/Base 1", "OH2XYZ//1015/", "OA4AA1/LU1ABC/1200/Base 1",
+                                          "OA4AA2/LU1ABC/1200/Base 1"}));
+        }
     }
 
     // No control character is kept in a value: each becomes a blank, as the
