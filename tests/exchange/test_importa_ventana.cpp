@@ -18,6 +18,7 @@
 #include "platform/dialogos.h"
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/indicativos.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -276,6 +277,23 @@ void vaciaLogs()
     Base b;
     QVERIFY(b.abre());
     QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1")));
+}
+
+// Every row of Tabla1, header rows too, with every column but the id (and
+// the keys the database derives), sorted: what a restore must give back.
+QStringList filasDeTodosLosLogs()
+{
+    QStringList columnas;
+    {
+        Base b;
+        b.abre();
+        for (const QString &c : b.columnas(QStringLiteral("Tabla1")))
+            if (c != QLatin1String("id") && !c.startsWith(QLatin1String("QVLog")))
+                columnas << c;
+    }
+    QStringList r = filas(QStringLiteral("SELECT * FROM Tabla1"), columnas);
+    r.sort();
+    return r;
 }
 
 // The program's backup of every log, written as the operator makes it, and
@@ -1615,6 +1633,75 @@ private slots:
         // hand without LOG_NAME into the log in use.
         QCOMPARE(qsosDelLog(), esperado);
         QCOMPARE(i.e.guion.textos(), QStringList{QStringLiteral("Se cargaron ") + cargados + QLatin1Char('.')});
+    }
+
+    // A log with two named logs and every upload state, its backup made
+    // through Hacer BackUp > ADIF and restored through the import window into
+    // a fresh folder: every row of every log back with every column as it
+    // was (the upload state "", "0", "1" or "2" as stored, a remark of a
+    // no-break space, remarks shaped like ADIF's syntax), each log made as
+    // the named-log window makes one, and the load telling how many QSOs
+    // went into each log. Restored once more, with a third log in use, each
+    // QSO is a duplicate in its own log.
+    void respaldoRestauradoEnCarpetaNueva()
+    {
+        QTemporaryDir guardado;
+        const QString copia = QDir(guardado.path()).filePath(QStringLiteral("respaldo.adi"));
+        QStringList original;
+        const QStringList logs = {QStringLiteral("Log inicial"), QStringLiteral("Casa <1:2> Peña")};
+        const QStringList estados = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+        const QStringList obs = {QString(QChar(0xA0)), QStringLiteral("SWR <1:5 en 40m"), QStringLiteral("nota <3:abc>"),
+                                 QStringLiteral("Año nuevo, QTH <4:ABCD> fin")};
+        {
+            Importacion i;
+            Base b;
+            QVERIFY(b.abre());
+            int n = 0;
+            for (const QString &log : logs) {
+                // As the named-log window makes a log: a row with its name alone.
+                QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{11, log}}) > 0);
+                for (int k = 0; k < estados.size(); ++k, ++n) {
+                    const QString call = QStringLiteral("LU%1XYZ").arg(n + 1);
+                    QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                                         {{1, QStringLiteral("SSB")},  {2, QStringLiteral("40m")},
+                                          {3, QStringLiteral("LU1ABC")}, {4, call},
+                                          {5, QStringLiteral("%1/03/2024").arg(10 + n)}, {6, QStringLiteral("12:34:00")},
+                                          {7, QStringLiteral("59")}, {8, QStringLiteral("57")}, {9, obs.at(k)},
+                                          {10, QStringLiteral("Ana")}, {11, log}, {12, QStringLiteral("7.150")},
+                                          {13, QStringLiteral("GF05TJ")}, {14, QStringLiteral("FF78")},
+                                          {15, estados.at(k)}, {17, ProvinciaDeSenal(call)}})
+                            > 0);
+                }
+            }
+            b.cierra();
+            original = filasDeTodosLosLogs();
+            QCOMPARE(original.size(), 10);
+            i.elegido = copia;
+            i.e.guion.respuestas = {RespNo};  // "Desea verlo?"
+            Form15 *respaldo = form15();
+            respaldo->Prepara();
+            respaldo->Command1_Click();
+            QCOMPARE(i.e.guion.textos(), QStringList{copia + QStringLiteral("\nGuardado!\n\nDesea verlo?")});
+        }
+        Importacion i;
+        QCOMPARE(filasDeTodosLosLogs(), QStringList());
+        LogEnUso = QStringLiteral("General");
+        i.elegido = copia;
+        i.f->Command1_Click();
+        QCOMPARE(i.lista2(), QStringList());
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("8"));
+        i.f->Command3_Click();
+        QCOMPARE(filasDeTodosLosLogs(), original);
+        QCOMPARE(i.e.guion.textos(),
+                 QStringList{QStringLiteral("Se cargaron 4 QSOs en el log Log inicial, 4 QSOs en el log Casa <1:2> Peña.")});
+        // Again: each QSO is already in its log, none in the log in use.
+        i.e.guion.limpia();
+        i.f->Reinicia();
+        i.f->Command1_Click();
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("0"));
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("8"));
+        i.f->Command3_Click();  // "Los desea Reemplazar?": No
+        QCOMPARE(filasDeTodosLosLogs(), original);
     }
 
     // The program's backup edited by hand, a length left as it was: the
