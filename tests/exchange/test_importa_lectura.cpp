@@ -389,6 +389,17 @@ private slots:
                                         << false;
         QTest::newRow("registro cortado sin EOR")
             << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<QSO_DATE:8>20240101") << QStringList{"LU1AA"} << "" << true;
+        // <EOF> ends a record whose <EOR> was lost, in any file.
+        QTest::newRow("EOF tras un registro sin EOR, otro programa")
+            << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA <QSO_DATE:8>20240101 <EOR>\r\n"
+                          "<CALL:5>LU2BB <QSO_DATE:8>20240102 \r\n<EOF>\r\n")
+            << QStringList{"LU1AA", "LU2BB"} << "WSJT-X" << false;
+        // Only the program's own file holds a record on a line: another
+        // program's file that ends inside a record, a line end after it, is
+        // cut short.
+        QTest::newRow("otro programa cortado en su último registro, tras un fin de línea")
+            << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA<EOR>\r\n<CALL:5>LU2BB <QSO_DATE:8>20240102\r\n")
+            << QStringList{"LU1AA"} << "WSJT-X" << true;
         QTest::newRow("texto tras el último EOR sin llamada")
             << QByteArray("<CALL:5>LU1AA<EOR>\r\n<EOF>\r\n") << QStringList{"LU1AA"} << "" << false;
         QTest::newRow("dos archivos pegados")
@@ -427,6 +438,19 @@ private slots:
     }
 
     // The text the sender meant, whatever the encoding and whatever the length counts.
+    // A length of 65536 characters is a value; one more is no length.
+    void largoMaximoDeUnValor()
+    {
+        const QByteArray justo(kLargoMaximoValorADIF, 'x');
+        const RegistroADIFLeido r = registro("<CALL:5>LU1AA<COMMENT:65536>" + justo);
+        QCOMPARE(r.valor(QStringLiteral("COMMENT")).size(), kLargoMaximoValorADIF);
+        QVERIFY(!r.longitudErronea);
+        const RegistroADIFLeido s = registro("<CALL:5>LU1AA<COMMENT:65537>" + justo + 'x');
+        QVERIFY(s.longitudErronea);
+        QCOMPARE(s.largosExcesivos, QStringList{"COMMENT"});
+        QCOMPARE(MotivoRechazoADIF(s, QStringLiteral("LU1AA")), QStringLiteral("largo excesivo en COMMENT (más de 65536 caracteres)"));
+    }
+
     void codificacion_data()
     {
         QTest::addColumn<QByteArray>("archivo");
