@@ -2129,6 +2129,36 @@ private slots:
         QCOMPARE(qsosDelLog(), esperado);
     }
 
+    // A backup whose record lost its <EOR> and whose next record's CALL has
+    // its length edited: the list names both calls, the second as the file
+    // shows it, and that QSO's refusal.
+    void eorPerdidoAntesDeUnaLlamadaErronea_data()
+    {
+        QTest::addColumn<QByteArray>("llamada");
+        QTest::newRow("uno de más") << QByteArray("<CALL:6>");
+        QTest::newRow("uno de menos") << QByteArray("<CALL:4>");
+        QTest::newRow("ilegible") << QByteArray("<CALL:x>");
+    }
+    void eorPerdidoAntesDeUnaLlamadaErronea()
+    {
+        QFETCH(QByteArray, llamada);
+        Importacion i;
+        for (int k = 0; k < 4; ++k)
+            agregaQSOConTexto(k, QStringLiteral("Muy buena señal"), QStringLiteral("Ana"), QStringLiteral("Log inicial"));
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        const qsizetype k3 = bytes.indexOf("<CALL:5>K3ABC");
+        const qsizetype eor = bytes.lastIndexOf("<EOR>", k3);
+        QVERIFY(k3 > 0 && eor > bytes.indexOf("<CALL:5>K2ABC"));
+        bytes.replace(k3, 8, llamada);
+        bytes.remove(eor, 5);
+        i.abre(bytes);
+        const QString motivo = llamada.contains('x') ? QStringLiteral("largo ilegible en CALL") : QStringLiteral("largo erróneo en CALL");
+        QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.",
+                                          "> K2ABC y K3ABC: faltaba el <EOR> entre los dos QSOs, se leyeron por separado",
+                                          "> K3ABC: " + motivo + ", no se importó"}));
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("3"));
+    }
+
     // Whatever an operator deletes or breaks by hand in any record of the
     // program's backup (its <EOR>, its line end, both, its CALL's length one
     // more, one less, unreadable or far too long), every QSO of the file is
