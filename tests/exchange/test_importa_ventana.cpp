@@ -2151,6 +2151,7 @@ private slots:
         QVERIFY(k3 > 0 && eor > bytes.indexOf("<CALL:5>K2ABC"));
         bytes.replace(k3, 8, llamada);
         bytes.remove(eor, 5);
+        vaciaLogs();
         i.abre(bytes);
         const QString motivo = llamada.contains('x') ? QStringLiteral("largo ilegible en CALL") : QStringLiteral("largo erróneo en CALL");
         QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.",
