@@ -1723,6 +1723,101 @@ private slots:
         }
     }
 
+    // An own file of more than one piece of the import's reading (the
+    // backup, or the search export whose records end with their remark), one
+    // record's remark lengthened by hand (its length kept) and the line end
+    // after its <EOR> deleted: wherever a piece ends between that <EOR> and
+    // the next record's CALL, the look for joined lines waits for the bytes
+    // it needs, and every QSO is read as the whole file gives it: the edited
+    // one loses its remark alone, none its <EOR> or another field.
+    void lineasUnidasEnElLimiteDeUnTrozo_data()
+    {
+        QTest::addColumn<bool>("respaldo");
+        QTest::addColumn<bool>("anterior");  // as an earlier version wrote it: no check, no declared encoding
+        QTest::newRow("respaldo") << true << false;
+        QTest::newRow("exportación") << false << false;
+        QTest::newRow("respaldo de la versión anterior") << true << true;
+        QTest::newRow("exportación de la versión anterior") << false << true;
+    }
+    void lineasUnidasEnElLimiteDeUnTrozo()
+    {
+        QFETCH(bool, respaldo);
+        QFETCH(bool, anterior);
+        QList<QSOADIF> qsos;
+        for (int k = 0; k < 1800; ++k) {
+            QSOADIF q;
+            q.myCall = QStringLiteral("LU1ABC");
+            q.estacion = QStringLiteral("K%1ABC").arg(k);
+            q.modo = QStringLiteral("CW");
+            q.banda = QStringLiteral("20m");
+            q.frecuencia = QStringLiteral("14.020");
+            q.fecha = QStringLiteral("05/05/2024");
+            q.hora = QStringLiteral("10:00");
+            q.rse = q.rsr = QStringLiteral("599");
+            q.obs = QStringLiteral("Muy buena señal, 73");
+            q.rnt = QStringLiteral("1");
+            q.nombreLog = QStringLiteral("Log inicial");
+            qsos << q;
+        }
+        QByteArray bytes = archivoPropio(qsos, respaldo);
+        if (anterior) {
+            QString texto = QString::fromLatin1(bytes);
+            texto.remove(QRegularExpression(QStringLiteral("<APP_QUENARIX_[A-Z]+:\\d+>[^<\r\n]*(\r\n(?=<EOH>))?")));
+            bytes = texto.toLatin1();
+            QVERIFY(!bytes.contains("APP_QUENARIX"));
+        }
+        const qsizetype limite = kTrozoLecturaImportacion;
+        QVERIFY(bytes.size() > limite + 4096);
+        // The record whose <EOR> ends last before the first piece's end, less
+        // the span the look needs.
+        const qsizetype llamada = bytes.lastIndexOf("<CALL:", bytes.lastIndexOf("<EOR>\r\n", limite - 120));
+        const QString call = QString::fromLatin1(bytes.mid(llamada + 8, bytes.indexOf('<', llamada + 8) - llamada - 8));
+        QByteArray editado = bytes;
+        const qsizetype valor = editado.indexOf('>', editado.indexOf("<COMMENT:", llamada)) + 1;
+        editado.insert(valor + 4, "y algo mas ");
+        const qsizetype eor = editado.indexOf("<EOR>\r\n", valor);
+        editado.remove(eor + 5, 2);
+        const qsizetype siguiente = editado.indexOf("<CALL:", eor) + 6;
+        // The whole file as the import's reader keeps it.
+        LectorADIF lector;
+        lector.guardaSolo(CamposQueLeeLaImportacionADIF());
+        lector.guardaHasta(LargosQueGuardaLaImportacionADIF());
+        lector.lee(editado, true);
+        // Each record's values, the fields it lost and whether its <EOR> was lost.
+        auto conMarcas = [](const ArchivoADIFLeido &x) {
+            QStringList r = valores(x);
+            for (int k = 0; k < r.size(); ++k)
+                r[k] += QStringLiteral(" | cortados ") + x.registros.at(k).cortados.join(QLatin1Char(','))
+                        + (x.registros.at(k).sinEOR ? QStringLiteral(" | sin <EOR>") : QString());
+            return r;
+        };
+        const QStringList entero = conMarcas(lector.resultado());
+        QCOMPARE(entero.size(), qsos.size());
+        for (const RegistroADIFLeido &r : LeeBytesADIF(editado).registros)
+            QVERIFY(!r.sinEOR && r.cortados == (r.valor(QStringLiteral("CALL")) == call ? QStringList{"COMMENT"} : QStringList()));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("propio.adi"));
+        // Every place a piece may end, from the <EOR> to past the next CALL's tag.
+        for (qsizetype corte = eor; corte <= siguiente + 2; ++corte) {
+            QByteArray archivo = editado;
+            archivo.insert(archivo.indexOf("\r\n"), QByteArray(limite - corte, ' '));  // the free text of the first line
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(archivo);
+            f.close();
+            ArchivoADIFLeido a;
+            QString causa;
+            QCOMPARE(LeeArchivoImportacion(ruta, &a, {}, &causa), LecturaImportacion::Leida);
+            const QStringList leidos = conMarcas(a);
+            QVERIFY2(leidos.size() == entero.size(), qPrintable(QString::number(corte - eor)));
+            int distintos = 0;
+            for (int k = 0; k < leidos.size(); ++k)
+                if (leidos.at(k) != entero.at(k) && ++distintos == 1)
+                    qWarning().noquote() << "pieza cortada en el byte" << corte - eor << "tras el <EOR>:" << leidos.at(k);
+            QCOMPARE(distintos, 0);
+        }
+    }
+
     void eqsl()
     {
         QVERIFY(LeeBytesADIF("ADIF 3 Export from eQSL.cc\r\n<PROGRAMID:21>eQSL.cc DownloadInBox<EOH>").mencionaEQSL);
