@@ -128,6 +128,24 @@ const QStringList kObservacionesConSintaxis = {
     QStringLiteral("x<y:z>"),          QStringLiteral("<QTH:6>Madrid"),     QStringLiteral("<A1:2>xy"),
     QStringLiteral("<EOR><CALL:4>EVIL"), QStringLiteral("fin <EOR> <CALL:5>LU9ZZ")};
 
+// A QSO of the log as the writers take it: K<k>ABC on 20 m CW.
+QSOADIF qsoDePrueba(int k)
+{
+    QSOADIF q;
+    q.myCall = QStringLiteral("LU1ABC");
+    q.estacion = QStringLiteral("K%1ABC").arg(k);
+    q.modo = QStringLiteral("CW");
+    q.banda = QStringLiteral("20m");
+    q.frecuencia = QStringLiteral("14.020");
+    q.fecha = QStringLiteral("05/05/2024");
+    q.hora = QStringLiteral("10:00");
+    q.rse = q.rsr = QStringLiteral("599");
+    q.obs = QStringLiteral("Muy buena señal, 73");
+    q.rnt = QStringLiteral("1");
+    q.nombreLog = QStringLiteral("Log inicial");
+    return q;
+}
+
 // A file of the program's own with these QSOs, through the writer functions
 // of Hacer BackUp > ADIF (`respaldo`) or of the search window's "Exportar
 // ADIF".
@@ -961,15 +979,8 @@ private slots:
         QFETCH(QString, edicion);
         QList<QSOADIF> qsos;
         for (int k = 0; k < 6; ++k) {
-            QSOADIF q;
-            q.myCall = QStringLiteral("LU1ABC");
-            q.estacion = QStringLiteral("K%1ABC").arg(k);
-            q.modo = QStringLiteral("CW");
-            q.banda = QStringLiteral("20m");
-            q.frecuencia = QStringLiteral("14.020");
-            q.fecha = QStringLiteral("05/05/2024");
+            QSOADIF q = qsoDePrueba(k);
             q.hora = QStringLiteral("10:0%1").arg(k);
-            q.rse = q.rsr = QStringLiteral("599");
             q.obs = kObservacionesConSintaxis.at(k) + (utf8 ? QStringLiteral(" Жора") : QStringLiteral(" Peña"));
             q.operador = kObservacionesConSintaxis.at(k + 6);
             q.suGrid = QStringLiteral("GF05");
@@ -1744,21 +1755,8 @@ private slots:
         QFETCH(bool, respaldo);
         QFETCH(bool, anterior);
         QList<QSOADIF> qsos;
-        for (int k = 0; k < 1800; ++k) {
-            QSOADIF q;
-            q.myCall = QStringLiteral("LU1ABC");
-            q.estacion = QStringLiteral("K%1ABC").arg(k);
-            q.modo = QStringLiteral("CW");
-            q.banda = QStringLiteral("20m");
-            q.frecuencia = QStringLiteral("14.020");
-            q.fecha = QStringLiteral("05/05/2024");
-            q.hora = QStringLiteral("10:00");
-            q.rse = q.rsr = QStringLiteral("599");
-            q.obs = QStringLiteral("Muy buena señal, 73");
-            q.rnt = QStringLiteral("1");
-            q.nombreLog = QStringLiteral("Log inicial");
-            qsos << q;
-        }
+        for (int k = 0; k < 1800; ++k)
+            qsos << qsoDePrueba(k);
         QByteArray bytes = archivoPropio(qsos, respaldo);
         if (anterior) {
             QString texto = QString::fromLatin1(bytes);
