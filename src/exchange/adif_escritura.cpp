@@ -82,9 +82,20 @@ void AgregaCampo(QString &s, QLatin1String etiqueta, const QString &valor)
     s += v;
 }
 
+// A value that writes nothing but blanks: blanks and the control characters
+// ValorADIF makes blanks. A no-break space or any other character typed is
+// something (QString::trimmed would take U+00A0 and its kind for blanks).
+bool SoloBlancos(const QString &valor)
+{
+    return std::all_of(valor.cbegin(), valor.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u <= 0x20 || (u >= 0x7F && u <= 0x9F);
+    });
+}
+
 void AgregaOpcional(QString &s, QLatin1String etiqueta, const QString &valor)
 {
-    if (!valor.trimmed().isEmpty())
+    if (!SoloBlancos(valor))
         AgregaCampo(s, etiqueta, valor);
 }
 } // namespace
@@ -97,7 +108,7 @@ QString CampoADIF(const QString &etiqueta, const QString &valor)
 
 QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor)
 {
-    if (valor.trimmed().isEmpty())
+    if (SoloBlancos(valor))
         return QString();
     return CampoADIF(etiqueta, valor);
 }
@@ -254,6 +265,7 @@ QString RegistroRespaldoADIF(const QSOADIF &q)
         else if (v == 2)
             s += QStringLiteral("<QSL_RCVD:1>Y");
     }
+    AgregaCampo(s, QLatin1String(kCampoRnTADIF), q.rnt);
     AgregaCampo(s, QLatin1String("LOG_NAME"), q.nombreLog);
     s += QLatin1String("<EOR>");
     return s;
@@ -421,9 +433,14 @@ bool ArchivoADIF::escribeLinea(const QString &linea)
             i = fin;
         }
     }
-    *p++ = '\r';
-    *p = '\n';
-    buf_.resize(p + 1 - buf_.data());
+    buf_.resize(p - buf_.data());
+    // A record begins with its check, so that our reader knows it untouched
+    // and reads it exactly whatever its values hold.
+    if (linea.endsWith(QLatin1String("<EOR>"))) {
+        const QByteArray valor = ControlRegistroADIF(QByteArrayView(buf_).sliced(antes), utf8_);
+        buf_.insert(antes, '<' + QByteArray(kCampoControlADIF) + ':' + QByteArray::number(valor.size()) + '>' + valor);
+    }
+    buf_.append("\r\n");
     if (buf_.size() >= (1 << 16))
         return vacia();
     return !fallo_;

@@ -24,8 +24,10 @@ qsizetype LargoValorADIF(const QString &valorLimpio);
 
 // "<TAG:n>value", n the LargoValorADIF of the cleaned value; "<TAG:0>" for an empty one.
 QString CampoADIF(const QString &etiqueta, const QString &valor);
-// The field only when the value with blanks removed at both ends is not empty;
-// the value is then written as given (untrimmed). Otherwise an empty text.
+// The field only when the value with blanks removed at both ends is not empty
+// (a control character counts as a blank, as ValorADIF writes it; a no-break
+// space does not); the value is then written as given (untrimmed). Otherwise
+// an empty text.
 QString CampoOpcionalADIF(const QString &etiqueta, const QString &valor);
 // The fields of one QSO followed by "<EOR>".
 QString RegistroADIF(const QString &campos);
@@ -65,7 +67,8 @@ struct QSOADIF {
 // when the date is no calendar date.
 bool RegistroExportacionADIF(const QSOADIF &q, bool comentarioComoQSLMSG, QString *linea);
 // The record line of the backup of all logs. An unreadable date gives an empty
-// QSO_DATE and the rest of the record.
+// QSO_DATE and the rest of the record. The upload state goes as stored in
+// kCampoRnTADIF, before LOG_NAME, besides QSL_RCVD.
 QString RegistroRespaldoADIF(const QSOADIF &q);
 
 // An ADIF file written whole or not at all: lines go to a new file beside the
@@ -78,7 +81,9 @@ public:
     // The line and CR LF. In Windows-1252, false without writing it when one
     // of its characters has no byte there (`pideUtf8`): the file must be
     // written again in UTF-8. In UTF-8 each data specifier's length is made
-    // the count of its value's bytes.
+    // the count of its value's bytes. A record (a line that ends in "<EOR>")
+    // is written with kCampoControlADIF first, its check over the bytes
+    // written.
     bool escribeLinea(const QString &linea);
     bool pideUtf8() const { return pideUtf8_; }
     bool utf8() const { return utf8_; }

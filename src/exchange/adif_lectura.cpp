@@ -108,7 +108,7 @@ bool esNombreDeTag(QByteArrayView nombre)
 // what follows it.
 constexpr qsizetype kLargoMaximoTag = 1024;
 
-constexpr qsizetype kFaltaTexto = -2;
+constexpr qsizetype kFaltaTexto = kFaltaTextoADIF;
 
 // Blanks after a value that are enough to say it ended: waiting for the end
 // of a longer run would hold it, and looking further for every field would
@@ -268,7 +268,7 @@ void LectorADIF::revisaUtf8(QByteArrayView nuevo)
     }
 }
 
-void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
+void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v, bool exacto)
 {
     // Characters kept of the value; -1 for all of it.
     const auto largo = largos_.constFind(nombre);
@@ -286,12 +286,16 @@ void LectorADIF::guardaValor(const QString &nombre, QByteArrayView v)
     // In either encoding a character takes at most four bytes.
     if (caracteres < 0 || v.size() <= 4 * caracteres) {
         diferidos_.push_back({a_.registros.size(), nombre, v.toByteArray(), parte_, indiceParte_});
+        diferidos_.back().exacto = exacto;
         return;
     }
     Diferido d{a_.registros.size(), nombre, v.first(4 * caracteres).toByteArray(), parte_, indiceParte_};
     d.cortado = true;
-    d.peso = PesaLecturas(v);
-    d.probable = d.peso.utf8Valido && EsUtf8Probable(QString::fromUtf8(v));
+    d.exacto = exacto;
+    if (!exacto) {
+        d.peso = PesaLecturas(v);
+        d.probable = d.peso.utf8Valido && EsUtf8Probable(QString::fromUtf8(v));
+    }
     d.controlUtf8 = controlEnUtf8(v);
     d.controlAnsi = controlEnAnsi(v);
     diferidos_.push_back(std::move(d));
@@ -342,7 +346,7 @@ void LectorADIF::decodificaDiferidos()
     // program's file (which reading it takes).
     std::vector<PesoLecturas> pesos(diferidos_.size());
     for (size_t k = 0; k < diferidos_.size(); ++k)
-        if (!propio_ || (partesExactas && diferidos_[k].parte != Declarada::Nada))
+        if (!diferidos_[k].exacto && (!propio_ || (partesExactas && diferidos_[k].parte != Declarada::Nada)))
             pesos[k] = pesa(diferidos_[k]);
     const PesoLecturas pesoPrograma = programaDiferido_ && !propio_ ? PesaLecturas(programaCrudo_) : PesoLecturas();
     // An earlier version's own file: one encoding for the whole file.
@@ -398,6 +402,8 @@ void LectorADIF::decodificaDiferidos()
             a_.codificacionJuzgada = mayoriaUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
     }
     auto enUtf8 = [&](const Diferido &d, const PesoLecturas &peso) {
+        if (d.exacto)
+            return d.parte == Declarada::Utf8;
         // A part that declares its encoding was written by our writer, which
         // writes any value: every value its encoding can read is read so,
         // exact by construction. Only bytes it cannot read (no UTF-8 where
@@ -438,7 +444,9 @@ void LectorADIF::decodificaDiferidos()
         const QString valor = decodifica(d, utf8, &control);
         if (control && !r.conControles.contains(d.nombre))
             r.conControles.append(d.nombre);
-        if (partesExactas && d.parte != Declarada::Nada) {
+        if (d.exacto) {
+            // Read as its writer wrote it: nothing to tell.
+        } else if (partesExactas && d.parte != Declarada::Nada) {
             const bool declaradaUtf8 = d.parte == Declarada::Utf8;
             if (utf8 != declaradaUtf8)
                 (utf8 ? r.enUtf8 : r.enAnsi).append(d.nombre);
@@ -918,6 +926,20 @@ void LectorADIF::avanza()
         const qsizetype tipo = resto.indexOf(':');
         const qint64 largo = leeLargo(tipo < 0 ? resto : resto.first(tipo));
         const qsizetype ini = cierra + 1;
+        // A record of ours that nobody changed begins with its check: read
+        // by its lengths, as its part declares, up to its <EOR>.
+        if (propio_ && parte_ != Declarada::Nada && vistos_.isEmpty() && largo >= 0
+            && nombre == QLatin1String(kCampoControlADIF)) {
+            const qsizetype eor = leeRegistroExacto(ini, largo);
+            if (eor == kFaltaTexto) {
+                i = abre;
+                break;
+            }
+            if (eor >= 0) {
+                i = eor;
+                continue;
+            }
+        }
         const bool llamada = nombre == QLatin1String("CALL");
         if (llamada && guarda_ && !anotaLlamadaLegible(ini)) {
             i = abre;
@@ -1086,7 +1108,7 @@ QString ReporteDefectoADIF(const QString &modo)
     return voz.contains(modo) ? QStringLiteral("59") : QStringLiteral("599");
 }
 
-QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada)
+QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada, bool propio)
 {
     static const QStringList vozDigital = {QStringLiteral("DIGITALVOICE"), QStringLiteral("C4FM"),
                                            QStringLiteral("DMR"),          QStringLiteral("VOI"),
@@ -1130,6 +1152,17 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
         else if (q.RnT == QLatin1String("N"))
             q.RnT = QStringLiteral("1");
     }
+    // The program's own backup keeps each QSO's log and upload state.
+    const QString campoRnT = QLatin1String(kCampoRnTADIF);
+    if (propio) {
+        const QString log = r.valor(QStringLiteral("LOG_NAME"));
+        if (!log.trimmed().isEmpty())
+            q.NombreLog = log;
+        if (r.tiene(campoRnT)) {
+            q.RnT = r.valor(campoRnT);
+            q.rntExacto = true;
+        }
+    }
     q.SOTA = r.valor(QStringLiteral("SOTA_REF"));
     q.MYSOTA = r.valor(QStringLiteral("MY_SOTA_REF"));
     q.IOTA = r.valor(QStringLiteral("IOTA_REF"));
@@ -1167,6 +1200,7 @@ QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, co
     const QSet<QString> &guardados = CamposQueLeeLaImportacionADIF();
     auto guardado = [&](const QString &c) {
         return guardados.contains(c) && (desdeRnT || c != QLatin1String("QSL_RCVD"))
+               && (propio || (c != QLatin1String("LOG_NAME") && c != campoRnT))
                && (senalForzada.isEmpty() || c != QLatin1String("STATION_CALLSIGN"));
     };
     for (const QString &c : r.conControles)
@@ -1258,6 +1292,7 @@ const QSet<QString> &CamposQueLeeLaImportacionADIF()
         QStringLiteral("OPERATOR"),    QStringLiteral("COMMENT"),          QStringLiteral("GRIDSQUARE"),
         QStringLiteral("MY_GRIDSQUARE"), QStringLiteral("SAT_NAME"),       QStringLiteral("PROP_MODE"),
         QStringLiteral("QSL_RCVD"),    QStringLiteral("SOTA_REF"),         QStringLiteral("MY_SOTA_REF"),
-        QStringLiteral("IOTA_REF"),    QStringLiteral("SIG_INFO")};
+        QStringLiteral("IOTA_REF"),    QStringLiteral("SIG_INFO"),         QStringLiteral("LOG_NAME"),
+        QLatin1String(kCampoRnTADIF)};
     return campos;
 }

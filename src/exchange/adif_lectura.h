@@ -94,6 +94,23 @@ inline constexpr char kProgramaADIF[] = "Quen Arix Vantelo";
 // encoding can read in it.
 inline constexpr char kCampoCodificacionADIF[] = "APP_QUENARIX_CODIFICACION";
 
+// A field of the program's own that its writer puts first in every record
+// (ArchivoADIF::escribeLinea): "<bytes> <CRC-32>" of what follows it up to
+// and including the record's <EOR>, the CRC taken over the name of the
+// part's encoding and then those bytes (ControlRegistroADIF). A record whose
+// check holds is what the writer wrote, untouched: the reader takes every
+// length of it as written and weighs nothing (LectorADIF). Other readers
+// pass over an application field.
+inline constexpr char kCampoControlADIF[] = "APP_QUENARIX_CONTROL";
+// The check value of a record's bytes as written in UTF-8 (`utf8`) or in
+// Windows-1252: "312 9F3A0C12".
+QByteArray ControlRegistroADIF(QByteArrayView registro, bool utf8);
+
+// A field of the program's own in each record of its backup: the QSO's
+// upload state (`RnT`) exactly as stored, "" included, which QSL_RCVD only
+// hints at. The import of the program's own backup stores it as it comes.
+inline constexpr char kCampoRnTADIF[] = "APP_QUENARIX_RNT";
+
 // The most data specifiers one record may hold, whether read, repeated or
 // overrunning. ADIF defines some two hundred QSO fields; beyond this many the
 // record is faulty and the rest of its fields are passed over, so that no
@@ -175,8 +192,12 @@ private:
         PesoLecturas peso;
         bool probable = false;  // EsUtf8Probable
         bool controlUtf8 = false, controlAnsi = false;  // a control character, read in each
+        // Of a record whose check held: read as its part declares, nothing weighed.
+        bool exacto = false;
     };
-    void guardaValor(const QString &nombre, QByteArrayView v);
+    void guardaValor(const QString &nombre, QByteArrayView v, bool exacto = false);
+    // A record of the program's own whose check holds (adif_exacto.cpp).
+    qsizetype leeRegistroExacto(qsizetype ini, qint64 largo);
     void juzgaSinGuardar(const QString &nombre, QByteArrayView v);
     void descartaDiferidos();
     void revisaUtf8(QByteArrayView nuevo);
@@ -299,6 +320,11 @@ enum class ErrorImportacion { Ninguno, Fecha, QTR, ADIF };
 struct QSOImportado {
     QString Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, Obs, Operador, Frecuencia, MiGrid, SuGrid, RnT,
         NombreSat, PropMode, SOTA, IOTA, POTA, MYSOTA;
+    // Of the program's own backup: the log its LOG_NAME names (empty: the
+    // log in use), and whether RnT is the upload state as it was stored
+    // (kCampoRnTADIF), to be kept as it is, "" included.
+    QString NombreLog;
+    bool rntExacto = false;
     ErrorImportacion error = ErrorImportacion::Ninguno;
     bool sinBandaNiFrecuencia = false;  // counted under "Banda/Frec." even when the record is kept
     // The columns whose values the conversion made up because the file did
@@ -329,9 +355,12 @@ enum RellenoADIF : unsigned {
     RellenoNombreSat = 1u << 5,   // "Via Satelite" or "Satélite"
 };
 // `desdeRnT`: the file comes from the national log service (its QSL_RCVD is the
-// upload state); `senalForzada`: the station call the operator typed, or empty.
+// upload state); `senalForzada`: the station call the operator typed, or empty;
+// `propio`: the file is the program's own (its header names the program), whose
+// LOG_NAME and kCampoRnTADIF give the QSO's log and upload state.
 // A CALL that held a control character is no call: the record is an ADIF error.
-QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada);
+QSOImportado ConvierteRegistroADIF(const RegistroADIFLeido &r, bool desdeRnT, const QString &senalForzada,
+                                   bool propio = false);
 
 // An ADIF band name in the program's spelling, whatever its case ("40M" ->
 // "40m", "70CM" -> "70cm"); any other text as it is.

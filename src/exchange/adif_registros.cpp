@@ -58,9 +58,15 @@ qsizetype LectorADIF::finSinEOR(const QString &nombre, bool especificador, qsize
             *f = Frontera();
         return r.inicio >= 0 ? r.inicio : abre;
     }
-    if (!vistos_.contains(nombre)) {
+    // In the program's own file the fields its writer puts before a CALL
+    // begin the next QSO's run even when this record had none of them (a
+    // record pasted from elsewhere, without the station's call): and the
+    // check, first in each record, always begins one.
+    const bool control = propio_ && nombre == QLatin1String(kCampoControlADIF);
+    const bool antesDeLlamada = control || (propio_ && nombre == QLatin1String("STATION_CALLSIGN"));
+    if (!vistos_.contains(nombre) && !antesDeLlamada) {
         r = Repetidos();
-    } else if (r.inicio < 0 || abre - r.inicio > kTramoRepetidosADIF) {
+    } else if (r.inicio < 0 || abre - r.inicio > kTramoRepetidosADIF || control) {
         r = Repetidos{abre,
                       actual_.cortados.size(),
                       actual_.largosIlegibles.size(),

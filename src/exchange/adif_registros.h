@@ -17,3 +17,7 @@ QString LlamadaDeRegistroADIF(const RegistroADIFLeido &r);
 // at hand, should a second CALL show they began the next QSO: a few fields
 // come before the CALL in any writer's order.
 constexpr qsizetype kTramoRepetidosADIF = 1 << 20;
+
+// What the reader's looks answer when the bytes at hand do not tell yet:
+// more must come first.
+constexpr qsizetype kFaltaTextoADIF = -2;

@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QStyle>
 
+#include <algorithm>
+
 bool ImportandoADIF = false;
 bool CancelarImportacion = false;
 bool ReemplazarDuplicados = false;
@@ -349,7 +351,10 @@ void Form12::Command2_Click()
     };
     ErrorBase error;
     detenido_ = false;
-    const FinEtapa fin = LlenaTabla3(RegistrosImportados.mid(0, n), desdeRnT, forzada, &c, s, &error);
+    // The program's own backup (its header names the program) restores each
+    // QSO into its log with its upload state.
+    const bool propio = Label4->text() == QLatin1String(kProgramaADIF);
+    const FinEtapa fin = LlenaTabla3(RegistrosImportados.mid(0, n), desdeRnT, forzada, &c, s, &error, propio);
     detenido_ = fin != FinEtapa::Completa;
     Label9->setText(QString::number(c.nuevos));
     Label10->setText(QString::number(c.duplicados));
@@ -407,10 +412,15 @@ void Form12::Command3_Click()
         return true;
     });
     if (r.fin == FinEtapa::Fallo)
-        MuestraErrorBase(QStringLiteral("La carga se detuvo por un error: se cargaron %1 QSOs en el log %2.")
-                             .arg(r.cargados)
-                             .arg(LogEnUso),
+        MuestraErrorBase(QStringLiteral("La carga se detuvo por un error: se cargaron ") + CargadosPorLog(r, LogEnUso)
+                             + QLatin1Char('.'),
                          r.error);
+    // QSOs that went into other logs than the one shown are told, log by log.
+    else if (std::any_of(r.porLog.cbegin(), r.porLog.cend(), [](const auto &p) {
+                 return p.first.compare(LogEnUso, Qt::CaseInsensitive) != 0;
+             }))
+        MsgBox(QStringLiteral("Se cargaron ") + CargadosPorLog(r, LogEnUso) + QLatin1Char('.'), Botones::Ok,
+               Icono::Informacion);
     CancelarImportacion = false;
     ImportandoADIF = false;
     Form1 *f1 = form1();

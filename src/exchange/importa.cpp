@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <unistd.h>
 #include <QSet>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -226,11 +227,18 @@ QString LineaDeRechazoPorControles(const QString &estacion, const QString &campo
 
 namespace {
 
-// What the conversion made up for each staged row (its RellenoADIF flags), by
-// the row's id in Tabla3; rows staged without anything made up are not listed.
-// Kept while the staged rows wait for their load: the table holds the values,
-// this which of them the file really carried.
-QHash<qint64, unsigned> rellenadosEnEspera;
+// What the conversion made up for each staged row (its RellenoADIF flags),
+// and, for a row of the program's own backup, that it goes into the log it
+// names and keeps its upload state as stored, by the row's id in Tabla3;
+// rows without any of these are not listed. Kept while the staged rows wait
+// for their load: the table holds the values, this which of them the file
+// really carried and how they are meant.
+struct MarcasEnEspera {
+    unsigned rellenados = 0;
+    bool logDelArchivo = false;
+    bool rntExacto = false;
+};
+QHash<qint64, MarcasEnEspera> marcasEnEspera;
 
 bool tablaCompleta(Base &base)
 {
@@ -245,7 +253,7 @@ bool tablaCompleta(Base &base)
 
 bool VaciaTabla3(ErrorBase *error)
 {
-    rellenadosEnEspera.clear();
+    marcasEnEspera.clear();
     Base base;
     if (base.abre() && !tablaCompleta(base)) {
         base.cierra();
@@ -261,7 +269,8 @@ bool VaciaTabla3(ErrorBase *error)
 }
 
 FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, const QString &senalForzada,
-                     ContadoresImportacion *c, const SeguimientoImportacion &seguimiento, ErrorBase *error)
+                     ContadoresImportacion *c, const SeguimientoImportacion &seguimiento, ErrorBase *error,
+                     bool propio)
 {
     Base base;
     if (!base.abre() || !base.empiezaTransaccion()) {
@@ -271,7 +280,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
     }
     FinEtapa fin = FinEtapa::Completa;
     for (int i = 0; i < registros.size(); ++i) {
-        const QSOImportado q = ConvierteRegistroADIF(registros.at(i), desdeRnT, senalForzada);
+        const QSOImportado q = ConvierteRegistroADIF(registros.at(i), desdeRnT, senalForzada, propio);
+        const QString log = q.NombreLog.isEmpty() ? LogEnUso : q.NombreLog;
         if (q.sinBandaNiFrecuencia)
             ++c->banda;
         switch (q.error) {
@@ -304,7 +314,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
             }
             // Every record is compared with the log as it stood before the import:
             // the staging table is not the log.
-            const ResultadoDuplicado d = BuscaQSODuplicado(base, q.MyCall, q.Estacion, q.Fecha, q.Hora, q.Banda, q.Modo);
+            const ResultadoDuplicado d =
+                BuscaQSODuplicado(base, q.MyCall, q.Estacion, q.Fecha, q.Hora, q.Banda, q.Modo, log);
             QString dupe = QStringLiteral("VA");
             if (d.esDuplicado()) {
                 dupe = QString::number(*d.id);
@@ -314,7 +325,7 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
             const Base::FilaPorOrdinal fila = {
                 {1, q.Modo},      {2, q.Banda},       {3, q.MyCall},  {4, q.Estacion}, {5, q.Fecha},
                 {6, q.Hora},      {7, q.RSE},         {8, q.RSR},     {9, q.Obs},      {10, q.Operador},
-                {11, LogEnUso},   {12, q.Frecuencia}, {13, q.MiGrid}, {14, q.SuGrid},  {15, q.RnT},
+                {11, log},        {12, q.Frecuencia}, {13, q.MiGrid}, {14, q.SuGrid},  {15, q.RnT},
                 {16, q.NombreSat}, {17, ProvinciaDeSenal(q.Estacion)}, {18, dupe},     {20, q.SOTA},
                 {21, q.IOTA},     {22, q.POTA},       {23, q.MYSOTA}};
             const qint64 id = base.agregaFilaPorOrdinal(QStringLiteral("Tabla3"), fila);
@@ -324,8 +335,8 @@ FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, c
                 fin = FinEtapa::Fallo;
                 break;
             }
-            if (q.rellenados)
-                rellenadosEnEspera.insert(id, q.rellenados);
+            if (q.rellenados || !q.NombreLog.isEmpty() || q.rntExacto)
+                marcasEnEspera.insert(id, {q.rellenados, !q.NombreLog.isEmpty(), q.rntExacto});
             if (!q.cortados.isEmpty())
                 c->cortados << LineaDeCampoCortado(q.Estacion, q.cortados);
             if (!q.conControles.isEmpty())
@@ -361,6 +372,8 @@ namespace {
 struct FilaEscalonada {
     qint64 id = 0;
     unsigned rellenados = 0;  // RellenoADIF flags
+    bool logDelArchivo = false, rntExacto = false;  // MarcasEnEspera
+    QString NombreLog;
     QString Modo, Banda, MyCall, Estacion, Fecha, Hora, RSE, RSR, Obs, Operador, Frecuencia, MiGrid, SuGrid, RnT,
         NombreSat, Argento, Dupe, SOTA, IOTA, POTA, MYSOTA;
 };
@@ -370,11 +383,15 @@ bool leeTabla3(Base &base, std::vector<FilaEscalonada> *filas, ErrorBase *error)
     // The columns named once, in the order they are read.
     Consulta q(base, QStringLiteral("SELECT [Modo], [Banda], [MyCall], [Estacion], [Fecha], [Hora], [RSE], [RSR], [Obs], "
                                     "[Operador], [Frecuencia], [MiGrid], [SuGrid], [RnT], [Nombre_Sat], [Argento], "
-                                    "[Dupe], [SOTA], [IOTA], [POTA], [MYSOTA], [id] FROM Tabla3 ORDER BY [id]"));
+                                    "[Dupe], [SOTA], [IOTA], [POTA], [MYSOTA], [id], [Nombre Log] FROM Tabla3 ORDER BY [id]"));
     while (q.siguiente()) {
         FilaEscalonada f;
         f.id = q.campo(21).toLongLong();
-        f.rellenados = rellenadosEnEspera.value(f.id);
+        const MarcasEnEspera marcas = marcasEnEspera.value(f.id);
+        f.rellenados = marcas.rellenados;
+        f.logDelArchivo = marcas.logDelArchivo;
+        f.rntExacto = marcas.rntExacto;
+        f.NombreLog = q.campo(22);
         f.Modo = q.campo(0);
         f.Banda = q.campo(1);
         f.MyCall = q.campo(2);
@@ -577,7 +594,38 @@ std::vector<char> eligeReemplazos(Base &base, const std::vector<FilaEscalonada> 
     return elegidos;
 }
 
+// A log the program's own backup names that the log does not hold yet is
+// made before its first QSO, as the named-log window makes one: a row with
+// its name alone. `existentes` keeps the names already looked at.
+bool aseguraLog(Base &base, const QString &nombre, QSet<QString> *existentes, ErrorBase *error)
+{
+    if (existentes->contains(nombre))
+        return true;
+    Consulta c(base, QStringLiteral("SELECT 1 FROM Tabla1 WHERE [QVLog]=qv_pliega(?) LIMIT 1"), {nombre});
+    const bool hay = c.siguiente();
+    if (!c.ok()) {
+        *error = c.error();
+        return false;
+    }
+    if (!hay && base.agregaFila(QStringLiteral("Tabla1"), {{11, nombre}}) < 0) {
+        *error = base.error();
+        return false;
+    }
+    existentes->insert(nombre);
+    return true;
+}
+
 } // namespace
+
+QString CargadosPorLog(const ResultadoCarga &r, const QString &enUso)
+{
+    if (r.porLog.isEmpty())
+        return QStringLiteral("0 QSOs en el log ") + enUso;
+    QStringList partes;
+    for (const auto &[log, n] : r.porLog)
+        partes << QStringLiteral("%1 QSOs en el log %2").arg(n).arg(log);
+    return partes.join(QStringLiteral(", "));
+}
 
 ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avance)
 {
@@ -591,6 +639,7 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
         return r;
     }
     int escritas = 0;
+    QSet<QString> logs;
     QHash<qint64, FilaEscalonada> registrados;
     const std::vector<char> reemplaza =
         reemplazar ? eligeReemplazos(base, filas, &registrados) : std::vector<char>(filas.size(), 0);
@@ -599,7 +648,15 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
         const bool duplicado = f.Dupe != QLatin1String("VA");
         if (duplicado && !reemplazar)
             continue;
-        const int estado = int(Val(f.RnT));
+        // A QSO of the program's own backup goes into the log it names with
+        // its upload state as stored; any other into the log in use, its
+        // state a number.
+        const QString log = f.logDelArchivo ? f.NombreLog : LogEnUso;
+        if (f.logDelArchivo && !aseguraLog(base, log, &logs, &r.error)) {
+            r.fin = FinEtapa::Fallo;
+            break;
+        }
+        const QString estado = f.rntExacto ? f.RnT : QString::number(int(Val(f.RnT)));
         bool ok;
         const auto registrado = reemplaza[k] ? registrados.constFind(qint64(Val(f.Dupe))) : registrados.constEnd();
         if (registrado == registrados.constEnd()) {
@@ -607,8 +664,8 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
             // replaces, or one whose QSO was deleted since the file was opened:
             // it must not vanish, so it is added.
             ok = AgregaQSOImportado(base, f.Estacion, f.Banda, f.Modo, f.RSE, f.RSR, f.Fecha, f.Hora, f.MyCall,
-                                    f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat,
-                                    QString::number(estado), f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA);
+                                    f.Operador, f.Obs, f.Frecuencia, f.MiGrid, f.SuGrid, f.NombreSat, estado,
+                                    f.Argento, f.SOTA, f.IOTA, f.POTA, f.MYSOTA, log);
         } else {
             const FilaEscalonada m = combina(f, *registrado);
             ok = ActualizaQSO(base, m.Estacion, m.Banda, m.Modo, m.RSE, m.RSR, m.Fecha, m.Hora, m.MyCall, m.Operador,
@@ -621,6 +678,11 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
             break;
         }
         ++escritas;
+        auto enLog = std::find_if(r.porLog.begin(), r.porLog.end(), [&log](const auto &p) { return p.first == log; });
+        if (enLog == r.porLog.end())
+            r.porLog.append({log, 1});
+        else
+            ++enLog->second;
         if (avance && !avance(escritas)) {
             r.fin = FinEtapa::Cancelada;
             break;
@@ -631,6 +693,7 @@ ResultadoCarga CargaTabla3(bool reemplazar, const std::function<bool(int)> &avan
             r.error = base.error();
         base.deshaceTransaccion();
         r.fin = FinEtapa::Fallo;
+        r.porLog.clear();
         return r;
     }
     r.cargados = escritas;

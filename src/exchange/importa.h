@@ -98,18 +98,29 @@ struct SeguimientoImportacion {
 // Empties the staging table (adding the newer columns when they are missing).
 bool VaciaTabla3(ErrorBase *error);
 
-// Converts every record, checks it against the log in use as it stands, and
-// stages the kept ones with "VA" or the id of the QSO they repeat. The rows
-// staged before a stop or a failure stay in Tabla3.
+// Converts every record, checks it against the log it goes into as it
+// stands, and stages the kept ones with "VA" or the id of the QSO they
+// repeat. That log is the log in use, but for a record of the program's own
+// backup (`propio`) that names its log (LOG_NAME): there the QSO goes into
+// that log, and its upload state stays as it was stored. The rows staged
+// before a stop or a failure stay in Tabla3.
 FinEtapa LlenaTabla3(const QList<RegistroADIFLeido> &registros, bool desdeRnT, const QString &senalForzada,
-                     ContadoresImportacion *contadores, const SeguimientoImportacion &seguimiento, ErrorBase *error);
+                     ContadoresImportacion *contadores, const SeguimientoImportacion &seguimiento, ErrorBase *error,
+                     bool propio = false);
 
 struct ResultadoCarga {
     int cargados = 0;  // QSOs added or replaced, and kept in the log
+    // The same by log, in the order the logs first took one.
+    QList<std::pair<QString, int>> porLog;
     FinEtapa fin = FinEtapa::Completa;
     ErrorBase error;
 };
-// Moves the staged rows into the log in use: new ones are added, duplicates
+// "24 QSOs en el log Casa, 3 QSOs en el log Log inicial"; with none loaded,
+// "0 QSOs en el log `enUso`".
+QString CargadosPorLog(const ResultadoCarga &r, const QString &enUso);
+// Moves the staged rows into their log (the log in use, or the log a row of
+// the program's own backup names, made as the named-log window makes one
+// when it does not exist yet): new ones are added, duplicates
 // replace their QSO only when `reemplazar`. A replacement adds to or corrects
 // the logged QSO and never loses what it holds: a value the file did not
 // carry (empty, or made up by the conversion, as a default report) or a less

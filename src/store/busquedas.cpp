@@ -88,7 +88,7 @@ ResultadoDuplicado BuscaQSODuplicado(const QString &MyCall, const QString &Estac
 
 ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QString &Estacion,
                                      const QString &Fecha, const QString &Hora, const QString &Banda,
-                                     const QString &Modo)
+                                     const QString &Modo, const QString &log)
 {
     ResultadoDuplicado r;
     if (Fecha.isEmpty())
@@ -103,7 +103,8 @@ ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QS
     Consulta q(base,
                QStringLiteral("SELECT [id], [Fecha], [Hora] FROM Tabla1 WHERE [Estacion]=? AND [QVLog]=qv_pliega(?) "
                               "AND [Fecha] BETWEEN ? AND ? AND [Modo]=? AND [Banda]=? AND [MyCall]=? ORDER BY [id]"),
-               {Estacion, LogEnUso, fechaGuardada(desde.date()), fechaGuardada(hasta.date()), Modo, Banda, MyCall});
+               {Estacion, log.isEmpty() ? LogEnUso : log, fechaGuardada(desde.date()), fechaGuardada(hasta.date()),
+                Modo, Banda, MyCall});
     while (q.siguiente()) {
         const QDateTime fila = minutoDe(q.campo(QStringLiteral("Fecha")), q.campo(QStringLiteral("Hora")));
         if (!fila.isValid())

@@ -25,10 +25,11 @@ ResultadoDuplicado BuscaQSODuplicado(const QString &MyCall, const QString &Estac
                                      const QString &ModoPropagacion = QString(),
                                      const QString &NombreSat = QString(), const QString &QSLRecibida = QString(),
                                      const QString &Obs = QString());
-// The same search on a base the caller keeps open (bulk imports).
+// The same search on a base the caller keeps open (bulk imports), in the
+// log `log` (empty: the log in use).
 ResultadoDuplicado BuscaQSODuplicado(Base &base, const QString &MyCall, const QString &Estacion,
                                      const QString &Fecha, const QString &Hora, const QString &Banda,
-                                     const QString &Modo);
+                                     const QString &Modo, const QString &log = QString());
 
 // The locator of the station from its earlier QSOs in the log in use (the
 // first one, in the order they were stored, that has one); empty when none.

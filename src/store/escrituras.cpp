@@ -199,13 +199,17 @@ bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Band
                         const QString &MyCall, const QString &Operador, const QString &Obs,
                         const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
                         const QString &NombreSat, const QString &Rnt, const QString &Argento, const QString &SOTA,
-                        const QString &IOTA, const QString &POTA, const QString &MYSOTA)
+                        const QString &IOTA, const QString &POTA, const QString &MYSOTA, const QString &log)
 {
     mapeaVozDigital(Modo);
-    const qint64 id = base.agregaFilaPorOrdinal(QStringLiteral("Tabla1"),
-                                      filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador,
-                                                    Obs, Frecuencia, MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA,
-                                                    IOTA, POTA, MYSOTA));
+    Base::FilaPorOrdinal fila = filaImportada(Estacion, Banda, Modo, RSE, RSR, Fecha, Hora, MyCall, Operador, Obs,
+                                              Frecuencia, MiGrid, SuGrid, NombreSat, Rnt, Argento, SOTA, IOTA, POTA,
+                                              MYSOTA);
+    if (!log.isEmpty())
+        for (auto &v : fila)
+            if (v.first == 11)
+                v.second = log;
+    const qint64 id = base.agregaFilaPorOrdinal(QStringLiteral("Tabla1"), fila);
     if (id < 0)
         return false;
     form1()->Label4->setText(QString::number(id));

@@ -39,13 +39,14 @@ bool ActualizaQSO(const QString &Estacion, const QString &Banda, const QString &
 
 // The same two writes on a base the caller keeps open, inside the caller's
 // transaction (bulk loads): they show nothing, and false leaves the reason in
-// base.error().
+// base.error(). The QSO goes into the log `log` (empty: the log in use).
 bool AgregaQSOImportado(Base &base, const QString &Estacion, const QString &Banda, QString &Modo,
                         const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
                         const QString &MyCall, const QString &Operador, const QString &Obs,
                         const QString &Frecuencia, const QString &MiGrid, const QString &SuGrid,
                         const QString &NombreSat, const QString &Rnt, const QString &Argento, const QString &SOTA,
-                        const QString &IOTA, const QString &POTA, const QString &MYSOTA);
+                        const QString &IOTA, const QString &POTA, const QString &MYSOTA,
+                        const QString &log = QString());
 bool ActualizaQSO(Base &base, const QString &Estacion, const QString &Banda, const QString &Modo,
                   const QString &RSE, const QString &RSR, const QString &Fecha, const QString &Hora,
                   const QString &MyCall, const QString &Operador, const QString &Obs, const QString &Frecuencia,

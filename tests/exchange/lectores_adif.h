@@ -297,6 +297,9 @@ inline LecturaADIF LeeADIFEstricto(const QByteArray &b, bool enWindows1252 = fal
                 i += 2;
             continue;
         }
+        // So is one in a record: the writer's own check and upload state.
+        if (campo.nombre.startsWith(QLatin1String("APP_")))
+            continue;
         if (CamposEncabezado().contains(campo.nombre))
             p << QStringLiteral("%1 dentro de un registro").arg(campo.nombre);
         else if (!CamposQSO().contains(campo.nombre))
@@ -355,7 +358,9 @@ inline LecturaADIF LeeADIFTolerante(const QByteArray &bytes)
         if (m.captured(2).isEmpty())
             continue;
         const int largo = m.captured(2).toInt();
-        actual << CampoLeido{nombre, t.mid(i, largo)};
+        // An application's field is passed over, as the strict reader does.
+        if (!nombre.startsWith(QLatin1String("APP_")))
+            actual << CampoLeido{nombre, t.mid(i, largo)};
         i += largo;
     }
     return r;

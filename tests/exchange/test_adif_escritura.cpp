@@ -138,13 +138,15 @@ void PruebaAdifEscritura::bytesEnArchivo_data()
         << c("NAME", "Zoë → 中") << QByteArray("<NAME:12>Zo\xC3\xAB \xE2\x86\x92 \xE4\xB8\xAD");
     QTest::newRow("marca dentro de un valor en UTF-8")
         << c("COMMENT", "a <EOR> 😀") << QByteArray("<COMMENT:12>a <EOR> \xF0\x9F\x98\x80");
+    // A record begins with its check: the bytes after it up to its <EOR>,
+    // and their CRC-32 (as zlib's) over the encoding's name and them.
     QTest::newRow("registro: los demás valores también en UTF-8")
         << RegistroADIF(c("CALL", "K1ABC") + c("OPERATOR", "Peña") + c("COMMENT", "Córdoba 😀") + c("NAME", "Núñez <N:1>x"))
-        << QByteArray("<CALL:5>K1ABC<OPERATOR:5>Pe\xC3\xB1" "a<COMMENT:13>C\xC3\xB3rdoba \xF0\x9F\x98\x80"
+        << QByteArray("<APP_QUENARIX_CONTROL:11>83 DFACF304<CALL:5>K1ABC<OPERATOR:5>Pe\xC3\xB1" "a<COMMENT:13>C\xC3\xB3rdoba \xF0\x9F\x98\x80"
                       "<NAME:14>N\xC3\xBA\xC3\xB1" "ez <N:1>x<EOR>");
     QTest::newRow("registro en Windows-1252 entero")
         << RegistroADIF(c("CALL", "K1ABC") + c("OPERATOR", "Peña") + c("COMMENT", "5 € «ñ»"))
-        << QByteArray("<CALL:5>K1ABC<OPERATOR:4>Pe\xF1" "a<COMMENT:7>5 \x80 \xAB\xF1\xBB<EOR>");
+        << QByteArray("<APP_QUENARIX_CONTROL:11>52 6CEAD140<CALL:5>K1ABC<OPERATOR:4>Pe\xF1" "a<COMMENT:7>5 \x80 \xAB\xF1\xBB<EOR>");
     QTest::newRow("indicador de tipo en UTF-8")
         << QStringLiteral("<NAME:8:S>Иван<X:1>ñ") << QByteArray("<NAME:8:S>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD<X:2>\xC3\xB1");
 }
@@ -359,26 +361,31 @@ void PruebaAdifEscritura::registroRespaldo_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("esperado");
     const QString base = kInicio + "<MODE:3>SSB" + kMedio;
-    QTest::newRow("log y estado vacío") << "" << base + "<LOG_NAME:6>Base 1<EOR>";
-    QTest::newRow("confirmado") << "rnt2" << base + "<QSL_RCVD:1>Y<LOG_NAME:6>Base 1<EOR>";
-    QTest::newRow("no subido") << "rnt0" << base + "<QSL_RCVD:1>N<LOG_NAME:6>Base 1<EOR>";
-    QTest::newRow("subido") << "rnt1" << base + "<LOG_NAME:6>Base 1<EOR>";
+    QTest::newRow("log y estado vacío") << "" << base + "<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>";
+    QTest::newRow("confirmado") << "rnt2" << base + "<QSL_RCVD:1>Y<APP_QUENARIX_RNT:1>2<LOG_NAME:6>Base 1<EOR>";
+    QTest::newRow("no subido") << "rnt0" << base + "<QSL_RCVD:1>N<APP_QUENARIX_RNT:3> 0 <LOG_NAME:6>Base 1<EOR>";
+    QTest::newRow("subido") << "rnt1" << base + "<APP_QUENARIX_RNT:1>1<LOG_NAME:6>Base 1<EOR>";
     QTest::newRow("Echo sin conversión")
         << "echo"
-        << kInicio + "<MODE:4>Echo" + kMedio + "<LOG_NAME:6>Base 1<EOR>";
+        << kInicio + "<MODE:4>Echo" + kMedio + "<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>";
     QTest::newRow("satélite sin BAND_RX, recortado")
-        << "sat" << base + "<PROP_MODE:3>SAT<SAT_NAME:5>SO-50<LOG_NAME:6>Base 1<EOR>";
+        << "sat" << base + "<PROP_MODE:3>SAT<SAT_NAME:5>SO-50<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>";
     QTest::newRow("fecha ilegible: el resto del registro")
         << "sinfecha"
         << kInicio + "<MODE:3>SSB<BAND:3>40m<FREQ:5>7.100<QSO_DATE:0><TIME_ON:4>1405<RST_SENT:2>59<RST_RCVD:2>57"
-                     "<LOG_NAME:6>Base 1<EOR>";
+                     "<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>";
     QTest::newRow("opcionales en su orden, referencias recortadas")
         << "todos"
         << base
                + "<OPERATOR:5>LU1AB<COMMENT:14>Muñoz, Córdoba<MY_GRIDSQUARE:6>FF78ab<SOTA_REF:9>LU/BA-001"
                  "<SIG_INFO:7>AR-0001<IOTA_REF:6>SA-001<MY_SOTA_REF:9>LU/CB-002<GRIDSQUARE:4>GF05<QSL_RCVD:1>Y"
-                 "<LOG_NAME:6>Base 1<EOR>";
-    QTest::newRow("log sin nombre") << "sinlog" << base + "<LOG_NAME:0><EOR>";
+                 "<APP_QUENARIX_RNT:1>2<LOG_NAME:6>Base 1<EOR>";
+    QTest::newRow("log sin nombre") << "sinlog" << base + "<APP_QUENARIX_RNT:0><LOG_NAME:0><EOR>";
+    // A remark of a no-break space alone is something typed: it is written.
+    QTest::newRow("observación de un espacio duro")
+        << "nbsp" << base + QString::fromUtf8("<COMMENT:1>\u00A0<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>");
+    QTest::newRow("observación de blancos y controles")
+        << "blancos" << base + "<APP_QUENARIX_RNT:0><LOG_NAME:6>Base 1<EOR>";
 }
 
 void PruebaAdifEscritura::registroRespaldo()
@@ -401,6 +408,10 @@ void PruebaAdifEscritura::registroRespaldo()
         q.fecha = QStringLiteral("??");
     else if (caso == QLatin1String("sinlog"))
         q.nombreLog.clear();
+    else if (caso == QLatin1String("nbsp"))
+        q.obs = QString(QChar(0xA0));
+    else if (caso == QLatin1String("blancos"))
+        q.obs = QStringLiteral(" \t\r\n ");
     else if (caso == QLatin1String("todos")) {
         q.operador = QStringLiteral("LU1AB");
         q.obs = QStringLiteral("Muñoz, Córdoba");
@@ -436,7 +447,8 @@ void PruebaAdifEscritura::archivoEnteroONada()
         QVERIFY(a.escribeLinea(QStringLiteral("<CALL:5>LU1AA<EOR>")));
         QVERIFY(a.confirma());
     }
-    QCOMPARE(e.lee(QStringLiteral("log.adi")), QByteArray("<COMMENT:3>A\xF1o<EOR>\r\n<CALL:5>LU1AA<EOR>\r\n"));
+    QCOMPARE(e.lee(QStringLiteral("log.adi")), QByteArray("<APP_QUENARIX_CONTROL:11>19 C5DB684E<COMMENT:3>A\xF1o<EOR>\r\n"
+                                                          "<APP_QUENARIX_CONTROL:11>18 D8D79CFE<CALL:5>LU1AA<EOR>\r\n"));
     // A folder that does not exist: nothing can be created.
     ArchivoADIF b(e.ruta(QStringLiteral("no/existe/log.adi")));
     QVERIFY(!b.abre());

@@ -1,6 +1,7 @@
 // The ADIF reader and the record conversion, as pure functions over bytes.
 #include "exchange/adif_escritura.h"
 #include "exchange/adif_lectura.h"
+#include "exchange/adif_registros.h"
 #include "exchange/importa.h"
 #include "platform/ansi.h"
 
@@ -117,6 +118,148 @@ QByteArray campoTexto(const char *nombre, const QString &valor, bool utf8 = true
 {
     const QByteArray v = utf8 ? valor.toUtf8() : AAnsi(valor);
     return '<' + QByteArray(nombre) + ':' + QByteArray::number(v.size()) + '>' + v;
+}
+
+// Remarks as operators type them, shaped like the file's own syntax.
+const QStringList kObservacionesConSintaxis = {
+    QStringLiteral("SWR <1:5 en 40m"), QStringLiteral("ROE <1:2 ok"),       QStringLiteral("x <12:30 UTC"),
+    QStringLiteral("precio <10:00 hs"), QStringLiteral("ant <5: dipolo"),   QStringLiteral("Peña<1:1"),
+    QStringLiteral("<2:ab"),           QStringLiteral("nota <3:abc>"),      QStringLiteral("QTH <4:ABCD> fin"),
+    QStringLiteral("x<y:z>"),          QStringLiteral("<QTH:6>Madrid"),     QStringLiteral("<A1:2>xy"),
+    QStringLiteral("<EOR><CALL:4>EVIL"), QStringLiteral("fin <EOR> <CALL:5>LU9ZZ")};
+
+// A QSO of the log as the writers take it: K<k>ABC on 20 m CW.
+QSOADIF qsoDePrueba(int k)
+{
+    QSOADIF q;
+    q.myCall = QStringLiteral("LU1ABC");
+    q.estacion = QStringLiteral("K%1ABC").arg(k);
+    q.modo = QStringLiteral("CW");
+    q.banda = QStringLiteral("20m");
+    q.frecuencia = QStringLiteral("14.020");
+    q.fecha = QStringLiteral("05/05/2024");
+    q.hora = QStringLiteral("10:00");
+    q.rse = q.rsr = QStringLiteral("599");
+    q.obs = QStringLiteral("Muy buena señal, 73");
+    q.rnt = QStringLiteral("1");
+    q.nombreLog = QStringLiteral("Log inicial");
+    return q;
+}
+
+// A file of the program's own with these QSOs, through the writer functions
+// of Hacer BackUp > ADIF (`respaldo`) or of the search window's "Exportar
+// ADIF".
+QByteArray archivoPropio(const QList<QSOADIF> &qsos, bool respaldo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("propio.adi"));
+    QString error;
+    const bool escrito =
+        respaldo ? EscribeArchivoADIF(
+                       ruta,
+                       [&](ArchivoADIF &a) {
+                           for (const QString &l : EncabezadoADIF(a.utf8()))
+                               if (!a.escribeLinea(l))
+                                   return true;
+                           for (const QSOADIF &q : qsos)
+                               if (!a.escribeLinea(RegistroRespaldoADIF(q)))
+                                   return true;
+                           return true;
+                       },
+                       &error)
+                 : EscribeExportacionADIF(
+                       ruta,
+                       [&](const CadaQSOADIF &cada) {
+                           return std::all_of(qsos.cbegin(), qsos.cend(), [&](const QSOADIF &q) { return cada(q); });
+                       },
+                       false, &error);
+    QFile f(ruta);
+    if (!escrito || !f.open(QIODevice::ReadOnly)) {
+        qWarning() << "no se escribió" << error;
+        return QByteArray();
+    }
+    return f.readAll();
+}
+
+// The fields a record of that writer carries for a QSO, as it means them.
+QHash<QString, QString> camposEscritos(const QSOADIF &q, bool respaldo)
+{
+    QHash<QString, QString> c = {
+        {"STATION_CALLSIGN", q.myCall}, {"CALL", q.estacion},  {"MODE", q.modo},
+        {"BAND", q.banda},              {"FREQ", q.frecuencia}, {"QSO_DATE", FechaADIF(q.fecha)},
+        {"TIME_ON", HoraADIF(q.hora)},  {"RST_SENT", q.rse},    {"RST_RCVD", q.rsr}};
+    auto opcional = [&c](const char *campo, const QString &v) {
+        if (!std::all_of(v.cbegin(), v.cend(), [](QChar x) { return x == QLatin1Char(' '); }))
+            c.insert(QLatin1String(campo), v);
+    };
+    const QString sat = respaldo ? q.nombreSat.trimmed() : q.nombreSat;
+    if (!sat.isEmpty()) {
+        c.insert(QStringLiteral("PROP_MODE"), QStringLiteral("SAT"));
+        c.insert(QStringLiteral("SAT_NAME"), sat);
+        if (!respaldo)
+            c.insert(QStringLiteral("BAND_RX"), q.banda == QLatin1String("2m") ? QStringLiteral("70cm") : QStringLiteral("2m"));
+    }
+    opcional("OPERATOR", q.operador);
+    opcional("COMMENT", q.obs);
+    opcional("MY_GRIDSQUARE", q.miGrid);
+    opcional("GRIDSQUARE", q.suGrid);
+    // The backup writes its references without their outer blanks.
+    opcional("SOTA_REF", respaldo ? q.sota.trimmed() : q.sota);
+    opcional("SIG_INFO", respaldo ? q.pota.trimmed() : q.pota);
+    opcional("IOTA_REF", respaldo ? q.iota.trimmed() : q.iota);
+    opcional("MY_SOTA_REF", respaldo ? q.mysota.trimmed() : q.mysota);
+    if (respaldo) {
+        c.insert(QLatin1String(kCampoRnTADIF), q.rnt);
+        c.insert(QStringLiteral("LOG_NAME"), q.nombreLog);
+    }
+    return c;
+}
+
+// What a record read holds of those fields, and what the reader noted of it:
+// empty notes for a record read exactly.
+QString leidoConNotas(const RegistroADIFLeido &r, const QHash<QString, QString> &escritos)
+{
+    QStringList v;
+    for (auto it = r.campos.cbegin(); it != r.campos.cend(); ++it)
+        if (escritos.contains(it.key()) || (it.key() != QLatin1String(kCampoControlADIF) && it.key() != QLatin1String("QSL_RCVD")))
+            v << it.key() + QLatin1Char('=') + it.value();
+    v.sort();
+    const QStringList notas = r.cortados + r.conControles + r.enAnsi + r.enUtf8 + r.pareceAnsi + r.pareceUtf8
+                              + r.largosIlegibles + r.largosExcesivos;
+    return v.join(QStringLiteral(" | ")) + (notas.isEmpty() && !r.longitudErronea && !r.sinEOR && r.tiene(QLatin1String(kCampoControlADIF))
+                                                 ? QString()
+                                                 : QStringLiteral(" || notas: ") + notas.join(QLatin1Char(','))
+                                                       + (r.sinEOR ? " sinEOR" : "") + (r.longitudErronea ? " largo" : "")
+                                                       + (r.tiene(QLatin1String(kCampoControlADIF)) ? "" : " sin control"));
+}
+QString esperadoSinNotas(const QHash<QString, QString> &escritos)
+{
+    QStringList v;
+    for (auto it = escritos.cbegin(); it != escritos.cend(); ++it)
+        v << it.key() + QLatin1Char('=') + it.value();
+    v.sort();
+    return v.join(QStringLiteral(" | "));
+}
+
+// A random text of pieces of the file's own syntax, field names, digits,
+// letters, blanks, accented letters and signs; with `utf8`, characters
+// Windows-1252 has not too.
+QString valorConSintaxis(QRandomGenerator &azar, bool utf8)
+{
+    static const QStringList piezas = {
+        "<", ">", ":", ":", "<", "0", "1", "5", "9", "12", "a", "b", "x", "Z", "Q", " ", " ", "  ",
+        "<EOR>", "<eor>", "<EOH>", "<EOF>", "CALL", "EOR", "EOH", "LOG_NAME", "STATION_CALLSIGN", "COMMENT",
+        "<CALL:", "<CALL:5>", "<call:6>", "<COMMENT:3>", "<LOG_NAME:11>", "<STATION_CALLSIGN:6>",
+        "<APP_QUENARIX_CONTROL:12>", "<APP_QUENARIX_RNT:1>", "<QSO_DATE:8>", ":5>", "<1:", "1:5",
+        "á", "é", "ñ", "Ñ", "Ú", "È", "Ç", "ü", "ß", "Ø", "€", "…", "’", "“", "”", "«", "»", "°", "½", "¿", "–",
+        "\u00A0", "©", "µ", "Ã", "±"};
+    static const QStringList soloUtf8 = {"Ж", "ʻ", "\U0001F600", "中", "ğ", "Ω", "ם"};
+    QString v;
+    const int n = 1 + azar.bounded(10);
+    for (int k = 0; k < n; ++k)
+        v += utf8 && azar.bounded(6) == 0 ? soloUtf8.at(azar.bounded(soloUtf8.size()))
+                                          : piezas.at(azar.bounded(piezas.size()));
+    return v;
 }
 
 } // namespace
@@ -264,6 +407,17 @@ private slots:
                                         << false;
         QTest::newRow("registro cortado sin EOR")
             << QByteArray("<CALL:5>LU1AA<EOR><CALL:5>LU2BB<QSO_DATE:8>20240101") << QStringList{"LU1AA"} << "" << true;
+        // <EOF> ends a record whose <EOR> was lost, in any file.
+        QTest::newRow("EOF tras un registro sin EOR, otro programa")
+            << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA <QSO_DATE:8>20240101 <EOR>\r\n"
+                          "<CALL:5>LU2BB <QSO_DATE:8>20240102 \r\n<EOF>\r\n")
+            << QStringList{"LU1AA", "LU2BB"} << "WSJT-X" << false;
+        // Only the program's own file holds a record on a line: another
+        // program's file that ends inside a record, a line end after it, is
+        // cut short.
+        QTest::newRow("otro programa cortado en su último registro, tras un fin de línea")
+            << QByteArray("<PROGRAMID:6>WSJT-X<EOH>\r\n<CALL:5>LU1AA<EOR>\r\n<CALL:5>LU2BB <QSO_DATE:8>20240102\r\n")
+            << QStringList{"LU1AA"} << "WSJT-X" << true;
         QTest::newRow("texto tras el último EOR sin llamada")
             << QByteArray("<CALL:5>LU1AA<EOR>\r\n<EOF>\r\n") << QStringList{"LU1AA"} << "" << false;
         QTest::newRow("dos archivos pegados")
@@ -302,6 +456,19 @@ private slots:
     }
 
     // The text the sender meant, whatever the encoding and whatever the length counts.
+    // A length of 65536 characters is a value; one more is no length.
+    void largoMaximoDeUnValor()
+    {
+        const QByteArray justo(kLargoMaximoValorADIF, 'x');
+        const RegistroADIFLeido r = registro("<CALL:5>LU1AA<COMMENT:65536>" + justo);
+        QCOMPARE(r.valor(QStringLiteral("COMMENT")).size(), kLargoMaximoValorADIF);
+        QVERIFY(!r.longitudErronea);
+        const RegistroADIFLeido s = registro("<CALL:5>LU1AA<COMMENT:65537>" + justo + 'x');
+        QVERIFY(s.longitudErronea);
+        QCOMPARE(s.largosExcesivos, QStringList{"COMMENT"});
+        QCOMPARE(MotivoRechazoADIF(s, QStringLiteral("LU1AA")), QStringLiteral("largo excesivo en COMMENT (más de 65536 caracteres)"));
+    }
+
     void codificacion_data()
     {
         QTest::addColumn<QByteArray>("archivo");
@@ -734,6 +901,166 @@ private slots:
         QCOMPARE(distintos, 0);
     }
 
+    // The program's own records read exactly by construction: the backup's
+    // and the search export's records of QSOs whose every text field holds
+    // random pieces of ADIF's syntax (tags, end marks, the writer's own field
+    // names, "<1:5"), blanks, accents and signs, and the remarks operators
+    // type that way, come back field by field as written and with nothing
+    // noted, in either encoding, read whole or a piece at a time.
+    void propioExactoConSintaxisEnLosValores_data()
+    {
+        QTest::addColumn<bool>("respaldo");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("respaldo, Windows-1252") << true << false;
+        QTest::newRow("respaldo, UTF-8") << true << true;
+        QTest::newRow("exportación, Windows-1252") << false << false;
+        QTest::newRow("exportación, UTF-8") << false << true;
+    }
+    void propioExactoConSintaxisEnLosValores()
+    {
+        QFETCH(bool, respaldo);
+        QFETCH(bool, utf8);
+        QRandomGenerator azar(79);
+        QList<QSOADIF> qsos;
+        auto qso = [&](int k) {
+            QSOADIF q;
+            QString *textos[] = {&q.myCall,   &q.estacion, &q.modo,  &q.banda, &q.frecuencia, &q.hora,
+                                 &q.rse,      &q.rsr,      &q.nombreSat, &q.operador, &q.obs,    &q.miGrid,
+                                 &q.suGrid,   &q.sota,     &q.iota,  &q.pota,  &q.mysota,     &q.rnt,
+                                 &q.nombreLog};
+            for (QString *t : textos)
+                *t = valorConSintaxis(azar, utf8);
+            q.fecha = QDate(2020, 1, 1).addDays(k % 1500).toString(QStringLiteral("dd/MM/yyyy"));
+            return q;
+        };
+        // The named remarks, as remark, operator and log name.
+        for (int k = 0; k < kObservacionesConSintaxis.size(); ++k) {
+            QSOADIF q = qso(k);
+            q.obs = q.operador = q.nombreLog = kObservacionesConSintaxis.at(k);
+            qsos << q;
+        }
+        while (qsos.size() < 1500)
+            qsos << qso(int(qsos.size()));
+        const QByteArray bytes = archivoPropio(qsos, respaldo);
+        QVERIFY(bytes.contains(QByteArray("<") + kCampoCodificacionADIF + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
+        QStringList esperado;
+        for (const QSOADIF &q : qsos)
+            esperado << esperadoSinNotas(camposEscritos(q, respaldo));
+        for (int trozo : {0, 61, 4099}) {
+            const ArchivoADIFLeido a = trozo ? enTrozos(bytes, trozo) : LeeBytesADIF(bytes);
+            QCOMPARE(a.registros.size(), qsos.size());
+            QVERIFY(!a.registroSinFin);
+            QCOMPARE(a.codificacionJuzgada, QString());
+            int distintos = 0;
+            for (int k = 0; k < qsos.size(); ++k) {
+                const QString leido = leidoConNotas(a.registros.at(k), camposEscritos(qsos.at(k), respaldo));
+                if (leido != esperado.at(k) && ++distintos <= 5)
+                    qWarning().noquote() << "trozo" << trozo << "QSO" << k << "\nescrito" << esperado.at(k) << "\nleído  "
+                                         << leido;
+            }
+            QCOMPARE(distintos, 0);
+        }
+    }
+
+    // A backup edited by hand in one record (its <EOR>, its line end, both,
+    // its CALL's length, its remark lengthened or shortened with the length
+    // kept), or with a QSO pasted before one of its records without the
+    // station's call and with its <eor> lost, in the four styles other
+    // programs write: every record the edit did not touch reads exactly, its
+    // remark full of ADIF's syntax as it is, and the edited or pasted QSO is
+    // read as a QSO of its own, however the file is cut into pieces.
+    void danoJuntoARegistrosExactos_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("edicion");
+        for (bool utf8 : {false, true})
+            for (const char *e : {"sin <EOR>", "sin <EOR> ni fin de línea", "sin fin de línea", "CALL uno de más",
+                                  "CALL uno de menos", "CALL ilegible", "observación alargada", "observación acortada",
+                                  "pegado: blancos", "pegado: minúsculas en una línea", "pegado: un campo por línea",
+                                  "pegado: tabuladores"})
+                QTest::addRow("%s, %s", utf8 ? "UTF-8" : "Windows-1252", e) << utf8 << QString::fromLatin1(e);
+    }
+    void danoJuntoARegistrosExactos()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(QString, edicion);
+        QList<QSOADIF> qsos;
+        for (int k = 0; k < 6; ++k) {
+            QSOADIF q = qsoDePrueba(k);
+            q.hora = QStringLiteral("10:0%1").arg(k);
+            q.obs = kObservacionesConSintaxis.at(k) + (utf8 ? QStringLiteral(" Жора") : QStringLiteral(" Peña"));
+            q.operador = kObservacionesConSintaxis.at(k + 6);
+            q.suGrid = QStringLiteral("GF05");
+            q.rnt = QString::number(k % 3);
+            q.nombreLog = k % 2 ? QStringLiteral("Casa <1:2>") : QStringLiteral("Log inicial");
+            qsos << q;
+        }
+        QByteArray bytes = archivoPropio(qsos, true);
+        QVERIFY(bytes.contains(utf8 ? "UTF-8" : "Windows-1252"));
+        // The third record edited; or a QSO pasted before it.
+        const qsizetype linea = bytes.indexOf("<CALL:5>K2ABC");
+        const qsizetype inicio = bytes.lastIndexOf("\r\n", linea) + 2;
+        const qsizetype eor = bytes.indexOf("<EOR>", linea);
+        const qsizetype comentario = bytes.indexOf("<COMMENT:", linea);
+        const qsizetype valor = bytes.indexOf('>', comentario) + 1;
+        QVERIFY(linea > 0 && eor > linea && comentario > linea && valor < eor);
+        bool pegado = false;
+        if (edicion == QLatin1String("sin <EOR>"))
+            bytes.remove(eor, 5);
+        else if (edicion == QLatin1String("sin <EOR> ni fin de línea"))
+            bytes.remove(eor, 7);
+        else if (edicion == QLatin1String("sin fin de línea"))
+            bytes.remove(eor + 5, 2);
+        else if (edicion.startsWith(QLatin1String("CALL")))
+            bytes.replace(linea, 8, edicion.endsWith(QLatin1String("más")) ? "<CALL:6>" : edicion.endsWith(QLatin1String("menos")) ? "<CALL:4>" : "<CALL:x>");
+        else if (edicion == QLatin1String("observación alargada"))
+            bytes.insert(valor + 3, " y algo más");
+        else if (edicion == QLatin1String("observación acortada"))
+            bytes.remove(valor + 2, 2);
+        else {
+            pegado = true;
+            const QString estilo = edicion.mid(8);
+            const QString texto =
+                estilo == QLatin1String("blancos")
+                    ? QStringLiteral("<QSO_DATE:8>20240505 <TIME_ON:4>1015 <CALL:6>OH2XYZ <BAND:3>20m <MODE:2>CW "
+                                     "<COMMENT:14>from Jyväskylä \r\n")
+                : estilo == QLatin1String("minúsculas en una línea")
+                    ? QStringLiteral("<qso_date:8>20240505<time_on:4>1015<call:6>OH2XYZ<band:3>20m<mode:2>CW"
+                                     "<comment:14>from Jyväskylä\r\n")
+                : estilo == QLatin1String("un campo por línea")
+                    ? QStringLiteral("<qso_date:8>20240505\r\n<time_on:4>1015\r\n<call:6>OH2XYZ\r\n<band:3>20m\r\n"
+                                     "<mode:2>CW\r\n<comment:14>from Jyväskylä\r\n")
+                    : QStringLiteral("<qso_date:8>20240505\t<time_on:4>1015\t<call:6>OH2XYZ\t<band:3>20m\t<mode:2>CW\t"
+                                     "<comment:14>from Jyväskylä\t\r\n");
+            bytes.insert(inicio, utf8 ? texto.toUtf8() : AAnsi(texto));
+        }
+        const QHash<QString, QString> oh2xyz = {{"QSO_DATE", "20240505"}, {"TIME_ON", "1015"}, {"CALL", "OH2XYZ"},
+                                                {"BAND", "20m"},         {"MODE", "CW"},
+                                                {"COMMENT", QStringLiteral("from Jyväskylä")}};
+        for (int trozo : {1, 3, 64, 4096, int(bytes.size())}) {
+            const ArchivoADIFLeido a = enTrozos(bytes, trozo);
+            const QString donde = QStringLiteral("%1 en trozos de %2").arg(edicion).arg(trozo);
+            QVERIFY2(a.registros.size() == qsos.size() + (pegado ? 1 : 0), qPrintable(donde));
+            QVERIFY2(!a.registroSinFin, qPrintable(donde));
+            int k = 0;
+            for (const RegistroADIFLeido &r : a.registros) {
+                if (pegado && r.valor(QStringLiteral("CALL")) == QLatin1String("OH2XYZ")) {
+                    // The pasted QSO with its own fields alone, its <eor> named lost.
+                    QCOMPARE(esperadoSinNotas(r.campos), esperadoSinNotas(oh2xyz));
+                    QVERIFY(r.sinEOR && r.sigueOtroQSO);
+                    continue;
+                }
+                const QHash<QString, QString> escritos = camposEscritos(qsos.at(k), true);
+                if (pegado || k != 2)
+                    QVERIFY2(leidoConNotas(r, escritos) == esperadoSinNotas(escritos),
+                             qPrintable(donde + QStringLiteral(": ") + leidoConNotas(r, escritos)));
+                else
+                    QVERIFY2(LlamadaDeRegistroADIF(r) == QLatin1String("K2ABC"), qPrintable(donde));
+                ++k;
+            }
+        }
+    }
+
     // Another program's file whose accented values all happen to be valid
     // UTF-8 (capitals before signs) is weighed whole: Windows-1252, and the
     // file's encoding so judged is told. Real UTF-8 files stay UTF-8.
@@ -935,6 +1262,31 @@ private slots:
         }
         QCOMPARE(vistos, (QStringList{QStringLiteral("Saludos desde PERÚ…"), QStringLiteral("Dijo JOSÉ”"),
                                       QStringLiteral("Estoy AQUÍ…")}));
+    }
+
+    // The same backup of an earlier version (no check in its records) with a
+    // QSO pasted before its second record, without the station's call and
+    // with its <eor> lost: the second CALL begins the next QSO with its
+    // station's call; none is lost or takes another's fields.
+    void pegadoSinEstacionEnRespaldoAnterior()
+    {
+        QFile f(QFINDTESTDATA(QStringLiteral("exchange/golden/respaldo_2_1_27_windows1252.adi")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.contains(kCampoControlADIF));
+        const qsizetype segundo = bytes.indexOf("<STATION_CALLSIGN:6>LU1ABC<CALL:6>OA4AA1");
+        QVERIFY(segundo > 0);
+        bytes.insert(segundo, "<qso_date:8>20240505 <time_on:4>1015 <call:6>OH2XYZ <band:3>20m <mode:2>CW "
+                              "<comment:14>from Jyv\xE4skyl\xE4 \r\n");
+        for (int trozo : {1, 7, int(bytes.size())}) {
+            QStringList vistos;
+            for (const RegistroADIFLeido &r : enTrozos(bytes, trozo).registros)
+                vistos << r.valor(QStringLiteral("CALL")) + QLatin1Char('/') + r.valor(QStringLiteral("STATION_CALLSIGN"))
+                              + QLatin1Char('/') + r.valor(QStringLiteral("TIME_ON")) + QLatin1Char('/')
+                              + r.valor(QStringLiteral("LOG_NAME")) + (r.cortados.isEmpty() ? "" : " cortados");
+            QCOMPARE(vistos, (QStringList{"OA4AA0/LU1ABC/1200/Base 1", "OH2XYZ//1015/", "OA4AA1/LU1ABC/1200/Base 1",
+                                          "OA4AA2/LU1ABC/1200/Base 1"}));
+        }
     }
 
     // No control character is kept in a value: each becomes a blank, as the
@@ -1386,6 +1738,88 @@ private slots:
             QCOMPARE(vistas, llamadas);
             QCOMPARE(valores(a), sinEOR);
             QVERIFY(!a.registroSinFin);
+        }
+    }
+
+    // An own file of more than one piece of the import's reading (the
+    // backup, or the search export whose records end with their remark), one
+    // record's remark lengthened by hand (its length kept) and the line end
+    // after its <EOR> deleted: wherever a piece ends between that <EOR> and
+    // the next record's CALL, the look for joined lines waits for the bytes
+    // it needs, and every QSO is read as the whole file gives it: the edited
+    // one loses its remark alone, none its <EOR> or another field.
+    void lineasUnidasEnElLimiteDeUnTrozo_data()
+    {
+        QTest::addColumn<bool>("respaldo");
+        QTest::addColumn<bool>("anterior");  // as an earlier version wrote it: no check, no declared encoding
+        QTest::newRow("respaldo") << true << false;
+        QTest::newRow("exportación") << false << false;
+        QTest::newRow("respaldo de la versión anterior") << true << true;
+        QTest::newRow("exportación de la versión anterior") << false << true;
+    }
+    void lineasUnidasEnElLimiteDeUnTrozo()
+    {
+        QFETCH(bool, respaldo);
+        QFETCH(bool, anterior);
+        QList<QSOADIF> qsos;
+        for (int k = 0; k < 1800; ++k)
+            qsos << qsoDePrueba(k);
+        QByteArray bytes = archivoPropio(qsos, respaldo);
+        if (anterior) {
+            QString texto = QString::fromLatin1(bytes);
+            texto.remove(QRegularExpression(QStringLiteral("<APP_QUENARIX_[A-Z]+:\\d+>[^<\r\n]*(\r\n(?=<EOH>))?")));
+            bytes = texto.toLatin1();
+            QVERIFY(!bytes.contains("APP_QUENARIX"));
+        }
+        const qsizetype limite = kTrozoLecturaImportacion;
+        QVERIFY(bytes.size() > limite + 4096);
+        // The record whose <EOR> ends last before the first piece's end, less
+        // the span the look needs.
+        const qsizetype llamada = bytes.lastIndexOf("<CALL:", bytes.lastIndexOf("<EOR>\r\n", limite - 120));
+        const QString call = QString::fromLatin1(bytes.mid(llamada + 8, bytes.indexOf('<', llamada + 8) - llamada - 8));
+        QByteArray editado = bytes;
+        const qsizetype valor = editado.indexOf('>', editado.indexOf("<COMMENT:", llamada)) + 1;
+        editado.insert(valor + 4, "y algo mas ");
+        const qsizetype eor = editado.indexOf("<EOR>\r\n", valor);
+        editado.remove(eor + 5, 2);
+        const qsizetype siguiente = editado.indexOf("<CALL:", eor) + 6;
+        // The whole file as the import's reader keeps it.
+        LectorADIF lector;
+        lector.guardaSolo(CamposQueLeeLaImportacionADIF());
+        lector.guardaHasta(LargosQueGuardaLaImportacionADIF());
+        lector.lee(editado, true);
+        // Each record's values, the fields it lost and whether its <EOR> was lost.
+        auto conMarcas = [](const ArchivoADIFLeido &x) {
+            QStringList r = valores(x);
+            for (int k = 0; k < r.size(); ++k)
+                r[k] += QStringLiteral(" | cortados ") + x.registros.at(k).cortados.join(QLatin1Char(','))
+                        + (x.registros.at(k).sinEOR ? QStringLiteral(" | sin <EOR>") : QString());
+            return r;
+        };
+        const QStringList entero = conMarcas(lector.resultado());
+        QCOMPARE(entero.size(), qsos.size());
+        for (const RegistroADIFLeido &r : LeeBytesADIF(editado).registros)
+            QVERIFY(!r.sinEOR && r.cortados == (r.valor(QStringLiteral("CALL")) == call ? QStringList{"COMMENT"} : QStringList()));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("propio.adi"));
+        // Every place a piece may end, from the <EOR> to past the next CALL's tag.
+        for (qsizetype corte = eor; corte <= siguiente + 2; ++corte) {
+            QByteArray archivo = editado;
+            archivo.insert(archivo.indexOf("\r\n"), QByteArray(limite - corte, ' '));  // the free text of the first line
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(archivo);
+            f.close();
+            ArchivoADIFLeido a;
+            QString causa;
+            QCOMPARE(LeeArchivoImportacion(ruta, &a, {}, &causa), LecturaImportacion::Leida);
+            const QStringList leidos = conMarcas(a);
+            QVERIFY2(leidos.size() == entero.size(), qPrintable(QString::number(corte - eor)));
+            int distintos = 0;
+            for (int k = 0; k < leidos.size(); ++k)
+                if (leidos.at(k) != entero.at(k) && ++distintos == 1)
+                    qWarning().noquote() << "pieza cortada en el byte" << corte - eor << "tras el <EOR>:" << leidos.at(k);
+            QCOMPARE(distintos, 0);
         }
     }
 

@@ -18,6 +18,7 @@
 #include "platform/dialogos.h"
 #include "store/formularios.h"
 #include "store/globales.h"
+#include "store/indicativos.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -149,12 +150,14 @@ const QStringList kColumnasIdaYVuelta = {"Estacion", "MyCall", "Modo", "Banda", 
                                          "SuGrid",   "Nombre_Sat", "SOTA", "IOTA", "POTA",       "MYSOTA"};
 
 // The log's QSOs as kColumnasIdaYVuelta, in the order they were stored; the
-// time to the minute, as a file carries it.
-QStringList qsosDelLog(const QString &nombre)
+// time to the minute, as a file carries it. Without a name, every log's.
+QStringList qsosDelLog(const QString &nombre = QString())
 {
     QStringList r;
-    for (const QString &f : filas(QStringLiteral("SELECT * FROM Tabla1 WHERE [Nombre Log]=? AND [Modo]<>'' ORDER BY [id]"),
-                                  kColumnasIdaYVuelta, {nombre})) {
+    const QString sql = QStringLiteral("SELECT * FROM Tabla1 WHERE [Modo]<>''")
+                        + (nombre.isEmpty() ? QString() : QStringLiteral(" AND [Nombre Log]=?"))
+                        + QStringLiteral(" ORDER BY [id]");
+    for (const QString &f : filas(sql, kColumnasIdaYVuelta, nombre.isEmpty() ? QVariantList() : QVariantList{nombre})) {
         QStringList v = f.split(QLatin1Char('|'));
         v[6] = v[6].left(5);
         r << v.join(QLatin1Char('|'));
@@ -265,6 +268,32 @@ void escribeRespaldoYExportacion(const QString &respaldo, const QString &exporta
                  },
                  false, &error),
              qPrintable(error));
+}
+
+// Every log emptied, its header too, so that a backup restores its QSOs into
+// logs that do not exist yet, as into a fresh folder.
+void vaciaLogs()
+{
+    Base b;
+    QVERIFY(b.abre());
+    QVERIFY(b.ejecuta(QStringLiteral("DELETE FROM Tabla1")));
+}
+
+// Every row of Tabla1, header rows too, with every column but the id (and
+// the keys the database derives), sorted: what a restore must give back.
+QStringList filasDeTodosLosLogs()
+{
+    QStringList columnas;
+    {
+        Base b;
+        b.abre();
+        for (const QString &c : b.columnas(QStringLiteral("Tabla1")))
+            if (c != QLatin1String("id") && !c.startsWith(QLatin1String("QVLog")))
+                columnas << c;
+    }
+    QStringList r = filas(QStringLiteral("SELECT * FROM Tabla1"), columnas);
+    r.sort();
+    return r;
 }
 
 // The program's backup of every log, written as the operator makes it, and
@@ -1398,9 +1427,12 @@ private slots:
                 QCOMPARE(ValorDe(r, "SOTA_REF"), QStringLiteral("LU/BA-001"));
             }
         }
+        // The export goes into the log in use, the backup into the log each
+        // QSO names.
+        vaciaLogs();
         for (const auto &[ruta, destino] : {std::pair{exportado, QStringLiteral("Copia exportada")},
-                                            std::pair{respaldo, QStringLiteral("Copia del respaldo")}}) {
-            LogEnUso = destino;
+                                            std::pair{respaldo, QStringLiteral("General")}}) {
+            LogEnUso = QStringLiteral("Copia exportada");
             i.f->Reinicia();
             i.elegido = ruta;
             i.f->Command1_Click();
@@ -1409,7 +1441,7 @@ private slots:
             i.f->Command3_Click();
             QCOMPARE(qsosDelLog(destino), esperado);
         }
-        QCOMPARE(i.e.guion.textos(), QStringList());
+        QCOMPARE(i.e.guion.textos(), QStringList{QStringLiteral("Se cargaron %1 QSOs en el log General.").arg(obs.size())});
     }
 
     // Names the writer puts into a Windows-1252 backup as bytes that are
@@ -1468,9 +1500,10 @@ private slots:
             QVERIFY(f.readAll().contains(QByteArray("<") + kCampoCodificacionADIF
                                          + (utf8 ? ":5>UTF-8" : ":12>Windows-1252")));
         }
-        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("Del respaldo")},
+        vaciaLogs();
+        for (const auto &[ruta, destino] : {std::pair{respaldo, QStringLiteral("General")},
                                             std::pair{exportado, QStringLiteral("De la exportación")}}) {
-            LogEnUso = destino;
+            LogEnUso = QStringLiteral("De la exportación");
             i.f->Reinicia();
             i.elegido = ruta;
             i.f->Command1_Click();
@@ -1545,6 +1578,9 @@ private slots:
 
         QByteArray archivo;
         QStringList esperado, errores;
+        // What the load tells: the QSOs of each log.
+        const QString general = QStringLiteral("%1 QSOs en el log General");
+        QString cargados = general.arg(8);
         if (como == QLatin1String("a mano")) {
             // An editor left in Windows-1252 adds a QSO at the end.
             archivo = utf8 + AAnsi(QStringLiteral(
@@ -1554,6 +1590,7 @@ private slots:
                        + QStringList{QStringLiteral("EA1MAN|LU1ABC|SSB|40m|7.100|16/03/2024|10:00|59|59|"
                                                     "Año nuevo en Córdoba|Peña|||||||")};
             errores = QStringList{QStringLiteral("> EA1MAN: COMMENT, OPERATOR no eran UTF-8, se leyeron como Windows-1252")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como == QLatin1String("a mano, pares UTF-8")) {
             // Windows-1252 bytes that happen to be UTF-8: "Ú…" would read "څ".
             archivo = utf8 + AAnsi(QStringLiteral(
@@ -1567,6 +1604,7 @@ private slots:
                                      + QString::fromUtf8(AAnsi(QStringLiteral("JOSÉ’s son"))) + QStringLiteral("|||||||")};
             errores = QStringList{QStringLiteral("> OA4MAN: COMMENT, OPERATOR parecen Windows-1252; se guardaron tal "
                                                  "como los lee UTF-8, revíselos")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como == QLatin1String("pegado en UTF-8")) {
             // A QSO copied from another program's UTF-8 file, as that program
             // wrote it, into the backup open in an editor.
@@ -1582,6 +1620,7 @@ private slots:
                                      + DesdeAnsi(QStringLiteral("François").toUtf8()) + QStringLiteral("|||||||")};
             errores = QStringList{QStringLiteral("> DL5UTF: COMMENT, OPERATOR parecen UTF-8; se guardaron tal "
                                                  "como los lee Windows-1252, revíselos")};
+            cargados = general.arg(4) + QStringLiteral(", 1 QSOs en el log Copia");
         } else if (como.contains(QLatin1String("anterior"))) {
             // A backup of an earlier version: no declared encoding, Windows-1252
             // whose bytes are all UTF-8 ("PERÚ…"), read by that version's rule
@@ -1597,6 +1636,8 @@ private slots:
             const bool antes = como.startsWith(QLatin1String("anterior"));
             archivo = antes ? anterior + utf8 : utf8 + anterior;
             esperado = antes ? qsosAnterior + qsosUtf8 : qsosUtf8 + qsosAnterior;
+            const QString base1 = QStringLiteral("3 QSOs en el log Base 1");
+            cargados = antes ? base1 + QStringLiteral(", ") + general.arg(4) : general.arg(4) + QStringLiteral(", ") + base1;
         } else if (como == QLatin1String("utf8+ansi")) {
             archivo = utf8 + ansi;
             esperado = qsosUtf8 + qsosAnsi;
@@ -1633,8 +1674,79 @@ private slots:
         QCOMPARE(i.lista2(), errores);
         QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
-        QCOMPARE(i.e.guion.textos(), QStringList());
+        // Each backup's QSOs into the log they name, the records added by
+        // hand without LOG_NAME into the log in use.
+        QCOMPARE(qsosDelLog(), esperado);
+        QCOMPARE(i.e.guion.textos(), QStringList{QStringLiteral("Se cargaron ") + cargados + QLatin1Char('.')});
+    }
+
+    // A log with two named logs and every upload state, its backup made
+    // through Hacer BackUp > ADIF and restored through the import window into
+    // a fresh folder: every row of every log back with every column as it
+    // was (the upload state "", "0", "1" or "2" as stored, a remark of a
+    // no-break space, remarks shaped like ADIF's syntax), each log made as
+    // the named-log window makes one, and the load telling how many QSOs
+    // went into each log. Restored once more, with a third log in use, each
+    // QSO is a duplicate in its own log.
+    void respaldoRestauradoEnCarpetaNueva()
+    {
+        QTemporaryDir guardado;
+        const QString copia = QDir(guardado.path()).filePath(QStringLiteral("respaldo.adi"));
+        QStringList original;
+        const QStringList logs = {QStringLiteral("Log inicial"), QStringLiteral("Casa <1:2> Peña")};
+        const QStringList estados = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+        const QStringList obs = {QString(QChar(0xA0)), QStringLiteral("SWR <1:5 en 40m"), QStringLiteral("nota <3:abc>"),
+                                 QStringLiteral("Año nuevo, QTH <4:ABCD> fin")};
+        {
+            Importacion i;
+            Base b;
+            QVERIFY(b.abre());
+            int n = 0;
+            for (const QString &log : logs) {
+                // As the named-log window makes a log: a row with its name alone.
+                QVERIFY(b.agregaFila(QStringLiteral("Tabla1"), {{11, log}}) > 0);
+                for (int k = 0; k < estados.size(); ++k, ++n) {
+                    const QString call = QStringLiteral("LU%1XYZ").arg(n + 1);
+                    QVERIFY(b.agregaFila(QStringLiteral("Tabla1"),
+                                         {{1, QStringLiteral("SSB")},  {2, QStringLiteral("40m")},
+                                          {3, QStringLiteral("LU1ABC")}, {4, call},
+                                          {5, QStringLiteral("%1/03/2024").arg(10 + n)}, {6, QStringLiteral("12:34:00")},
+                                          {7, QStringLiteral("59")}, {8, QStringLiteral("57")}, {9, obs.at(k)},
+                                          {10, QStringLiteral("Ana")}, {11, log}, {12, QStringLiteral("7.150")},
+                                          {13, QStringLiteral("GF05TJ")}, {14, QStringLiteral("FF78")},
+                                          {15, estados.at(k)}, {17, ProvinciaDeSenal(call)}})
+                            > 0);
+                }
+            }
+            b.cierra();
+            original = filasDeTodosLosLogs();
+            QCOMPARE(original.size(), 10);
+            i.elegido = copia;
+            i.e.guion.respuestas = {RespNo};  // "Desea verlo?"
+            Form15 *respaldo = form15();
+            respaldo->Prepara();
+            respaldo->Command1_Click();
+            QCOMPARE(i.e.guion.textos(), QStringList{copia + QStringLiteral("\nGuardado!\n\nDesea verlo?")});
+        }
+        Importacion i;
+        QCOMPARE(filasDeTodosLosLogs(), QStringList());
+        LogEnUso = QStringLiteral("General");
+        i.elegido = copia;
+        i.f->Command1_Click();
+        QCOMPARE(i.lista2(), QStringList());
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("8"));
+        i.f->Command3_Click();
+        QCOMPARE(filasDeTodosLosLogs(), original);
+        QCOMPARE(i.e.guion.textos(),
+                 QStringList{QStringLiteral("Se cargaron 4 QSOs en el log Log inicial, 4 QSOs en el log Casa <1:2> Peña.")});
+        // Again: each QSO is already in its log, none in the log in use.
+        i.e.guion.limpia();
+        i.f->Reinicia();
+        i.f->Command1_Click();
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("0"));
+        QCOMPARE(i.f->Label10->text(), QStringLiteral("8"));
+        i.f->Command3_Click();  // "Los desea Reemplazar?": No
+        QCOMPARE(filasDeTodosLosLogs(), original);
     }
 
     // The program's backup edited by hand, a length left as it was: the
@@ -1691,6 +1803,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.elegido = respaldo;
         i.f->Command1_Click();
@@ -1703,7 +1816,10 @@ private slots:
             v[9] = k == 0 ? obs : PrimerosCaracteresADIF(v[9], 100);
             esperado[k] = v.join(QLatin1Char('|'));
         }
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        // Into the log each QSO names; the one whose LOG_NAME was dropped into
+        // the log in use.
+        QCOMPARE(qsosDelLog(), esperado);
+        QCOMPARE(qsosDelLog(QStringLiteral("Copia")).size(), busca.startsWith("<LOG_NAME") ? 1 : 0);
     }
 
     // The program's backup and export edited by hand at every cut length of
@@ -1856,11 +1972,14 @@ private slots:
             QVERIFY(primero > 7);
             bytes.insert(primero, texto);
         }
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.lista2(), lista);
         i.f->Command3_Click();
-        QStringList cargados = qsosDelLog(QStringLiteral("Copia"));
+        QStringList cargados = qsosDelLog();
         QStringList esperado = alFinal ? delRespaldo + qsos : qsos + delRespaldo;
         QCOMPARE(cargados, esperado);
     }
@@ -1928,12 +2047,15 @@ private slots:
             marcas << p;
         for (qsizetype k = registros.size() - 1; k >= 0; --k)
             bytes.remove(marcas.at(registros.at(k)) + (borrado.startsWith('<') ? 0 : 5), borrado.size());
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.f->Label6->text(), QString::number(esperado.size()));
         QCOMPARE(i.lista2(), lista);
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        QCOMPARE(qsosDelLog(), esperado);
     }
 
     // Another program's file whose <EOR> was lost between two QSOs, in the
@@ -2041,12 +2163,46 @@ private slots:
             const qsizetype antes = bytes.mid(campo + 9, ini - 1 - campo - 9).toLongLong();
             bytes.replace(campo, ini - campo + antes, "<COMMENT:" + QByteArray::number(valor.size()) + ">" + valor);
         }
+        // Into the logs the backup names, in a fresh folder; what it does not
+        // name into the log in use.
+        vaciaLogs();
         LogEnUso = QStringLiteral("Copia");
         i.abre(bytes);
         QCOMPARE(i.f->Label6->text(), QStringLiteral("4"));
         QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.", "> K2ABC: " + motivo + ", no se importó"}));
         i.f->Command3_Click();
-        QCOMPARE(qsosDelLog(QStringLiteral("Copia")), esperado);
+        QCOMPARE(qsosDelLog(), esperado);
+    }
+
+    // A backup whose record lost its <EOR> and whose next record's CALL has
+    // its length edited: the list names both calls, the second as the file
+    // shows it, and that QSO's refusal.
+    void eorPerdidoAntesDeUnaLlamadaErronea_data()
+    {
+        QTest::addColumn<QByteArray>("llamada");
+        QTest::newRow("uno de más") << QByteArray("<CALL:6>");
+        QTest::newRow("uno de menos") << QByteArray("<CALL:4>");
+        QTest::newRow("ilegible") << QByteArray("<CALL:x>");
+    }
+    void eorPerdidoAntesDeUnaLlamadaErronea()
+    {
+        QFETCH(QByteArray, llamada);
+        Importacion i;
+        for (int k = 0; k < 4; ++k)
+            agregaQSOConTexto(k, QStringLiteral("Muy buena señal"), QStringLiteral("Ana"), QStringLiteral("Log inicial"));
+        QByteArray bytes = bytesDelRespaldo(QDir(i.archivos.path()).filePath(QStringLiteral("respaldo.adi")));
+        const qsizetype k3 = bytes.indexOf("<CALL:5>K3ABC");
+        const qsizetype eor = bytes.lastIndexOf("<EOR>", k3);
+        QVERIFY(k3 > 0 && eor > bytes.indexOf("<CALL:5>K2ABC"));
+        bytes.replace(k3, 8, llamada);
+        bytes.remove(eor, 5);
+        vaciaLogs();
+        i.abre(bytes);
+        const QString motivo = llamada.contains('x') ? QStringLiteral("largo ilegible en CALL") : QStringLiteral("largo erróneo en CALL");
+        QCOMPARE(i.lista2(), (QStringList{"> 1 error(es) ADIF.",
+                                          "> K2ABC y K3ABC: faltaba el <EOR> entre los dos QSOs, se leyeron por separado",
+                                          "> K3ABC: " + motivo + ", no se importó"}));
+        QCOMPARE(i.f->Label9->text(), QStringLiteral("3"));
     }
 
     // Whatever an operator deletes or breaks by hand in any record of the
