@@ -212,8 +212,11 @@ void Form12::abre(bool gemelo)
     List1->clear();
     const QString ruta = DialogoAbrirArchivo(QStringLiteral("Abrir Archivo de ADIF ..."),
                                              QStringLiteral("ADIF| *.adi; *.adif; *.ADI; *.ADIF"), QString());
-    if (ruta.isEmpty())
+    if (ruta.isEmpty()) {
+        // No file, no import: closing the window has nothing to cancel.
+        ImportandoADIF = false;
         return;
+    }
     ++pasos_;
     const auto finPaso = qScopeGuard([this] { --pasos_; });
     const QString nombre = QFileInfo(ruta).fileName();

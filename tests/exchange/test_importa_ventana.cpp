@@ -518,7 +518,7 @@ private slots:
         QVERIFY(i.e.guion.mostrados.isEmpty());
         QVERIFY(i.f->Command1->isEnabled());
         QVERIFY(!i.f->Command3->isEnabled());
-        QVERIFY(ImportandoADIF);  // closing now asks
+        QVERIFY(!ImportandoADIF);  // nothing runs: closing asks nothing
 
         i.abre(QByteArray(kEncabezado) + "<QSO_DATE:8>20240101<EOR>");
         QCOMPARE(i.e.guion.ultimo(), QStringLiteral("El Archivo log.adi no tiene QSOss!"));
@@ -526,6 +526,19 @@ private slots:
         QVERIFY(!ImportandoADIF);
         QVERIFY(!i.f->Command3->isEnabled());
         QVERIFY(i.f->Label8->isHidden());
+    }
+
+    // The dialog cancelled: no import runs, so the close box closes the
+    // window without asking to cancel one.
+    void cierreTrasCancelarElDialogoNoPregunta()
+    {
+        Importacion i;
+        i.f->show();
+        i.elegido.clear();
+        i.f->Command1_Click();
+        i.f->close();
+        QVERIFY2(i.e.guion.textos().isEmpty(), qPrintable(i.e.guion.textos().join(QLatin1Char('|'))));
+        QVERIFY(!i.f->isVisible());
     }
 
     // Above 10,000 lines (the program line and one per record) the file is refused whole.
