@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <atomic>
 #include <cstring>
 
 int LargoUtf8(const char *b, qsizetype n, qsizetype i)
@@ -511,8 +512,103 @@ Lectura PesoLecturas::claramente() const
 }
 
 namespace {
-void pesaTramo(QByteArrayView v, PesoLecturas *peso)
+
+// ---- The common case at the cost of a scan ----------------------------------
+//
+// Most values beyond ASCII are Latin text with an accent here and there:
+// each a pair of UTF-8 of Latin-1 or Latin Extended-A (first byte C2-C5)
+// with ASCII on either side. There both readings see the pair's character
+// (or the Â, Ã, Ä, Å and the sign it reads as in Windows-1252) beside ASCII
+// only, and the weighing asks an ASCII neighbour nothing but which of six
+// kinds it is: none (the value begins or ends), a capital, a small letter, a
+// figure, a blank (a NUL reads as one) or any other. So what such a pair
+// weighs in both readings, for each kind of its two neighbours before and
+// its one after, is taken once from the weighing itself and kept.
+
+enum VecinoAscii : uchar { kNinguno, kMayuscula, kMinuscula, kCifra, kBlanco, kOtro, kVecinos };
+constexpr char32_t kRepresentante[kVecinos] = {0, 'A', 'a', '0', ' ', '.'};
+
+constexpr uchar claseAscii(uchar x)
 {
+    return x >= 'A' && x <= 'Z'   ? kMayuscula
+           : x >= 'a' && x <= 'z' ? kMinuscula
+           : x >= '0' && x <= '9' ? kCifra
+           : x == ' ' || x == '\t' || x == 0 ? kBlanco
+                                             : kOtro;
+}
+
+constexpr uchar kPrimerByteDeprisa = 0xC2, kUltimoByteDeprisa = 0xC5;
+constexpr int kContextos = kVecinos * kVecinos * kVecinos;
+// Bit 31 once known; the UTF-8 reading's oddities in bits 16-30, the
+// Windows-1252 reading's in 0-15. Two threads that fill one entry at once
+// fill it alike.
+std::atomic<quint32> pesosDePar[(kUltimoByteDeprisa - kPrimerByteDeprisa + 1) * 64 * kContextos];
+
+quint32 pesoDePar(uchar primero, uchar segundo, uchar antesDeAntes, uchar antes, uchar despues)
+{
+    const int k = ((primero - kPrimerByteDeprisa) * 64 + (segundo & 0x3F)) * kContextos
+                  + (antesDeAntes * kVecinos + antes) * kVecinos + despues;
+    quint32 w = pesosDePar[k].load(std::memory_order_relaxed);
+    if (w)
+        return w;
+    const char32_t pp = kRepresentante[antesDeAntes], p = kRepresentante[antes], n = kRepresentante[despues];
+    const char32_t u = char32_t(primero & 0x1F) << 6 | (segundo & 0x3F);
+    const char32_t a = CaracterAnsi(primero).unicode(), b = CaracterAnsi(segundo).unicode();
+    const int enUtf8 = rarezas(pp, p, u, n);
+    const int enAnsi = rarezas(pp, p, a, b) + rarezas(p, a, b, n);
+    w = 0x80000000u | quint32(enUtf8) << 16 | quint32(enAnsi);
+    pesosDePar[k].store(w, std::memory_order_relaxed);
+    return w;
+}
+
+// The whole weighing of bytes whose every character beyond ASCII is such a
+// pair, the bytes two before it, one before it and one after it ASCII (or
+// none); false, nothing said, for any other bytes.
+bool pesaDeprisa(QByteArrayView v, PesoLecturas *peso)
+{
+    const char *b = v.data();
+    const qsizetype n = v.size();
+    auto ascii = [b, n](qsizetype i) { return i < 0 || i >= n || uchar(b[i]) < 0x80; };
+    auto clase = [b, n](qsizetype i) { return i < 0 || i >= n ? uchar(kNinguno) : claseAscii(uchar(b[i])); };
+    bool ansiValido = true;
+    int enUtf8 = 0, enAnsi = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (ochoAscii(b, n, i)) {
+            i += 8;
+            continue;
+        }
+        const uchar x = uchar(b[i]);
+        if (x < 0x80) {
+            ++i;
+            continue;
+        }
+        // A byte beyond ASCII right after the pair fails at its own turn.
+        if (x < kPrimerByteDeprisa || x > kUltimoByteDeprisa || i + 1 >= n || (uchar(b[i + 1]) & 0xC0) != 0x80
+            || !ascii(i - 2) || !ascii(i - 1))
+            return false;
+        const uchar y = uchar(b[i + 1]);
+        if (indefinidoEnAnsi(y)) {
+            ansiValido = false;
+        } else if (ansiValido) {
+            const quint32 w = pesoDePar(x, y, clase(i - 2), clase(i - 1), clase(i + 2));
+            enUtf8 += int(w >> 16 & 0x7FFF);
+            enAnsi += int(w & 0xFFFF);
+        }
+        i += 2;
+    }
+    // Where only UTF-8 can read them there is nothing to weigh.
+    *peso = PesoLecturas{true, ansiValido, ansiValido ? enUtf8 : 0, ansiValido ? enAnsi : 0};
+    return true;
+}
+
+void pesaTramo(QByteArrayView v, PesoLecturas *peso, bool atajo)
+{
+    PesoLecturas deprisa;
+    if (atajo && pesaDeprisa(v, &deprisa)) {
+        peso->rarezasUtf8 = deprisa.rarezasUtf8;
+        peso->rarezasAnsi = deprisa.rarezasAnsi;
+        return;
+    }
     if (peso->ansiValido)
         peso->rarezasAnsi = sumaRarezas(v.data(), v.size(), false);
     if (peso->utf8Valido)
@@ -530,9 +626,13 @@ bool pesaRarezas = true;
 
 void PesaRarezas(bool pesar) { pesaRarezas = pesar; }
 
-PesoLecturas PesaLecturas(QByteArrayView v)
+namespace {
+PesoLecturas pesa(QByteArrayView v, bool atajo)
 {
     PesoLecturas peso;
+    // A value weighed whole, as a short one is, in one pass.
+    if (atajo && pesaRarezas && v.size() <= kPrimerTramo && pesaDeprisa(v, &peso))
+        return peso;
     peso.utf8Valido = EsUtf8Valido(v);
     peso.ansiValido = EsAnsiValido(v);
     // Only one reading, or none: nothing to weigh.
@@ -540,19 +640,24 @@ PesoLecturas PesaLecturas(QByteArrayView v)
         return peso;
     for (qsizetype largo = kPrimerTramo;; largo *= 4) {
         if (largo >= v.size()) {
-            pesaTramo(v, &peso);
+            pesaTramo(v, &peso, atajo);
             break;
         }
         // The start ends where a character of UTF-8 does.
         qsizetype fin = largo;
         while (fin > 0 && (uchar(v[fin]) & 0xC0) == 0x80)
             --fin;
-        pesaTramo(v.first(fin), &peso);
+        pesaTramo(v.first(fin), &peso, atajo);
         if (qAbs(peso.rarezasUtf8 - peso.rarezasAnsi) >= kRarezasQueDeciden)
             break;
     }
     return peso;
 }
+} // namespace
+
+PesoLecturas PesaLecturas(QByteArrayView v) { return pesa(v, true); }
+
+PesoLecturas PesaLecturasCaracterACaracter(QByteArrayView v) { return pesa(v, false); }
 
 bool EsUtf8Probable(QStringView texto)
 {

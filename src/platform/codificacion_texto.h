@@ -49,6 +49,10 @@ struct PesoLecturas {
     Lectura claramente() const;
 };
 PesoLecturas PesaLecturas(QByteArrayView bytes);
+// The same weighing without its shortcut for Latin text with an accent here
+// and there: every character beyond ASCII weighed beside its neighbours. For
+// the tests that hold the shortcut to it.
+PesoLecturas PesaLecturasCaracterACaracter(QByteArrayView bytes);
 
 // For the benchmark that shows what the weighing costs a read: with false,
 // PesaLecturas only tells which readings can read the bytes, their oddities

@@ -5,6 +5,7 @@
 #include "exchange/adif_escritura.h"
 #include "exchange/adif_lectura.h"
 #include "platform/ansi.h"
+#include "platform/codificacion_texto.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -42,6 +43,44 @@ QString enMayusculas(const QString &s)
         if (c != QChar(0xDF))
             c = c.toUpper();
     return r;
+}
+
+// Each word of the body alone and among two more of its language, beside
+// the signs operators type, as written and in capitals.
+QStringList formasDelCuerpo(const QList<Idioma> &lista)
+{
+    QStringList r;
+    for (const Idioma &idioma : lista) {
+        const QStringList &p = idioma.palabras;
+        for (int i = 0; i < p.size(); ++i) {
+            const QString a = p.at(i), b = p.at((i + 1) % p.size()), c = p.at((i + 2) % p.size());
+            const QString frase = QStringLiteral("QTH %1 %2, %3 73").arg(a, b, c);
+            const QString conSignos = QStringLiteral("“%1” – %2’s %3… 73").arg(a, b, c);
+            r << a << enMayusculas(a) << frase << enMayusculas(frase) << conSignos << enMayusculas(conSignos);
+        }
+    }
+    return r;
+}
+
+// Where the weighing with its shortcut and the one character by character
+// differ, in any field its callers read.
+QString diferenciaDePeso(const QByteArray &v)
+{
+    const PesoLecturas a = PesaLecturas(v), b = PesaLecturasCaracterACaracter(v);
+    if (a.utf8Valido == b.utf8Valido && a.ansiValido == b.ansiValido && a.rarezasUtf8 == b.rarezasUtf8
+        && a.rarezasAnsi == b.rarezasAnsi && a.preferida() == b.preferida() && a.claramente() == b.claramente())
+        return {};
+    auto texto = [](const PesoLecturas &p) {
+        return QStringLiteral("válido %1/%2, rarezas %3/%4, %5 %6")
+            .arg(p.utf8Valido)
+            .arg(p.ansiValido)
+            .arg(p.rarezasUtf8)
+            .arg(p.rarezasAnsi)
+            .arg(int(p.preferida()))
+            .arg(int(p.claramente()));
+    };
+    return QString::fromLatin1(v.left(60).toHex(' ')) + QStringLiteral(": ") + texto(a) + QStringLiteral(" en vez de ")
+           + texto(b);
 }
 
 QByteArray bytesDe(const QString &texto, bool utf8) { return utf8 ? texto.toUtf8() : AAnsi(texto); }
@@ -144,22 +183,13 @@ private slots:
                 valores << v;
             }
         }
-        for (const Idioma &idioma : azar ? QList<Idioma>() : lista) {
-            const QStringList &p = idioma.palabras;
-            QVERIFY(p.size() >= 25);
-            for (int i = 0; i < p.size(); ++i) {
-                const QString a = p.at(i), b = p.at((i + 1) % p.size()), c = p.at((i + 2) % p.size());
-                // Among others, and beside the signs operators type.
-                const QString frase = QStringLiteral("QTH %1 %2, %3 73").arg(a, b, c);
-                const QString conSignos = QStringLiteral("“%1” – %2’s %3… 73").arg(a, b, c);
-                for (const QString &v : {a, enMayusculas(a), frase, enMayusculas(frase), conSignos,
-                                         enMayusculas(conSignos)})
-                    if ((utf8 || CabeEnAnsi(v)) && !vistos.contains(v)) {
-                        vistos.insert(v);
-                        valores << v;
-                    }
+        for (const Idioma &idioma : lista)
+            QVERIFY(idioma.palabras.size() >= 25);
+        for (const QString &v : azar ? QStringList() : formasDelCuerpo(lista))
+            if ((utf8 || CabeEnAnsi(v)) && !vistos.contains(v)) {
+                vistos.insert(v);
+                valores << v;
             }
-        }
         QVERIFY2(valores.size() >= (azar ? 3000 : utf8 ? 15000 : 6000), qPrintable(QString::number(valores.size())));
 
         QStringList leidos, mal;
@@ -212,6 +242,78 @@ private slots:
         QCOMPARE(mal, QStringList());
         // No value of the writer is named.
         QCOMPARE(listadosPropios, 0);
+    }
+
+    // The weighing's shortcut for Latin text with an accent here and there
+    // gives what weighing every character does, in every field its callers
+    // read: on the body of real words in both encodings, and on values drawn
+    // at random from ASCII of every kind (NUL and tab among the blanks) and
+    // every pair of UTF-8 of two bytes (first byte C2-DF, second 80-BF, the
+    // shortcut's edge), other scripts, signs of three and four bytes and
+    // stray bytes: pairs spaced by one ASCII byte, two or more, or none;
+    // short values and values longer than the weighing's first stretch.
+    void atajoDelPeso_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("cuerpo de palabras en UTF-8") << QStringLiteral("utf8");
+        QTest::newRow("cuerpo de palabras en Windows-1252") << QStringLiteral("ansi");
+        QTest::newRow("al azar, pares de dos bytes entre ASCII") << QStringLiteral("azar");
+    }
+    void atajoDelPeso()
+    {
+        QFETCH(QString, como);
+        QList<QByteArray> valores;
+        if (como == QLatin1String("azar")) {
+            QRandomGenerator dado(795);
+            const QByteArray ascii = QByteArrayLiteral("AZMaqz09 \t.,;:!?-'\"()/<>@#&_~\x01\x7F") + '\0';
+            const QList<QByteArray> otros = {"€", "–", "“", "…", "ア", "中", "ก", "😀", "\x80", "\xC3", "\xE2\x82"};
+            // A pair of UTF-8 whose first byte is one of C2 to `ultimo`.
+            auto par = [&](int ultimo) {
+                return QByteArray(1, char(0xC2 + dado.bounded(ultimo - 0xC2 + 1))) + char(0x80 + dado.bounded(0x40));
+            };
+            auto letra = [&]() {
+                const int k = dado.bounded(10);
+                return k < 3 ? QByteArray(1, char('A' + dado.bounded(26)))
+                       : k < 6 ? QByteArray(1, char('a' + dado.bounded(26)))
+                               : QByteArray(1, ascii.at(dado.bounded(ascii.size())));
+            };
+            for (int k = 0; k < 200000; ++k) {
+                QByteArray v;
+                // Most values hold only pairs, some of them C2-C5, among ASCII.
+                const bool soloPares = dado.bounded(4) > 0;
+                for (int t = dado.bounded(1, 12); t > 0; --t) {
+                    const int que = dado.bounded(10);
+                    if (que < 5)
+                        v += letra();
+                    else if (que < 9 || soloPares)
+                        v += par(que == 5 ? 0xDF : 0xC5);
+                    else
+                        v += otros.at(dado.bounded(otros.size()));
+                    // Between two of them no ASCII byte, one, two or three.
+                    if (dado.bounded(3) == 0)
+                        v += letra();
+                    if (dado.bounded(3) == 0)
+                        v += letra() + letra();
+                }
+                // Longer than the stretch a long value is first weighed on.
+                if (k % 1000 == 0)
+                    v = v.repeated(1 + 9000 / v.size());
+                valores << v;
+            }
+        } else {
+            const bool utf8 = como == QLatin1String("utf8");
+            for (const QString &v : formasDelCuerpo(idiomas()))
+                if (utf8 || CabeEnAnsi(v))
+                    valores << bytesDe(v, utf8);
+            QVERIFY(valores.size() >= (utf8 ? 15000 : 6000));
+        }
+        QStringList mal;
+        for (const QByteArray &v : valores) {
+            const QString d = diferenciaDePeso(v);
+            if (!d.isEmpty() && mal.size() < 20)
+                mal << d;
+        }
+        QCOMPARE(mal, QStringList());
     }
 
     // German written in capitals, with Dutch and Nordic capitals: in
