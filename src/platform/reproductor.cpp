@@ -433,9 +433,20 @@ void RecogeLecturas()
     }
 }
 
-// Collects `pid` if it ends before `plazo`; true once it has ended.
+// Collects `pid` if it ends before `plazo`; true once it has ended. The
+// wait is on the kernel's notice of its end, not a loop of looks.
 bool Termina(pid_t pid, QDeadlineTimer plazo)
 {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        return true;
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, int(std::max<qint64>(0, plazo.remainingTime()))) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        return ::waitpid(pid, nullptr, WNOHANG) != 0;
+    }
     for (;;) {
         if (::waitpid(pid, nullptr, WNOHANG) != 0)
             return true;

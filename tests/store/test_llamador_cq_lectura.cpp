@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QtTest>
@@ -51,7 +52,10 @@ public:
     {
         reloj_.start();
         tic_.setInterval(10);
-        QObject::connect(&tic_, &QTimer::timeout, [this, rotulo] {
+        // The contest window's close box destroys its caption while this
+        // still watches: it is looked at only while it is there.
+        QObject::connect(&tic_, &QTimer::timeout, [this, vigilado = QPointer<const QLabel>(rotulo)] {
+            const QLabel *rotulo = vigilado.data();
             const qint64 ahora = reloj_.elapsed();
             const bool leyendo = rotulo && rotulo->text().startsWith(kLeyendo);
             if (rotulo && (rotulos_.isEmpty() || rotulos_.last() != rotulo->text()))
